@@ -1,0 +1,47 @@
+// A picture of the wrapped controls in the flat theme, saved under the
+// build folder for people to look at: a grid of 20 x 30 cells and a
+// coloured log, both with skinned scroll bars.
+
+#include <filesystem>
+
+#include "WrappedControlFixture.h"
+#include "skin/controls/te_controls_grids.h"
+#include "skin/themes/theme_flat.h"
+
+namespace tarvel {
+namespace {
+
+class WrappedGalleryTest : public testing::WrappedControlTest {};
+
+TEST_F(WrappedGalleryTest, AGridAndALogInTheFlatThemeAreSavedAsAPicture) {
+    InitThemeFlat();
+    ChangeTheme("Flat");
+    ASSERT_NE(CurrentTheme, nullptr);
+    form_->SetBounds(40, 40, 640, 420);
+    form_->SetColor(clBtnFace);
+    auto* grid = Make<TTeStringGrid>(10, 10);
+    grid->SetBounds(10, 10, 400, 240);
+    grid->SetColCount(20);
+    grid->SetRowCount(30);
+    for (int c = 0; c < 20; ++c)
+        for (int r = 0; r < 30; ++r)
+            grid->SetCells(c, r,
+                           r == 0   ? "Col " + IntToStr(c)
+                           : c == 0 ? "Row " + IntToStr(r)
+                                    : IntToStr(r * c));
+    grid->SetCol(2);
+    grid->SetRow(3);
+    TTeRichEdit* log = ColouredLog(TRect{10, 260, 410, 380}, 20);
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(grid->SubScrollBar()->VertBar()->Visible());
+    EXPECT_TRUE(grid->SubScrollBar()->HorzBar()->Visible());
+    EXPECT_TRUE(log->SubScrollBar()->VertBar()->Visible());
+    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "gallery_wrapped_flat.png";
+    EXPECT_TRUE(ui_.SaveScreenshot(form_, file.string())) << file;
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+}  // namespace
+}  // namespace tarvel
