@@ -1,5 +1,9 @@
 #include "records/ReadingDatabase.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "platform/base/Paths.h"
 
 namespace tarvel {
@@ -52,26 +56,64 @@ std::vector<std::string> ReadingColumns(ReadingTable table) {
 
 std::string ReadingDatabase::DefaultPath() { return AppPath("DataAccess/Data.db"); }
 
-ReadingDatabase::ReadingDatabase(const std::string& path) : db_(path) {
+ReadingDatabase::ReadingDatabase(const std::string& path, int busyTimeoutMs) : db_(path) {
     // Another copy of the tool, or the sqlite3 shell, may hold the lock for a moment.
-    db_.SetBusyTimeout(2000);
+    db_.SetBusyTimeout(busyTimeoutMs);
     db_.Execute("PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL keeps the file consistent and spares an fsync per reading.
     db_.Execute("PRAGMA synchronous=NORMAL");
-    for (ReadingTable table :
-         {ReadingTable::NoModule, ReadingTable::SingleModule, ReadingTable::MoreModule}) {
-        db_.Execute(std::string("CREATE TABLE IF NOT EXISTS ") + ReadingTableName(table) + "(" +
-                    JoinColumns(table, "INTEGER") + ")");
-    }
+    // The file is checked once here, before anything is written into it.
     if (const std::string damage = db_.QuickCheck(); !damage.empty())
         throw EDatabaseDamaged("the database file is damaged: " + damage);
+    CreateMissingSchema();
+}
+
+// Only what is missing is created, so opening a complete file writes
+// nothing and needs no write lock. An older file gains the indexes that
+// date ranges and the serial-number list run over; its rows stay.
+void ReadingDatabase::CreateMissingSchema() {
+    // SQLite's names are the same in any case.
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::set<std::string> present;
+    {
+        Statement names = db_.Prepare("SELECT name FROM sqlite_master WHERE type IN ('table','index')");
+        while (names.Step()) present.insert(lower(names.ColumnText(0)));
+    }
+    const auto missing = [&](const std::string& name) { return !present.contains(lower(name)); };
+    std::string sql;
+    for (ReadingTable table :
+         {ReadingTable::NoModule, ReadingTable::SingleModule, ReadingTable::MoreModule}) {
+        const std::string name = ReadingTableName(table);
+        if (missing(name)) sql += "CREATE TABLE " + name + "(" + JoinColumns(table, "INTEGER") + ");";
+        if (missing(name + "_RecordTime"))
+            sql += "CREATE INDEX " + name + "_RecordTime ON " + name + "(RecordTime);";
+        // With the time second, one module's range is read in order from this index too.
+        if (ReadingTableHasSerial(table) && missing(name + "_SerialNO"))
+            sql += "CREATE INDEX " + name + "_SerialNO ON " + name + "(SerialNO,RecordTime);";
+    }
+    if (sql.empty()) return;
+    db_.Execute("BEGIN IMMEDIATE");
+    try {
+        db_.Execute(sql);
+        db_.Execute("COMMIT");
+    } catch (const EDatabaseError&) {
+        try {
+            db_.Execute("ROLLBACK");
+        } catch (const EDatabaseError&) {
+        }
+        throw;
+    }
 }
 
 Statement& ReadingDatabase::InsertStatement(ReadingTable table) {
     auto& slot = inserts_[static_cast<size_t>(table)];
     if (!slot) {
+        // The time is bound: a row written late still carries the time of its reading.
         std::string sql = std::string("INSERT INTO ") + ReadingTableName(table) + "(" +
-                          JoinColumns(table, nullptr) + ") VALUES(datetime('now','localtime')";
+                          JoinColumns(table, nullptr) + ") VALUES(coalesce(?,datetime('now','localtime'))";
         const int count = kReadingValueCount + (ReadingTableHasSerial(table) ? 1 : 0);
         for (int i = 0; i < count; ++i) sql += ",?";
         sql += ")";
@@ -81,8 +123,17 @@ Statement& ReadingDatabase::InsertStatement(ReadingTable table) {
 }
 
 void ReadingDatabase::Insert(ReadingTable table, std::string_view serialNo, const ReadingValues& values) {
+    Insert(table, std::nullopt, serialNo, values);
+}
+
+void ReadingDatabase::Insert(ReadingTable table, std::optional<std::string_view> recordTime,
+                             std::string_view serialNo, const ReadingValues& values) {
     Statement& insert = InsertStatement(table);
-    int index = 1;
+    if (recordTime)
+        insert.BindText(1, *recordTime);
+    else
+        insert.BindNull(1);
+    int index = 2;
     if (ReadingTableHasSerial(table)) insert.BindText(index++, serialNo);
     for (const std::string& value : values) insert.BindText(index++, value);
     insert.Run();
@@ -91,8 +142,15 @@ void ReadingDatabase::Insert(ReadingTable table, std::string_view serialNo, cons
 std::vector<std::string> ReadingDatabase::SerialNumbers(ReadingTable table) {
     std::vector<std::string> serials;
     if (!ReadingTableHasSerial(table)) return serials;
-    Statement select = db_.Prepare(std::string("SELECT SerialNO FROM ") + ReadingTableName(table) +
-                                   " GROUP BY SerialNO ORDER BY SerialNO");
+    // Each next number is one step down the index, not a pass over every
+    // row: a month of readings holds millions of rows and a few dozen numbers.
+    const std::string name = ReadingTableName(table);
+    Statement hasNull = db_.Prepare("SELECT EXISTS(SELECT 1 FROM " + name + " WHERE SerialNO IS NULL)");
+    if (hasNull.Step() && hasNull.ColumnInt64(0) != 0) serials.emplace_back();
+    Statement select = db_.Prepare("WITH RECURSIVE s(n) AS (SELECT min(SerialNO) FROM " + name +
+                                   " UNION ALL SELECT (SELECT min(SerialNO) FROM " + name +
+                                   " WHERE SerialNO>s.n) FROM s WHERE s.n IS NOT NULL) "
+                                   "SELECT n FROM s WHERE n IS NOT NULL");
     while (select.Step()) serials.push_back(select.ColumnText(0));
     return serials;
 }
@@ -115,11 +173,27 @@ Statement ReadingDatabase::PrepareSelectDays(ReadingTable table, std::string_vie
                                              std::string_view lastDay,
                                              std::optional<std::string_view> serialNo,
                                              std::string_view orderColumn) {
+    return PrepareSelectColumns(table, {}, firstDay, lastDay, serialNo, orderColumn);
+}
+
+Statement ReadingDatabase::PrepareSelectColumns(ReadingTable table, const std::vector<std::string>& columns,
+                                                std::string_view firstDay, std::string_view lastDay,
+                                                std::optional<std::string_view> serialNo,
+                                                std::string_view orderColumn) {
+    const std::vector<std::string> known = ReadingColumns(table);
     std::string order = "RecordTime";
-    for (const std::string& column : ReadingColumns(table)) {
+    for (const std::string& column : known) {
         if (column == orderColumn) order = column;
     }
-    std::string sql = std::string("SELECT * FROM ") + ReadingTableName(table) +
+    // Only names of the table go into the statement.
+    std::string list;
+    for (const std::string& column : columns) {
+        if (std::find(known.begin(), known.end(), column) == known.end())
+            throw EDatabaseError("no such column: " + column);
+        list += (list.empty() ? "" : ",") + column;
+    }
+    if (list.empty()) list = "*";
+    std::string sql = "SELECT " + list + " FROM " + ReadingTableName(table) +
                       " WHERE RecordTime>=? AND RecordTime<date(?,'+1 day')";
     if (serialNo && ReadingTableHasSerial(table)) sql += " AND SerialNO=?";
     sql += " ORDER BY " + order;
