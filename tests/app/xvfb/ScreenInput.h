@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,9 +22,15 @@
 #include "platform/base/Ticks.h"
 #include "platform/classlib/Application.h"
 #include "platform/classlib/Forms.h"
+#include "platform/classlib/Grids.h"
 #include "platform/classlib/UiAccess.h"
+#include "platform/winsys/InputApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "platform/winsys/sdl/SdlBackend.h"
+#include "skin/extctrls/te_extctrls_pages.h"
+#include "skin/forms/te_forms_frame.h"
+#include "skin/forms/te_forms_menubar.h"
+#include "skin/forms/te_forms_menuview.h"
 #include "tests/platform/winsys/sdl/xvfb/XServerFixture.h"
 #include "tests/skin/themes/xvfb/SkinXvfbFixture.h"
 
@@ -60,6 +67,29 @@ inline String TextOf(TControl* control) {
 inline HWND WindowOf(TControl* control) {
     for (TControl* c = control; c; c = c->Parent())
         if (auto* win = dynamic_cast<TWinControl*>(c); win && win->HandleAllocated()) return win->Handle();
+    return nullptr;
+}
+
+// A menu entry's caption as the person reads it: the accelerator's '&'
+// left out, the blanks around it trimmed.
+inline String ShownMenuCaption(const String& caption) {
+    String shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+        shown += caption[i];
+    }
+    return Trim(shown);
+}
+
+// The entry among `root`'s sub-items that shows `caption` (given as shown
+// or as written, '&' and all), or null.
+inline TTeItem* MenuEntry(TTeItem* root, const String& caption) {
+    if (!root) return nullptr;
+    for (int i = 0; i < root->Count(); ++i) {
+        TTeItem* item = root->GetItem(i);
+        const String written = WideToUtf8(item->Caption());
+        if (item->Visible() && ShownMenuCaption(written) == ShownMenuCaption(caption)) return item;
+    }
     return nullptr;
 }
 
@@ -134,17 +164,43 @@ protected:
         return ClickScreen(at, button);
     }
     bool Click(TComponent* root, const String& name) { return Click(Control(root, name)); }
-    bool ClickScreen(TPoint at, int button = 1) {
+    // A click on a window of ours returns once the window system has taken
+    // the press and the release, so what the click does has been done
+    // however slowly the server delivers; `ours` false clicks another
+    // program's window and waits for nothing.
+    bool ClickScreen(TPoint at, int button = 1, bool ours = true) {
         ForgetHiddenForm();
         // Two clicks in a row on one spot would make a double click.
         Run(kSettleMs);
         bool ok = XMovePointer(at.x, at.y);
         Run(kSettleMs);
+        const int key = button == 1 ? VK_LBUTTON : button == 3 ? VK_RBUTTON : VK_MBUTTON;
+        auto taken = [&](bool down) {
+            if (ours && !Await([&] { return (GetKeyState(key) < 0) == down; }))
+                ADD_FAILURE() << "the window system never took the " << (down ? "press" : "release");
+        };
         ok = ok && XButton(button, true);
+        if (ok) taken(true);
         Run(kSettleMs);
         ok = ok && XButton(button, false);
+        if (ok) taken(false);
         Run(kSettleMs);
         return ok;
+    }
+    // Clicks a caption button (close, maximize ...) the skinned frame draws
+    // on its form's window.
+    bool ClickCaptionButton(TTeDefaultForm* frame, TTeBorderIcon icon) {
+        auto* form = frame ? dynamic_cast<TCustomForm*>(frame->Owner()) : nullptr;
+        if (!form || !Reachable(form)) return false;
+        const TRect r = frame->GetCaptionButtonRect(icon);
+        SDL_Window* window = sdl->SdlWindowOf(form->Handle());
+        if (r.IsEmpty() || !window) {
+            ADD_FAILURE() << form->Name() << " shows no such caption button";
+            return false;
+        }
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        return ClickScreen(TPoint{x + r.left + r.Width() / 2, y + r.top + r.Height() / 2});
     }
     // Moves the pointer there, nothing pressed.
     bool MovePointer(TControl* control, std::optional<TPoint> client = {}) {
@@ -169,6 +225,22 @@ protected:
         ok = ok && XButton(1, false);
         Run(kSettleMs);
         return ok;
+    }
+
+    // Clicks the page's tab, as a person brings a page to the front; false,
+    // with a failure, when the page has no tab or did not come.
+    bool ShowPage(TTeTabSheet* page) {
+        TTeTabControl* tabs = page ? page->TabControl() : nullptr;
+        const int index = page ? page->TabIndex() : -1;
+        if (!tabs || index < 0) {
+            ADD_FAILURE() << (page ? page->Name() : String("a page")) << " has no tab";
+            return false;
+        }
+        const TRect r = tabs->TabRect(index);
+        if (!Click(tabs, TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2})) return false;
+        if (Await([&] { return tabs->GetActivePage() == page; })) return true;
+        ADD_FAILURE() << "a click on its tab did not bring " << page->Name() << " to the front";
+        return false;
     }
 
     // ---- the keyboard ----
@@ -205,6 +277,19 @@ protected:
         return ok && Type(text);
     }
 
+    // Clicks a cell of the grid, types `text` into it and ends the edit with
+    // Enter, as a person fills a cell.
+    bool TypeIntoCell(TStringGrid* grid, int col, int row, const String& text) {
+        if (!grid) return false;
+        const TRect r = grid->CellRect(col, row);
+        if (r.IsEmpty()) {
+            ADD_FAILURE() << grid->Name() << " shows no cell " << col << "," << row;
+            return false;
+        }
+        return Click(grid, TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2}) && Type(text) &&
+               Key("Return");
+    }
+
     // ---- the screen ----
     // The colour the X screen shows at a point, as 0xRRGGBB.
     uint32_t ScreenPixel(TPoint at) const {
@@ -219,9 +304,103 @@ protected:
         const uint32_t rgb = ScreenPixel(XPoint(control, client));
         return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
     }
+    // What the X screen shows over the control's client area (or the part
+    // `client` of it), row by row.
+    std::vector<uint32_t> PixelsOf(TControl* control, std::optional<TRect> client = {}) const {
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        if (!screen || !control) return pixels;
+        TRect r = ScreenRect(control);
+        if (client) {
+            const TPoint at = XPoint(control, TPoint{client->left, client->top});
+            r = TRect{at.x, at.y, at.x + client->Width(), at.y + client->Height()};
+        }
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(x >= 0 && y >= 0 && x < screen->Width() && y < screen->Height()
+                                     ? screen->Pixel(x, y) & 0xFFFFFFu
+                                     : 0xFFFFFFFFu);
+        return pixels;
+    }
     // Saves the whole X screen (every window of ours as placed) under the
     // pictures' folder.
     bool SaveScreen(const std::string& name) const { return sdl->SaveScreenPng(dir + "/" + name); }
+
+    // ---- menus ----
+    // The menus run loops of their own inside the press that opens them, so
+    // a choice is made in steps, each taken from the loop's idle time once
+    // the level it needs shows: a level's entry is clicked or walked to with
+    // the arrows, as a person does it. Nothing is sent to the window system's
+    // queue; every press goes through the X server.
+
+    // An entry's rectangle on the X screen, in the view that lays it out
+    // (the bar's, or an open level's); empty when it is not laid out.
+    TRect MenuItemRect(TTeItemView* view, TTeItem* item) const {
+        if (!view || !item || !view->CaptureControl) return {};
+        TRect r;
+        view->GetItemRect(item, r);
+        if (r.Width() <= 0 || r.Height() <= 0) return {};
+        const TPoint topLeft = XPoint(view->CaptureControl, TPoint{r.left, r.top});
+        return TRect{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+    }
+    // The open level, innermost first, that holds an entry showing
+    // `caption`, with its window on the screen; null when none does.
+    TTeItemView* OpenLevelWith(const String& caption) const {
+        std::vector<TTeItemView*> levels;
+        for (TTeItemView* v = OutermostMenuView(); v; v = v->ChildView) {
+            levels.push_back(v);
+            if (!v->DroppedDown) break;
+        }
+        for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+            TTeItemView* v = *it;
+            if (!v->InLoop || !v->CaptureControl || !v->CaptureControl->HandleAllocated()) continue;
+            if (!MenuEntry(v->RootItem, caption)) continue;
+            if (!sdl->SdlWindowOf(GetAncestor(v->CaptureControl->Handle(), GA_ROOT))) continue;
+            return v;
+        }
+        return nullptr;
+    }
+
+    // Opens the bar's menus along `path` with the pointer and clicks its last
+    // entry; a picture of the screen is saved as `shot` just before that
+    // click, the menus open. False, with a failure, when an entry never
+    // showed.
+    bool ChooseMenu(TTeMenuBar* bar, const std::vector<String>& path, const std::string& shot = {}) {
+        if (!bar || path.empty() || !Reachable(bar)) return false;
+        TTeItem* first = MenuEntry(bar->Items(), path.front());
+        const TRect r = MenuItemRect(bar->View(), first);
+        if (r.IsEmpty()) {
+            ADD_FAILURE() << "no entry \"" << path.front() << "\" on the menu bar";
+            return false;
+        }
+        for (size_t i = 1; i < path.size(); ++i) PointerSteps(path[i], i + 1 == path.size() ? shot : "");
+        return RunMenuSteps(TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2}, {});
+    }
+    // The same with the keyboard: Alt with the bar entry's accelerator
+    // letter, then in each level Down until the entry is hot, Right into a
+    // sub-level, Enter on the last.
+    bool ChooseMenuByKeys(TTeMenuBar* bar, const std::vector<String>& path, const std::string& shot = {}) {
+        if (!bar || path.empty() || !Reachable(bar)) return false;
+        TTeItem* first = MenuEntry(bar->Items(), path.front());
+        const String written = first ? WideToUtf8(first->Caption()) : String();
+        const size_t amp = written.find('&');
+        if (!first || amp == String::npos || amp + 1 >= written.size()) {
+            ADD_FAILURE() << "no entry \"" << path.front() << "\" with an accelerator on the menu bar";
+            return false;
+        }
+        const XKeyOf letter = XKeyOfChar(static_cast<char16_t>(written[amp + 1]));
+        for (size_t i = 1; i < path.size(); ++i)
+            KeySteps(path[i], i + 1 == path.size(), i + 1 == path.size() ? shot : "");
+        return RunMenuSteps(std::nullopt, letter.name);
+    }
+    // Right-clicks the control at a client point (its centre by default) and
+    // chooses along `path` in the popup menu that opens, with the pointer.
+    bool ChooseContextMenu(TControl* control, const std::vector<String>& path,
+                           std::optional<TPoint> client = {}, const std::string& shot = {}) {
+        if (path.empty() || !Reachable(control)) return false;
+        for (size_t i = 0; i < path.size(); ++i) PointerSteps(path[i], i + 1 == path.size() ? shot : "");
+        return RunMenuSteps(XPoint(control, client.value_or(Centre(control))), {}, 3);
+    }
 
     // ---- waiting ----
     // Runs the loop until `done` holds, `ms` at the most; false when it
@@ -259,7 +438,9 @@ protected:
     // Installed by the fixture: answers the modal windows from its idle
     // time, the only time a modal loop leaves to others.
     void WatchModalWindows() {
-        Application->OnIdle = [this](TObject*, bool& done) { OnModalIdle(done); };
+        Application->OnIdle = [this](TObject*, bool& done) {
+            if (!OnMenuIdle(done)) OnModalIdle(done);
+        };
     }
 
     std::deque<ModalAnswer> answers;
@@ -268,6 +449,110 @@ protected:
     static constexpr DWORD kSettleMs = 40;
 
 private:
+    // One step of a menu choice: true when it has been taken; false to be
+    // tried again at the loop's next idle time.
+    using MenuStep = std::function<bool()>;
+    std::deque<MenuStep> menuSteps_;
+    DWORD menuStepAt_ = 0;
+
+    // The entry shown, the pointer moved onto it, a moment later pressed.
+    void PointerSteps(const String& caption, const std::string& shot) {
+        auto shownAt = std::make_shared<DWORD>(0);
+        auto target = std::make_shared<TPoint>();
+        menuSteps_.push_back([this, caption, shownAt, target] {
+            TTeItemView* level = OpenLevelWith(caption);
+            if (!level) return (*shownAt = 0, false);
+            // As a person sees the level first.
+            if (*shownAt == 0) *shownAt = GetTickCount();
+            if (GetTickCount() - *shownAt < kMenuLooksMs) return false;
+            const TRect r = MenuItemRect(level, MenuEntry(level->RootItem, caption));
+            *target = TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2};
+            return XMovePointer(target->x, target->y);
+        });
+        menuSteps_.push_back([this, target, shot] {
+            if (GetTickCount() - menuStepAt_ < kSettleMs) return false;
+            if (!shot.empty()) SaveScreen(shot);
+            XButton(1, true);
+            XButton(1, false);
+            return true;
+        });
+    }
+    // Down until the entry is hot in its level, then Right (a sub-level) or
+    // Enter (the last).
+    void KeySteps(const String& caption, bool last, const std::string& shot) {
+        auto shownAt = std::make_shared<DWORD>(0);
+        auto presses = std::make_shared<int>(0);
+        menuSteps_.push_back([this, caption, last, shot, shownAt, presses] {
+            TTeItemView* level = OpenLevelWith(caption);
+            if (!level) return (*shownAt = 0, false);
+            if (*shownAt == 0) *shownAt = GetTickCount();
+            if (GetTickCount() - *shownAt < kMenuLooksMs || GetTickCount() - menuStepAt_ < kSettleMs)
+                return false;
+            TTeItem* entry = MenuEntry(level->RootItem, caption);
+            if (level->HotItem != entry) {
+                if (++*presses > level->RootItem->Count()) {
+                    ADD_FAILURE() << "the arrows never reach \"" << caption << "\"";
+                    menuSteps_.clear();
+                    XKey("Escape", true);
+                    XKey("Escape", false);
+                    return true;
+                }
+                menuStepAt_ = GetTickCount();
+                XKey("Down", true);
+                XKey("Down", false);
+                return false;
+            }
+            if (!shot.empty()) SaveScreen(shot);
+            const char* key = last ? "Return" : "Right";
+            XKey(key, true);
+            XKey(key, false);
+            return true;
+        });
+    }
+
+    // Opens the menu (a press at `at` with `button`, or Alt and `letter`)
+    // and runs the loop until every step was taken and the menus closed.
+    bool RunMenuSteps(std::optional<TPoint> at, const char* letter, int button = 1) {
+        ForgetHiddenForm();
+        const size_t steps = menuSteps_.size();
+        menuStepAt_ = GetTickCount();
+        bool ok = true;
+        if (at) {
+            Run(kSettleMs);
+            ok = XMovePointer(at->x, at->y);
+            Run(kSettleMs);
+            ok = ok && XButton(button, true) && XButton(button, false);
+        } else {
+            ok = XKey("Alt_L", true) && XKey(letter, true) && XKey(letter, false) && XKey("Alt_L", false);
+        }
+        if (!ok) {
+            menuSteps_.clear();
+            return false;
+        }
+        const bool done = Await([this] { return menuSteps_.empty() && MenuLoopLevel() == 0; });
+        if (!menuSteps_.empty()) {
+            ADD_FAILURE() << menuSteps_.size() << " of " << steps << " menu steps never taken";
+            menuSteps_.clear();
+        }
+        Run(kSettleMs);
+        return done;
+    }
+
+    // The menu's steps come first while a menu loop runs; true when one was
+    // waiting (the modal windows wait their turn).
+    bool OnMenuIdle(bool& done) {
+        if (menuSteps_.empty() || MenuLoopLevel() == 0) return false;
+        done = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (menuSteps_.front()()) {
+            if (!menuSteps_.empty()) menuSteps_.pop_front();
+            menuStepAt_ = GetTickCount();
+        }
+        return true;
+    }
+
+    static constexpr DWORD kMenuLooksMs = 150;
+
     static TPoint Centre(TControl* control) {
         const TRect r = control->ClientRect();
         return TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2};
