@@ -65,8 +65,12 @@ bool StartXvfb(std::string& why) {
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, STDERR_FILENO);
         // -displayfd: the server picks a free display and writes its number.
+        // -noreset: a server resets when its last client leaves, and resets
+        // the connection of a test that opens the display meanwhile
+        // (ECONNRESET, "x11 not available"); suites without a test input
+        // connection leave it clientless between tests.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
