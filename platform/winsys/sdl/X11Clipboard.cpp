@@ -2,19 +2,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "platform/base/LittleEndian.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/winsys/sdl/X11EventThread.h"
 
 namespace tarvel {
 
@@ -51,12 +48,10 @@ std::vector<uint8_t> BmpFileOf(const std::vector<uint8_t>& dib) {
 }  // namespace
 
 struct X11ClipboardOwner::State {
-    ::Display* display = nullptr;
+    ::Display* display = nullptr;  // the connection of `events`
     ::Window window = 0;
     Atom clipboard = 0, targets = 0, png = 0, bmp = 0, incr = 0;
     size_t piece = 0;  // the most one request carries
-    int wake[2] = {-1, -1};
-    std::thread thread;
 
     // Between the GUI thread and the server's.
     mutable std::mutex mutex;
@@ -65,18 +60,20 @@ struct X11ClipboardOwner::State {
     std::shared_ptr<const Surface> pixels;
     uint64_t asked = 0, done = 0;  // offers made and carried out
     bool holds = false;
-    bool stop = false;
 
     // The server thread's own.
     std::shared_ptr<const std::vector<uint8_t>> pngBytes, bmpBytes;
     std::vector<Transfer> transfers;
+
+    std::unique_ptr<X11EventThread> events;  // last: its thread ends before the rest goes
 };
 
 X11ClipboardOwner::X11ClipboardOwner() : state_(std::make_unique<State>()) {}
 
 std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::Open() {
-    ::Display* d = XOpenDisplay(nullptr);
-    if (!d) return nullptr;
+    std::unique_ptr<X11EventThread> events = X11EventThread::Open();
+    if (!events) return nullptr;
+    ::Display* d = events->Connection();
     std::unique_ptr<X11ClipboardOwner> owner(new X11ClipboardOwner());
     State& s = *owner->state_;
     s.display = d;
@@ -87,29 +84,12 @@ std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::Open() {
     s.bmp = XInternAtom(d, "image/bmp", False);
     s.incr = XInternAtom(d, "INCR", False);
     s.piece = static_cast<size_t>(XMaxRequestSize(d)) * 4 - 256;
-    if (pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        XCloseDisplay(d);
-        s.display = nullptr;
-        return nullptr;
-    }
-    XFlush(d);
-    s.thread = std::thread([o = owner.get()] { o->Serve(); });
+    s.events = std::move(events);
+    s.events->Start([o = owner.get()] { o->Serve(); }, 500);
     return owner;
 }
 
-X11ClipboardOwner::~X11ClipboardOwner() {
-    State& s = *state_;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.stop = true;
-    }
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = write(s.wake[1], &byte, 1);
-    if (s.thread.joinable()) s.thread.join();
-    if (s.display) XCloseDisplay(s.display);
-    for (int fd : s.wake)
-        if (fd >= 0) close(fd);
-}
+X11ClipboardOwner::~X11ClipboardOwner() = default;
 
 void X11ClipboardOwner::Offer(std::shared_ptr<const std::vector<uint8_t>> dib,
                               std::shared_ptr<const Surface> pixels) {
@@ -118,8 +98,7 @@ void X11ClipboardOwner::Offer(std::shared_ptr<const std::vector<uint8_t>> dib,
     s.dib = std::move(dib);
     s.pixels = std::move(pixels);
     const uint64_t offer = ++s.asked;
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = write(s.wake[1], &byte, 1);
+    s.events->Wake();
     // A loaded server can take a while; the claim is a round trip.
     s.taken.wait_for(lock, std::chrono::seconds(5), [&] { return s.done >= offer; });
 }
@@ -205,45 +184,36 @@ void X11ClipboardOwner::Serve() {
             s.transfers.erase(it);
         }
     };
-    for (;;) {
-        {
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.done != s.asked) {
+            s.pngBytes.reset();
+            s.bmpBytes.reset();
+            s.transfers.clear();
+            if (s.dib) {
+                XSetSelectionOwner(d, s.clipboard, s.window, CurrentTime);
+                s.holds = XGetSelectionOwner(d, s.clipboard) == s.window;
+            } else {
+                if (s.holds && XGetSelectionOwner(d, s.clipboard) == s.window)
+                    XSetSelectionOwner(d, s.clipboard, None, CurrentTime);
+                s.holds = false;
+            }
+            s.done = s.asked;
+            s.taken.notify_all();
+        }
+    }
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type == SelectionRequest) {
+            answer(ev.xselectionrequest);
+        } else if (ev.type == SelectionClear && ev.xselectionclear.selection == s.clipboard) {
+            // A loss older than our last claim is no loss.
+            const bool ours = XGetSelectionOwner(d, s.clipboard) == s.window;
             std::lock_guard<std::mutex> lock(s.mutex);
-            if (s.stop) break;
-            if (s.done != s.asked) {
-                s.pngBytes.reset();
-                s.bmpBytes.reset();
-                s.transfers.clear();
-                if (s.dib) {
-                    XSetSelectionOwner(d, s.clipboard, s.window, CurrentTime);
-                    s.holds = XGetSelectionOwner(d, s.clipboard) == s.window;
-                } else {
-                    if (s.holds && XGetSelectionOwner(d, s.clipboard) == s.window)
-                        XSetSelectionOwner(d, s.clipboard, None, CurrentTime);
-                    s.holds = false;
-                }
-                s.done = s.asked;
-                s.taken.notify_all();
-            }
-        }
-        while (XPending(d)) {
-            XEvent ev;
-            XNextEvent(d, &ev);
-            if (ev.type == SelectionRequest) {
-                answer(ev.xselectionrequest);
-            } else if (ev.type == SelectionClear && ev.xselectionclear.selection == s.clipboard) {
-                // A loss older than our last claim is no loss.
-                const bool ours = XGetSelectionOwner(d, s.clipboard) == s.window;
-                std::lock_guard<std::mutex> lock(s.mutex);
-                if (!ours) s.holds = false;
-            } else if (ev.type == PropertyNotify) {
-                nextPiece(ev.xproperty);
-            }
-        }
-        XFlush(d);
-        pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {s.wake[0], POLLIN, 0}};
-        poll(fds, 2, 500);
-        char drain[16];
-        while (read(s.wake[0], drain, sizeof drain) > 0) {
+            if (!ours) s.holds = false;
+        } else if (ev.type == PropertyNotify) {
+            nextPiece(ev.xproperty);
         }
     }
 }
