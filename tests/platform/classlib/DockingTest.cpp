@@ -6,6 +6,8 @@
 
 #include "platform/classlib/Docking.h"
 
+#include <functional>
+
 #include "ControlFixture.h"
 #include "platform/classlib/ExtCtrls.h"
 
@@ -24,6 +26,17 @@ public:
         TPanel::DockOver(source, x, y, state, accept);
         States.push_back(state);
         if (Refuse) accept = false;
+        if (Over) Over(state);
+    }
+    // Before the site takes the drop, and once it has.
+    std::function<void()> BeforeDrop, AfterDrop;
+    std::function<void(TDragState)> Over;
+    void DockDrop(TDragDockObject& source, int x, int y) override {
+        const TControlWatch self(this);
+        if (BeforeDrop) BeforeDrop();
+        if (!self.Get()) return;
+        TPanel::DockDrop(source, x, y);
+        if (AfterDrop) AfterDrop();
     }
 };
 
@@ -144,6 +157,113 @@ TEST_F(DockingTest, TheSiteUnderThePointerIsTheInnermostShownUncoveredOne) {
     EXPECT_EQ(FindDockSite(dragged, inInner), nullptr);
     EXPECT_EQ(FindDockSite(dragged, inOuter), outer);
     delete cover;
+}
+
+// A site's handlers may free the dragged control, the site, the next site,
+// the panel the control was taken from or the tool window it floats in, or
+// end the drag: the drag ends without touching what is gone, and what is
+// left hears of the end once and lands where the drop leaves it.
+TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
+    enum class Act { FreeControl, FreeSite, FreeNextSite, FreeHome, FreeHost, Cancel };
+    enum class When { Enter, Leave, BeforeDrop, AfterDrop };
+    enum class Lands { Gone, Home, Floating, Site };
+    struct Case {
+        const char* what;
+        Act act;
+        When when;
+        bool floating;  // dragged by the strip of the tool window it floats in
+        Lands lands;
+    };
+    const Case cases[] = {
+        {"the control freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone},
+        {"the control freed as it leaves", Act::FreeControl, When::Leave, false, Lands::Gone},
+        {"the control freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone},
+        {"the control freed once taken", Act::FreeControl, When::AfterDrop, false, Lands::Gone},
+        {"a floating control freed as it enters", Act::FreeControl, When::Enter, true, Lands::Gone},
+        {"the site freed as the control enters", Act::FreeSite, When::Enter, false, Lands::Floating},
+        {"the site freed as the control leaves", Act::FreeSite, When::Leave, false, Lands::Floating},
+        {"the site freed by the drop", Act::FreeSite, When::BeforeDrop, false, Lands::Home},
+        {"the site freed with the control it took", Act::FreeSite, When::AfterDrop, false, Lands::Gone},
+        {"the next site freed as the control leaves", Act::FreeNextSite, When::Leave, false, Lands::Floating},
+        {"its panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone},
+        {"its panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone},
+        {"its tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone},
+        {"its tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site},
+        {"the drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home},
+        {"a floating drag ended as it enters", Act::Cancel, When::Enter, true, Lands::Floating},
+    };
+    ShowForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* home = Add<TPanel>("Home", Bounds(10, 10, 150, 100));
+        auto* tool = Add<TPanel>("Tool", Bounds(10, 10, 100, 40), home);
+        tool->SetDragKind(dkDock);
+        tool->OnMouseDown = [tool](TObject*, TMouseButton, TShiftState, int, int) {
+            tool->BeginDrag(false, 4);
+        };
+        auto* site = Add<TSitePanel>("Site", Bounds(250, 20, 200, 150));
+        auto* next = Add<TSitePanel>("Next", Bounds(250, 180, 200, 150));
+        site->SetDockSite(true);
+        next->SetDockSite(true);
+        ui.RunUntilIdle();
+        const TControlWatch toolAlive(tool), siteAlive(site), nextAlive(next), homeAlive(home);
+        TPoint press = tool->ClientToScreen(TPoint{10, 10});
+        if (c.floating) {
+            DragAlong(press, {TPoint{press.x + 8, press.y}, TPoint{press.x + 20, press.y + 300}});
+            ASSERT_TRUE(tool->Floating());
+            TToolDockForm* host = FloatingHost(tool);
+            press = host->ClientToScreen(TPoint{host->CaptionRect().left + 20, host->CaptionRect().top + 4});
+            site->States.clear();
+        }
+        const TControlWatch hostAlive(FloatingHost(tool));
+        int ends = 0;
+        tool->OnEndDrag = [&ends](TObject*, TObject*, int, int) { ++ends; };
+        auto act = [&] {
+            switch (c.act) {
+                case Act::FreeControl: delete tool; break;
+                case Act::FreeSite: delete site; break;
+                case Act::FreeNextSite: delete next; break;
+                case Act::FreeHome: delete home; break;
+                case Act::FreeHost: delete hostAlive.Get(); break;
+                case Act::Cancel: tool->EndDrag(false); break;
+            }
+        };
+        site->Over = [&](TDragState state) {
+            if ((state == dsDragEnter && c.when == When::Enter) ||
+                (state == dsDragLeave && c.when == When::Leave))
+                act();
+        };
+        if (c.when == When::BeforeDrop) site->BeforeDrop = act;
+        if (c.when == When::AfterDrop) site->AfterDrop = act;
+        const TPoint inSite = site->ClientToScreen(TPoint{60, 60});
+        const TPoint last = c.act == Act::FreeNextSite ? next->ClientToScreen(TPoint{60, 60})
+                            : c.when == When::Leave    ? TPoint{inSite.x, inSite.y + 400}
+                                                       : TPoint{inSite.x + 2, inSite.y};
+        DragAlong(press, {TPoint{press.x + 8, press.y}, inSite, last});
+
+        EXPECT_EQ(DragControl(), nullptr);
+        EXPECT_EQ(GetCaptureControl(), nullptr);
+        EXPECT_EQ(toolAlive.Get() != nullptr, c.lands != Lands::Gone);
+        if (TControl* t = toolAlive.Get()) {
+            EXPECT_EQ(ends, 1);
+            EXPECT_FALSE(t->Dragging());
+            switch (c.lands) {
+                case Lands::Home: EXPECT_EQ(t->Parent(), homeAlive.Get()); break;
+                case Lands::Floating: EXPECT_TRUE(t->Floating()); break;
+                case Lands::Site: EXPECT_EQ(t->Parent(), site); break;
+                case Lands::Gone: break;
+            }
+        } else {
+            EXPECT_EQ(ends, 0) << "a freed control hears nothing";
+        }
+        ui.RunUntilIdle();
+        delete hostAlive.Get();
+        delete toolAlive.Get();
+        delete siteAlive.Get();
+        delete nextAlive.Get();
+        delete homeAlive.Get();
+        ui.RunUntilIdle();
+    }
 }
 
 }  // namespace
