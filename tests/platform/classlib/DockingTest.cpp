@@ -32,9 +32,9 @@ public:
     std::function<void()> BeforeDrop, AfterDrop;
     std::function<void(TDragState)> Over;
     void DockDrop(TDragDockObject& source, int x, int y) override {
-        const TControlWatch self(this);
+        const TControlWatch self(this), control(source.Control);
         if (BeforeDrop) BeforeDrop();
-        if (!self.Get()) return;
+        if (!self.Get() || !control.Get()) return;
         TPanel::DockDrop(source, x, y);
         if (AfterDrop) AfterDrop();
     }
@@ -162,7 +162,9 @@ TEST_F(DockingTest, TheSiteUnderThePointerIsTheInnermostShownUncoveredOne) {
 // A site's handlers may free the dragged control, the site, the next site,
 // the panel the control was taken from or the tool window it floats in, or
 // end the drag: the drag ends without touching what is gone, and what is
-// left hears of the end once and lands where the drop leaves it.
+// left lands where the drop leaves it. A control freed itself hears nothing
+// more; one freed with its panel or window while it is dragged hears the
+// drag cancelled as their windows go, before it goes.
 TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
     enum class Act { FreeControl, FreeSite, FreeNextSite, FreeHome, FreeHost, Cancel };
     enum class When { Enter, Leave, BeforeDrop, AfterDrop };
@@ -173,24 +175,26 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
         When when;
         bool floating;  // dragged by the strip of the tool window it floats in
         Lands lands;
+        int ends;  // times the control hears of the end
     };
     const Case cases[] = {
-        {"the control freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone},
-        {"the control freed as it leaves", Act::FreeControl, When::Leave, false, Lands::Gone},
-        {"the control freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone},
-        {"the control freed once taken", Act::FreeControl, When::AfterDrop, false, Lands::Gone},
-        {"a floating control freed as it enters", Act::FreeControl, When::Enter, true, Lands::Gone},
-        {"the site freed as the control enters", Act::FreeSite, When::Enter, false, Lands::Floating},
-        {"the site freed as the control leaves", Act::FreeSite, When::Leave, false, Lands::Floating},
-        {"the site freed by the drop", Act::FreeSite, When::BeforeDrop, false, Lands::Home},
-        {"the site freed with the control it took", Act::FreeSite, When::AfterDrop, false, Lands::Gone},
-        {"the next site freed as the control leaves", Act::FreeNextSite, When::Leave, false, Lands::Floating},
-        {"its panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone},
-        {"its panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone},
-        {"its tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone},
-        {"its tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site},
-        {"the drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home},
-        {"a floating drag ended as it enters", Act::Cancel, When::Enter, true, Lands::Floating},
+        {"the control freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone, 0},
+        {"the control freed as it leaves", Act::FreeControl, When::Leave, false, Lands::Gone, 0},
+        {"the control freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone, 0},
+        {"the control freed once taken", Act::FreeControl, When::AfterDrop, false, Lands::Gone, 0},
+        {"a floating control freed as it enters", Act::FreeControl, When::Enter, true, Lands::Gone, 0},
+        {"the site freed as the control enters", Act::FreeSite, When::Enter, false, Lands::Floating, 1},
+        {"the site freed as the control leaves", Act::FreeSite, When::Leave, false, Lands::Floating, 1},
+        {"the site freed by the drop", Act::FreeSite, When::BeforeDrop, false, Lands::Home, 1},
+        {"the site freed with the control it took", Act::FreeSite, When::AfterDrop, false, Lands::Gone, 0},
+        {"the next site freed as the control leaves", Act::FreeNextSite, When::Leave, false, Lands::Floating,
+         1},
+        {"its panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone, 1},
+        {"its panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone, 0},
+        {"its tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone, 1},
+        {"its tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site, 1},
+        {"the drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home, 1},
+        {"a floating drag ended as it enters", Act::Cancel, When::Enter, true, Lands::Floating, 1},
     };
     ShowForm();
     for (const Case& c : cases) {
@@ -218,7 +222,9 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
         const TControlWatch hostAlive(FloatingHost(tool));
         int ends = 0;
         tool->OnEndDrag = [&ends](TObject*, TObject*, int, int) { ++ends; };
+        bool acted = false;
         auto act = [&] {
+            acted = true;
             switch (c.act) {
                 case Act::FreeControl: delete tool; break;
                 case Act::FreeSite: delete site; break;
@@ -241,11 +247,12 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
                                                        : TPoint{inSite.x + 2, inSite.y};
         DragAlong(press, {TPoint{press.x + 8, press.y}, inSite, last});
 
+        EXPECT_TRUE(acted);
         EXPECT_EQ(DragControl(), nullptr);
         EXPECT_EQ(GetCaptureControl(), nullptr);
         EXPECT_EQ(toolAlive.Get() != nullptr, c.lands != Lands::Gone);
+        EXPECT_EQ(ends, c.ends);
         if (TControl* t = toolAlive.Get()) {
-            EXPECT_EQ(ends, 1);
             EXPECT_FALSE(t->Dragging());
             switch (c.lands) {
                 case Lands::Home: EXPECT_EQ(t->Parent(), homeAlive.Get()); break;
@@ -253,8 +260,6 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
                 case Lands::Site: EXPECT_EQ(t->Parent(), site); break;
                 case Lands::Gone: break;
             }
-        } else {
-            EXPECT_EQ(ends, 0) << "a freed control hears nothing";
         }
         ui.RunUntilIdle();
         delete hostAlive.Get();
