@@ -10,6 +10,7 @@
 
 #include "ControlFixture.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "platform/classlib/StdCtrls.h"
 
 namespace tarvel {
 namespace {
@@ -162,9 +163,9 @@ TEST_F(DockingTest, TheSiteUnderThePointerIsTheInnermostShownUncoveredOne) {
 // A site's handlers may free the dragged control, the site, the next site,
 // the panel the control was taken from or the tool window it floats in, or
 // end the drag: the drag ends without touching what is gone, and what is
-// left lands where the drop leaves it. A control freed itself hears nothing
-// more; one freed with its panel or window while it is dragged hears the
-// drag cancelled as their windows go, before it goes.
+// left lands where the drop leaves it. A freed control hears nothing more,
+// unless its own window, going with its panel's, took the mouse with it:
+// then it hears the drag cancelled before it goes.
 TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
     enum class Act { FreeControl, FreeSite, FreeNextSite, FreeHome, FreeHost, Cancel };
     enum class When { Enter, Leave, BeforeDrop, AfterDrop };
@@ -175,7 +176,8 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
         When when;
         bool floating;  // dragged by the strip of the tool window it floats in
         Lands lands;
-        int ends;  // times the control hears of the end
+        int ends;                 // times the control hears of the end
+        bool windowless = false;  // a label, whose mouse its parent's window holds
     };
     const Case cases[] = {
         {"the control freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone, 0},
@@ -195,12 +197,29 @@ TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
         {"its tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site, 1},
         {"the drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home, 1},
         {"a floating drag ended as it enters", Act::Cancel, When::Enter, true, Lands::Floating, 1},
+        {"a label freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone, 0, true},
+        {"a label freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone, 0, true},
+        {"a label's panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone, 0, true},
+        {"a label's panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone, 0, true},
+        {"a label's tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone, 0, true},
+        {"a label's tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site, 1,
+         true},
+        {"a label's drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home, 1, true},
     };
     ShowForm();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* home = Add<TPanel>("Home", Bounds(10, 10, 150, 100));
-        auto* tool = Add<TPanel>("Tool", Bounds(10, 10, 100, 40), home);
+        TControl* tool = nullptr;
+        if (c.windowless) {
+            auto* label = Add<TLabel>("Tool", Bounds(10, 10, 100, 40), home);
+            label->SetAutoSize(false);
+            label->SetBounds(10, 10, 100, 40);
+            label->SetCaption("Tool");
+            tool = label;
+        } else {
+            tool = Add<TPanel>("Tool", Bounds(10, 10, 100, 40), home);
+        }
         tool->SetDragKind(dkDock);
         tool->OnMouseDown = [tool](TObject*, TMouseButton, TShiftState, int, int) {
             tool->BeginDrag(false, 4);
