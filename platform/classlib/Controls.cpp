@@ -784,8 +784,10 @@ void TControl::EndDrag(bool drop) {
 // drop when it accepted one; the source hears of the end in any case.
 void TControl::FinishDrag(bool drop) {
     if (dragKind_ == dkDock) {
+        // The site's drop may free this control.
+        const TControlWatch self(this);
         DragDockDrop(drop);
-        DoEndDrag(nullptr, 0, 0);
+        if (self.Get()) DoEndDrag(nullptr, 0, 0);
         return;
     }
     const std::unique_ptr<TDragObject> d = std::move(dragObject_);

@@ -165,12 +165,20 @@ void TControl::DragDockMove(TPoint screen) {
     // A floating control's window follows the pointer.
     if (TToolDockForm* host = FloatingHost(this))
         PlaceHost(host, this, TPoint{d.DockRect.left, d.DockRect.top});
-    TWinControl* site = FindDockSite(this, screen);
-    if (d.DragTarget && d.DragTarget != site) {
+    // A site's handlers may end the drag, free a site, or free this control
+    // and the drag with it.
+    const TControlWatch self(this);
+    const TControlWatch under(FindDockSite(this, screen));
+    if (d.DragTarget && d.DragTarget != under.Get()) {
+        TWinControl* left = d.DockTarget();
+        d.DragTarget = nullptr;
+        d.Accepted = false;
         bool accept = false;
-        const TPoint at = d.DragTarget->ScreenToClient(screen);
-        d.DockTarget()->DockOver(d, at.x, at.y, dsDragLeave, accept);
+        const TPoint at = left->ScreenToClient(screen);
+        left->DockOver(d, at.x, at.y, dsDragLeave, accept);
+        if (!self.Get() || !dragObject_) return;
     }
+    auto* site = static_cast<TWinControl*>(under.Get());
     const TDragState state = site == d.DragTarget ? dsDragMove : dsDragEnter;
     d.DragTarget = site;
     d.Accepted = false;
@@ -178,7 +186,9 @@ void TControl::DragDockMove(TPoint screen) {
         bool accept = true;
         const TPoint at = site->ScreenToClient(screen);
         site->DockOver(d, at.x, at.y, state, accept);
-        d.Accepted = accept;
+        if (!self.Get() || !dragObject_) return;
+        // A site freed by its own handler is no longer the target.
+        d.Accepted = accept && d.DragTarget == site;
     }
     // The site took the control on the way: the drag is done.
     if (dragObject_ && d.Docked) EndDrag(true);

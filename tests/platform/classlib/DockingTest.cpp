@@ -6,8 +6,11 @@
 
 #include "platform/classlib/Docking.h"
 
+#include <functional>
+
 #include "ControlFixture.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "platform/classlib/StdCtrls.h"
 
 namespace tarvel {
 namespace {
@@ -24,6 +27,17 @@ public:
         TPanel::DockOver(source, x, y, state, accept);
         States.push_back(state);
         if (Refuse) accept = false;
+        if (Over) Over(state);
+    }
+    // Before the site takes the drop, and once it has.
+    std::function<void()> BeforeDrop, AfterDrop;
+    std::function<void(TDragState)> Over;
+    void DockDrop(TDragDockObject& source, int x, int y) override {
+        const TControlWatch self(this), control(source.Control);
+        if (BeforeDrop) BeforeDrop();
+        if (!self.Get() || !control.Get()) return;
+        TPanel::DockDrop(source, x, y);
+        if (AfterDrop) AfterDrop();
     }
 };
 
@@ -144,6 +158,136 @@ TEST_F(DockingTest, TheSiteUnderThePointerIsTheInnermostShownUncoveredOne) {
     EXPECT_EQ(FindDockSite(dragged, inInner), nullptr);
     EXPECT_EQ(FindDockSite(dragged, inOuter), outer);
     delete cover;
+}
+
+// A site's handlers may free the dragged control, the site, the next site,
+// the panel the control was taken from or the tool window it floats in, or
+// end the drag: the drag ends without touching what is gone, and what is
+// left lands where the drop leaves it. A freed control hears nothing more,
+// unless its own window, going with its panel's, took the mouse with it:
+// then it hears the drag cancelled before it goes.
+TEST_F(DockingTest, WhatTheSiteFreesDuringADockDragIsNotTouchedAgain) {
+    enum class Act { FreeControl, FreeSite, FreeNextSite, FreeHome, FreeHost, Cancel };
+    enum class When { Enter, Leave, BeforeDrop, AfterDrop };
+    enum class Lands { Gone, Home, Floating, Site };
+    struct Case {
+        const char* what;
+        Act act;
+        When when;
+        bool floating;  // dragged by the strip of the tool window it floats in
+        Lands lands;
+        int ends;                 // times the control hears of the end
+        bool windowless = false;  // a label, whose mouse its parent's window holds
+    };
+    const Case cases[] = {
+        {"the control freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone, 0},
+        {"the control freed as it leaves", Act::FreeControl, When::Leave, false, Lands::Gone, 0},
+        {"the control freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone, 0},
+        {"the control freed once taken", Act::FreeControl, When::AfterDrop, false, Lands::Gone, 0},
+        {"a floating control freed as it enters", Act::FreeControl, When::Enter, true, Lands::Gone, 0},
+        {"the site freed as the control enters", Act::FreeSite, When::Enter, false, Lands::Floating, 1},
+        {"the site freed as the control leaves", Act::FreeSite, When::Leave, false, Lands::Floating, 1},
+        {"the site freed by the drop", Act::FreeSite, When::BeforeDrop, false, Lands::Home, 1},
+        {"the site freed with the control it took", Act::FreeSite, When::AfterDrop, false, Lands::Gone, 0},
+        {"the next site freed as the control leaves", Act::FreeNextSite, When::Leave, false, Lands::Floating,
+         1},
+        {"its panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone, 1},
+        {"its panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone, 0},
+        {"its tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone, 1},
+        {"its tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site, 1},
+        {"the drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home, 1},
+        {"a floating drag ended as it enters", Act::Cancel, When::Enter, true, Lands::Floating, 1},
+        {"a label freed as it enters", Act::FreeControl, When::Enter, false, Lands::Gone, 0, true},
+        {"a label freed by the drop", Act::FreeControl, When::BeforeDrop, false, Lands::Gone, 0, true},
+        {"a label's panel freed as it enters", Act::FreeHome, When::Enter, false, Lands::Gone, 0, true},
+        {"a label's panel freed by the drop", Act::FreeHome, When::BeforeDrop, false, Lands::Gone, 0, true},
+        {"a label's tool window freed as it enters", Act::FreeHost, When::Enter, true, Lands::Gone, 0, true},
+        {"a label's tool window freed once taken", Act::FreeHost, When::AfterDrop, true, Lands::Site, 1,
+         true},
+        {"a label's drag ended as it enters", Act::Cancel, When::Enter, false, Lands::Home, 1, true},
+    };
+    ShowForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* home = Add<TPanel>("Home", Bounds(10, 10, 150, 100));
+        TControl* tool = nullptr;
+        if (c.windowless) {
+            auto* label = Add<TLabel>("Tool", Bounds(10, 10, 100, 40), home);
+            label->SetAutoSize(false);
+            label->SetBounds(10, 10, 100, 40);
+            label->SetCaption("Tool");
+            tool = label;
+        } else {
+            tool = Add<TPanel>("Tool", Bounds(10, 10, 100, 40), home);
+        }
+        tool->SetDragKind(dkDock);
+        tool->OnMouseDown = [tool](TObject*, TMouseButton, TShiftState, int, int) {
+            tool->BeginDrag(false, 4);
+        };
+        auto* site = Add<TSitePanel>("Site", Bounds(250, 20, 200, 150));
+        auto* next = Add<TSitePanel>("Next", Bounds(250, 180, 200, 150));
+        site->SetDockSite(true);
+        next->SetDockSite(true);
+        ui.RunUntilIdle();
+        const TControlWatch toolAlive(tool), siteAlive(site), nextAlive(next), homeAlive(home);
+        TPoint press = tool->ClientToScreen(TPoint{10, 10});
+        if (c.floating) {
+            DragAlong(press, {TPoint{press.x + 8, press.y}, TPoint{press.x + 20, press.y + 300}});
+            ASSERT_TRUE(tool->Floating());
+            TToolDockForm* host = FloatingHost(tool);
+            press = host->ClientToScreen(TPoint{host->CaptionRect().left + 20, host->CaptionRect().top + 4});
+            site->States.clear();
+        }
+        const TControlWatch hostAlive(FloatingHost(tool));
+        int ends = 0;
+        tool->OnEndDrag = [&ends](TObject*, TObject*, int, int) { ++ends; };
+        bool acted = false;
+        auto act = [&] {
+            acted = true;
+            switch (c.act) {
+                case Act::FreeControl: delete tool; break;
+                case Act::FreeSite: delete site; break;
+                case Act::FreeNextSite: delete next; break;
+                case Act::FreeHome: delete home; break;
+                case Act::FreeHost: delete hostAlive.Get(); break;
+                case Act::Cancel: tool->EndDrag(false); break;
+            }
+        };
+        site->Over = [&](TDragState state) {
+            if ((state == dsDragEnter && c.when == When::Enter) ||
+                (state == dsDragLeave && c.when == When::Leave))
+                act();
+        };
+        if (c.when == When::BeforeDrop) site->BeforeDrop = act;
+        if (c.when == When::AfterDrop) site->AfterDrop = act;
+        const TPoint inSite = site->ClientToScreen(TPoint{60, 60});
+        const TPoint last = c.act == Act::FreeNextSite ? next->ClientToScreen(TPoint{60, 60})
+                            : c.when == When::Leave    ? TPoint{inSite.x, inSite.y + 400}
+                                                       : TPoint{inSite.x + 2, inSite.y};
+        DragAlong(press, {TPoint{press.x + 8, press.y}, inSite, last});
+
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(DragControl(), nullptr);
+        EXPECT_EQ(GetCaptureControl(), nullptr);
+        EXPECT_EQ(toolAlive.Get() != nullptr, c.lands != Lands::Gone);
+        EXPECT_EQ(ends, c.ends);
+        if (TControl* t = toolAlive.Get()) {
+            EXPECT_FALSE(t->Dragging());
+            switch (c.lands) {
+                case Lands::Home: EXPECT_EQ(t->Parent(), homeAlive.Get()); break;
+                case Lands::Floating: EXPECT_TRUE(t->Floating()); break;
+                case Lands::Site: EXPECT_EQ(t->Parent(), site); break;
+                case Lands::Gone: break;
+            }
+        }
+        ui.RunUntilIdle();
+        delete hostAlive.Get();
+        delete toolAlive.Get();
+        delete siteAlive.Get();
+        delete nextAlive.Get();
+        delete homeAlive.Get();
+        ui.RunUntilIdle();
+    }
 }
 
 }  // namespace
