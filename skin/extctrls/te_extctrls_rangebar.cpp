@@ -200,19 +200,11 @@ void TTeRangeBar::DrawTrack(int start, int end, int highCoordinate, int lowCoord
     TrackBandAcross(GetThumbWidth(), tickMarks_, showTicks_, false, a0, a1);
     TRect band = Oriented(start, a0, end, a1);
     if (Themed()) {
-        GetThemeLink(themeLink_)
-            ->TrackBarDraw(ktscTrackBar, c,
-                           TrackBarInfo(band, band.Width() > band.Height() ? ktbcHorizontal : ktbcVertical,
-                                        Enabled() ? ktrbdsNormal : ktrbdsDisabled),
-                           "default");
+        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, "default");
         return;
     }
-    FillRect(c, band, Enabled() ? clBtnHighlight : clBtnFace);
-    if (Enabled() && highlightInterval_)
-        FillRect(c, Oriented(lowCoordinate, a0, highCoordinate, a1), clHighlight);
-    DrawEdge(c, band, clBtnShadow, clBtnHighlight);
-    band = RectOffset(band, -1);
-    DrawEdge(c, band, cl3DDkShadow, cl3DLight);
+    const TRect interval = Oriented(lowCoordinate, a0, highCoordinate, a1);
+    DrawClassicTrack(c, band, Enabled(), highlightInterval_ ? &interval : nullptr);
 }
 
 void TTeRangeBar::DrawLowThumb(int coordinate) {
@@ -227,13 +219,8 @@ void TTeRangeBar::DrawOneThumb(int coordinate, bool high) {
     TCanvas& c = *Canvas();
     const bool dragging = high ? dragHigh_ : dragLow_, hot = high ? highHot_ : lowHot_;
     if (Themed()) {
-        const int tw = GetThumbWidth(), h = tw / 2, t0 = TrackThumbTop(tickMarks_, showTicks_);
-        const TRect r = Oriented(coordinate - h, t0, coordinate - h + tw, t0 + TrackThumbAcross(tw));
-        GetThemeLink(themeLink_)
-            ->TrackDrawThumb(ktscTrackBar, c,
-                             TrackThumbInfo(r, TrackThumbClass(Vertical(), tickMarks_),
-                                            TrackThumbState(Enabled(), dragging, hot, IsFocused())),
-                             "default");
+        DrawThemedThumb(*GetThemeLink(themeLink_), c, ThumbBox(coordinate, GetThumbWidth()), dragging, hot,
+                        IsFocused(), "default");
         return;
     }
     TPoint p[4];
@@ -241,19 +228,12 @@ void TTeRangeBar::DrawOneThumb(int coordinate, bool high) {
         DrawClassicBoxThumb(c, ThumbRect(coordinate, high), dragging);
         return;
     }
-    if (dragging)
-        FillHalftonePolygon(c, p, 3, clBtnHighlight, clBtnFace);
-    else
-        FillPolygon(c, p, 3, clBtnFace);
     // Lit edges face up or left: their outward side has the smaller
     // coordinate. The corners run clockwise on screen.
-    for (int i = 0; i < 4; ++i) {
-        const TPoint a = p[i], b = p[(i + 1) % 4];
+    DrawClassicPolygonThumb(c, p, 4, dragging, [](TPoint a, TPoint b) {
         const int nx = b.y - a.y, ny = a.x - b.x;
-        const bool lit = ny < 0 || (ny == 0 && nx < 0);
-        MoveTo(c, a.x, a.y);
-        LineTo(c, b.x, b.y, lit ? clBtnHighlight : cl3DDkShadow);
-    }
+        return ny < 0 || (ny == 0 && nx < 0);
+    });
 }
 
 void TTeRangeBar::DrawTick(int value, int coordinate, bool topLeft) {
@@ -288,19 +268,8 @@ void TTeRangeBar::KillFocus() {
 void TTeRangeBar::KeyDown(WORD& key, TShiftState shift) {
     TTeControl::KeyDown(key, shift);
     const bool high = shift.Contains(ssShift) || shift.Contains(ssCtrl);
-    const int64_t p = high ? high_ : low_;
-    int64_t to = p;
-    switch (key) {
-        case VK_PRIOR: to = p - pageSize_; break;
-        case VK_NEXT: to = p + pageSize_; break;
-        case VK_END: to = max_; break;
-        case VK_HOME: to = min_; break;
-        case VK_LEFT:
-        case VK_UP: to = p - lineSize_; break;
-        case VK_RIGHT:
-        case VK_DOWN: to = p + lineSize_; break;
-        default: return;
-    }
+    int64_t to = 0;
+    if (!KeyTarget(key, high ? high_ : low_, min_, max_, to)) return;
     if (high)
         SetHighWide(to);
     else

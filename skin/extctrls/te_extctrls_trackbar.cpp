@@ -67,6 +67,19 @@ void DrawClassicBoxThumb(TCanvas& c, const TRect& r, bool dragging) {
     DrawEdge(c, RectOffset(r, -1), clBtnFace, clBtnShadow);
 }
 
+void DrawClassicPolygonThumb(TCanvas& c, const TPoint* p, int count, bool dragging,
+                             const std::function<bool(TPoint from, TPoint to)>& lit) {
+    if (dragging)
+        FillHalftonePolygon(c, p, count - 1, clBtnHighlight, clBtnFace);
+    else
+        FillPolygon(c, p, count - 1, clBtnFace);
+    for (int i = 0; i < count; ++i) {
+        const TPoint a = p[i], b = p[(i + 1) % count];
+        MoveTo(c, a.x, a.y);
+        LineTo(c, b.x, b.y, lit(a, b) ? clBtnHighlight : cl3DDkShadow);
+    }
+}
+
 TteTrackThumbClass TrackThumbClass(bool vertical, TTeTickMark marks) {
     static const TteTrackThumbClass kHorz[] = {ktbmHorzBoth, ktbmHorzBottom, ktbmHorzTop};
     static const TteTrackThumbClass kVert[] = {ktbmVertBoth, ktbmVertRight, ktbmVertLeft};
@@ -131,6 +144,41 @@ void TTeTrackLayout::SetFrequency(int value) {
 void TTeTrackLayout::SetTransparent(bool value) {
     transparent_ = value;
     bar_->Invalidate();
+}
+
+TRect TTeTrackLayout::ThumbBox(int coordinate, int thumbWidth) const {
+    const int h = thumbWidth / 2, t0 = TrackThumbTop(tickMarks_, showTicks_);
+    return Oriented(coordinate - h, t0, coordinate - h + thumbWidth, t0 + TrackThumbAcross(thumbWidth));
+}
+
+bool TTeTrackLayout::KeyTarget(WORD key, int64_t position, int min, int max, int64_t& to) const {
+    switch (key) {
+        case VK_PRIOR: to = position - pageSize_; return true;
+        case VK_NEXT: to = position + pageSize_; return true;
+        case VK_END: to = max; return true;
+        case VK_HOME: to = min; return true;
+        case VK_LEFT:
+        case VK_UP: to = position - lineSize_; return true;
+        case VK_RIGHT:
+        case VK_DOWN: to = position + lineSize_; return true;
+        default: return false;
+    }
+}
+
+void TTeTrackLayout::DrawThemedTrack(TteTheme& theme, TCanvas& canvas, const TRect& band,
+                                     const String& object) const {
+    theme.TrackBarDraw(ktscTrackBar, canvas,
+                       TrackBarInfo(band, band.Width() > band.Height() ? ktbcHorizontal : ktbcVertical,
+                                    bar_->Enabled() ? ktrbdsNormal : ktrbdsDisabled),
+                       object);
+}
+
+void TTeTrackLayout::DrawThemedThumb(TteTheme& theme, TCanvas& canvas, const TRect& box, bool dragging,
+                                     bool hot, bool focused, const String& object) const {
+    theme.TrackDrawThumb(ktscTrackBar, canvas,
+                         TrackThumbInfo(box, TrackThumbClass(Vertical(), tickMarks_),
+                                        TrackThumbState(bar_->Enabled(), dragging, hot, focused)),
+                         object);
 }
 
 void TTeTrackLayout::ForEachTickSide(int min, int max,
@@ -291,9 +339,7 @@ bool TTeTrackBar::PtInThumb(int x, int y) {
     const int c = PositionCoordinate(position_);
     TPoint p[5];
     if (ThumbPolygon(c, p) == 5) return PointInPolygon(TPoint{x, y}, p, 4);
-    const int t0 = TrackThumbTop(tickMarks_, showTicks_), h = GetThumbWidth() / 2;
-    return Oriented(c - h, t0, c - h + GetThumbWidth(), t0 + TrackThumbAcross(GetThumbWidth()))
-        .Contains(TPoint{x, y});
+    return ThumbBox(c, GetThumbWidth()).Contains(TPoint{x, y});
 }
 
 bool TTeTrackBar::Themed() {
@@ -325,11 +371,7 @@ void TTeTrackBar::DrawTrack(int start, int end, int thumbCoordinate) {
     TrackBandAcross(GetThumbWidth(), tickMarks_, showTicks_, true, a0, a1);
     TRect band = Oriented(start, a0, end, a1);
     if (Themed()) {
-        GetThemeLink(themeLink_)
-            ->TrackBarDraw(ktscTrackBar, c,
-                           TrackBarInfo(band, band.Width() > band.Height() ? ktbcHorizontal : ktbcVertical,
-                                        Enabled() ? ktrbdsNormal : ktrbdsDisabled),
-                           themeObject_);
+        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, themeObject_);
         return;
     }
     const TRect part = highlight_ == htLowInterval ? Oriented(start, a0, thumbCoordinate, a1)
@@ -340,14 +382,9 @@ void TTeTrackBar::DrawTrack(int start, int end, int thumbCoordinate) {
 void TTeTrackBar::DrawThumb(int coordinate) {
     if (!thumbVisible_) return;
     TCanvas& c = *Canvas();
-    const int tw = GetThumbWidth(), h = tw / 2, t0 = TrackThumbTop(tickMarks_, showTicks_);
-    const TRect r = Oriented(coordinate - h, t0, coordinate - h + tw, t0 + TrackThumbAcross(tw));
+    const TRect r = ThumbBox(coordinate, GetThumbWidth());
     if (Themed()) {
-        GetThemeLink(themeLink_)
-            ->TrackDrawThumb(ktscTrackBar, c,
-                             TrackThumbInfo(r, TrackThumbClass(Vertical(), tickMarks_),
-                                            TrackThumbState(Enabled(), dragging_, thumbHot_, IsFocused())),
-                             themeObject_);
+        DrawThemedThumb(*GetThemeLink(themeLink_), c, r, dragging_, thumbHot_, IsFocused(), themeObject_);
         return;
     }
     TPoint p[5];
@@ -355,21 +392,15 @@ void TTeTrackBar::DrawThumb(int coordinate) {
         DrawClassicBoxThumb(c, r, dragging_);
         return;
     }
-    if (dragging_)
-        FillHalftonePolygon(c, p, 4, clBtnHighlight, clBtnFace);
-    else
-        FillPolygon(c, p, 4, clBtnFace);
     // Edges facing up or left are lit, the others dark. Along the bar that
     // is every edge before the point's centre, and the flat edge at the
     // thumb's top.
-    for (int i = 0; i < 5; ++i) {
-        const TPoint a = p[i], b = p[(i + 1) % 5];
+    const int t0 = TrackThumbTop(tickMarks_, showTicks_);
+    DrawClassicPolygonThumb(c, p, 5, dragging_, [&](TPoint a, TPoint b) {
         const int alongA = Vertical() ? a.y : a.x, alongB = Vertical() ? b.y : b.x;
         const int acrossA = Vertical() ? a.x : a.y, acrossB = Vertical() ? b.x : b.y;
-        const bool lit = alongA + alongB < 2 * coordinate || (acrossA == t0 && acrossB == t0);
-        MoveTo(c, a.x, a.y);
-        LineTo(c, b.x, b.y, lit ? clBtnHighlight : cl3DDkShadow);
-    }
+        return alongA + alongB < 2 * coordinate || (acrossA == t0 && acrossB == t0);
+    });
 }
 
 void TTeTrackBar::DrawTick(int value, int coordinate, bool topLeft) {
@@ -403,18 +434,8 @@ void TTeTrackBar::KillFocus() {
 
 void TTeTrackBar::KeyDown(WORD& key, TShiftState shift) {
     TTeControl::KeyDown(key, shift);
-    const int64_t p = position_;
-    switch (key) {
-        case VK_PRIOR: SetPositionWide(p - pageSize_); break;
-        case VK_NEXT: SetPositionWide(p + pageSize_); break;
-        case VK_END: SetPositionWide(max_); break;
-        case VK_HOME: SetPositionWide(min_); break;
-        case VK_LEFT:
-        case VK_UP: SetPositionWide(p - lineSize_); break;
-        case VK_RIGHT:
-        case VK_DOWN: SetPositionWide(p + lineSize_); break;
-        default: break;
-    }
+    int64_t to = 0;
+    if (KeyTarget(key, position_, min_, max_, to)) SetPositionWide(to);
 }
 
 void TTeTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

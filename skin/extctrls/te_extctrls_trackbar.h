@@ -44,6 +44,10 @@ void ForEachTrackTick(int min, int max, int frequency, int length, const std::fu
 void DrawClassicTrack(TCanvas& canvas, TRect band, bool enabled, const TRect* highlight);
 // The classic rectangular thumb of ktbmBoth.
 void DrawClassicBoxThumb(TCanvas& canvas, const TRect& r, bool dragging);
+// The classic pointed thumb: the polygon filled (dithered while dragged),
+// each edge from a corner to the next drawn light where `lit` says so.
+void DrawClassicPolygonThumb(TCanvas& canvas, const TPoint* points, int count, bool dragging,
+                             const std::function<bool(TPoint from, TPoint to)>& lit);
 TteTrackThumbClass TrackThumbClass(bool vertical, TTeTickMark marks);
 TteTrackThumbDrawState TrackThumbState(bool enabled, bool dragging, bool hot, bool focused);
 
@@ -82,6 +86,14 @@ protected:
     TPoint OrientedPoint(int along, int across) const {
         return TrackOrientedPoint(Vertical(), along, across);
     }
+    // The thumb's box across the bar, `thumbWidth` long and centred on `coordinate`.
+    TRect ThumbBox(int coordinate, int thumbWidth) const;
+    // Where a key moves a thumb standing at `position`; false for a key that moves none.
+    bool KeyTarget(WORD key, int64_t position, int min, int max, int64_t& to) const;
+    // The theme's band and thumb, in the bar's enabled state.
+    void DrawThemedTrack(TteTheme& theme, TCanvas& canvas, const TRect& band, const String& object) const;
+    void DrawThemedThumb(TteTheme& theme, TCanvas& canvas, const TRect& box, bool dragging, bool hot,
+                         bool focused, const String& object) const;
     // Each tick of min..max on each side the marks ask for, while ticks show.
     void ForEachTickSide(int min, int max, const std::function<void(int value, bool topLeft)>& tick) const;
     // The classic tick line, longer at the ends; on the far side it starts

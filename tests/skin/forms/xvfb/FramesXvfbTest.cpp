@@ -161,6 +161,21 @@ void Press(const char* key) {
     XKey(key, false);
 }
 
+// Steps taken one an idle turn while a menu loop runs: the first 400 ms from
+// now, each next `gap` ms after the one before, so that what a step did is
+// shown before the next looks. A step may queue more; the caller clears
+// Application->OnIdle when done.
+void StepWhileMenuOpen(std::deque<std::function<void()>>& steps, DWORD gap = 400) {
+    Application->OnIdle = [&steps, gap, next = GetTickCount() + 400](TObject*, bool& done) mutable {
+        if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        step();
+        next = GetTickCount() + gap;
+        done = false;
+    };
+}
+
 TEST_F(FramesOnX11, MenuBarWithAnOpenMenuAndSubMenuInTheFlatThemeAndTheSkinFile) {
     for (const Look& look : kLooks) {
         SCOPED_TRACE(look.suffix);
@@ -226,14 +241,7 @@ TEST_F(FramesOnX11, MenuBarWithAnOpenMenuAndSubMenuInTheFlatThemeAndTheSkinFile)
             [] { Press("Escape"); },
             [] { Press("Escape"); },
         };
-        DWORD next = GetTickCount() + 400;
-        Application->OnIdle = [&](TObject*, bool& done) {
-            if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-            steps.front()();
-            steps.pop_front();
-            next = GetTickCount() + 400;
-            done = false;
-        };
+        StepWhileMenuOpen(steps);
         // Keys alone drive the menus: the pointer stays off them.
         ASSERT_TRUE(XMovePointer(1023, 767));
         XKey("Alt_L", true);
@@ -349,14 +357,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
         },
         click,
     };
-    DWORD next = GetTickCount() + 400;
-    Application->OnIdle = [&](TObject*, bool& done) {
-        if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-        steps.front()();
-        steps.pop_front();
-        next = GetTickCount() + 400;
-        done = false;
-    };
+    StepWhileMenuOpen(steps);
     const TPoint on{icon.place.left + 12, icon.place.top + 12};
     ASSERT_TRUE(XMovePointer(on.x, on.y));
     ASSERT_TRUE(XButton(3, true) && XButton(3, false));
@@ -380,7 +381,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     ASSERT_TRUE(toTray());
     icon = host->Icons()[0];
     steps = {[&] { pointAtEntry(2); }, click};  // Close
-    next = GetTickCount() + 400;
+    StepWhileMenuOpen(steps);
     ASSERT_TRUE(XMovePointer(icon.place.left + 12, icon.place.top + 12));
     ASSERT_TRUE(XButton(3, true) && XButton(3, false));
     EXPECT_TRUE(RunUntil([&] { return closed; }, 10000));
@@ -501,15 +502,7 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
                 });
             },
         };
-        DWORD next = GetTickCount() + 400;
-        Application->OnIdle = [&](TObject*, bool& done) {
-            if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step();
-            next = GetTickCount() + 400;
-            done = false;
-        };
+        StepWhileMenuOpen(steps);
         menu->Popup(200, 150);
         Application->OnIdle = nullptr;
         ASSERT_TRUE(read) << "the menu did not open";
@@ -579,15 +572,7 @@ TEST_F(FramesOnX11, APopupMenuIsUsedWithThePointerThroughItsFrame) {
             ASSERT_TRUE(XButton(1, false));
         },
     };
-    DWORD next = GetTickCount() + 400;
-    Application->OnIdle = [&](TObject*, bool& done) {
-        if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        next = GetTickCount() + 400;
-        done = false;
-    };
+    StepWhileMenuOpen(steps);
     menu->Popup(200, 150);
     Application->OnIdle = nullptr;
     const DWORD start = GetTickCount();
@@ -713,15 +698,7 @@ TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen)
             Press("Escape");
         },
     };
-    DWORD next = GetTickCount() + 400;
-    Application->OnIdle = [&](TObject*, bool& idle) {
-        if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        next = GetTickCount() + 800;
-        idle = false;
-    };
+    StepWhileMenuOpen(steps, 800);
     menu->Popup(200, 150);
     Application->OnIdle = nullptr;
     ASSERT_TRUE(done) << "the menu did not stay open";
