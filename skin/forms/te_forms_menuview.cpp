@@ -308,14 +308,23 @@ bool TTeItemView::HoldsPoint(TPoint screen) const {
 }
 
 bool TTeItemView::PointOnThisLevel(TPoint screen) const {
-    if (!CaptureControl) return false;
-    const TPoint p = ToCapture(screen);
-    return TRect{0, 0, CaptureControl->Width(), CaptureControl->Height()}.Contains(p);
+    // The whole window: a skinned frame's edge lies outside its client area.
+    TRect bounds;
+    return CaptureControl && CaptureControl->HandleAllocated() &&
+           GetWindowRect(CaptureControl->Handle(), bounds) && bounds.Contains(screen);
 }
 
 bool TTeItemView::AnyLevelHoldsPoint(TPoint screen) const {
     for (const TTeItemView* v = this; v; v = v->ParentView)
         if (v->HoldsPoint(screen)) return true;
+    return false;
+}
+
+bool TTeItemView::PointOnOpenPopup(TPoint screen) const {
+    const TTeItemView* top = this;
+    while (top->ParentView) top = top->ParentView;
+    for (const TTeItemView* v = top; v; v = v->ChildView)
+        if (!v->isMenuBar_ && v->PointOnThisLevel(screen)) return true;
     return false;
 }
 
@@ -468,8 +477,15 @@ bool TTeItemView::MessageLoop() {
                     return true;
                 }
                 if (!AnyLevelHoldsPoint(p)) {
+                    // A press on a menu's own edge, shadow or unlit entry ends
+                    // the menu and goes with it; left queued it would fall
+                    // through to whatever lies beneath the closed window.
+                    const bool onMenu = PointOnOpenPopup(p);
                     CloseAll();
                     leave_ = true;
+                    MSG taken;
+                    if (onMenu)
+                        PeekMessage(&taken, nullptr, msg.message, msg.message, PM_REMOVE | PM_NOYIELD);
                     return false;
                 }
                 return true;

@@ -86,6 +86,8 @@ private:
     bool HoldsPoint(TPoint screen) const;
     bool PointOnThisLevel(TPoint screen) const;
     bool AnyLevelHoldsPoint(TPoint screen) const;
+    // On the window of an open popup level, which goes away with the menu.
+    bool PointOnOpenPopup(TPoint screen) const;
     void PostToCapture(UINT msg, WPARAM wParam);
     bool HandleKey(UINT key);
     TPoint ToCapture(TPoint screen) const;

@@ -33,6 +33,7 @@
 #include "skin/forms/te_forms_mdichild.h"
 #include "skin/forms/te_forms_menubar.h"
 #include "skin/forms/te_forms_menuview.h"
+#include "skin/forms/te_forms_popup.h"
 #include "skin/forms/te_forms_popupmenu.h"
 #include "skin/forms/te_forms_resources.h"
 #include "skin/themes/theme_flat.h"
@@ -581,6 +582,206 @@ TEST_F(FramesOnX11, APopupMenuIsUsedWithThePointerThroughItsFrame) {
     EXPECT_TRUE(lit);
     EXPECT_EQ(chosen, std::vector<std::string>{"&Paste"});
     EXPECT_EQ(MenuLoopLevel(), 0);
+    delete form;
+    Run(100);
+}
+
+// Presses on an open skinned menu, on its edge and around it, through the
+// server: a press that the lit entry of an open level holds chooses that
+// entry or keeps the menu open; any other press, on a menu's edge or shadow
+// as well as outside every level, ends the whole chain. Only one outside
+// every menu reaches the window beneath; one on a menu's own window goes
+// with it. A press that keeps the menu open is followed by a click on the
+// sub-menu's first entry, which then runs.
+TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
+    auto* form = new TForm(Application);
+    form->SetCaption("Battery modules");
+    TTePopupMenu* menu = nullptr;
+    TPanel* content = nullptr;
+    TTeItem* more = nullptr;
+    std::vector<std::string> chosen;
+    int contentPresses = 0;
+    {
+        TLoadingScope scope(form);
+        TTeThemeLink* link = LinkToLook(form, kLooks[0]);
+        auto* frame = new TTeForm(form);
+        frame->SetThemeLink(link);
+        content = new TPanel(form);
+        content->SetParent(form);
+        content->SetAlign(alClient);
+        content->SetBevelOuter(bvNone);
+        content->SetCaption("");
+        content->SetColor(clWhite);
+        content->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++contentPresses; };
+        menu = new TTePopupMenu(form);
+        menu->SetThemeLink(link);
+        auto add = [&](TTeItem* parent, const char* caption) {
+            auto* item = new TTeItem(form);
+            item->SetCaption(Utf8ToWide(caption));
+            item->OnClick = [&chosen, caption](TObject*) { chosen.push_back(caption); };
+            parent->Add(item);
+            return item;
+        };
+        for (const char* caption : {"&Copy", "&Paste", "-"}) add(menu->Items(), caption);
+        more = add(menu->Items(), "&More");
+        for (const char* caption : {"&Cells", "M&odules"}) add(more, caption);
+        scope.Finish();
+    }
+    form->SetBounds(60, 60, 420, 300);
+    form->Show();
+    Settle(form->Handle());
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+
+    // Where the press lands: the top level's entries and edge, the open
+    // sub-menu's edge, a shadow, or the form beneath away from every menu.
+    enum class At { Paste, Copy, More, TopEdge, SubEdge, TopShadow, Outside };
+    struct Case {
+        const char* name;
+        bool subMenuOpen;
+        At at;
+        bool staysOpen;
+        std::vector<std::string> chosen;
+        int contentPresses;
+    };
+    const Case cases[] = {
+        {"entry", false, At::Paste, false, {"&Paste"}, 0},
+        {"edge", false, At::TopEdge, false, {}, 0},
+        {"shadow", false, At::TopShadow, false, {}, 0},
+        {"outside", false, At::Outside, false, {}, 1},
+        {"sub_outside", true, At::Outside, false, {}, 1},
+        {"sub_edge", true, At::SubEdge, false, {}, 0},
+        {"sub_parent_edge", true, At::TopEdge, false, {}, 0},
+        {"sub_parent_opener", true, At::More, true, {"&Cells"}, 0},
+        {"sub_parent_entry", true, At::Copy, false, {"&Copy"}, 0},
+    };
+
+    // The open levels, read only while the menu's loop runs.
+    auto top = [&] { return menu->Items()->GetItem(0)->View; };
+    auto sub = [&] { return top()->ChildView; };
+    auto windowOf = [](TTeItemView* v) { return dynamic_cast<TTePopupWindow*>(v->CaptureControl); };
+    auto onScreen = [&](TTeItem* item) {
+        const TRect r = item->ItemRect;
+        const TPoint at = item->View->CaptureControl->ClientToScreen(TPoint{r.left, r.top});
+        return Bounds(at.x, at.y, r.Width(), r.Height());
+    };
+    auto middle = [](const TRect& r) { return TPoint{r.left + 30, (r.top + r.bottom) / 2}; };
+    auto opened = [&](TTeItemView* v) {
+        return v && v->InLoop && v->CaptureControl && IsWindowVisible(v->CaptureControl->Handle());
+    };
+    // Between the window's left side and its entries: the frame's edge.
+    auto edgeOf = [&](TTeItemView* v, TTeItem* row) {
+        const TRect w = WindowRect(windowOf(v)->Handle());
+        const TRect r = onScreen(row);
+        EXPECT_GE(r.left - w.left, 2) << "no edge left of the entries";
+        return TPoint{(w.left + r.left) / 2, (r.top + r.bottom) / 2};
+    };
+    auto pointFor = [&](At at) -> TPoint {
+        TTeItem* items = menu->Items();
+        switch (at) {
+            case At::Paste: return middle(onScreen(items->GetItem(1)));
+            case At::Copy: return middle(onScreen(items->GetItem(0)));
+            case At::More: return middle(onScreen(more));
+            case At::TopEdge: return edgeOf(top(), items->GetItem(1));
+            case At::SubEdge: return edgeOf(sub(), more->GetItem(1));
+            case At::TopShadow: {
+                TTePopupWindow* w = windowOf(top());
+                const int shadow = w->Frame()->Shadow()->Extent();
+                EXPECT_GE(shadow, 2) << "a menu without a shadow";
+                const TRect r = WindowRect(w->Handle());
+                return TPoint{r.right - 1 - shadow / 2, (r.top + r.bottom) / 2};
+            }
+            case At::Outside: return content->ClientToScreen(TPoint{20, content->Height() - 20});
+        }
+        return {};
+    };
+    auto pointerAt = [](TPoint p) {
+        TPoint now;
+        return GetCursorPos(now) && now == p;
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen.clear();
+        contentPresses = 0;
+        ASSERT_TRUE(XMovePointer(1023, 767));
+        Run(100);
+
+        // Each step waits until what it needs shows, then acts.
+        struct Step {
+            std::function<bool()> ready;
+            std::function<void()> act;
+        };
+        TPoint target;
+        std::deque<Step> steps;
+        if (c.subMenuOpen) {
+            steps.push_back(
+                {[&] { return opened(top()); },
+                 [&] { ASSERT_TRUE(XMovePointer(middle(onScreen(more)).x, middle(onScreen(more)).y)); }});
+            // Resting on it opens its sub-menu.
+            steps.push_back({[&] { return opened(sub()); }, [] {}});
+        }
+        steps.push_back({[&] { return opened(top()); },
+                         [&] {
+                             target = pointFor(c.at);
+                             ASSERT_TRUE(XMovePointer(target.x, target.y));
+                         }});
+        steps.push_back(
+            {[&] {
+                 return pointerAt(target) &&
+                        (c.at != At::Paste || top()->HotItem == menu->Items()->GetItem(1));
+             },
+             [&] {
+                 TTeItemView* v = top();
+                 TRect area = WindowRect(windowOf(v)->Handle());
+                 if (opened(sub())) {
+                     const TRect inner = WindowRect(windowOf(sub())->Handle());
+                     area = TRect{std::min(area.left, inner.left), std::min(area.top, inner.top),
+                                  std::max(area.right, inner.right), std::max(area.bottom, inner.bottom)};
+                 }
+                 area = TRect{area.left - 10, area.top - 10, area.right + 10, area.bottom + 10};
+                 EXPECT_TRUE(SaveScreenArea(sdl, area, std::string("menu_press_") + c.name + "_xvfb.png"));
+                 ASSERT_TRUE(XButton(1, true));
+                 ASSERT_TRUE(XButton(1, false));
+             }});
+        // A press that keeps the menu open: the sub-menu is still there to
+        // click on. (After one that ends it the click would land on the form.)
+        if (c.staysOpen) {
+            steps.push_back({[&] { return opened(sub()); },
+                             [&] {
+                                 target = middle(onScreen(more->GetItem(0)));
+                                 ASSERT_TRUE(XMovePointer(target.x, target.y));
+                             }});
+            steps.push_back({[&] { return pointerAt(target) && sub()->HotItem == more->GetItem(0); },
+                             [&] {
+                                 ASSERT_TRUE(XButton(1, true));
+                                 ASSERT_TRUE(XButton(1, false));
+                             }});
+        }
+
+        const DWORD deadline = GetTickCount() + 8000;
+        bool timedOut = false;
+        Application->OnIdle = [&](TObject*, bool& done) {
+            if (MenuLoopLevel() == 0) return;
+            if (GetTickCount() > deadline) {
+                timedOut = true;
+                top()->CloseMenu();
+                return;
+            }
+            if (steps.empty() || !steps.front().ready()) return;
+            auto act = std::move(steps.front().act);
+            steps.pop_front();
+            act();
+            done = false;
+        };
+        menu->Popup(200, 150);
+        Application->OnIdle = nullptr;
+        Application->ProcessMessages();
+        RunUntil([&] { return chosen == c.chosen && contentPresses == c.contentPresses; }, 1500);
+        EXPECT_FALSE(timedOut) << "the menu stayed open";
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(contentPresses, c.contentPresses);
+        EXPECT_EQ(MenuLoopLevel(), 0);
+    }
     delete form;
     Run(100);
 }
