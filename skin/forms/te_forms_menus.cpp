@@ -178,6 +178,14 @@ void TTeItem::Notification(TComponent* component, TOperation operation) {
     if (operation != TOperation::opRemove) return;
     if (actionLink_ && component == actionLink_->Action()) SetAction(nullptr);
     if (component == images_) images_ = nullptr;
+    if (component == View) View = nullptr;
+}
+
+void TTeItem::SetView(TTeItemView* view) {
+    if (view == View) return;
+    if (View) View->RemoveFreeNotification(this);
+    View = view;
+    if (View) View->FreeNotification(this);
 }
 
 void TTeItem::Loaded() {

@@ -112,6 +112,7 @@ public:
     int HelpContext = 0;
     TTeMDIItemKind MDIKind = mikNone;
     TRect ItemRect;
+    // The view that last measured or painted the item; null once it goes.
     TTeItemView* View = nullptr;
 
     // Set on the item and every descendant.
@@ -201,6 +202,7 @@ protected:
     void DoActionChange(TObject* sender);
 
 private:
+    void SetView(TTeItemView* view);
     friend class TTeItemActionLink;
     bool Changing() const;
     template <class Fn>

@@ -71,7 +71,7 @@ int TTeItem::GetGlyphSize() {
 
 void TTeItem::CalcSize(TCanvas* canvas, TTeItemView* view, int& width, int& height) {
     if (!canvas || !view) return;
-    View = view;
+    SetView(view);
     if (MenuFont) canvas->SetFont(MenuFont);
     width = MenuItemWidth;
     height = MenuItemHeight;
@@ -209,7 +209,7 @@ void DrawImageCentred(TCanvas& c, TCustomImageList* images, int index, const TRe
 
 void TTeItem::DrawItem(TCanvas* canvas, TTeItemView* view, const TRect& rect, bool selected, bool notInLoop) {
     if (!canvas || !view) return;
-    View = view;
+    SetView(view);
     if (!Visible()) return;
     TCanvas& c = *canvas;
     TteTheme* theme = GetThemeLink(ThemeLink());

@@ -69,6 +69,36 @@ TEST_F(MenuPaintTest, PopupEntriesMeasureTextPlusTheirColumns) {
     EXPECT_EQ(w, h);
 }
 
+// An entry remembers the view it was last measured or painted in, to repaint
+// itself there; a view that goes (a closed menu) is forgotten with it.
+TEST_F(MenuPaintTest, AnEntryForgetsTheViewThatShowedItWhenTheViewGoes) {
+    TTeItem* open = Add(root_, "&Open");
+    for (bool paint : {false, true}) {
+        SCOPED_TRACE(paint ? "painted" : "measured");
+        auto shown = std::make_unique<TTeItemView>(nullptr, false, voVertical);
+        shown->Canvas = target_.Canvas();
+        shown->RootItem = root_;
+        int w = 0, h = 0;
+        if (paint)
+            open->DrawItem(target_.Canvas(), shown.get(), TRect{0, 0, 160, MenuItemHeight}, false, false);
+        else
+            open->CalcSize(target_.Canvas(), shown.get(), w, h);
+        EXPECT_EQ(open->View, shown.get());
+        // Shown in a second view in between: the last one counts.
+        open->CalcSize(target_.Canvas(), view_.get(), w, h);
+        open->CalcSize(target_.Canvas(), shown.get(), w, h);
+        shown.reset();
+        EXPECT_EQ(open->View, nullptr);
+        open->Invalidate();
+    }
+    // The item going first leaves the view nothing to tell.
+    int w = 0, h = 0;
+    TTeItem* gone = Add(root_, "&Gone");
+    gone->CalcSize(target_.Canvas(), view_.get(), w, h);
+    delete gone;
+    view_.reset();
+}
+
 TEST_F(MenuPaintTest, AVerticalViewStacksEntriesAsWideAsTheWidest) {
     AddAll(root_, {"Short", "A much longer entry", "-", "Mid"});
     root_->GetItem(3)->SetVisible(false);
