@@ -731,30 +731,40 @@ void TControl::DragMove(TPoint screen) {
         DragDockMove(screen);
         return;
     }
+    const bool more =
+        MoveDragTarget(FindDragTarget(screen), screen, [this](TControl* t, TPoint at, TDragState state) {
+            bool accept = false;
+            t->DragOver(this, at.x, at.y, state, accept);
+            return accept;
+        });
+    if (more) ::tarvel::SetCursor(LoadCursor(CursorShapeOf(dragObject_->Accepted ? dragCursor_ : crNoDrop)));
+}
+
+bool TControl::MoveDragTarget(TControl* under, TPoint screen, const TAskDragTarget& ask) {
     TDragObject& d = *dragObject_;
-    // A handler may end the drag, or free this control and the drag with it.
+    // The handlers may end the drag, free a target, or free this control
+    // and the drag with it.
     const TControlWatch self(this);
-    TControl* target = FindDragTarget(screen);
-    if (d.DragTarget && d.DragTarget != target) {
+    const TControlWatch next(under);
+    if (d.DragTarget && d.DragTarget != under) {
+        // Forgotten first: the leave may free the old target.
         TControl* left = d.DragTarget;
         d.DragTarget = nullptr;
         d.Accepted = false;
-        bool accept = false;
-        const TPoint at = left->ScreenToClient(screen);
-        left->DragOver(this, at.x, at.y, dsDragLeave, accept);
-        if (!self.Get() || !dragObject_) return;
+        ask(left, left->ScreenToClient(screen), dsDragLeave);
+        if (!self.Get() || !dragObject_) return false;
     }
+    TControl* target = next.Get();
     const TDragState state = target == d.DragTarget ? dsDragMove : dsDragEnter;
     d.DragTarget = target;
     d.Accepted = false;
     if (target) {
-        bool accept = false;
-        const TPoint at = target->ScreenToClient(screen);
-        target->DragOver(this, at.x, at.y, state, accept);
-        if (!self.Get() || !dragObject_) return;
+        const bool accept = ask(target, target->ScreenToClient(screen), state);
+        if (!self.Get() || !dragObject_) return false;
+        // A target freed by its own handler is no longer the target.
         d.Accepted = accept && d.DragTarget == target;
     }
-    ::tarvel::SetCursor(LoadCursor(CursorShapeOf(d.Accepted ? dragCursor_ : crNoDrop)));
+    return true;
 }
 
 void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {

@@ -533,6 +533,12 @@ private:
     enum class TDrag : uint8_t { None, Pending, Started };
     void StartDrag();
     void DragMove(TPoint screen);
+    // Hands the drag from its target to `under`: the old target hears it
+    // leave, `under` hears it enter or move; `ask` puts the question to a
+    // target at a client point and answers whether it takes a drop there.
+    // False when a handler freed this control or ended the drag.
+    using TAskDragTarget = std::function<bool(TControl* target, TPoint at, TDragState state)>;
+    bool MoveDragTarget(TControl* under, TPoint screen, const TAskDragTarget& ask);
     void FinishDrag(bool drop);
     void DragDockMove(TPoint screen);
     void DragDockDrop(bool drop);

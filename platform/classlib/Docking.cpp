@@ -165,33 +165,14 @@ void TControl::DragDockMove(TPoint screen) {
     // A floating control's window follows the pointer.
     if (TToolDockForm* host = FloatingHost(this))
         PlaceHost(host, this, TPoint{d.DockRect.left, d.DockRect.top});
-    // A site's handlers may end the drag, free a site, or free this control
-    // and the drag with it.
-    const TControlWatch self(this);
-    const TControlWatch under(FindDockSite(this, screen));
-    if (d.DragTarget && d.DragTarget != under.Get()) {
-        TWinControl* left = d.DockTarget();
-        d.DragTarget = nullptr;
-        d.Accepted = false;
-        bool accept = false;
-        const TPoint at = left->ScreenToClient(screen);
-        left->DockOver(d, at.x, at.y, dsDragLeave, accept);
-        if (!self.Get() || !dragObject_) return;
-    }
-    auto* site = static_cast<TWinControl*>(under.Get());
-    const TDragState state = site == d.DragTarget ? dsDragMove : dsDragEnter;
-    d.DragTarget = site;
-    d.Accepted = false;
-    if (site) {
-        bool accept = true;
-        const TPoint at = site->ScreenToClient(screen);
-        site->DockOver(d, at.x, at.y, state, accept);
-        if (!self.Get() || !dragObject_) return;
-        // A site freed by its own handler is no longer the target.
-        d.Accepted = accept && d.DragTarget == site;
-    }
+    const bool more =
+        MoveDragTarget(FindDockSite(this, screen), screen, [&d](TControl* t, TPoint at, TDragState state) {
+            bool accept = state != dsDragLeave;
+            static_cast<TWinControl*>(t)->DockOver(d, at.x, at.y, state, accept);
+            return accept;
+        });
     // The site took the control on the way: the drag is done.
-    if (dragObject_ && d.Docked) EndDrag(true);
+    if (more && d.Docked) EndDrag(true);
 }
 
 void TControl::DragDockDrop(bool drop) {

@@ -269,23 +269,33 @@ TEST_F(DragDropTest, ATargetDestroyedDuringTheDragIsForgotten) {
     EXPECT_EQ(ends.target, nullptr);
 }
 
-// The target's handlers may free the source, or the target itself: the drag
-// ends there without touching either again, and what is left of the loop
-// goes on as before.
-TEST_F(DragDropTest, ASourceOrTargetFreedByTheTargetEndsTheDragWithoutThem) {
-    enum class Freed { Source, Target };
+// The target's handlers may free the source, the target itself or the next
+// target, or end the drag: the drag ends there, or goes on to what is left,
+// without touching what is gone, and what is left of the loop goes on as
+// before.
+TEST_F(DragDropTest, WhatATargetFreesOrEndsDuringTheDragIsNotTouchedAgain) {
+    enum class Act { FreeSource, FreeTarget, FreeNext, EndDrag };
+    // As the pointer enters the target, leaves it for the next one, or drops.
+    enum class When { Enter, Leave, Drop };
     struct Case {
         const char* what;
         bool windowless;
-        Freed freed;
-        bool inDrop;  // in OnDragDrop, else in OnDragOver as the pointer enters
+        Act act;
+        When when;
+        bool nextTakes;  // the drag goes on over the next target and drops there
     };
     const Case cases[] = {
-        {"a list freed by its drop", false, Freed::Source, true},
-        {"a label freed by its drop", true, Freed::Source, true},
-        {"a list freed as it enters", false, Freed::Source, false},
-        {"a label freed as it enters", true, Freed::Source, false},
-        {"a target freed by its drop", false, Freed::Target, true},
+        {"a list freed by its drop", false, Act::FreeSource, When::Drop, false},
+        {"a label freed by its drop", true, Act::FreeSource, When::Drop, false},
+        {"a list freed as it enters", false, Act::FreeSource, When::Enter, false},
+        {"a label freed as it enters", true, Act::FreeSource, When::Enter, false},
+        {"a target freed by its drop", false, Act::FreeTarget, When::Drop, false},
+        {"a list freed as it leaves", false, Act::FreeSource, When::Leave, false},
+        {"a label freed as it leaves", true, Act::FreeSource, When::Leave, false},
+        {"a target freed as the list leaves it", false, Act::FreeTarget, When::Leave, true},
+        {"the next target freed as the list leaves", false, Act::FreeNext, When::Leave, false},
+        {"the next target freed as a label leaves", true, Act::FreeNext, When::Leave, false},
+        {"the drag ended as the list leaves", false, Act::EndDrag, When::Leave, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,50 +309,76 @@ TEST_F(DragDropTest, ASourceOrTargetFreedByTheTargetEndsTheDragWithoutThem) {
             source = label;
         }
         if (!panel) panel = Add<TPanel>("Drop", Bounds(220, 20, 200, 150));
+        auto* next = Add<TPanel>("Next", Bounds(220, 190, 200, 100));
         ui.RunUntilIdle();
+        const TControlWatch sourceAlive(source), nextAlive(next);
         ends = Ends{};
         source->OnEndDrag = [this](TObject*, TObject* t, int, int) {
             ++ends.count;
             ends.target = t;
         };
-        auto free = [&] {
-            if (c.freed == Freed::Source) {
-                if (source == list) list = nullptr;
-                delete source;
-                source = nullptr;
-            } else {
-                delete panel;
-                panel = nullptr;
+        auto act = [&] {
+            switch (c.act) {
+                case Act::FreeSource:
+                    if (source == list) list = nullptr;
+                    delete source;
+                    source = nullptr;
+                    break;
+                case Act::FreeTarget:
+                    delete panel;
+                    panel = nullptr;
+                    break;
+                case Act::FreeNext: delete next; break;
+                case Act::EndDrag: source->EndDrag(false); break;
             }
         };
-        int drops = 0;
+        int drops = 0, nextDrops = 0;
         panel->OnDragOver = [&](TObject*, TObject*, int, int, TDragState state, bool& accept) {
             accept = true;
-            if (!c.inDrop && state == dsDragEnter) free();
+            if ((c.when == When::Enter && state == dsDragEnter) ||
+                (c.when == When::Leave && state == dsDragLeave))
+                act();
         };
         panel->OnDragDrop = [&](TObject*, TObject*, int, int) {
             ++drops;
-            if (c.inDrop) free();
+            if (c.when == When::Drop) act();
         };
+        std::vector<TDragState> nextStates;
+        next->OnDragOver = [&](TObject*, TObject*, int, int, TDragState state, bool& accept) {
+            nextStates.push_back(state);
+            accept = true;
+        };
+        next->OnDragDrop = [&](TObject*, TObject*, int, int) { ++nextDrops; };
         const TPoint drop = InPanel(40, 30);
+        const TPoint last =
+            c.when == When::Leave ? next->ClientToScreen(TPoint{40, 30}) : TPoint{drop.x + 5, drop.y};
         Press(source->ClientToScreen(TPoint{5, 5}));
         MoveTo(drop);
-        MoveTo(TPoint{drop.x + 5, drop.y});
-        Release(TPoint{drop.x + 5, drop.y});
+        MoveTo(last);
+        Release(last);
         EXPECT_EQ(DragControl(), nullptr);
         EXPECT_EQ(GetCaptureControl(), nullptr);
-        EXPECT_EQ(drops, c.inDrop ? 1 : 0);
-        if (c.freed == Freed::Source) {
+        EXPECT_EQ(drops, c.when == When::Drop ? 1 : 0);
+        EXPECT_EQ(nextDrops, c.nextTakes ? 1 : 0);
+        if (c.nextTakes) {
+            EXPECT_EQ(nextStates, (std::vector<TDragState>{dsDragEnter}));
+        } else {
+            EXPECT_TRUE(nextStates.empty()) << "nothing is asked once the drag is over or its target gone";
+        }
+        if (c.act == Act::FreeSource) {
             EXPECT_EQ(ends.count, 0) << "a freed source hears nothing";
         } else {
             EXPECT_EQ(ends.count, 1);
-            EXPECT_EQ(ends.target, nullptr) << "no pointer to the freed target";
+            EXPECT_EQ(ends.target, c.nextTakes ? nextAlive.Get() : nullptr) << "no pointer to a freed target";
             EXPECT_FALSE(source->Dragging());
         }
         if (!list) {
             list = Add<TListBox>("List", Bounds(20, 20, 120, 150));
             list->SetDragMode(dmAutomatic);
         }
+        if (sourceAlive.Get() != list) delete sourceAlive.Get();
+        delete nextAlive.Get();
+        ui.RunUntilIdle();
     }
 }
 
