@@ -211,7 +211,7 @@ TEST_F(RangeBarTest, APressTakesTheThumbDrawnUnderItWithAndWithoutATheme) {
     };
     const Case cases[] = {
         {30, 70, 47, 12, Low, Low},   // the classic low thumb's middle
-        {30, 70, 51, 12, None, Low},  // the themed one's middle
+        {30, 70, 51, 12, None, Low},  // the themed one's middle; the classic outline stops short of it
         {30, 70, 55, 12, None, Low},
         {30, 70, 44, 12, Low, None},
         {30, 70, 42, 12, None, None},
