@@ -161,12 +161,19 @@ int TTeRangeBar::ThumbPolygon(int c, bool high, TPoint (&p)[4]) {
 
 bool TTeRangeBar::PtInThumb(int x, int y, bool high) {
     const int c = PositionCoordinate(high ? high_ : low_);
+    // A theme draws the thumb centred on its coordinate, not beside it: a
+    // press takes the thumb where it is seen.
+    if (Themed()) return ThumbBox(c, GetThumbWidth()).Contains(TPoint{x, y});
     TPoint p[4];
     if (ThumbPolygon(c, high, p) == 4) return PointInPolygon(TPoint{x, y}, p, 3);
     return ThumbRect(c, high).Contains(TPoint{x, y});
 }
 
-bool TTeRangeBar::PtInLowThumb(int x, int y) { return LowThumbVisible && PtInThumb(x, y, false); }
+// Close themed thumbs overlap, and the high one is drawn over the low one.
+bool TTeRangeBar::PtInLowThumb(int x, int y) {
+    return LowThumbVisible && PtInThumb(x, y, false) && !(Themed() && PtInHighThumb(x, y));
+}
+
 bool TTeRangeBar::PtInHighThumb(int x, int y) { return HighThumbVisible && PtInThumb(x, y, true); }
 
 bool TTeRangeBar::Themed() {
@@ -200,7 +207,7 @@ void TTeRangeBar::DrawTrack(int start, int end, int highCoordinate, int lowCoord
     TrackBandAcross(GetThumbWidth(), tickMarks_, showTicks_, false, a0, a1);
     TRect band = Oriented(start, a0, end, a1);
     if (Themed()) {
-        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, "default");
+        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, ktscRangeBar, themeObject_);
         return;
     }
     const TRect interval = Oriented(lowCoordinate, a0, highCoordinate, a1);
@@ -220,7 +227,7 @@ void TTeRangeBar::DrawOneThumb(int coordinate, bool high) {
     const bool dragging = high ? dragHigh_ : dragLow_, hot = high ? highHot_ : lowHot_;
     if (Themed()) {
         DrawThemedThumb(*GetThemeLink(themeLink_), c, ThumbBox(coordinate, GetThumbWidth()), dragging, hot,
-                        IsFocused(), "default");
+                        IsFocused(), ktscRangeBar, themeObject_);
         return;
     }
     TPoint p[4];
@@ -295,7 +302,9 @@ void TTeRangeBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 void TTeRangeBar::MouseMove(TShiftState shift, int x, int y) {
     TTeControl::MouseMove(shift, x, y);
     const int along = std::clamp(Vertical() ? y : x, 0, Vertical() ? ClientHeight() : ClientWidth());
-    const int h = GetThumbWidth() / 2;
+    // The pointer holds the thumb by its middle: half a thumb beside the
+    // coordinate for the classic thumbs, on it for the themed ones.
+    const int h = Themed() ? 0 : GetThumbWidth() / 2;
     if (dragLow_) SetLowPosition(CoordinatePosition(along + h));
     if (dragHigh_) SetHighPosition(CoordinatePosition(along - h));
     const bool lowHot = PtInLowThumb(x, y), highHot = PtInHighThumb(x, y);

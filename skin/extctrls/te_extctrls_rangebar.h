@@ -3,7 +3,8 @@
 // select LowPosition..HighPosition between Min and Max; pushing one thumb
 // past the other carries the other along. A thumb's coordinate is the inner
 // edge it shares with the other thumb: the low thumb ends there, the high
-// thumb starts there.
+// thumb starts there. A theme draws each thumb centred on its coordinate
+// instead, and the mouse takes and drags the thumbs where they are drawn.
 
 #include <cstdint>
 

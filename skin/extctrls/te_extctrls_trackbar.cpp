@@ -166,16 +166,17 @@ bool TTeTrackLayout::KeyTarget(WORD key, int64_t position, int min, int max, int
 }
 
 void TTeTrackLayout::DrawThemedTrack(TteTheme& theme, TCanvas& canvas, const TRect& band,
-                                     const String& object) const {
-    theme.TrackBarDraw(ktscTrackBar, canvas,
+                                     TteTrackSubclass subclass, const String& object) const {
+    theme.TrackBarDraw(subclass, canvas,
                        TrackBarInfo(band, band.Width() > band.Height() ? ktbcHorizontal : ktbcVertical,
                                     bar_->Enabled() ? ktrbdsNormal : ktrbdsDisabled),
                        object);
 }
 
 void TTeTrackLayout::DrawThemedThumb(TteTheme& theme, TCanvas& canvas, const TRect& box, bool dragging,
-                                     bool hot, bool focused, const String& object) const {
-    theme.TrackDrawThumb(ktscTrackBar, canvas,
+                                     bool hot, bool focused, TteTrackSubclass subclass,
+                                     const String& object) const {
+    theme.TrackDrawThumb(subclass, canvas,
                          TrackThumbInfo(box, TrackThumbClass(Vertical(), tickMarks_),
                                         TrackThumbState(bar_->Enabled(), dragging, hot, focused)),
                          object);
@@ -371,7 +372,7 @@ void TTeTrackBar::DrawTrack(int start, int end, int thumbCoordinate) {
     TrackBandAcross(GetThumbWidth(), tickMarks_, showTicks_, true, a0, a1);
     TRect band = Oriented(start, a0, end, a1);
     if (Themed()) {
-        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, themeObject_);
+        DrawThemedTrack(*GetThemeLink(themeLink_), c, band, ktscTrackBar, themeObject_);
         return;
     }
     const TRect part = highlight_ == htLowInterval ? Oriented(start, a0, thumbCoordinate, a1)
@@ -384,7 +385,8 @@ void TTeTrackBar::DrawThumb(int coordinate) {
     TCanvas& c = *Canvas();
     const TRect r = ThumbBox(coordinate, GetThumbWidth());
     if (Themed()) {
-        DrawThemedThumb(*GetThemeLink(themeLink_), c, r, dragging_, thumbHot_, IsFocused(), themeObject_);
+        DrawThemedThumb(*GetThemeLink(themeLink_), c, r, dragging_, thumbHot_, IsFocused(), ktscTrackBar,
+                        themeObject_);
         return;
     }
     TPoint p[5];

@@ -90,10 +90,12 @@ protected:
     TRect ThumbBox(int coordinate, int thumbWidth) const;
     // Where a key moves a thumb standing at `position`; false for a key that moves none.
     bool KeyTarget(WORD key, int64_t position, int min, int max, int64_t& to) const;
-    // The theme's band and thumb, in the bar's enabled state.
-    void DrawThemedTrack(TteTheme& theme, TCanvas& canvas, const TRect& band, const String& object) const;
+    // The theme's band and thumb, in the bar's enabled state, asked of the
+    // subclass and object the bar checked the theme for.
+    void DrawThemedTrack(TteTheme& theme, TCanvas& canvas, const TRect& band, TteTrackSubclass subclass,
+                         const String& object) const;
     void DrawThemedThumb(TteTheme& theme, TCanvas& canvas, const TRect& box, bool dragging, bool hot,
-                         bool focused, const String& object) const;
+                         bool focused, TteTrackSubclass subclass, const String& object) const;
     // Each tick of min..max on each side the marks ask for, while ticks show.
     void ForEachTickSide(int min, int max, const std::function<void(int value, bool topLeft)>& tick) const;
     // The classic tick line, longer at the ends; on the far side it starts

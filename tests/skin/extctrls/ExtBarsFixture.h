@@ -26,6 +26,12 @@ class TPartRecordingTheme : public TteTheme {
 
 public:
     std::vector<TPartCall> Calls;
+    // What each track part was asked of, in call order.
+    struct TTrackAsk {
+        TteTrackSubclass subclass;
+        String object;
+    };
+    std::vector<TTrackAsk> TrackAsks;
     std::vector<String> Ops() const {
         std::vector<String> out;
         for (const TPartCall& c : Calls) out.push_back(c.op);
@@ -34,11 +40,14 @@ public:
 
     bool IsTrackDefined(TteTrackSubclass, const String&) override { return true; }
     bool IsTrackTransparent(TteTrackSubclass, const String&) override { return false; }
-    void TrackBarDraw(TteTrackSubclass, TCanvas&, const TteTrackBarInfo& info, const String&) override {
+    void TrackBarDraw(TteTrackSubclass s, TCanvas&, const TteTrackBarInfo& info, const String& obj) override {
         Calls.push_back({"TrackBarDraw", info.DrawState, info.Rect, info.BarClass});
+        TrackAsks.push_back({s, obj});
     }
-    void TrackDrawThumb(TteTrackSubclass, TCanvas&, const TteTrackThumbInfo& info, const String&) override {
+    void TrackDrawThumb(TteTrackSubclass s, TCanvas&, const TteTrackThumbInfo& info,
+                        const String& obj) override {
         Calls.push_back({"TrackDrawThumb", info.DrawState, info.Rect, info.ThumbClass});
+        TrackAsks.push_back({s, obj});
     }
 
     bool IsHeaderDefined(TteHeaderSubclass, const String&) override { return true; }
@@ -92,6 +101,7 @@ protected:
     void RepaintRecorded(TPartRecordingTheme* theme, TControl* control) {
         ui_.RunUntilIdle();
         theme->Calls.clear();
+        theme->TrackAsks.clear();
         control->Invalidate();
         ui_.RunUntilIdle();
     }

@@ -9,6 +9,7 @@
 
 #include "ExtBarsFixture.h"
 #include "skin/extctrls/te_extctrls_rangebar.h"
+#include "skin/themes/theme_flat.h"
 
 namespace tarvel {
 namespace {
@@ -23,6 +24,16 @@ protected:
     }
     std::vector<std::string> events_;
 };
+
+// A bar of 0..100, 150 wide, so that a value step (1.15 pixels) is finer
+// than the half thumb the classic and the themed thumbs lie apart.
+TTeRangeBar* PlaceThumbs(TTeRangeBar* r, int low, int high) {
+    r->SetMax(100);
+    r->SetLowPosition(0);
+    r->SetHighPosition(high);
+    r->SetLowPosition(low);
+    return r;
+}
 
 TEST_F(RangeBarTest, ValuesAndCoordinatesMeetAtTheInnerThumbEdge) {
     auto* r = MakeRange();
@@ -187,6 +198,130 @@ TEST_F(RangeBarTest, ThemedThumbsAreCentredAndShowTheirOwnState) {
     EXPECT_EQ(theme->Calls[2].rect.left, high - 4);
     EXPECT_EQ(theme->Calls[2].state, kttdsPressed);
     Up(r, {high + 2, 10});
+}
+
+TEST_F(RangeBarTest, APressTakesTheThumbDrawnUnderItWithAndWithoutATheme) {
+    enum Took { None, Low, High };
+    // Low 30 and high 70 stand at 51 and 97; 50 and 53 at 75 and 78. The
+    // classic low thumb covers 43..51 and the high one 97..105; a theme
+    // draws 47..55 and 93..101, 9 wide and centred. Across, both run 7..26.
+    struct Case {
+        int low, high, x, y;
+        Took classic, themed;
+    };
+    const Case cases[] = {
+        {30, 70, 47, 12, Low, Low},   // the classic low thumb's middle
+        {30, 70, 51, 12, None, Low},  // the themed one's middle; the classic outline stops short of it
+        {30, 70, 55, 12, None, Low},
+        {30, 70, 44, 12, Low, None},
+        {30, 70, 42, 12, None, None},
+        {30, 70, 56, 12, None, None},
+        {30, 70, 74, 12, None, None},   // between the thumbs
+        {30, 70, 97, 12, High, High},   // the themed high thumb's middle
+        {30, 70, 101, 12, High, High},  // the classic one's middle
+        {30, 70, 93, 12, None, High},
+        {30, 70, 104, 12, High, None},
+        {30, 70, 92, 12, None, None},
+        {30, 70, 106, 12, None, None},
+        {30, 70, 51, 6, None, None},   // above the thumbs
+        {30, 70, 51, 27, None, None},  // below them
+        // Close themed thumbs overlap: the high one, drawn last, is on top.
+        {50, 53, 72, 12, Low, Low},
+        {50, 53, 76, 12, None, High},
+        {50, 53, 80, 12, High, High},
+        {50, 53, 83, 12, High, None},
+        {50, 50, 73, 12, Low, High},
+        {50, 50, 77, 12, High, High},
+    };
+    auto* r = MakeRange();
+    InitThemeFlat();
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed" : "classic");
+        if (themed) {
+            ChangeTheme(std::string_view("Flat"));
+            ui_.RunUntilIdle();
+        }
+        for (const Case& k : cases) {
+            PlaceThumbs(r, k.low, k.high);
+            Down(r, {k.x, k.y});
+            const Took took = r->DraggingLow() ? Low : r->DraggingHigh() ? High : None;
+            EXPECT_EQ(took, themed ? k.themed : k.classic)
+                << k.low << ".." << k.high << " at " << k.x << "," << k.y;
+            if (took == None)
+                EXPECT_EQ(r->LowPosition(), r->HighPosition()) << "a miss collapses the interval";
+            EXPECT_FALSE(r->DraggingLow() && r->DraggingHigh());
+            Up(r, {k.x, k.y});
+        }
+    }
+}
+
+TEST_F(RangeBarTest, EveryPixelAThemedThumbShowsTakesItAndNoOtherDoes) {
+    InitThemeFlat();
+    ChangeTheme(std::string_view("Flat"));
+    auto* r = MakeRange();
+    struct Case {
+        bool vertical;
+        int low, high;
+    };
+    const Case cases[] = {{false, 30, 70}, {false, 50, 53}, {true, 30, 70}, {true, 0, 100}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (k.vertical ? "vertical " : "horizontal ") << k.low << ".." << k.high);
+        r->SetOrientation(k.vertical ? ktoVertical : ktoHorizontal);
+        r->SetBounds(10, 10, k.vertical ? 45 : 150, k.vertical ? 150 : 45);
+        PlaceThumbs(r, k.low, k.high);
+        // A line along the bar across the thumbs but clear of the track.
+        auto at = [&](int along) { return k.vertical ? TPoint{8, along} : TPoint{along, 8}; };
+        const std::vector<uint32_t> pixels = Shown(r);
+        auto pixel = [&](TPoint p) { return pixels[p.y * r->Width() + p.x]; };
+        const uint32_t background = pixel(at(2));
+        int shown = 0;
+        for (int along = 0; along < 150; ++along) {
+            const TPoint p = at(along);
+            const bool thumb = pixel(p) != background;
+            shown += thumb;
+            EXPECT_EQ(r->PtInLowThumb(p.x, p.y) || r->PtInHighThumb(p.x, p.y), thumb) << along;
+        }
+        EXPECT_GE(shown, 9);
+    }
+}
+
+TEST_F(RangeBarTest, ADraggedThemedThumbStaysUnderThePointer) {
+    auto* theme = UseRecordingTheme();
+    auto* r = PlaceThumbs(MakeRange(), 30, 70);
+    // Where the theme was last asked to draw a thumb: the low one first.
+    auto drawnMiddle = [&](bool high) {
+        RepaintRecorded(theme, r);
+        const TRect box = theme->Calls.at(high ? 2 : 1).rect;
+        return (box.left + box.right - 1) / 2;
+    };
+    for (bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high" : "low");
+        PlaceThumbs(r, 30, 70);
+        const int from = drawnMiddle(high);
+        Down(r, {from, 12});
+        ASSERT_TRUE(high ? r->DraggingHigh() : r->DraggingLow());
+        // The values step by 1.15 pixels; the thumb keeps within three of
+        // the pointer, from the press on, either way.
+        for (int x : {from, from + 1, from + 9, from + 25, from - 12, from - 30}) {
+            MoveTo(r, {x, 12});
+            EXPECT_NEAR(drawnMiddle(high), x, 3) << x - from;
+        }
+        Up(r, {from - 30, 12});
+    }
+}
+
+TEST_F(RangeBarTest, ThemedPartsAreAskedOfTheRangeBarsOwnObject) {
+    auto* theme = UseRecordingTheme();
+    auto* r = MakeRange();
+    r->SetThemeObject("Slider");
+    RepaintRecorded(theme, r);
+    ASSERT_EQ(theme->Ops(), (std::vector<String>{"TrackBarDraw", "TrackDrawThumb", "TrackDrawThumb"}));
+    ASSERT_EQ(theme->TrackAsks.size(), 3u);
+    for (const auto& asked : theme->TrackAsks) {
+        EXPECT_EQ(asked.subclass, ktscRangeBar);
+        EXPECT_EQ(asked.object, "Slider");
+    }
 }
 
 }  // namespace

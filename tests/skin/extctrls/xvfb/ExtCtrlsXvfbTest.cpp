@@ -4,8 +4,9 @@
 // theme preview and a paint box, in the flat theme and in the tool's skin
 // file, and an extended combo whose item is chosen with the server's
 // pointer, saved under screenshots/ in the build folder for people to look
-// at and compared with their references; and a band of a control bar
-// dragged out into a floating window of its own and back, through the server.
+// at and compared with their references; a band of a control bar dragged
+// out into a floating window of its own and back, and the low thumb of a
+// themed range bar taken where it is drawn and dragged, through the server.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "skin/extctrls/te_extctrls_pickers.h"
 #include "skin/extctrls/te_extctrls_preview.h"
 #include "skin/extctrls/te_extctrls_progress.h"
+#include "skin/extctrls/te_extctrls_rangebar.h"
 #include "skin/extctrls/te_extctrls_status.h"
 #include "skin/extctrls/te_extctrls_toolbar.h"
 #include "skin/forms/te_forms_menubar.h"
@@ -367,6 +369,53 @@ TEST_F(ExtCtrlsOnX11, AnItemChosenWithThePointerInTheExtendedComboIsShownAndTold
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->GetText(), "Cell 3");
     ShowAndCompare(*form, "extctrls_comboex_chosen_dara.png");
+}
+
+TEST_F(ExtCtrlsOnX11, TheDrawnLowThumbOfAThemedRangeBarIsTakenWhereItIsSeenAndFollowsThePointer) {
+    testing::UseLook(testing::kLooks[0]);  // the flat theme draws the track parts
+    auto form = std::make_unique<TForm>(Application);
+    form->SetCaption("Cell voltage window");
+    form->SetColor(clBtnFace);
+    form->SetBounds(40, 40, 340, 100);
+    auto* range = new TTeRangeBar(form.get());
+    range->SetParent(form.get());
+    range->SetBounds(20, 20, 300, 45);
+    range->SetMax(100);
+    range->SetLowPosition(20);
+    range->SetHighPosition(80);
+    std::vector<int> lows;
+    int highChanges = 0;
+    range->OnLowChange = [&](TObject*) { lows.push_back(range->LowPosition()); };
+    range->OnHighChange = [&](TObject*) { ++highChanges; };
+    form->Show();
+    Settle(form->Handle());
+
+    // The middle of the low thumb as the theme draws it: centred on its
+    // coordinate, half a thumb from where the classic one would be.
+    const int middle = range->PositionCoordinate(20);
+    const TPoint press = range->ClientToScreen(TPoint{middle, 16});
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    Run(50);
+    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(RunUntil([&] { return range->DraggingLow(); })) << "the press missed the drawn low thumb";
+    EXPECT_FALSE(range->DraggingHigh());
+    EXPECT_EQ(range->LowPosition(), 20) << "a press on the thumb does not move it";
+    EXPECT_EQ(range->HighPosition(), 80);
+
+    const TPoint to{press.x + 110, press.y};
+    Glide(press, to);
+    ASSERT_TRUE(RunUntil([&] {
+        return std::abs(range->PositionCoordinate(range->LowPosition()) - (middle + 110)) <= 3;
+    })) << "the thumb stands at "
+        << range->PositionCoordinate(range->LowPosition()) << ", the pointer at " << middle + 110;
+    ComparedShot(form->Handle(), "extctrls_rangebar_dragged.png", Pointer::Stays);
+    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(RunUntil([&] { return !range->DraggingLow(); }));
+    EXPECT_EQ(range->HighPosition(), 80);
+    EXPECT_EQ(highChanges, 0);
+    ASSERT_FALSE(lows.empty());
+    EXPECT_TRUE(std::is_sorted(lows.begin(), lows.end())) << "the thumb went back on its way right";
+    EXPECT_EQ(lows.back(), range->LowPosition());
 }
 
 }  // namespace
