@@ -43,6 +43,21 @@
 namespace tarvel {
 namespace {
 
+// A skinned frame in the first look on `form`, whose client is a white
+// panel (`content`); answers the frame's theme link. Within a loading scope.
+TTeThemeLink* FrameWithWhitePanel(TForm* form, TPanel*& content) {
+    TTeThemeLink* link = testing::LinkToLook(form, testing::kLooks[0]);
+    auto* frame = new TTeForm(form);
+    frame->SetThemeLink(link);
+    content = new TPanel(form);
+    content->SetParent(form);
+    content->SetAlign(alClient);
+    content->SetBevelOuter(bvNone);
+    content->SetCaption("");
+    content->SetColor(clWhite);
+    return link;
+}
+
 // The flat and skin-file themes and the frames' unit.
 class FramesOnX11 : public testing::SkinXvfbTest {
 protected:
@@ -64,15 +79,7 @@ protected:
         TTePopupMenu* menu = nullptr;
         {
             TLoadingScope scope(form);
-            TTeThemeLink* link = testing::LinkToLook(form, testing::kLooks[0]);
-            auto* frame = new TTeForm(form);
-            frame->SetThemeLink(link);
-            content = new TPanel(form);
-            content->SetParent(form);
-            content->SetAlign(alClient);
-            content->SetBevelOuter(bvNone);
-            content->SetCaption("");
-            content->SetColor(clWhite);
+            TTeThemeLink* link = FrameWithWhitePanel(form, content);
             menu = new TTePopupMenu(form);
             menu->SetThemeLink(link);
             for (const char* caption : {"&Copy", "&Paste", "-", "Select &All"}) {
@@ -603,15 +610,7 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
     int contentPresses = 0;
     {
         TLoadingScope scope(form);
-        TTeThemeLink* link = LinkToLook(form, kLooks[0]);
-        auto* frame = new TTeForm(form);
-        frame->SetThemeLink(link);
-        content = new TPanel(form);
-        content->SetParent(form);
-        content->SetAlign(alClient);
-        content->SetBevelOuter(bvNone);
-        content->SetCaption("");
-        content->SetColor(clWhite);
+        TTeThemeLink* link = FrameWithWhitePanel(form, content);
         content->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++contentPresses; };
         menu = new TTePopupMenu(form);
         menu->SetThemeLink(link);
