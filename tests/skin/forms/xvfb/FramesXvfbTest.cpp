@@ -43,6 +43,9 @@
 namespace tarvel {
 namespace {
 
+// One 8-bit channel of a 0xRRGGBB pixel.
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
 // A skinned frame in the first look on `form`, whose client is a white
 // panel (`content`); answers the frame's theme link. Within a loading scope.
 TTeThemeLink* FrameWithWhitePanel(TForm* form, TPanel*& content) {
@@ -468,14 +471,11 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
 // window), without one they keep the white that lay beneath when the menu
 // opened.
 TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACompositor) {
-    auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
     for (bool composing : {true, false}) {
         SCOPED_TRACE(composing ? "compositor" : "none");
         std::string why;
         if (composing) ASSERT_TRUE(StartCompositor(why)) << why;
-        struct Stop {
-            ~Stop() { StopCompositor(); }
-        } stop;
+        CompositorStopper stop;
         EXPECT_EQ(DesktopComposited(), composing);
 
         TPanel* content = nullptr;
@@ -518,10 +518,10 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
             // Half the menu over blue instead of white: red and green lose
             // half of white's, blue keeps it; the shadow darkens the blue.
             for (int shift : {8, 16})
-                EXPECT_NEAR(channel(after[0], shift), channel(before[0], shift) - 127, 3);
-            EXPECT_NEAR(channel(after[0], 0), channel(before[0], 0), 3);
-            EXPECT_NEAR(channel(after[1], 16), 0x3F * 128 / 255, 3);
-            EXPECT_NEAR(channel(after[1], 0), (0x3F * 128 + 0xFF * 127) / 255, 3);
+                EXPECT_NEAR(Channel(after[0], shift), Channel(before[0], shift) - 127, 3);
+            EXPECT_NEAR(Channel(after[0], 0), Channel(before[0], 0), 3);
+            EXPECT_NEAR(Channel(after[1], 16), 0x3F * 128 / 255, 3);
+            EXPECT_NEAR(Channel(after[1], 0), (0x3F * 128 + 0xFF * 127) / 255, 3);
         } else {
             EXPECT_EQ(after[0], before[0]);
             EXPECT_EQ(after[1], before[1]);
@@ -788,12 +788,9 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
 // A blended skinned frame with its shadow over a window that turns from red
 // to green: with a compositing manager both show the green at once.
 TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithACompositor) {
-    auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
-    struct Stop {
-        ~Stop() { StopCompositor(); }
-    } stop;
+    CompositorStopper stop;
     auto* under = new TForm(Application);
     under->SetBorderStyle(bsNone);
     under->SetColor(TColor(0x0000FF));
@@ -838,9 +835,9 @@ TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithAC
     // The form's ground and the shadow's inner column take half of the green now.
     for (int i : {0, 1}) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(channel(overGreen[i], 16), channel(overRed[i], 16) - 127, 3);
-        EXPECT_NEAR(channel(overGreen[i], 8), channel(overRed[i], 8) + 127, 3);
-        EXPECT_NEAR(channel(overGreen[i], 0), channel(overRed[i], 0), 3);
+        EXPECT_NEAR(Channel(overGreen[i], 16), Channel(overRed[i], 16) - 127, 3);
+        EXPECT_NEAR(Channel(overGreen[i], 8), Channel(overRed[i], 8) + 127, 3);
+        EXPECT_NEAR(Channel(overGreen[i], 0), Channel(overRed[i], 0), 3);
     }
     delete form;
     delete under;
@@ -851,10 +848,7 @@ TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithAC
 // the menu is open has it mix with the window beneath as that turns from
 // white to blue; once it goes the menu shows the white it opened over again.
 TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen) {
-    auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
-    struct Stop {
-        ~Stop() { StopCompositor(); }
-    } stop;
+    CompositorStopper stop;
     TPanel* content = nullptr;
     TTePopupMenu* menu = ShowFormWithBlendedMenu(content);
     TForm* form = static_cast<TForm*>(content->Owner());
@@ -904,9 +898,9 @@ TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen)
     ASSERT_TRUE(done) << "the menu did not stay open";
     EXPECT_EQ(depth, 32);
     // Live: white at first as in the snapshot, then half of the blue.
-    for (int shift : {0, 8, 16}) EXPECT_NEAR(channel(overWhite, shift), channel(opened, shift), 3);
-    for (int shift : {8, 16}) EXPECT_NEAR(channel(overBlue, shift), channel(opened, shift) - 127, 3);
-    EXPECT_NEAR(channel(overBlue, 0), channel(opened, 0), 3);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(Channel(overWhite, shift), Channel(opened, shift), 3);
+    for (int shift : {8, 16}) EXPECT_NEAR(Channel(overBlue, shift), Channel(opened, shift) - 127, 3);
+    EXPECT_NEAR(Channel(overBlue, 0), Channel(opened, 0), 3);
     // The snapshot of the white it opened over, though blue lies beneath now.
     EXPECT_EQ(gone, opened);
     delete form;
@@ -920,10 +914,7 @@ TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen)
 // shown again, and through both it keeps its place, the keyboard and its
 // content; a repaint right after the manager is gone does no harm.
 TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen) {
-    auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
-    struct Stop {
-        ~Stop() { StopCompositor(); }
-    } stop;
+    CompositorStopper stop;
     auto* under = new TForm(Application);
     under->SetBorderStyle(bsNone);
     under->SetColor(TColor(0x0000FF));
@@ -1014,14 +1005,14 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     // The form's ground, the labels' ground and the shadow take half of the green now.
     for (int i : {0, 1, 2, 3}) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(channel(overGreen[i], 16), channel(overRed[i], 16) - 127, 3);
-        EXPECT_NEAR(channel(overGreen[i], 8), channel(overRed[i], 8) + 127, 3);
-        EXPECT_NEAR(channel(overGreen[i], 0), channel(overRed[i], 0), 3);
+        EXPECT_NEAR(Channel(overGreen[i], 16), Channel(overRed[i], 16) - 127, 3);
+        EXPECT_NEAR(Channel(overGreen[i], 8), Channel(overRed[i], 8) + 127, 3);
+        EXPECT_NEAR(Channel(overGreen[i], 0), Channel(overRed[i], 0), 3);
     }
     // Mixing live, white over red at half gives what the snapshot gave.
     for (int i : {0, 1, 2}) {
         SCOPED_TRACE(i);
-        for (int shift : {0, 8, 16}) EXPECT_NEAR(channel(overRed[i], shift), channel(snapshot[i], shift), 3);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(Channel(overRed[i], shift), Channel(snapshot[i], shift), 3);
     }
 
     StopCompositor();
@@ -1036,7 +1027,7 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     // The snapshot of the red beneath, taken when the frame was shown, again.
     for (int i : {0, 1, 2, 3}) {
         SCOPED_TRACE(i);
-        for (int shift : {0, 8, 16}) EXPECT_NEAR(channel(gone[i], shift), channel(snapshot[i], shift), 3);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(Channel(gone[i], shift), Channel(snapshot[i], shift), 3);
     }
     delete form;
     delete under;

@@ -53,6 +53,10 @@ bool XIconifyAndRestore(SDL_Window* window);
 // server's end.
 bool StartCompositor(std::string& why);
 void StopCompositor();
+// Stops the compositing manager however the test that started it ends.
+struct CompositorStopper {
+    ~CompositorStopper() { StopCompositor(); }
+};
 // The visual's depth a window was made with on the server; 0 without one.
 int XWindowDepth(SDL_Window* window);
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty

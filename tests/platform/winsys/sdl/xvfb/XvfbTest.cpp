@@ -368,9 +368,7 @@ TEST_F(OnX11, TheKeyColourShowsTheFormBelowAndOpacityMixesWithIt) {
 TEST_F(OnX11, WithACompositorAPerPixelAlphaWindowMixesWithTheLiveScreenThroughA32BitVisual) {
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
-    struct Stop {
-        ~Stop() { StopCompositor(); }
-    } stop;
+    CompositorStopper stop;
     EXPECT_TRUE(backend->ComposesWindows());
     EXPECT_TRUE(DesktopComposited());
     // Over the panel, right of its button: five clear columns, then red at half opacity.
@@ -404,9 +402,7 @@ TEST_F(OnX11, WithACompositorAPerPixelAlphaWindowMixesWithTheLiveScreenThroughA3
 // mixes with the live screen; when it goes the window keeps that visual and
 // shows its pixels opaque, its clear ones still cut out.
 TEST_F(OnX11, APerPixelAlphaWindowFollowsACompositorThatComesAndGoesWhileItIsShown) {
-    struct Stop {
-        ~Stop() { StopCompositor(); }
-    } stop;
+    CompositorStopper stop;
     const TRect panel = WindowRect(tree.panel);
     const TRect at = Bounds(panel.left + 115, panel.top + 40, 20, 40);
     HWND top = HalfRedLayeredWindow(at);
