@@ -20,6 +20,9 @@ public:
     bool IsIPValid() const;
 
     static constexpr int kTextLength = 15;
+    // One range for typing, for the overflow and for IsIPValid: a group
+    // typed as 255 is valid, and one typed past it is held at 255 rather
+    // than 254, so no group the typing keeps is one the check refuses.
     static constexpr int kGroupMax = 255;
 
 protected:
