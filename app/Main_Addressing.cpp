@@ -86,14 +86,13 @@ bool TMainForm::SendToEachModule(const std::vector<uint8_t>& modules, FrameBytes
             return false;
         }
         const WaitClock sent;
-        const uint32_t limitMs = waitMs + ReplyHandOverMs(*Comm1);
         if (sending) sending(module);
         bool acknowledged = false;
         auto heard = [&] {
             return Scanner->FramesFound() != framesBefore &&
                    IsAcknowledgement(ByteSpan(RxFrame.data(), RxFrameLength), module, replyCode);
         };
-        while (!acknowledged && sent.Elapsed() < limitMs) {
+        while (!acknowledged && sent.Elapsed() < waitMs) {
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return false;
             acknowledged = heard();

@@ -172,7 +172,6 @@ void TMainForm::BindDailyExportHandlers() {
 
 bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
     const WaitClock clock;
-    const uint32_t handOver = ReplyHandOverMs(*Comm1);
     uint32_t lastChunk = 0;
     for (;;) {
         Application->ProcessMessages();
@@ -183,7 +182,7 @@ bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
             lastChunk = now;
         }
         if (now - lastChunk >= kExportSilenceMs) return false;
-        if (now >= limitMs + handOver && !AnswerStillComing(*Comm1, now - limitMs - handOver)) return false;
+        if (now >= limitMs && !AnswerStillComing(*Comm1, now - limitMs)) return false;
         // Nothing more can come.
         if (!PortOpen || Application->Terminated()) return false;
         Sleep(kWaitPassMs);

@@ -1,6 +1,6 @@
 #pragma once
-// What the main window's waits for a reply share: their clock, and how long
-// after a wait's limit an answer that came inside it can still reach the loop.
+// What the main window's waits for a reply share: their clock, and whether
+// an answer that came inside a wait's limit is still on its way to the loop.
 
 #include <algorithm>
 #include <cstdint>
@@ -32,18 +32,11 @@ private:
     int64_t startCount_ = 0, perSecond_ = 1;
 };
 
-// A wait's limit counts from the request, however slowly the loop runs. An
-// answer that comes just before it reaches the loop only once the reader has
-// seen the line quiet for its gap and the threads, on a loaded machine, have
-// handed it on: the wait goes on this much longer for it.
-inline uint32_t ReplyHandOverMs(const TComm& comm) {
-    constexpr uint32_t kThreadsMs = 100;
-    return comm.Timeouts().readInterval + kThreadsMs;
-}
-
-// Past that, bytes still on their way from the line (in the driver, the
-// reader or the queue) came inside the wait and are heard out, this long at
-// the most: a loaded machine must not turn an answer into a time-out.
+// A wait's limit counts from the request. Bytes still on their way from
+// the line when it passes (in the driver, in the reader waiting out its
+// end-of-chunk gap, or in the queue) came inside the wait and are heard out,
+// this long at the most: a loaded machine must not turn an answer into a
+// time-out.
 constexpr uint32_t kHandOverMostMs = 5000;
 inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
     return comm.Undelivered() > 0 && pastLimitMs < kHandOverMostMs;

@@ -274,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0},
         HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0},
+        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0},
         HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0},
         HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5},
         HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5}),
