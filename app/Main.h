@@ -143,7 +143,8 @@ public:
     // The item index CB_ModuleAddr reports (-1 without the box) and the
     // address byte a request to it carries. The poll and automatic
     // addressing set it to 1..64: 64 is one past the box's items "0".."63",
-    // so the box keeps its text while the index says 64.
+    // so the box keeps its text while the index says 64. A choice from the
+    // box's list, the item it shows too, makes that item the index again.
     int ModuleIndex() const;
     void SetModuleIndex(int index);
     int32_t ModuleAddrIndex = 0;

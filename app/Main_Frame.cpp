@@ -8,6 +8,7 @@
 
 #include "app/About.h"
 #include "app/Main.h"
+#include "app/ModuleAddressBox.h"
 #include "app/ThemeLinks.h"
 #include "app/WindowKit.h"
 #include "platform/base/Paths.h"
@@ -314,7 +315,7 @@ void TMainForm::BuildFrame() {
     // height on a holder of its own.
     auto* holder = MakeNamed<TTeTransPanel>(this, TeToolBar1, "ModuleAddrHolder");
     place(holder, 58);
-    CB_ModuleAddr = MakeNamed<TTeComboBox>(this, holder, "CB_ModuleAddr");
+    CB_ModuleAddr = MakeNamed<TModuleAddressBox>(this, holder, "CB_ModuleAddr");
     CB_ModuleAddr->SetBounds(4, (kToolBarHeight - 21) / 2, 52, 21);
     CB_ModuleAddr->SetThemeLink(TeThemeLink1);
     CB_ModuleAddr->SetComboStyle(kcsDropDownList);

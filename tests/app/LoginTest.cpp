@@ -95,6 +95,43 @@ TEST_F(LinkTest, APlainRequestCarriesTheAddressItIsGiven) {
               (Bytes{0x05, 0x00, 0x04, 0x01, 0x15, 0x55, 0xAA, 0x19}));
 }
 
+// After module 64, one past its items, the address box still shows what it
+// showed; a choice from its list, that item too, addresses what follows.
+TEST_F(LinkTest, AChoiceFromTheAddressBoxAfterModuleSixtyFourAddressesTheNextRequest) {
+    struct Case {
+        const char* what;
+        std::function<void(TUiDriver&, TTeComboBox*)> choose;
+        uint8_t address;
+    };
+    const Case cases[] = {
+        {"the item shown", [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "0"); }, 0},
+        {"another item", [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "5"); }, 5},
+        {"the list closed unchosen",
+         [](TUiDriver& ui, TTeComboBox* box) {
+             box->UiDropDown();
+             ui.RunUntilIdle();
+             ui.PressKey(VK_ESCAPE);
+         },
+         64},
+    };
+    TMainForm* form = StartLinked();
+    ASSERT_TRUE(form->OpenPort());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->CB_ModuleAddr->SetItemIndex(0);
+        form->SetModuleIndex(64);  // as the poll of the last module leaves it
+        ASSERT_EQ(form->CB_ModuleAddr->Text(), "0");
+        c.choose(ui_, form->CB_ModuleAddr);
+        ui_.RunUntilIdle();
+        EXPECT_FALSE(form->CB_ModuleAddr->DroppedDown());
+        EXPECT_EQ(form->ModuleIndex(), c.address);
+        Module().ClearRequests();
+        form->TB_LOG->Click();
+        ASSERT_TRUE(WaitUntil([&] { return !Module().Requests().empty(); }));
+        EXPECT_EQ(Module().Requests().front()[frame::kAddress], c.address);
+    }
+}
+
 TEST_F(LinkTest, TheLoginButtonSendsTheLoginAgainWhilePressedBeforeTheAnswer) {
     AddFault("silent:cmd=0x01,times=2");
     TMainForm* form = StartLinked();
