@@ -1,7 +1,9 @@
 #include "platform/system/Locales.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 
 namespace tarvel {
 
@@ -260,72 +262,148 @@ constexpr CountryInfo kCountries[] = {
     {"ZW", "Zimbabwe"},
 };
 
-// Sorted by id.
+// Sorted by id. A locale names its language and territory, and a
+// modifier where one tells two apart.
 constexpr LanguageInfo kLanguages[] = {
-    {0x0401, "Arabic (Saudi Arabia)"},
-    {0x0402, "Bulgarian"},
-    {0x0403, "Catalan"},
-    {0x0404, "Chinese (Traditional, Taiwan)"},
-    {0x0405, "Czech"},
-    {0x0406, "Danish"},
-    {0x0407, "German (Germany)"},
-    {0x0408, "Greek"},
-    {0x0409, "English (United States)"},
-    {0x040B, "Finnish"},
-    {0x040C, "French (France)"},
-    {0x040D, "Hebrew"},
-    {0x040E, "Hungarian"},
-    {0x040F, "Icelandic"},
-    {0x0410, "Italian (Italy)"},
-    {0x0411, "Japanese"},
-    {0x0412, "Korean"},
-    {0x0413, "Dutch (Netherlands)"},
-    {0x0414, "Norwegian (Bokmål)"},
-    {0x0415, "Polish"},
-    {0x0416, "Portuguese (Brazil)"},
-    {0x0418, "Romanian"},
-    {0x0419, "Russian"},
-    {0x041A, "Croatian"},
-    {0x041B, "Slovak"},
-    {0x041D, "Swedish"},
-    {0x041E, "Thai"},
-    {0x041F, "Turkish"},
-    {0x0420, "Urdu"},
-    {0x0421, "Indonesian"},
-    {0x0422, "Ukrainian"},
-    {0x0423, "Belarusian"},
-    {0x0424, "Slovenian"},
-    {0x0425, "Estonian"},
-    {0x0426, "Latvian"},
-    {0x0427, "Lithuanian"},
-    {0x0429, "Persian"},
-    {0x042A, "Vietnamese"},
-    {0x0437, "Georgian"},
-    {0x0439, "Hindi"},
-    {0x043E, "Malay (Malaysia)"},
-    {0x0445, "Bengali (India)"},
-    {0x0804, "Chinese (Simplified, PRC)"},
-    {0x0807, "German (Switzerland)"},
-    {0x0809, "English (United Kingdom)"},
-    {0x080A, "Spanish (Mexico)"},
-    {0x080C, "French (Belgium)"},
-    {0x0810, "Italian (Switzerland)"},
-    {0x0813, "Dutch (Belgium)"},
-    {0x0816, "Portuguese (Portugal)"},
-    {0x0C04, "Chinese (Traditional, Hong Kong SAR)"},
-    {0x0C07, "German (Austria)"},
-    {0x0C09, "English (Australia)"},
-    {0x0C0A, "Spanish (Spain)"},
-    {0x0C0C, "French (Canada)"},
-    {0x1004, "Chinese (Simplified, Singapore)"},
-    {0x1009, "English (Canada)"},
-    {0x100C, "French (Switzerland)"},
-    {0x1404, "Chinese (Traditional, Macao SAR)"},
-    {0x1409, "English (New Zealand)"},
-    {0x1809, "English (Ireland)"},
+    {0x0400, "User Default Language", ""},
+    {0x0401, "Arabic (Saudi Arabia)", "ar_SA"},
+    {0x0402, "Bulgarian", "bg_BG"},
+    {0x0403, "Catalan", "ca_ES"},
+    {0x0404, "Chinese (Traditional, Taiwan)", "zh_TW"},
+    {0x0405, "Czech", "cs_CZ"},
+    {0x0406, "Danish", "da_DK"},
+    {0x0407, "German (Germany)", "de_DE"},
+    {0x0408, "Greek", "el_GR"},
+    {0x0409, "English (United States)", "en_US"},
+    {0x040A, "Spanish (Spain, Traditional Sort)", ""},
+    {0x040B, "Finnish", "fi_FI"},
+    {0x040C, "French (France)", "fr_FR"},
+    {0x040D, "Hebrew", "he_IL"},
+    {0x040E, "Hungarian", "hu_HU"},
+    {0x040F, "Icelandic", "is_IS"},
+    {0x0410, "Italian (Italy)", "it_IT"},
+    {0x0411, "Japanese", "ja_JP"},
+    {0x0412, "Korean", "ko_KR"},
+    {0x0413, "Dutch (Netherlands)", "nl_NL"},
+    {0x0414, "Norwegian (Bokmål)", "nb_NO"},
+    {0x0415, "Polish", "pl_PL"},
+    {0x0416, "Portuguese (Brazil)", "pt_BR"},
+    {0x0418, "Romanian", "ro_RO"},
+    {0x0419, "Russian", "ru_RU"},
+    {0x041A, "Croatian", "hr_HR"},
+    {0x041B, "Slovak", "sk_SK"},
+    {0x041C, "Albanian", "sq_AL"},
+    {0x041D, "Swedish", "sv_SE"},
+    {0x041E, "Thai", "th_TH"},
+    {0x041F, "Turkish", "tr_TR"},
+    {0x0420, "Urdu", "ur_PK"},
+    {0x0421, "Indonesian", "id_ID"},
+    {0x0422, "Ukrainian", "uk_UA"},
+    {0x0423, "Belarusian", "be_BY"},
+    {0x0424, "Slovenian", "sl_SI"},
+    {0x0425, "Estonian", "et_EE"},
+    {0x0426, "Latvian", "lv_LV"},
+    {0x0427, "Lithuanian", "lt_LT"},
+    {0x0429, "Persian", "fa_IR"},
+    {0x042A, "Vietnamese", "vi_VN"},
+    {0x042D, "Basque", "eu_ES"},
+    {0x0436, "Afrikaans", "af_ZA"},
+    {0x0437, "Georgian", "ka_GE"},
+    {0x0438, "Faroese", "fo_FO"},
+    {0x0439, "Hindi", "hi_IN"},
+    {0x043E, "Malay (Malaysia)", "ms_MY"},
+    {0x0445, "Bengali (India)", "bn_IN"},
+    {0x0800, "System Default Language", ""},
+    {0x0801, "Arabic (Iraq)", "ar_IQ"},
+    {0x0804, "Chinese (Simplified, PRC)", "zh_CN"},
+    {0x0807, "German (Switzerland)", "de_CH"},
+    {0x0809, "English (United Kingdom)", "en_GB"},
+    {0x080A, "Spanish (Mexico)", "es_MX"},
+    {0x080C, "French (Belgium)", "fr_BE"},
+    {0x0810, "Italian (Switzerland)", "it_CH"},
+    {0x0812, "Korean (Johab)", ""},
+    {0x0813, "Dutch (Belgium)", "nl_BE"},
+    {0x0814, "Norwegian (Nynorsk)", "nn_NO"},
+    {0x0816, "Portuguese (Portugal)", "pt_PT"},
+    {0x081A, "Serbian (Latin)", "sr_RS@latin"},
+    {0x081D, "Swedish (Finland)", "sv_FI"},
+    {0x0C01, "Arabic (Egypt)", "ar_EG"},
+    {0x0C04, "Chinese (Traditional, Hong Kong SAR)", "zh_HK"},
+    {0x0C07, "German (Austria)", "de_AT"},
+    {0x0C09, "English (Australia)", "en_AU"},
+    {0x0C0A, "Spanish (Spain)", "es_ES"},
+    {0x0C0C, "French (Canada)", "fr_CA"},
+    {0x0C1A, "Serbian (Cyrillic)", "sr_RS"},
+    {0x1001, "Arabic (Libya)", "ar_LY"},
+    {0x1004, "Chinese (Simplified, Singapore)", "zh_SG"},
+    {0x1007, "German (Luxembourg)", "de_LU"},
+    {0x1009, "English (Canada)", "en_CA"},
+    {0x100A, "Spanish (Guatemala)", "es_GT"},
+    {0x100C, "French (Switzerland)", "fr_CH"},
+    {0x1401, "Arabic (Algeria)", "ar_DZ"},
+    {0x1404, "Chinese (Traditional, Macao SAR)", "zh_MO"},
+    {0x1407, "German (Liechtenstein)", "de_LI"},
+    {0x1409, "English (New Zealand)", "en_NZ"},
+    {0x140A, "Spanish (Costa Rica)", "es_CR"},
+    {0x140C, "French (Luxembourg)", "fr_LU"},
+    {0x1801, "Arabic (Morocco)", "ar_MA"},
+    {0x1809, "English (Ireland)", "en_IE"},
+    {0x180A, "Spanish (Panama)", "es_PA"},
+    {0x1C01, "Arabic (Tunisia)", "ar_TN"},
+    {0x1C09, "English (South Africa)", "en_ZA"},
+    {0x1C0A, "Spanish (Dominican Republic)", "es_DO"},
+    {0x2001, "Arabic (Oman)", "ar_OM"},
+    {0x2009, "English (Jamaica)", "en_JM"},
+    {0x200A, "Spanish (Venezuela)", "es_VE"},
+    {0x2401, "Arabic (Yemen)", "ar_YE"},
+    {0x2409, "English (Caribbean)", ""},
+    {0x240A, "Spanish (Colombia)", "es_CO"},
+    {0x2801, "Arabic (Syria)", "ar_SY"},
+    {0x2809, "English (Belize)", "en_BZ"},
+    {0x280A, "Spanish (Peru)", "es_PE"},
+    {0x2C01, "Arabic (Jordan)", "ar_JO"},
+    {0x2C09, "English (Trinidad and Tobago)", "en_TT"},
+    {0x2C0A, "Spanish (Argentina)", "es_AR"},
+    {0x3001, "Arabic (Lebanon)", "ar_LB"},
+    {0x300A, "Spanish (Ecuador)", "es_EC"},
+    {0x3401, "Arabic (Kuwait)", "ar_KW"},
+    {0x340A, "Spanish (Chile)", "es_CL"},
+    {0x3801, "Arabic (U.A.E.)", "ar_AE"},
+    {0x380A, "Spanish (Uruguay)", "es_UY"},
+    {0x3C01, "Arabic (Bahrain)", "ar_BH"},
+    {0x3C0A, "Spanish (Paraguay)", "es_PY"},
+    {0x4001, "Arabic (Qatar)", "ar_QA"},
+    {0x400A, "Spanish (Bolivia)", "es_BO"},
+    {0x440A, "Spanish (El Salvador)", "es_SV"},
+    {0x480A, "Spanish (Honduras)", "es_HN"},
+    {0x4C0A, "Spanish (Nicaragua)", "es_NI"},
+    {0x500A, "Spanish (Puerto Rico)", "es_PR"},
 };
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+LANGID ByLocale(std::string_view locale) {
+    for (const LanguageInfo& l : kLanguages)
+        if (!l.locale.empty() && SameLetters(l.locale, locale)) return l.id;
+    return 0;
+}
+
+// A language named without its territory is the one of its own country
+// ("de" as "de_DE"), else its first in the table ("en" as "en_US").
+LANGID ByLanguage(std::string_view language) {
+    std::string own(language);
+    own += '_';
+    for (char c : language) own += Upper(c);
+    if (const LANGID id = ByLocale(own)) return id;
+    for (const LanguageInfo& l : kLanguages)
+        if (SameLetters(l.locale.substr(0, l.locale.find('_')), language)) return l.id;
+    return 0;
+}
 
 }  // namespace
 
@@ -346,6 +424,24 @@ std::string LanguageName(LANGID id) {
     const auto it = std::lower_bound(std::begin(kLanguages), std::end(kLanguages), id,
                                      [](const LanguageInfo& l, LANGID k) { return l.id < k; });
     return it != std::end(kLanguages) && it->id == id ? std::string(it->name) : "";
+}
+
+LANGID LangIdOfLocale(std::string_view locale) {
+    const size_t at = locale.find('@');
+    const std::string_view name = locale.substr(0, std::min(locale.find('.'), at));
+    if (name == "C" || name == "POSIX") return MAKELANGID(0x09, 0x01);
+    if (name.empty()) return 0;
+    if (at != std::string_view::npos) {
+        if (const LANGID id = ByLocale(std::string(name) + std::string(locale.substr(at)))) return id;
+    }
+    if (name.find('_') != std::string_view::npos) return ByLocale(name);
+    return ByLanguage(name);
+}
+
+LANGID GetUserDefaultLangID() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return LangIdOfLocale(value);
+    return LangIdOfLocale("C");
 }
 
 }  // namespace tarvel

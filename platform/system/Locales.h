@@ -26,7 +26,8 @@ struct CountryInfo {
 
 struct LanguageInfo {
     LANGID id;
-    std::string_view name;  // English, "German (Germany)"
+    std::string_view name;    // English, "German (Germany)"
+    std::string_view locale;  // the POSIX locale's "de_DE", "sr_RS@latin"; "" for none
 };
 
 // Every country, by code.
@@ -38,5 +39,13 @@ std::string CountryName(std::string_view code);
 std::span<const LanguageInfo> Languages();
 // The English name of a language id; "" for one not in the table.
 std::string LanguageName(LANGID id);
+
+// The language a locale name ("de_DE.UTF-8", "sr_RS@latin", "fr") stands
+// for: its language and territory, or its language alone; "C" and "POSIX"
+// are English (United States). 0 for anything the table does not know.
+LANGID LangIdOfLocale(std::string_view locale);
+// The user's language: the locale of the messages, from LC_ALL, LC_MESSAGES
+// or LANG, the first one set; "C" when none is.
+LANGID GetUserDefaultLangID();
 
 }  // namespace tarvel

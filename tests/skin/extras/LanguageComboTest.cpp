@@ -1,10 +1,11 @@
-// The language combo: its list from the system's language table and the
-// choice by language id.
+// The language combo: its list of languages, the choice by language id, and
+// the user's language chosen when its window is made.
 
 #include "skin/extras/te_extended_language.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/ScopedEnv.h"
 #include "tests/skin/controls/RecordingThemeFixture.h"
 
 namespace tarvel {
@@ -12,40 +13,66 @@ namespace {
 
 using testing::SkinControlsTest;
 
-class LanguageComboTest : public SkinControlsTest {};
+class LanguageComboTest : public SkinControlsTest {
+protected:
+    // A combo whose window is made while the user's locale is `locale`.
+    TTeLanguageComboBox* MadeUnder(const char* locale) {
+        const ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", locale);
+        auto* combo = Make<TTeLanguageComboBox>(10, 10);
+        combo->HandleNeeded();
+        return combo;
+    }
+};
 
-TEST_F(LanguageComboTest, ListsTheSystemsLanguagesOnceEvenWhenMadeAgain) {
-    auto* combo = Make<TTeLanguageComboBox>(10, 10);
+TEST_F(LanguageComboTest, ListsItsLanguagesInItsOrderOnceEvenWhenMadeAgain) {
+    TTeLanguageComboBox* combo = MadeUnder("C");
     EXPECT_EQ(combo->ComboStyle(), kcsDropDownList);
     EXPECT_EQ(combo->Width(), 200);
-    combo->HandleNeeded();
     combo->RecreateWnd();
     combo->HandleNeeded();
-    const auto languages = Languages();
-    ASSERT_EQ(combo->Items()->Count(), static_cast<int>(languages.size()));
-    for (size_t i = 0; i < languages.size(); ++i)
-        EXPECT_EQ(combo->Items()->Strings(static_cast<int>(i)), String(languages[i].name));
+    ASSERT_EQ(combo->Items()->Count(), 108);
+    const struct {
+        int index;
+        LANGID id;
+    } places[] = {
+        {0, 0x0800},  {1, 0x0400},  {2, 0x0436},   {24, 0x0404},  {25, 0x0404},
+        {26, 0x0804}, {29, 0x041A}, {77, 0x041A},  {78, 0x081A},  {82, 0x040A},
+        {83, 0x080A}, {84, 0x0C0A}, {101, 0x500A}, {102, 0x041D}, {107, 0x042A},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.index);
+        EXPECT_EQ(combo->Items()->Strings(p.index), String(LanguageName(p.id)));
+        EXPECT_FALSE(combo->Items()->Strings(p.index).empty());
+    }
+    // Every item names a language, and the system's languages the list
+    // leaves out are not in it.
+    for (int i = 0; i < combo->Items()->Count(); ++i) EXPECT_FALSE(combo->Items()->Strings(i).empty()) << i;
+    for (const char* left : {"Lithuanian", "Hindi", "Urdu"})
+        EXPECT_EQ(combo->Items()->IndexOf(left), -1) << left;
 }
 
-TEST_F(LanguageComboTest, ChoosesByIdAndRaisesForAnUnknownOne) {
+TEST_F(LanguageComboTest, ChoosesTheFirstItemOfAnIdAndRaisesForAnUnlistedOne) {
     struct Case {
         LANGID id;
-        LANGID chosen;  // 0: unknown, the choice stays 0409
+        int index;  // -1: not listed, the choice stays on 0409
         const char* text;
     };
     const Case cases[] = {
-        {0x0804, 0x0804, "0804"}, {0x0404, 0x0404, "0404"}, {0x0407, 0x0407, "0407"},
-        {0x7FFF, 0, "0409"},      {0, 0, "0409"},
+        {0x0804, 26, "0804"}, {0x0404, 24, "0404"},  // listed twice
+        {0x041A, 29, "041A"},                        // listed twice
+        {0x0407, 54, "0407"}, {0x0800, 0, "0800"},
+        {0x0427, -1, "0409"},  // a language the system knows, not listed
+        {0x7FFF, -1, "0409"}, {0, -1, "0409"},
     };
-    auto* combo = Make<TTeLanguageComboBox>(10, 10);
-    combo->HandleNeeded();
+    TTeLanguageComboBox* combo = MadeUnder("C");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         combo->SetLangID(0x0409);
-        if (c.chosen) {
+        if (c.index >= 0) {
             combo->SetLangID(c.id);
-            EXPECT_EQ(combo->GetLangID(), c.chosen);
-            EXPECT_EQ(combo->Text(), String(LanguageName(c.chosen)));
+            EXPECT_EQ(combo->ItemIndex(), c.index);
+            EXPECT_EQ(combo->GetLangID(), c.id);
+            EXPECT_EQ(combo->Text(), String(LanguageName(c.id)));
         } else {
             try {
                 combo->SetLangID(c.id);
@@ -56,6 +83,31 @@ TEST_F(LanguageComboTest, ChoosesByIdAndRaisesForAnUnknownOne) {
             EXPECT_EQ(combo->GetLangID(), 0x0409);
         }
         EXPECT_EQ(combo->GetLangIdAsString(), c.text);
+    }
+}
+
+TEST_F(LanguageComboTest, ItsWindowChoosesTheUsersLanguageAndNothingForAnUnlistedOne) {
+    const struct {
+        const char* locale;
+        int index;  // -1: none chosen
+        const char* text;
+    } cases[] = {
+        {"zh_CN.UTF-8", 26, "0804"}, {"zh_TW.UTF-8", 24, "0404"},  // the first of its two items
+        {"hr_HR.UTF-8", 29, "041A"}, {"de_AT.UTF-8", 56, "0C07"},
+        {"C", 34, "0409"},           {"lt_LT.UTF-8", -1, ""},  // the system's, not listed
+        {"xx_YY", -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TTeLanguageComboBox* combo = nullptr;
+        EXPECT_NO_THROW(combo = MadeUnder(c.locale));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->HandleAllocated());
+        EXPECT_EQ(combo->Items()->Count(), 108);
+        EXPECT_EQ(combo->ItemIndex(), c.index);
+        EXPECT_EQ(combo->GetLangIdAsString(), c.text);
+        EXPECT_EQ(combo->GetLangID(), c.index < 0 ? 0 : LangIdOfLocale(c.locale));
+        delete combo;
     }
 }
 
