@@ -33,11 +33,14 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
     std::vector<uint8_t> savedFile(264);
     ASSERT_EQ(ReadFileAt("ParaRecord.dat", 0, savedFile.data(), savedFile.size()), 264);
     AddFault("status:cmd=0x01,status=7");  // the first login answered, module 3's
-    // The pause counts from the probe: an answer near its end reaches the
-    // window only after the reader's end-of-chunk gap, and still counts.
-    AddFault("late:module=17,ms=260");
+    // The pause counts from the probe: an answer inside it that reaches the
+    // window only after the reader's end-of-chunk gap still counts.
+    CommTimeouts slowGap;
+    slowGap.readInterval = 250;
+    form->Comm1->SetTimeouts(slowGap);
+    AddFault("late:module=40,ms=150");
     // One that comes well after the pause is no answer to its probe.
-    AddFault("late:module=40,ms=450");
+    AddFault("late:module=17,ms=450");
 
     ui_.AnswerNextBox(mrYes);
     ui_.AnswerNextBox(mrOk);
@@ -48,7 +51,7 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
     EXPECT_EQ(boxes[0], kQuestion);
     EXPECT_EQ(boxes[1], " battery quantity is  3PCS ，Please make sure the battery number!");
     EXPECT_EQ(form->ModulesAddressed, 3);
-    EXPECT_EQ(TickedModules(), (std::vector<int>{17, 41, 64}));
+    EXPECT_EQ(TickedModules(), (std::vector<int>{40, 41, 64}));
     for (int32_t flag : form->ParaRecord.ModuleSelected) EXPECT_EQ(flag, 0);
     std::vector<uint8_t> fileAfter(264);
     ASSERT_EQ(ReadFileAt("ParaRecord.dat", 0, fileAfter.data(), fileAfter.size()), 264);
@@ -65,7 +68,7 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
     std::vector<String> sent{"M_send"}, received{"M_Receive"};
     for (int n = 1; n <= 64; ++n) {
         sent.insert(sent.end(), {IntToStr(n), "OK"});
-        const bool found = n == 17 || n == 41 || n == 64;
+        const bool found = n == 40 || n == 41 || n == 64;
         received.push_back(found ? IntToStr(n) : String("NO"));
     }
     EXPECT_EQ(Lines(form->M_send), sent);
