@@ -118,6 +118,12 @@ public:
     void SetWindowState(TTeWindowState value);
     bool MinimizeApplication = true;
     bool DisabledNCArea = false;
+    // Kept for the form data; the frame draws nothing differently for it.
+    bool StretchBackground = false;
+    // A topmost window; maximized it covers the whole monitor, not only its
+    // work area.
+    bool StayOnTop() const { return stayOnTop_; }
+    void SetStayOnTop(bool value);
     bool SystemMenuLinkMerge = false;
     bool SystemMenuLinkMergeAtFirst = false;
     TPopupMenu* SystemMenuLink() const { return systemMenuLink_; }
@@ -375,6 +381,7 @@ private:
     TTeFormPerformance performance_ = qvfpNoBuffer;
     TTeWindowState windowState_ = kwsNormal;
     TTeWindowState loadedState_ = kwsNormal;
+    bool stayOnTop_ = false;
     TPopupMenu* systemMenuLink_ = nullptr;
     std::unique_ptr<TTePopupMenu> systemMenu_;
     TTeMenuBar* menuBar_ = nullptr;

@@ -73,7 +73,9 @@ void TTeDefaultForm::MinToTray() {
     prevState_ = was;
     windowState_ = kwsTray;
     loadedState_ = kwsNormal;
-    const String tip = MinimizeApplication && Application ? Application->Title() : WideToUtf8(Caption());
+    const bool wholeApplication = MinimizeApplication && Application;
+    const String tip = wholeApplication ? Application->Title() : WideToUtf8(Caption());
+    if (wholeApplication) Application->Minimize();
     // Without a notification area the window is iconified instead, and the
     // display's restore brings it back.
     ShowWindow(h, AddTrayIcon(tip) ? SW_HIDE : SW_MINIMIZE);
@@ -180,6 +182,7 @@ void TTeDefaultForm::Restore() {
             }
             break;
         case kwsTray: {
+            if (MinimizeApplication && Application) Application->Restore();
             if (h) {
                 ShowWindow(h, SW_RESTORE);
                 SetForegroundWindow(h);
