@@ -97,6 +97,7 @@ void TTeDefaultForm::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeDefaultForm::WMNCMouseMove>(WM_NCMOUSEMOVE);
     t.Add<&TTeDefaultForm::WMMouseMove>(WM_MOUSEMOVE);
     t.Add<&TTeDefaultForm::WMLButtonUp>(WM_LBUTTONUP);
+    t.Add<&TTeDefaultForm::WMCaptureChanged>(WM_CAPTURECHANGED);
     t.Add<&TTeDefaultForm::WMSysCommand>(WM_SYSCOMMAND);
     t.Add<&TTeDefaultForm::WMWindowPosChanging>(WM_WINDOWPOSCHANGING);
     t.Add<&TTeDefaultForm::WMGetMinMaxInfo>(WM_GETMINMAXINFO);
@@ -146,6 +147,7 @@ TTeDefaultForm::~TTeDefaultForm() {
     if (!Designing() && trayWindow_) Shell_NotifyIcon(NIM_DELETE, &trayData_);
     *self_ = nullptr;
     if (trayWindow_) DestroyWindow(trayWindow_);
+    if (outlineWindow_) DestroyWindow(outlineWindow_);
 }
 
 void TTeDefaultForm::SetActive(bool value) {

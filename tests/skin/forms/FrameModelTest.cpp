@@ -2,6 +2,7 @@
 // hands its form, a window state stored in the form data and taken after
 // loading, and Update under constraints that pin the form's size.
 
+#include "tests/DesktopSettingsFixture.h"
 #include "tests/skin/forms/FrameFixture.h"
 
 namespace tarvel::testing {
@@ -197,6 +198,37 @@ TEST_F(FrameModelTest, UpdateKeepsTheClientSizeOfAFormPinnedByItsConstraints) {
     EXPECT_EQ(frame->Constraints()->MaxWidth(), 404);
     EXPECT_EQ(frame->Constraints()->MinHeight(), 304);
     EXPECT_EQ(frame->Constraints()->MaxHeight(), 304);
+}
+
+// A frame stored to drag as the system does asks the desktop once, when
+// loaded; a frame stored with a mode of its own keeps it.
+TEST_F(FrameModelTest, TheSystemsDragModeIsTheDesktopsFromTheLoadOn) {
+    const struct {
+        const char* desktop;
+        bool box;  // Xfce's window manager moves a box
+        TTeFormDragMode stored, loaded;
+    } cases[] = {
+        {nullptr, true, kfdmSystemSettings, kfdmFullDrag}, {"XFCE", false, kfdmSystemSettings, kfdmFullDrag},
+        {"XFCE", true, kfdmSystemSettings, kfdmBorder},    {"XFCE", true, kfdmFullDrag, kfdmFullDrag},
+        {nullptr, false, kfdmBorder, kfdmBorder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop ? c.desktop : "no desktop") + (c.box ? ", box" : ", whole") +
+                     ", " + std::to_string(c.stored));
+        TestDesktop desktop(c.desktop);
+        desktop.WriteXfwm4(TestDesktop::Xfwm4WithBoxMove(c.box));
+        TTeDefaultForm* frame =
+            MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose}, TSize{400, 300},
+                                     [&](TTeDefaultForm* f) { f->Dragging()->DragMode = c.stored; });
+        EXPECT_EQ(frame->Dragging()->DragMode, c.loaded);
+        // Asked once: the desktop changing later changes nothing.
+        desktop.WriteXfwm4(TestDesktop::Xfwm4WithBoxMove(!c.box));
+        Down(TPoint{150, 12});
+        EXPECT_EQ(frame->OutlineDrag(), c.loaded == kfdmBorder);
+        UpScreen(Screen(TPoint{150, 12}));
+        delete form_;
+        form_ = nullptr;
+    }
 }
 
 }  // namespace

@@ -358,29 +358,35 @@ TEST_F(FrameStatesTest, DraggedFormSnapsToTheWorkAreaWithinTwentyPixels) {
     EXPECT_EQ(Bounds().left, work.left + 5);
 }
 
+// Whole or under an outline: the docked form comes along once the form moves.
 TEST_F(FrameStatesTest, DockedFormFollowsAndIsNotSnappedAgainst) {
-    TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu},
-                                                     TSize{400, 300}, [](TTeDefaultForm* f) {
-                                                         f->Gravitation()->OwnedForm = true;
-                                                         f->Gravitation()->SnapToForms = true;
-                                                     });
-    // A second skinned form docked at the first one's right edge.
-    TForm* other = new TForm(Application);
-    {
-        TLoadingScope scope(other);
-        auto* f = new TTeDefaultForm(other);
-        f->SetActive(true);
-        f->Gravitation()->SnapToForms = true;
-        scope.Finish();
+    for (TTeFormDragMode mode : {kfdmFullDrag, kfdmBorder}) {
+        SCOPED_TRACE(mode == kfdmBorder ? "outline" : "whole");
+        MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu}, TSize{400, 300},
+                                 [mode](TTeDefaultForm* f) {
+                                     f->Gravitation()->OwnedForm = true;
+                                     f->Gravitation()->SnapToForms = true;
+                                     f->Dragging()->DragMode = mode;
+                                 });
+        // A second skinned form docked at the first one's right edge.
+        TForm* other = new TForm(Application);
+        {
+            TLoadingScope scope(other);
+            auto* f = new TTeDefaultForm(other);
+            f->SetActive(true);
+            f->Gravitation()->SnapToForms = true;
+            scope.Finish();
+        }
+        other->SetBounds(500, 100, 200, 300);
+        other->Show();
+        ui_.RunUntilIdle();
+        DragCaption(-30, 25);
+        EXPECT_EQ((TPoint{Bounds().left, Bounds().top}), (TPoint{70, 125}));
+        EXPECT_EQ(other->BoundsRect(), tarvel::Bounds(470, 125, 200, 300));
+        delete other;
+        delete form_;
+        form_ = nullptr;
     }
-    other->SetBounds(500, 100, 200, 300);
-    other->Show();
-    ui_.RunUntilIdle();
-    DragCaption(-30, 25);
-    EXPECT_EQ((TPoint{Bounds().left, Bounds().top}), (TPoint{70, 125}));
-    EXPECT_EQ(other->BoundsRect(), tarvel::Bounds(470, 125, 200, 300));
-    delete other;
-    (void)frame;
 }
 
 // A red window under the form shows what the screen mixes in.
