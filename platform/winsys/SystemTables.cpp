@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/winsys/DesktopSettings.h"
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WinsysState.h"
 
@@ -82,7 +83,7 @@ bool SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
     switch (action) {
         case SPI_GETKEYBOARDDELAY: *static_cast<int*>(pv) = 1; return true;   // 0..3: 500 ms
         case SPI_GETKEYBOARDSPEED: *static_cast<int*>(pv) = 31; return true;  // 0..31: fastest
-        case SPI_GETDRAGFULLWINDOWS: *static_cast<int*>(pv) = 1; return true;
+        case SPI_GETDRAGFULLWINDOWS: *static_cast<int*>(pv) = DesktopDragsFullWindows() ? 1 : 0; return true;
         case SPI_GETWHEELSCROLLLINES: *static_cast<int*>(pv) = 3; return true;
         case SPI_GETWORKAREA: *static_cast<TRect*>(pv) = Work(); return true;
         case SPI_GETNONCLIENTMETRICS: {

@@ -97,6 +97,7 @@ void TTeDefaultForm::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeDefaultForm::WMNCMouseMove>(WM_NCMOUSEMOVE);
     t.Add<&TTeDefaultForm::WMMouseMove>(WM_MOUSEMOVE);
     t.Add<&TTeDefaultForm::WMLButtonUp>(WM_LBUTTONUP);
+    t.Add<&TTeDefaultForm::WMCaptureChanged>(WM_CAPTURECHANGED);
     t.Add<&TTeDefaultForm::WMSysCommand>(WM_SYSCOMMAND);
     t.Add<&TTeDefaultForm::WMWindowPosChanging>(WM_WINDOWPOSCHANGING);
     t.Add<&TTeDefaultForm::WMGetMinMaxInfo>(WM_GETMINMAXINFO);
@@ -146,6 +147,7 @@ TTeDefaultForm::~TTeDefaultForm() {
     if (!Designing() && trayWindow_) Shell_NotifyIcon(NIM_DELETE, &trayData_);
     *self_ = nullptr;
     if (trayWindow_) DestroyWindow(trayWindow_);
+    if (outlineWindow_) DestroyWindow(outlineWindow_);
 }
 
 void TTeDefaultForm::SetActive(bool value) {
@@ -168,7 +170,32 @@ void TTeDefaultForm::SetBorderStyle(TTeBorderStyle value) {
 
 void TTeDefaultForm::SetBorderIcons(TTeBorderIcons value) {
     borderIcons_ = value;
-    if (!Loading()) UpdateNonClientArea();
+    if (Loading()) return;
+    if (auto* form = dynamic_cast<TCustomForm*>(Owner()); form && !readsForm_) {
+        TBorderIcons icons;
+        if (value.Contains(kbiClose) || value.Contains(kbiSystemMenu)) icons.Include(biSystemMenu);
+        if (value.Contains(kbiMinimize)) icons.Include(biMinimize);
+        if (value.Contains(kbiMaximize)) icons.Include(biMaximize);
+        if (value.Contains(kbiHelp)) icons.Include(biHelp);
+        form->SetBorderIcons(icons);
+    }
+    UpdateNonClientArea();
+}
+
+namespace {
+
+void MakeTopmost(HWND h, bool topmost) {
+    SetWindowPos(h, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOCOPYBITS | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+}  // namespace
+
+void TTeDefaultForm::SetStayOnTop(bool value) {
+    stayOnTop_ = value;
+    // While the form data are read there is no window yet: Loaded places it.
+    if (Loading() || Designing()) return;
+    if (HWND h = GetHandle()) MakeTopmost(h, value);
 }
 
 WideString TTeDefaultForm::Caption() const {
@@ -234,12 +261,22 @@ void TTeDefaultForm::Loaded() {
         TakeWindowSize();
         HookShortCuts();
     }
-    // The frame moves and sizes the window whole; an outline is never drawn.
-    dragging_.DragMode = kfdmFullDrag;
+    if (!Designing() && dragging_.DragMode == kfdmSystemSettings) {
+        int full = 1;
+        SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+        dragging_.DragMode = full ? kfdmFullDrag : kfdmBorder;
+    }
     if (Designing()) return;
     UpdateTrayIcon();
     if (loadedState_ != kwsNormal) {
-        if (loadedState_ != kwsRollup && form) restoreBounds_ = form->BoundsRect();
+        // Shown below the screen first: the state is taken by a window that
+        // exists on the display, and nobody sees it at its normal place.
+        if (loadedState_ != kwsRollup && form) {
+            restoreBounds_ = form->BoundsRect();
+            if (HWND h = GetHandle())
+                SetWindowPos(h, nullptr, 0, GetSystemMetrics(SM_CYSCREEN), restoreBounds_.Width(),
+                             restoreBounds_.Height(), SWP_SHOWWINDOW);
+        }
         PostMessage(GetHandle(), FM_STARTACTION, static_cast<WPARAM>(loadedState_), 0);
     }
     if (form && loadedState_ == kwsNormal) {
@@ -251,8 +288,9 @@ void TTeDefaultForm::Loaded() {
         } put{form, onResize};
         Update();
     }
-    HookMDIClient();
     if (OnCreate) OnCreate(this);
+    if (HWND h = GetHandle(); h && stayOnTop_) MakeTopmost(h, true);
+    HookMDIClient();
     if (hoverTimer_) hoverTimer_->SetEnabled(true);
 }
 
@@ -339,9 +377,10 @@ TRect TTeDefaultForm::GetParentRect() {
         TRect r = ClientRect(GetParent(h));
         return r;
     }
+    // A stay-on-top window covers the task bar too when maximized.
     MONITORINFO info;
     GetMonitorInfo(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &info);
-    return info.rcWork;
+    return stayOnTop_ ? info.rcMonitor : info.rcWork;
 }
 
 TRect TTeDefaultForm::GetMaximizedRect() {
@@ -373,6 +412,25 @@ void TTeDefaultForm::Update() {
         bool& flag;
         ~Done() { flag = false; }
     } done{updating_};
+    // A size pinned by the constraints would keep the window from shrinking
+    // to the client size it had: the minimums step aside while it changes.
+    const TSizeConstraints& c = constraints_;
+    const bool pinned = (c.MinWidth() > 0 && c.MinWidth() == c.MaxWidth()) ||
+                        (c.MinHeight() > 0 && c.MinHeight() == c.MaxHeight());
+    struct Minimums {
+        TSizeConstraints& c;
+        int width, height;
+        bool stepAside;
+        ~Minimums() {
+            if (!stepAside) return;
+            c.SetMinWidth(width);
+            c.SetMinHeight(height);
+        }
+    } minimums{constraints_, c.MinWidth(), c.MinHeight(), pinned};
+    if (pinned) {
+        constraints_.SetMinWidth(10);
+        constraints_.SetMinHeight(10);
+    }
     const TRect before = ClientRect(h);
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

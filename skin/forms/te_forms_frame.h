@@ -118,6 +118,12 @@ public:
     void SetWindowState(TTeWindowState value);
     bool MinimizeApplication = true;
     bool DisabledNCArea = false;
+    // Kept for the form data; the frame draws nothing differently for it.
+    bool StretchBackground = false;
+    // A topmost window; maximized it covers the whole monitor, not only its
+    // work area.
+    bool StayOnTop() const { return stayOnTop_; }
+    void SetStayOnTop(bool value);
     bool SystemMenuLinkMerge = false;
     bool SystemMenuLinkMergeAtFirst = false;
     TPopupMenu* SystemMenuLink() const { return systemMenuLink_; }
@@ -176,6 +182,12 @@ public:
     TteWindowHitTest GetStatusBarHitTest(int x, int y);
     TteWindowHitTest HoverHit() const { return hoverHit_; }
     TteWindowHitTest PressedHit() const { return pressedHit_; }
+    // The outline an outline drag shows where the form would go (screen
+    // coordinates); an empty rectangle takes it away.
+    void DrawDragFrame(const TRect& r);
+    // The outline shown now (empty: none), and whether a drag runs with one.
+    TRect DragFrame() const { return dragFrame_; }
+    bool OutlineDrag() const { return outlineDrag_; }
 
     // ---- commands ----
     virtual void Maximize();
@@ -333,6 +345,10 @@ private:
     void WMNCActivate(TMessage& m);
     void WMActivate(TMessage& m);
     void WMNCRButtonDown(TMessage& m);
+    // The capture went elsewhere in the middle of an outline drag.
+    void WMCaptureChanged(TMessage& m);
+    // Ends an outline drag: the outline goes and the frame draws again.
+    void EndOutline();
     void NCButtonDown(TMessage& m, TMouseButton button, TShiftStateFlag held);
     void WMNCLButtonDblClk(TMessage& m);
     void WMMouseMove(TMessage& m);
@@ -375,6 +391,7 @@ private:
     TTeFormPerformance performance_ = qvfpNoBuffer;
     TTeWindowState windowState_ = kwsNormal;
     TTeWindowState loadedState_ = kwsNormal;
+    bool stayOnTop_ = false;
     TPopupMenu* systemMenuLink_ = nullptr;
     std::unique_ptr<TTePopupMenu> systemMenu_;
     TTeMenuBar* menuBar_ = nullptr;
@@ -390,6 +407,14 @@ private:
     TControl* capturedControl_ = nullptr;
     TRect dragStart_;
     TPoint dragStartScreen_;
+    bool outlineDrag_ = false;
+    TRect dragFrame_;  // the outline shown
+    TRect dragRect_;   // the last rectangle the outline was asked for
+    // The outline's own window, and the screen as it was when the outline
+    // first showed (the form does not move meanwhile).
+    HWND outlineWindow_ = nullptr;
+    std::unique_ptr<TteBitmap> outlineScreen_;
+    TRect outlineScreenRect_;
     bool drawingEnabled_ = true;
     bool frameActive_ = false;
     TteWindowHitTest pressedHit_ = kwhtClient;

@@ -326,7 +326,13 @@ void TTeDefaultForm::NCMouseDown(TMouseButton button, TShiftState, int x, int y)
     HWND h = GetHandle();
     if (pressedHit_ >= kwhtCaption && pressedHit_ <= kwhtBottomRight) {
         dragging__ = true;
+        dragFrame_ = TRect{};
         if (h) PostMessage(h, WM_ENTERSIZEMOVE, 0, 0);
+        // The form stays where it is, undrawn, while an outline shows where it goes.
+        if (dragging_.DragMode == kfdmBorder) {
+            drawingEnabled_ = false;
+            outlineDrag_ = true;
+        }
     }
     if (h) SetCapture(h);
 }
@@ -347,7 +353,9 @@ void TTeDefaultForm::NCMouseMove(TShiftState shift, int x, int y) {
     TRect r = r0;
     const bool canSize = dragging_.Sizeable && (windowState_ == kwsNormal || windowState_ == kwsTray);
     const TSize m = GetMinTrackSize();
-    const TPoint press = pressPoint_, last = lastPoint_;
+    // Under an outline the form keeps its size: the far edges follow the
+    // mouse from where it was pressed.
+    const TPoint press = pressPoint_, last = outlineDrag_ ? pressPoint_ : lastPoint_;
     auto sizeLeft = [&] { r.left = std::min(x + r0.left - press.x, r.right - m.cx); };
     auto sizeTop = [&] { r.top = std::min(y + r0.top - press.y, r.bottom - m.cy); };
     // Below the minimum the far edge goes back to where it was.
@@ -391,9 +399,13 @@ void TTeDefaultForm::NCMouseMove(TShiftState shift, int x, int y) {
             default: break;
         }
     }
-    if (r != r0) MoveWindow(r);
-    hoverHit_ = GetHitTest(x, y);
-    UpdateNonClientArea();
+    if (dragging_.DragMode == kfdmBorder) {
+        DrawDragFrame(r);
+    } else {
+        if (r != r0) MoveWindow(r);
+        hoverHit_ = GetHitTest(x, y);
+        UpdateNonClientArea();
+    }
     if (r.left != r0.left || r.right != r0.right) lastPoint_.x = x;
     if (r.top != r0.top || r.bottom != r0.bottom) lastPoint_.y = y;
 }
@@ -403,6 +415,32 @@ void TTeDefaultForm::NCMouseUp(TMouseButton button, TShiftState shift, int x, in
     if (dragging__ && h) PostMessage(h, WM_EXITSIZEMOVE, 0, 0);
     if (PassToCapturedControl(button == mbRight ? WM_RBUTTONUP : WM_LBUTTONUP, button, x, y)) return;
     capturedControl_ = nullptr;
+    if (outlineDrag_ && button == mbLeft) {
+        // The form goes where the outline showed it, snapped as the outline
+        // was: one last whole-window move from the rectangle last shown.
+        // A double click moves nothing.
+        const TRect shown = dragRect_;
+        DrawDragFrame(TRect{});
+        if (!shift.Contains(ssDouble)) {
+            dragRect_ = shown;
+            const TTeFormDragMode mode = dragging_.DragMode;
+            const bool pump = pumpPaint_;
+            struct PutBack {
+                TTeDefaultForm* self;
+                TTeFormDragMode mode;
+                bool pump;
+                ~PutBack() {
+                    self->dragging_.DragMode = mode;
+                    self->pumpPaint_ = pump;
+                }
+            } putBack{this, mode, pump};
+            dragging_.DragMode = kfdmFullDrag;
+            pumpPaint_ = false;
+            NCMouseMove(TShiftState{ssLeft}, x, y);
+        }
+        EndOutline();
+        if (TCustomForm* form = GetForm()) form->Invalidate();
+    }
     const TteWindowHitTest hit = GetHitTest(x, y);
     const TteWindowHitTest pressed = pressedHit_;
     pressedHit_ = kwhtClient;
@@ -457,6 +495,114 @@ void TTeDefaultForm::NCMouseUp(TMouseButton button, TShiftState shift, int x, in
         }
         default: break;
     }
+}
+
+// ---- the outline of an outline drag ----
+
+namespace {
+
+// What is drawn on the screen's DC is never shown: the outline is a
+// topmost window of its own shaped to the ring, holding the screen beneath
+// it with the ring drawn over it as a white pen in XOR mode draws it.
+constexpr const char* kOutlineWindowClass = "TarvelDragOutline";
+constexpr int kOutlineWidth = 2;
+
+LRESULT OutlineWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            // The frame draws the ring; a paint keeps what is there.
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+HWND MakeOutlineWindow() {
+    static WNDPROC proc = MakeWindowProc(&OutlineWindowProc);
+    WNDCLASS existing;
+    if (!GetClassInfo(kOutlineWindowClass, existing)) {
+        WNDCLASS wc;
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = kOutlineWindowClass;
+        RegisterClass(wc);
+    }
+    return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kOutlineWindowClass, "",
+                          WS_POPUP, 0, 0, 1, 1, nullptr);
+}
+
+}  // namespace
+
+void TTeDefaultForm::DrawDragFrame(const TRect& r) {
+    if (windowState_ == kwsMaximized || !GetForm()) return;
+    dragRect_ = r;
+    if (!dragFrame_.IsEmpty() && outlineWindow_ && r.IsEmpty()) ShowWindow(outlineWindow_, SW_HIDE);
+    dragFrame_ = r;
+    if (r.IsEmpty()) return;
+    if (!outlineScreen_) {
+        // Taken before the outline first shows: it would be in the picture.
+        outlineScreenRect_ =
+            Bounds(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        outlineScreen_ = std::make_unique<TteBitmap>();
+        outlineScreen_->SetSize(outlineScreenRect_.Width(), outlineScreenRect_.Height());
+        HDC screen = GetDC(nullptr);
+        BitBlt(outlineScreen_->DC(), 0, 0, outlineScreenRect_.Width(), outlineScreenRect_.Height(), screen,
+               outlineScreenRect_.left, outlineScreenRect_.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (!outlineWindow_ && !(outlineWindow_ = MakeOutlineWindow())) return;
+    const int w = r.Width(), h = r.Height();
+    SetWindowPos(outlineWindow_, HWND_TOPMOST, r.left, r.top, w, h, SWP_NOACTIVATE);
+    HRGN ring = CreateRectRgn(0, 0, w, h);
+    if (w > 2 * kOutlineWidth && h > 2 * kOutlineWidth) {
+        HRGN inside = CreateRectRgn(kOutlineWidth, kOutlineWidth, w - kOutlineWidth, h - kOutlineWidth);
+        CombineRgn(ring, ring, inside, RGN_DIFF);
+        DeleteObject(inside);
+    }
+    SetWindowRgn(outlineWindow_, ring, false);
+    HDC dc = GetWindowDC(outlineWindow_);
+    BitBlt(dc, 0, 0, w, h, outlineScreen_->DC(), r.left - outlineScreenRect_.left,
+           r.top - outlineScreenRect_.top, SRCCOPY);
+    {
+        CanvasOnDc on(dc);
+        on.canvas.Brush()->SetStyle(bsClear);
+        TPen* pen = on.canvas.Pen();
+        pen->SetColor(clWhite);
+        pen->SetWidth(kOutlineWidth);
+        pen->SetStyle(psInsideFrame);
+        pen->SetMode(pmXor);
+        on.canvas.Rectangle(0, 0, w, h);
+    }
+    ReleaseDC(outlineWindow_, dc);
+    ShowWindow(outlineWindow_, SW_SHOWNA);
+}
+
+void TTeDefaultForm::EndOutline() {
+    if (!outlineDrag_) return;
+    outlineDrag_ = false;
+    dragFrame_ = dragRect_ = TRect{};
+    if (outlineWindow_) DestroyWindow(outlineWindow_);
+    outlineWindow_ = nullptr;
+    outlineScreen_.reset();
+    drawingEnabled_ = true;
+    UpdateNonClientArea();
+}
+
+void TTeDefaultForm::WMCaptureChanged(TMessage& m) {
+    HWND h = GetHandle();
+    if (!outlineDrag_ || !h || reinterpret_cast<HWND>(m.LParam) == h) return;
+    // Nobody lets the mouse go over this window any more: the drag ends
+    // where the form is.
+    mouseButtons_ = TShiftState{};
+    pressedHit_ = kwhtClient;
+    dragging__ = false;
+    EndOutline();
 }
 
 void TTeDefaultForm::DoTimer(TObject*) {

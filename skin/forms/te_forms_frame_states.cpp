@@ -73,7 +73,9 @@ void TTeDefaultForm::MinToTray() {
     prevState_ = was;
     windowState_ = kwsTray;
     loadedState_ = kwsNormal;
-    const String tip = MinimizeApplication && Application ? Application->Title() : WideToUtf8(Caption());
+    const bool wholeApplication = MinimizeApplication && Application;
+    const String tip = wholeApplication ? Application->Title() : WideToUtf8(Caption());
+    if (wholeApplication) Application->Minimize();
     // Without a notification area the window is iconified instead, and the
     // display's restore brings it back.
     ShowWindow(h, AddTrayIcon(tip) ? SW_HIDE : SW_MINIMIZE);
@@ -180,6 +182,7 @@ void TTeDefaultForm::Restore() {
             }
             break;
         case kwsTray: {
+            if (MinimizeApplication && Application) Application->Restore();
             if (h) {
                 ShowWindow(h, SW_RESTORE);
                 SetForegroundWindow(h);
@@ -236,7 +239,10 @@ void TTeDefaultForm::UnhookApplication() {
 
 // ---- snapping ----
 
-TRect TTeDefaultForm::GravBoundsRect() { return FormBounds(); }
+TRect TTeDefaultForm::GravBoundsRect() {
+    // Under an outline the form has not moved: the outline is where it is going.
+    return outlineDrag_ && !dragRect_.IsEmpty() ? dragRect_ : FormBounds();
+}
 
 TRect TTeDefaultForm::ApplyGravitation(const TRect& r) {
     if (!gravitation_.Enabled) return r;
@@ -254,7 +260,9 @@ TRect TTeDefaultForm::ApplyGravitation(const TRect& r) {
         if (!pull(dx, f.left, p.left)) pull(dx, f.right, p.right);
         if (!pull(dy, f.top, p.top)) pull(dy, f.bottom, p.bottom);
     }
-    const TRect g = GravBoundsRect();
+    // Forms near where the form is going are snapped against; forms docked
+    // to where the window stands now are not, and follow it.
+    const TRect g = GravBoundsRect(), at = FormBounds();
     auto sharesEdge = [](const TRect& a, const TRect& o) {
         return a.left == o.right || a.right == o.left || a.top == o.bottom || a.bottom == o.top;
     };
@@ -266,7 +274,7 @@ TRect TTeDefaultForm::ApplyGravitation(const TRect& r) {
         if (!frame) continue;
         const TRect o = other->BoundsRect();
         const bool docked =
-            gravitation_.OwnedForm && !Intersect(tedraw::Shrink(o, -n), g).IsEmpty() && sharesEdge(g, o);
+            gravitation_.OwnedForm && !Intersect(tedraw::Shrink(o, -n), at).IsEmpty() && sharesEdge(at, o);
         if (docked) {
             if (frame->Gravitation()->SnapToForms) followers.push_back(frame);
             continue;
@@ -283,7 +291,7 @@ TRect TTeDefaultForm::ApplyGravitation(const TRect& r) {
     if (dragging_.DragMode != kfdmBorder)
         for (TTeDefaultForm* frame : followers)
             if (TCustomForm* other = frame->GetForm())
-                frame->MoveWindow(Bounds(other->Left() + out.left - g.left, other->Top() + out.top - g.top,
+                frame->MoveWindow(Bounds(other->Left() + out.left - at.left, other->Top() + out.top - at.top,
                                          other->Width(), other->Height()));
     return out;
 }

@@ -3,6 +3,8 @@
 
 #include "WinsysFixture.h"
 #include "platform/base/Ticks.h"
+#include "platform/winsys/DesktopSettings.h"
+#include "tests/DesktopSettingsFixture.h"
 
 namespace tarvel {
 namespace {
@@ -23,6 +25,7 @@ TEST_F(SystemTests, MetricsTheSkinnedControlsAskFor) {
 }
 
 TEST_F(SystemTests, ParametersAndTheWorkArea) {
+    testing::TestDesktop desktop(nullptr);
     int delay = -1, speed = -1, full = -1;
     ASSERT_TRUE(SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0));
     ASSERT_TRUE(SystemParametersInfo(SPI_GETKEYBOARDSPEED, 0, &speed, 0));
@@ -43,6 +46,63 @@ TEST_F(SystemTests, ParametersAndTheWorkArea) {
     EXPECT_EQ(std::u16string(ncm.lfMenuFont.lfFaceName), u"Tahoma");
     ncm.cbSize = 4;
     EXPECT_FALSE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &ncm, 0));
+}
+
+TEST(DesktopSettings, ABooleanPropertyOfAnXfconfChannel) {
+    const std::string channel = testing::TestDesktop::Xfwm4WithBoxMove(true);
+    const struct {
+        std::string xml;
+        const char* name;
+        std::optional<bool> value;
+    } cases[] = {
+        {channel, "box_move", true},
+        {channel, "box_resize", false},
+        {channel, "general", std::nullopt},  // not a Boolean
+        {channel, "move", std::nullopt},     // only a part of a name
+        {"<property value='false' type='bool'  name = 'box_move'/>", "box_move", false},
+        {"<property name=\"box_move\" type=\"int\" value=\"1\"/>", "box_move", std::nullopt},
+        {"<property name=\"box_move\" type=\"bool\" value=\"yes\"/>", "box_move", std::nullopt},
+        {"<property name=\"box_move\" type=\"bool\" value=\"true", "box_move", std::nullopt},
+        {"<property name=\"box_move", "box_move", std::nullopt},
+        {"<propertyname=\"box_move\" type=\"bool\" value=\"true\"/>", "box_move", std::nullopt},
+        {"", "box_move", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XfconfBool(c.xml, c.name), c.value) << c.xml << " / " << c.name;
+}
+
+// Windows move whole unless the desktop says otherwise: Xfce's window
+// manager set to move a box (the user's setting over the system's).
+TEST_F(SystemTests, TheDesktopSaysWhetherWindowsMoveWhole) {
+    using testing::TestDesktop;
+    const struct {
+        const char* name;
+        const char* desktop;
+        const char* user;    // the user's channel file, or none
+        const char* system;  // the system's
+        int full;
+    } cases[] = {
+        {"no desktop named", nullptr, "box", nullptr, 1},
+        {"another desktop", "ubuntu:GNOME", "box", nullptr, 1},
+        {"Xfce saying nothing", "XFCE", nullptr, nullptr, 1},
+        {"Xfce moving a box", "XFCE", "box", nullptr, 0},
+        {"Xfce moving the window", "XFCE", "whole", nullptr, 1},
+        {"Xfce among others, its system default", "X-Custom:xfce", nullptr, "box", 0},
+        {"the user's over the system's", "XFCE", "whole", "box", 1},
+        {"a damaged file", "XFCE", "<channel><property name=\"box_move\" type=\"bool", nullptr, 1},
+    };
+    auto text = [](const char* what) -> std::string {
+        if (std::string(what) == "box") return TestDesktop::Xfwm4WithBoxMove(true);
+        if (std::string(what) == "whole") return TestDesktop::Xfwm4WithBoxMove(false);
+        return what;
+    };
+    for (const auto& c : cases) {
+        TestDesktop desktop(c.desktop);
+        if (c.user) desktop.WriteXfwm4(text(c.user));
+        if (c.system) desktop.WriteXfwm4(text(c.system), false);
+        int full = -1;
+        ASSERT_TRUE(SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0)) << c.name;
+        EXPECT_EQ(full, c.full) << c.name;
+    }
 }
 
 TEST_F(SystemTests, OneMonitorIsTheScreen) {

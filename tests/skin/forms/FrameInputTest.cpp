@@ -408,6 +408,163 @@ TEST_F(FrameTest, SizingStopsAtTheMinimumFromEveryEdgeAndCorner) {
     }
 }
 
+// Outline drags: the form stays where it is, undrawn, while a 2-pixel ring
+// (the screen beneath it inverted) shows where it goes; the release puts it
+// there. Over a red backdrop, the ring shows cyan.
+class FrameOutlineTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        under_ = MakeBackdrop(TColor(0x0000FF));
+    }
+    void TearDown() override {
+        delete under_;
+        FrameTest::TearDown();
+    }
+    TTeDefaultForm* MakeOutlineForm(bool themed) {
+        return MakeForm<TTeDefaultForm>(themed, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMaximize},
+                                        TSize{400, 300},
+                                        [](TTeDefaultForm* f) { f->Dragging()->DragMode = kfdmBorder; });
+    }
+    // Presses at a window point and moves the mouse by `delta` in `steps`
+    // even steps, without letting go; answers where the mouse is.
+    TPoint PressAndMove(TPoint window, TPoint delta, int steps) {
+        ui_.Backend().AdvanceClock(1000);  // never a double click
+        Down(window);
+        const TPoint start = Screen(window);
+        for (int i = 1; i <= steps; ++i)
+            MoveScreen(TPoint{start.x + delta.x * i / steps, start.y + delta.y * i / steps});
+        return TPoint{start.x + delta.x, start.y + delta.y};
+    }
+    TForm* under_ = nullptr;
+};
+
+TEST_F(FrameOutlineTest, TheOutlineShowsWhereTheFormGoesAndTheReleasePutsItThere) {
+    const struct {
+        const char* name;
+        TPoint at;  // window point pressed
+        TPoint by;
+        TRect lands;
+        TPoint ring, inwards;  // a ring pixel over the backdrop, and the way into the ring
+    } cases[] = {
+        {"caption", {150, 12}, {60, 40}, tarvel::Bounds(160, 140, 400, 300), {360, 439}, {0, -1}},
+        {"right border", {399, 150}, {50, 0}, tarvel::Bounds(100, 100, 450, 300), {549, 250}, {-1, 0}},
+        {"bottom-left corner", {1, 298}, {-30, 45}, tarvel::Bounds(70, 100, 430, 345), {70, 300}, {1, 0}},
+    };
+    for (bool themed : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (themed ? ", flat theme" : ", classic"));
+            TTeDefaultForm* frame = MakeOutlineForm(themed);
+            const TRect start = Bounds();
+            const std::unique_ptr<Surface> look = ui_.Backend().WindowPixels(Window());
+            const TPoint end = PressAndMove(c.at, c.by, 3);
+            EXPECT_TRUE(frame->OutlineDrag());
+            EXPECT_EQ(Bounds(), start) << "the form waits for the release";
+            const TRect o = frame->DragFrame();
+            EXPECT_EQ(o, c.lands);
+            // The ring's two pixels invert what lies beneath; inside it the screen is untouched.
+            const TPoint r = c.ring, d = c.inwards;
+            std::unique_ptr<Surface> screen = ui_.Backend().ScreenPixels();
+            auto at = [&](int k) { return screen->Pixel(r.x + k * d.x, r.y + k * d.y) & 0xFFFFFF; };
+            EXPECT_EQ(at(-1), 0xFF0000u);
+            EXPECT_EQ(at(0), 0x00FFFFu);
+            EXPECT_EQ(at(1), 0x00FFFFu);
+            EXPECT_EQ(at(2), 0xFF0000u);
+            UpScreen(end);
+            EXPECT_FALSE(frame->OutlineDrag());
+            EXPECT_TRUE(frame->DragFrame().IsEmpty());
+            EXPECT_EQ(Bounds(), c.lands);
+            // No ring left, and the frame draws itself again: the screen shows the form as it looks.
+            const std::unique_ptr<Surface> now = ui_.Backend().WindowPixels(Window());
+            screen = ui_.Backend().ScreenPixels();
+            for (TPoint p : {TPoint{0, 150}, TPoint{150, 1}, TPoint{150, 12}, TPoint{10, 12}}) {
+                const TPoint on = Screen(p);
+                EXPECT_EQ(screen->Pixel(on.x, on.y) & 0xFFFFFF, now->Pixel(p.x, p.y) & 0xFFFFFF)
+                    << p.x << "," << p.y;
+            }
+            for (TPoint p : {TPoint{0, 150}, TPoint{150, 1}})  // the borders, whatever the size
+                EXPECT_EQ(now->Pixel(p.x, p.y) & 0xFFFFFF, look->Pixel(p.x, p.y) & 0xFFFFFF)
+                    << p.x << "," << p.y;
+            EXPECT_EQ(GetCapture(), nullptr);
+            delete form_;
+            form_ = nullptr;
+        }
+}
+
+TEST_F(FrameOutlineTest, TheOutlineOverTheFormInvertsItsPixels) {
+    MakeOutlineForm(false);
+    const TPoint on = Screen(TPoint{50, 150});  // the white client
+    ASSERT_EQ(PixelAt(ui_, on), 0xFFFFFFu);
+    // The outline's left edge onto that point.
+    const TPoint end = PressAndMove(TPoint{150, 12}, TPoint{50, 0}, 2);
+    EXPECT_EQ(PixelAt(ui_, on), 0x000000u);
+    EXPECT_EQ(PixelAt(ui_, TPoint{on.x + 1, on.y}), 0x000000u);
+    EXPECT_EQ(PixelAt(ui_, TPoint{on.x + 2, on.y}), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(ui_, TPoint{on.x - 1, on.y}), 0xFFFFFFu);
+    UpScreen(end);
+}
+
+// The outline snaps to another skinned form near where it is going, not
+// near where the form still stands, and the form lands snapped as shown.
+TEST_F(FrameOutlineTest, TheOutlineSnapsToAFormNearWhereItIsGoing) {
+    TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu},
+                                                     TSize{400, 300}, [](TTeDefaultForm* f) {
+                                                         f->Dragging()->DragMode = kfdmBorder;
+                                                         f->Gravitation()->SnapToForms = true;
+                                                     });
+    TForm* other = new TForm(Application);
+    {
+        TLoadingScope scope(other);
+        (new TTeDefaultForm(other))->SetActive(true);
+        scope.Finish();
+    }
+    other->SetBounds(700, 100, 200, 300);
+    other->Show();
+    ui_.RunUntilIdle();
+    // 5 pixels short of the other form's left edge, in steps of 10.
+    const TPoint end = PressAndMove(TPoint{150, 12}, TPoint{195, 0}, 20);
+    EXPECT_EQ(frame->GravBoundsRect(), frame->DragFrame());
+    EXPECT_EQ(frame->DragFrame(), tarvel::Bounds(300, 100, 400, 300));
+    EXPECT_EQ(Bounds(), tarvel::Bounds(100, 100, 400, 300));
+    UpScreen(end);
+    EXPECT_EQ(Bounds(), tarvel::Bounds(300, 100, 400, 300));
+    EXPECT_EQ(frame->GravBoundsRect(), Bounds());
+    delete other;
+}
+
+TEST_F(FrameOutlineTest, ADoubleClickOrALostCaptureEndsTheOutlineWithoutMovingTheForm) {
+    TTeDefaultForm* frame = MakeOutlineForm(false);
+    // A double click on the caption maximizes, and the frame draws again.
+    const TPoint caption = Screen(TPoint{150, 12});
+    ui_.Backend().MouseMove(caption);
+    for (int i = 0; i < 2; ++i) {
+        ui_.Backend().MouseDown(caption);
+        ui_.Backend().MouseUp(caption);
+    }
+    ui_.RunUntilIdle();
+    EXPECT_EQ(frame->WindowState(), kwsMaximized);
+    EXPECT_FALSE(frame->OutlineDrag());
+    const std::unique_ptr<Surface> drawn = ui_.Backend().WindowPixels(Window());
+    frame->InvalidateNow();
+    const std::unique_ptr<Surface> again = ui_.Backend().WindowPixels(Window());
+    EXPECT_EQ(drawn->Pixel(200, 10) & 0xFFFFFF, again->Pixel(200, 10) & 0xFFFFFF);
+    frame->Restore();
+    ui_.RunUntilIdle();
+
+    // Someone takes the mouse away mid-drag: the ring goes, the form stays.
+    const TRect start = Bounds();
+    PressAndMove(TPoint{150, 12}, TPoint{80, 30}, 2);
+    ASSERT_TRUE(frame->OutlineDrag());
+    const TPoint ring{frame->DragFrame().right - 1, frame->DragFrame().top + 150};
+    ASSERT_EQ(PixelAt(ui_, ring), 0x00FFFFu);
+    ReleaseCapture();
+    ui_.RunUntilIdle();
+    EXPECT_FALSE(frame->OutlineDrag());
+    EXPECT_EQ(PixelAt(ui_, ring), 0xFF0000u);
+    UpScreen(TPoint{caption.x + 80, caption.y + 30});
+    EXPECT_EQ(Bounds(), start);
+}
+
 std::vector<String> Captions(TTePopupMenu* menu) {
     std::vector<String> out;
     for (int i = 0; i < menu->Items()->Count(); ++i)

@@ -4,6 +4,8 @@
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/StdCtrls.h"
 #include "platform/winsys/Backend.h"
+#include "skin/forms/te_forms_menuview.h"
+#include "skin/forms/te_forms_popupmenu.h"
 #include "tests/skin/forms/FrameFixture.h"
 
 namespace tarvel::testing {
@@ -203,6 +205,118 @@ TEST_F(FrameStatesTest, TrayHidesTheFormBehindItsIconWhoseDoubleClickBringsItBac
     form_->WindowProc = previous;
 }
 
+// With MinimizeApplication the tray takes the whole application: its main
+// form is minimized (and the tool's own handler hears it) while the framed
+// form hides behind the icon; the icon brings both back. Without it only
+// the framed form goes.
+TEST_F(FrameStatesTest, ToTheTrayWithMinimizeApplicationTheApplicationMinimizesToo) {
+    int minimized = 0, restored = 0;
+    Application->OnMinimize = [&](TObject*) { ++minimized; };
+    Application->OnRestore = [&](TObject*) { ++restored; };
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(600, 400, 200, 150);
+    main->Show();
+    TTeDefaultForm* frame = MakeForm(false);
+    const String title = Application->Title();
+    Application->SetTitle("Tarvel BMS");
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the whole application" : "the form alone");
+        frame->MinimizeApplication = whole;
+        minimized = restored = 0;
+        frame->MinToTray();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(frame->WindowState(), kwsTray);
+        EXPECT_FALSE(IsWindowVisible(Window()));
+        EXPECT_EQ(IsIconic(main->Handle()), whole);
+        EXPECT_EQ(minimized, whole ? 1 : 0);
+        auto icons = ui_.Backend().TrayIcons();
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons.begin()->second.tip, whole ? "Tarvel BMS" : "Tarvel frame");
+
+        const auto [notify, id] = icons.begin()->first;
+        ASSERT_TRUE(ui_.Backend().ClickTrayIcon(notify, id, WM_LBUTTONDBLCLK));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(frame->WindowState(), kwsNormal);
+        EXPECT_TRUE(IsWindowVisible(Window()));
+        EXPECT_FALSE(IsIconic(main->Handle()));
+        EXPECT_EQ(restored, whole ? 1 : 0);
+        EXPECT_EQ(Bounds(), kStart);
+    }
+    Application->SetTitle(title);
+    delete main;
+    Application->OnMinimize = nullptr;
+    Application->OnRestore = nullptr;
+}
+
+// In the tray a right click on the icon shows the tray menu link at the
+// pointer, with the frame's tray options and its entries marked for the
+// tray; outside the tray the system menu link is shown instead.
+TEST_F(FrameStatesTest, InTheTrayARightClickShowsTheTrayMenuLinkWithTheTrayOptions) {
+    TTeDefaultForm* frame = MakeForm(false);
+    auto menuOf = [&](const char* caption) {
+        auto* menu = new TTePopupMenu(form_);
+        auto* item = new TTeItem(form_);
+        item->SetCaption(Utf8ToWide(caption));
+        menu->Items()->Add(item);
+        return menu;
+    };
+    TTePopupMenu* tray = menuOf("&Open the tool");
+    TTePopupMenu* system = menuOf("&About");
+    frame->SetTrayMenuLink(tray);
+    frame->SetSystemMenuLink(system);
+    frame->TrayMenuOptions()->Blending()->SetValue(77);
+    frame->TrayMenuOptions()->Blending()->SetEnabled(true);
+    struct Seen {
+        TTePopupMenu* menu = nullptr;
+        TPoint at{-1, -1};
+        int blending = 0;
+        bool trayFlag = false;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Seen s;
+        s.menu = ActivePopupMenu;
+        if (TTeItemView* v = s.menu ? s.menu->Items()->GetItem(0)->View : nullptr) {
+            const TRect r = WindowRect(v->CaptureControl->Handle());
+            s.at = TPoint{r.left, r.top};
+        }
+        s.blending = s.menu && s.menu->PopupMenuOptions()->Blending()->Enabled()
+                         ? s.menu->PopupMenuOptions()->Blending()->Value()
+                         : 0;
+        s.trayFlag = s.menu && s.menu->Items()->Tray();
+        seen.push_back(s);
+        ui_.PressKey(VK_ESCAPE);
+    };
+
+    frame->MinToTray();
+    ui_.RunUntilIdle();
+    auto icons = ui_.Backend().TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    const auto [notify, id] = icons.begin()->first;
+    ui_.Backend().MouseMove(TPoint{700, 500});
+    ui_.WhenModal(look);
+    ASSERT_TRUE(ui_.Backend().ClickTrayIcon(notify, id, WM_RBUTTONUP));
+    ui_.RunUntilIdle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].menu, tray);
+    EXPECT_EQ(seen[0].at, (TPoint{700, 500}));
+    EXPECT_EQ(seen[0].blending, 77);
+    EXPECT_TRUE(seen[0].trayFlag);
+    EXPECT_EQ(frame->WindowState(), kwsTray);
+
+    frame->Restore();
+    ui_.RunUntilIdle();
+    ui_.WhenModal(look);
+    Down(TPoint{120, 12}, MouseButton::Right);
+    UpScreen(Screen(TPoint{120, 12}), MouseButton::Right);
+    ui_.RunUntilIdle();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].menu, system);
+    EXPECT_FALSE(seen[1].trayFlag);
+    EXPECT_TRUE(ui_.Problems().empty());
+}
+
 TEST_F(FrameStatesTest, TheTrayWindowLetsTheSessionEndAndTakesTheIconAway) {
     TTeDefaultForm* frame = MakeForm(false);
     frame->MinToTray();
@@ -244,29 +358,35 @@ TEST_F(FrameStatesTest, DraggedFormSnapsToTheWorkAreaWithinTwentyPixels) {
     EXPECT_EQ(Bounds().left, work.left + 5);
 }
 
+// Whole or under an outline: the docked form comes along once the form moves.
 TEST_F(FrameStatesTest, DockedFormFollowsAndIsNotSnappedAgainst) {
-    TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu},
-                                                     TSize{400, 300}, [](TTeDefaultForm* f) {
-                                                         f->Gravitation()->OwnedForm = true;
-                                                         f->Gravitation()->SnapToForms = true;
-                                                     });
-    // A second skinned form docked at the first one's right edge.
-    TForm* other = new TForm(Application);
-    {
-        TLoadingScope scope(other);
-        auto* f = new TTeDefaultForm(other);
-        f->SetActive(true);
-        f->Gravitation()->SnapToForms = true;
-        scope.Finish();
+    for (TTeFormDragMode mode : {kfdmFullDrag, kfdmBorder}) {
+        SCOPED_TRACE(mode == kfdmBorder ? "outline" : "whole");
+        MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu}, TSize{400, 300},
+                                 [mode](TTeDefaultForm* f) {
+                                     f->Gravitation()->OwnedForm = true;
+                                     f->Gravitation()->SnapToForms = true;
+                                     f->Dragging()->DragMode = mode;
+                                 });
+        // A second skinned form docked at the first one's right edge.
+        TForm* other = new TForm(Application);
+        {
+            TLoadingScope scope(other);
+            auto* f = new TTeDefaultForm(other);
+            f->SetActive(true);
+            f->Gravitation()->SnapToForms = true;
+            scope.Finish();
+        }
+        other->SetBounds(500, 100, 200, 300);
+        other->Show();
+        ui_.RunUntilIdle();
+        DragCaption(-30, 25);
+        EXPECT_EQ((TPoint{Bounds().left, Bounds().top}), (TPoint{70, 125}));
+        EXPECT_EQ(other->BoundsRect(), tarvel::Bounds(470, 125, 200, 300));
+        delete other;
+        delete form_;
+        form_ = nullptr;
     }
-    other->SetBounds(500, 100, 200, 300);
-    other->Show();
-    ui_.RunUntilIdle();
-    DragCaption(-30, 25);
-    EXPECT_EQ((TPoint{Bounds().left, Bounds().top}), (TPoint{70, 125}));
-    EXPECT_EQ(other->BoundsRect(), tarvel::Bounds(470, 125, 200, 300));
-    delete other;
-    (void)frame;
 }
 
 // A red window under the form shows what the screen mixes in.

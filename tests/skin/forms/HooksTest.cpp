@@ -124,6 +124,37 @@ TEST_F(HooksTest, ARecreatedWindowIsHookedAgain) {
     delete hook;
 }
 
+// A hook that keeps WM_DESTROY from the rest still lets the window's own
+// procedure (what lay below the hooks) hear it, and is there again on the
+// window made anew.
+TEST_F(HooksTest, WMDestroyHandledByAHookStillReachesTheFormsOwnProcedure) {
+    class DestroyEater : public TTeHook {
+    public:
+        using TTeHook::TTeHook;
+        void DoBeforeMessage(TMessage& m, bool& handled) override {
+            if (m.Msg == WM_DESTROY) handled = true;
+        }
+    };
+    const HWND before = form_->Handle();
+    int destroys = 0;
+    WNDPROC own = GetWindowProc(before);
+    WNDPROC below = MakeWindowProc([&destroys, own](HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+        if (msg == WM_DESTROY) ++destroys;
+        return CallWindowProc(own, hwnd, msg, w, l);
+    });
+    SetWindowProc(before, below);
+    auto* eater = new DestroyEater(form_);
+    eater->SetWinControl(form_);
+    eater->SetActive(true);
+    form_->SetBorderStyle(bsToolWindow);  // re-creates the window
+    ui_.RunUntilIdle();
+    ASSERT_NE(form_->Handle(), before);
+    EXPECT_EQ(destroys, 1);
+    EXPECT_TRUE(eater->ControlHook()->Subclassed());
+    delete eater;
+    FreeWindowProc(below);
+}
+
 TEST_F(HooksTest, ActiveBeforeTheControlHooksOnceAControlIsGiven) {
     auto* hook = new RecordingHook(form_, "early", log_);
     hook->SetActive(true);

@@ -446,5 +446,72 @@ TEST_F(PopupMenuTest, TheMenuWindowTracksNoSmallerThan20By20UnlessItIsBeingRead)
     EXPECT_TRUE(ui_.Problems().empty());
 }
 
+// OnPopup runs before the menu looks for a visible entry, so it may show
+// one in time; with none shown no window opens and Popup returns at once.
+TEST_F(PopupMenuTest, AMenuWhoseEntriesAreAllHiddenOpensOnlyWhenOnPopupShowsOne) {
+    MakeForm(true);
+    TTePopupMenu* menu = MakeMenu({"&Copy", "&Paste"});
+    for (int i = 0; i < 2; ++i) menu->Items()->GetItem(i)->SetVisible(false);
+    int popups = 0;
+    bool show = false;
+    menu->OnPopup = [&](TObject* sender) {
+        EXPECT_EQ(sender, menu);
+        ++popups;
+        if (show) menu->Items()->GetItem(1)->SetVisible(true);
+    };
+    ui_.Backend().MouseMove(TPoint{20, 20});
+    menu->Popup(300, 200);
+    EXPECT_EQ(popups, 1);
+    // A loop that waited with no step scripted would be a problem noted.
+    EXPECT_TRUE(ui_.Problems().empty()) << "a window opened for hidden entries";
+    EXPECT_EQ(ActivePopupMenu, nullptr);
+
+    show = true;
+    bool opened = false;
+    ui_.WhenModal([&] {
+        TTeItemView* v = menu->Items()->GetItem(1)->View;
+        opened = v && v->InLoop && IsWindowVisible(v->CaptureControl->Handle());
+        ui_.PressKey(VK_ESCAPE);
+    });
+    menu->Popup(300, 200);
+    EXPECT_EQ(popups, 2);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui_.Problems().empty());
+}
+
+// Close ends an open menu through its owner's window; a menu whose owner
+// has none is left open.
+TEST_F(PopupMenuTest, CloseEndsTheOpenMenuOnlyWhenItsOwnerIsAWindowedControl) {
+    MakeForm(true);
+    TComponent keeper(nullptr);
+    for (bool windowed : {true, false}) {
+        SCOPED_TRACE(windowed ? "owned by the form" : "owned by a plain component");
+        TComponent* owner = windowed ? static_cast<TComponent*>(form_) : &keeper;
+        auto* menu = new TTePopupMenu(owner);
+        auto* entry = new TTeItem(owner);
+        entry->SetCaption(u"&Copy");
+        menu->Items()->Add(entry);
+        int waits = 0;
+        bool openAfterClose = false;
+        ui_.WhenModal([&] {
+            ++waits;
+            menu->Close();
+        });
+        if (!windowed)
+            ui_.WhenModal([&] {
+                ++waits;
+                openAfterClose = ActivePopupMenu == menu && entry->View && entry->View->InLoop;
+                ui_.PressKey(VK_ESCAPE);
+            });
+        ui_.Backend().MouseMove(TPoint{20, 20});
+        menu->Popup(300, 200);
+        EXPECT_EQ(waits, windowed ? 1 : 2);
+        EXPECT_EQ(openAfterClose, !windowed);
+        EXPECT_EQ(ActivePopupMenu, nullptr);
+        EXPECT_TRUE(ui_.Problems().empty());
+        delete menu;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel::testing

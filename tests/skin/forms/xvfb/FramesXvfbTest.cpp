@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -463,6 +464,156 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
         delete form;
         Run(100);
     }
+}
+
+// A person drags a frame set to move as an outline by its caption with the
+// pointer, through the server: while the button is held the form stays where
+// it is and a 2-pixel ring of the screen inverted shows where it goes; let
+// go, the form lands there and the ring is gone.
+TEST_F(FramesOnX11, AnOutlineDragWithThePointerLandsTheFrameWhereItsOutlineShowed) {
+    auto* form = new TForm(Application);
+    form->SetCaption("Battery modules");
+    TPanel* content = nullptr;
+    {
+        TLoadingScope scope(form);
+        FrameWithWhitePanel(form, content);
+        scope.Finish();
+    }
+    TTeDefaultForm* frame = GetParentQvForm(form);
+    ASSERT_TRUE(frame);
+    frame->Dragging()->DragMode = kfdmBorder;
+    form->SetBounds(200, 150, 400, 260);
+    form->Show();
+    Settle(form->Handle());
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+    Settle(form->Handle());
+    const TRect start = WindowRect(form->Handle());
+    const TPoint delta{140, 90};
+    const TRect lands{start.left + delta.x, start.top + delta.y, start.right + delta.x,
+                      start.bottom + delta.y};
+    std::unique_ptr<Surface> before = sdl->ScreenPixels();
+    ASSERT_TRUE(before);
+
+    const TPoint press{start.left + 150, start.top + frame->GetClientBounds().top / 2};
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(RunUntil([&] { return frame->PressedHit() == kwhtCaption; }))
+        << "the press did not reach the frame";
+    for (int i = 1; i <= 7; ++i) {
+        const TPoint at{press.x + delta.x * i / 7, press.y + delta.y * i / 7};
+        ASSERT_TRUE(XMovePointer(at.x, at.y));
+        const TRect expected{start.left + at.x - press.x, start.top + at.y - press.y,
+                             start.right + at.x - press.x, start.bottom + at.y - press.y};
+        EXPECT_TRUE(RunUntil([&] { return frame->DragFrame() == expected; })) << "step " << i;
+    }
+    Run(300);  // for the server to show the ring
+    EXPECT_TRUE(frame->OutlineDrag());
+    EXPECT_EQ(WindowRect(form->Handle()), start) << "the form waits for the release";
+    // On the ring's bottom and right edges, beyond the form: the screen as
+    // it was, inverted, over two pixels; the third is untouched.
+    std::unique_ptr<Surface> during = sdl->ScreenPixels();
+    ASSERT_TRUE(during);
+    const TPoint edges[][2] = {{{(lands.left + lands.right) / 2, lands.bottom - 1}, {0, -1}},
+                               {{lands.right - 1, (start.bottom + lands.bottom) / 2}, {-1, 0}}};
+    for (const auto& edge : edges) {
+        const TPoint p = edge[0], in = edge[1];
+        for (int k = 0; k < 3; ++k) {
+            const int x = p.x + k * in.x, y = p.y + k * in.y;
+            const uint32_t was = before->Pixel(x, y) & 0xFFFFFF;
+            EXPECT_EQ(during->Pixel(x, y) & 0xFFFFFF, k < 2 ? was ^ 0xFFFFFFu : was) << x << "," << y;
+        }
+    }
+    mkdir(dir.c_str(), 0755);
+    const TRect area{start.left - 20, start.top - 20, lands.right + 20, lands.bottom + 20};
+    EXPECT_TRUE(SaveScreenArea(sdl, area, "frame_outline_drag_flat.png"));
+
+    ASSERT_TRUE(XButton(1, false));
+    EXPECT_TRUE(RunUntil([&] { return WindowRect(form->Handle()) == lands; }))
+        << "the form is at " << WindowRect(form->Handle()).left << "," << WindowRect(form->Handle()).top;
+    EXPECT_FALSE(frame->OutlineDrag());
+    Settle(form->Handle());
+    std::unique_ptr<Surface> after = sdl->ScreenPixels();
+    ASSERT_TRUE(after);
+    // The ring's corner beyond the form's new place shows the screen again.
+    const TPoint beside{start.left - 1, start.top + 50};  // the form left this place
+    EXPECT_NE(after->Pixel(beside.x + 2, beside.y) & 0xFFFFFF, 0xFFFFFFu);
+    const TPoint corner{lands.right - 1, lands.bottom - 1};
+    std::unique_ptr<Surface> shown = sdl->WindowPixels(form->Handle());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(after->Pixel(corner.x, corner.y) & 0xFFFFFF,
+              shown->Pixel(lands.Width() - 1, lands.Height() - 1) & 0xFFFFFF)
+        << "no ring left over the form";
+    EXPECT_TRUE(SaveScreenArea(sdl, area, "frame_outline_landed_flat.png"));
+    delete form;
+    Run(100);
+}
+
+// A stay-on-top frame: made with _NET_WM_STATE_ABOVE for the window
+// manager, kept above a newer active window by our own stacking, and let
+// go and taken up again on the mapped window through requests to the window
+// manager, neither moving nor activating it.
+TEST_F(FramesOnX11, AStayOnTopFrameAsksTheWindowManagerToKeepItAboveAndStaysAbove) {
+    std::string why;
+    std::unique_ptr<XWindowStateRequests> requests = XWindowStateRequests::Start(why);
+    ASSERT_TRUE(requests) << why;
+    auto* form = new TForm(Application);
+    form->SetCaption("Battery modules");
+    TPanel* content = nullptr;
+    {
+        TLoadingScope scope(form);
+        FrameWithWhitePanel(form, content);
+        scope.Finish();
+    }
+    TTeDefaultForm* frame = GetParentQvForm(form);
+    ASSERT_TRUE(frame);
+    frame->SetStayOnTop(true);
+    form->SetBounds(100, 100, 400, 300);
+    form->Show();
+    Settle(form->Handle());
+    SDL_Window* window = sdl->SdlWindowOf(form->Handle());
+    std::vector<std::string> states = XWindowStates(window);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end());
+
+    auto* other = new TForm(Application);
+    other->SetBorderStyle(bsNone);
+    other->SetColor(TColor(0xFF0000));  // blue
+    other->SetBounds(300, 200, 300, 250);
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    Settle(other->Handle());
+    const TPoint overlap{350, 300};
+    auto pixel = [&] {
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        return screen ? screen->Pixel(overlap.x, overlap.y) & 0xFFFFFF : 0u;
+    };
+    EXPECT_EQ(pixel(), 0xFFFFFFu) << "the white panel of the frame above the newer window";
+
+    const TRect placed = WindowRect(form->Handle());
+    requests->Take(window);
+    frame->SetStayOnTop(false);
+    SetWindowPos(other->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    using Request = XWindowStateRequests::Request;
+    std::vector<Request> heard;
+    EXPECT_TRUE(RunUntil([&] {
+        for (const Request& r : requests->Take(window)) heard.push_back(r);
+        return !heard.empty();
+    }));
+    EXPECT_EQ(heard, (std::vector<Request>{{0, "_NET_WM_STATE_ABOVE"}}));
+    EXPECT_TRUE(RunUntil([&] { return pixel() == 0x0000FFu; })) << "the blue window now above";
+
+    heard.clear();
+    frame->SetStayOnTop(true);
+    EXPECT_TRUE(RunUntil([&] {
+        for (const Request& r : requests->Take(window)) heard.push_back(r);
+        return !heard.empty();
+    }));
+    EXPECT_EQ(heard, (std::vector<Request>{{1, "_NET_WM_STATE_ABOVE"}}));
+    EXPECT_TRUE(RunUntil([&] { return pixel() == 0xFFFFFFu; })) << "the frame above again";
+    EXPECT_EQ(WindowRect(form->Handle()), placed);
+    EXPECT_EQ(GetActiveWindow(), other->Handle());
+    delete other;
+    delete form;
+    Run(100);
 }
 
 // A blended menu open over a window whose content turns from white to blue

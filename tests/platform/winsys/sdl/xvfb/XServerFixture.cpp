@@ -264,6 +264,86 @@ int XWindowDepth(SDL_Window* window) {
     return attrs.depth;
 }
 
+namespace {
+
+std::string AtomName(::Display* d, Atom atom) {
+    char* name = atom ? XGetAtomName(d, atom) : nullptr;
+    if (!name) return {};
+    std::string out = name;
+    XFree(name);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> XWindowStates(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    if (!d || !w) return {};
+    Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return {};
+    std::vector<std::string> out;
+    if (format == 32) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) out.push_back(AtomName(d, atoms[i]));
+    }
+    XFree(data);
+    return out;
+}
+
+std::unique_ptr<XWindowStateRequests> XWindowStateRequests::Start(std::string& why) {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        why = "the server takes no client";
+        return nullptr;
+    }
+    // Many clients may hear the root's substructure; only the window
+    // manager may redirect it.
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    std::unique_ptr<XWindowStateRequests> watch(new XWindowStateRequests);
+    watch->display_ = d;
+    return watch;
+}
+
+XWindowStateRequests::~XWindowStateRequests() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+std::vector<XWindowStateRequests::Request> XWindowStateRequests::Take(SDL_Window* window) {
+    auto* d = static_cast<::Display*>(display_);
+    const Atom netState = XInternAtom(d, "_NET_WM_STATE", False);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type != ClientMessage || ev.xclient.message_type != netState || ev.xclient.format != 32)
+            continue;
+        for (int i : {1, 2})
+            if (ev.xclient.data.l[i])
+                heard_.push_back(
+                    {ev.xclient.window,
+                     Request{ev.xclient.data.l[0], AtomName(d, static_cast<Atom>(ev.xclient.data.l[i]))}});
+    }
+    const ::Window w = XWindowOf(window);
+    std::vector<Request> out;
+    for (auto it = heard_.begin(); it != heard_.end();)
+        if (it->first == w) {
+            out.push_back(it->second);
+            it = heard_.erase(it);
+        } else {
+            ++it;
+        }
+    return out;
+}
+
 std::unique_ptr<SdlBackend> OpenX11Backend(std::string& error) {
     auto backend = SdlBackend::Open("x11", &error);
     for (int i = 0; !backend && i < 10; ++i) {

@@ -59,6 +59,34 @@ struct CompositorStopper {
 };
 // The visual's depth a window was made with on the server; 0 without one.
 int XWindowDepth(SDL_Window* window);
+// The window's _NET_WM_STATE property as atom names ("_NET_WM_STATE_ABOVE"
+// ...): what the window manager is to keep for a window being mapped.
+std::vector<std::string> XWindowStates(SDL_Window* window);
+
+// What clients ask the window manager about a mapped window's state, heard
+// as a window manager hears it (_NET_WM_STATE client messages to the root
+// window), on a connection of its own.
+class XWindowStateRequests {
+public:
+    // Null, with the reason, when the server takes no client.
+    static std::unique_ptr<XWindowStateRequests> Start(std::string& why);
+    ~XWindowStateRequests();
+    XWindowStateRequests(const XWindowStateRequests&) = delete;
+    XWindowStateRequests& operator=(const XWindowStateRequests&) = delete;
+
+    struct Request {
+        long action = 0;    // 0 remove, 1 add, 2 toggle
+        std::string state;  // the state's atom name
+        bool operator==(const Request&) const = default;
+    };
+    // The requests about `window` heard since the last call, oldest first.
+    std::vector<Request> Take(SDL_Window* window);
+
+private:
+    XWindowStateRequests() = default;
+    void* display_ = nullptr;  // ::Display*
+    std::vector<std::pair<unsigned long, Request>> heard_;
+};
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty
 // when it has none.
 std::vector<unsigned long> XWindowIcon(SDL_Window* window);

@@ -1,0 +1,235 @@
+// The frame's model and lifecycle: a stay-on-top frame, the border icons it
+// hands its form, a window state stored in the form data and taken after
+// loading, and Update under constraints that pin the form's size.
+
+#include "tests/DesktopSettingsFixture.h"
+#include "tests/skin/forms/FrameFixture.h"
+
+namespace tarvel::testing {
+namespace {
+
+class FrameModelTest : public FrameTest {
+protected:
+    // Where a window stands in the display's stacking, 0 on top.
+    int StackPlace(HWND h) {
+        const std::vector<HWND> order = ui_.Backend().ZOrder();
+        return static_cast<int>(std::find(order.begin(), order.end(), h) - order.begin());
+    }
+    // An ordinary shown form over the left of the screen; the caller frees it.
+    TForm* MakeOther() {
+        auto* other = new TForm(Application);
+        other->SetBounds(40, 60, 300, 200);
+        other->Show();
+        ui_.RunUntilIdle();
+        return other;
+    }
+};
+
+TEST_F(FrameModelTest, AStayOnTopFrameStaysAboveOtherWindowsAndMaximizesOverTheWholeScreen) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "flat theme" : "classic");
+        TTeDefaultForm* frame =
+            MakeForm<TTeDefaultForm>(themed, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMaximize},
+                                     TSize{400, 300}, [](TTeDefaultForm* f) { f->SetStayOnTop(true); });
+        // Made topmost when the form data were read.
+        EXPECT_TRUE(ui_.Backend().SurfaceInfo(Window()).topmost);
+        TForm* other = MakeOther();
+        SetActiveWindow(other->Handle());
+        ui_.RunUntilIdle();
+        EXPECT_LT(StackPlace(Window()), StackPlace(other->Handle()))
+            << "the newer, active window stays below";
+
+        // Maximized it covers the task bar's strip too.
+        const TRect screen = ui_.Backend().ScreenRect();
+        ASSERT_NE(screen, ui_.Backend().WorkArea());
+        const int grow = themed ? 0 : frame->GetClientBounds().left;
+        frame->Maximize();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(Bounds(),
+                  (TRect{screen.left - grow, screen.top - grow, screen.right + grow, screen.bottom + grow}));
+        frame->Restore();
+        ui_.RunUntilIdle();
+
+        // Let go: no longer above, and neither moved, sized nor activated.
+        const TRect placed = Bounds();
+        frame->SetStayOnTop(false);
+        ui_.RunUntilIdle();
+        EXPECT_FALSE(ui_.Backend().SurfaceInfo(Window()).topmost);
+        EXPECT_EQ(Bounds(), placed);
+        EXPECT_EQ(GetActiveWindow(), other->Handle());
+        SetActiveWindow(other->Handle());
+        SetWindowPos(other->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ui_.RunUntilIdle();
+        EXPECT_GT(StackPlace(Window()), StackPlace(other->Handle()));
+        frame->Maximize();
+        const TRect work = ui_.Backend().WorkArea();
+        EXPECT_EQ(Bounds(),
+                  (TRect{work.left - grow, work.top - grow, work.right + grow, work.bottom + grow}));
+        frame->Restore();
+
+        // Set again on a shown form: above at once, still not activated.
+        frame->SetStayOnTop(true);
+        ui_.RunUntilIdle();
+        EXPECT_TRUE(ui_.Backend().SurfaceInfo(Window()).topmost);
+        EXPECT_LT(StackPlace(Window()), StackPlace(other->Handle()));
+        EXPECT_EQ(GetActiveWindow(), other->Handle());
+        EXPECT_EQ(Bounds(), placed);
+        delete other;
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+TEST_F(FrameModelTest, StretchBackgroundIsKeptAndChangesNothingDrawn) {
+    TTeDefaultForm* frame = MakeForm(false);
+    EXPECT_FALSE(frame->StretchBackground);
+    const std::unique_ptr<Surface> before = ui_.Backend().WindowPixels(Window());
+    frame->StretchBackground = true;
+    frame->InvalidateNow();
+    ui_.RunUntilIdle();
+    const std::unique_ptr<Surface> after = ui_.Backend().WindowPixels(Window());
+    ASSERT_TRUE(before && after);
+    int differing = 0;
+    for (int y = 0; y < before->Height(); ++y)
+        for (int x = 0; x < before->Width(); ++x)
+            if ((before->Pixel(x, y) & 0xFFFFFF) != (after->Pixel(x, y) & 0xFFFFFF)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(frame->StretchBackground);
+}
+
+TEST_F(FrameModelTest, TheFramesBorderIconsBecomeTheFormsOwn) {
+    const struct {
+        TTeBorderIcons frame;
+        TBorderIcons form;
+    } cases[] = {
+        {TTeBorderIcons{kbiClose}, TBorderIcons{biSystemMenu}},
+        {TTeBorderIcons{kbiSystemMenu}, TBorderIcons{biSystemMenu}},
+        {TTeBorderIcons{kbiMinimize, kbiRollup, kbiTray}, TBorderIcons{biMinimize}},
+        {TTeBorderIcons{kbiClose, kbiMaximize, kbiHelp}, TBorderIcons{biSystemMenu, biMaximize, biHelp}},
+        {TTeBorderIcons{}, TBorderIcons{}},
+    };
+    // Read with the form data, they are handed over once the data are read.
+    TTeDefaultForm* frame = MakeForm(false, TTeBorderIcons{kbiClose, kbiMinimize});
+    EXPECT_EQ(form_->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+    for (const auto& c : cases) {
+        frame->SetBorderIcons(c.frame);
+        EXPECT_EQ(form_->BorderIcons(), c.form);
+        EXPECT_EQ(frame->BorderIcons(), c.frame);
+    }
+}
+
+TEST_F(FrameModelTest, AStateStoredInTheFormDataIsTakenAfterLoadingFromBelowTheScreen) {
+    const TRect stored = tarvel::Bounds(120, 80, 400, 300);
+    const struct {
+        TTeWindowState state;
+        bool belowTheScreen;
+    } cases[] = {{kwsMinimized, true}, {kwsMaximized, true}, {kwsTray, true}, {kwsRollup, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        form_ = new TForm(Application);
+        TTeDefaultForm* frame = nullptr;
+        std::vector<TRect> shownAt;
+        {
+            TLoadingScope scope(form_);
+            frame = new TTeDefaultForm(form_);
+            frame->SetActive(true);
+            form_->SetBounds(stored.left, stored.top, stored.Width(), stored.Height());
+            frame->SetWindowState(c.state);
+            EXPECT_EQ(frame->WindowState(), kwsNormal) << "only remembered while loading";
+            scope.Finish();
+        }
+        const bool shown = IsWindowVisible(Window());
+        EXPECT_EQ(shown, c.belowTheScreen);
+        if (c.belowTheScreen) {
+            EXPECT_EQ(Bounds(), tarvel::Bounds(0, GetSystemMetrics(SM_CYSCREEN), 400, 300));
+        }
+        EXPECT_EQ(frame->WindowState(), kwsNormal) << "taken through the posted start action";
+        form_->Show();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(frame->WindowState(), c.state);
+        switch (c.state) {
+            case kwsMinimized: EXPECT_TRUE(IsIconic(Window())); break;
+            case kwsMaximized: EXPECT_EQ(Bounds(), frame->GetMaximizedRect()); break;
+            case kwsTray:
+                EXPECT_FALSE(IsWindowVisible(Window()));
+                EXPECT_EQ(ui_.Backend().TrayIcons().size(), 1u);
+                break;
+            default: EXPECT_EQ(Bounds(), frame->GetRollupRect()); break;
+        }
+        frame->Restore();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(frame->WindowState(), kwsNormal);
+        EXPECT_TRUE(IsWindowVisible(Window()));
+        EXPECT_FALSE(IsIconic(Window()));
+        EXPECT_EQ(Bounds(), stored);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+}
+
+// A fixed-size form (MinWidth = MaxWidth, MinHeight = MaxHeight) whose
+// shadow is switched off: the frame is laid out anew, the window loses the
+// shadow's strip so that the client keeps its size, and the constraints
+// are as they were afterwards.
+TEST_F(FrameModelTest, UpdateKeepsTheClientSizeOfAFormPinnedByItsConstraints) {
+    TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu},
+                                                     TSize{404, 304}, [](TTeDefaultForm* f) {
+                                                         f->Shadow()->SetSize(4);
+                                                         f->Shadow()->SetEnabled(true);
+                                                     });
+    TSizeConstraints pin;
+    pin.SetMinWidth(404);
+    pin.SetMaxWidth(404);
+    pin.SetMinHeight(304);
+    pin.SetMaxHeight(304);
+    frame->SetConstraints(pin);
+    ui_.RunUntilIdle();
+    ASSERT_EQ(Bounds().Width(), 404);
+    ASSERT_EQ(frame->FormWidth(), 400);
+    const TRect client = ClientRect(Window());
+
+    frame->Shadow()->SetEnabled(false);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(frame->FormWidth(), Bounds().Width()) << "no shadow strip left in the frame";
+    EXPECT_EQ(ClientRect(Window()), client);
+    EXPECT_EQ(Bounds(), tarvel::Bounds(100, 100, 400, 300));
+    EXPECT_EQ(frame->Constraints()->MinWidth(), 404);
+    EXPECT_EQ(frame->Constraints()->MaxWidth(), 404);
+    EXPECT_EQ(frame->Constraints()->MinHeight(), 304);
+    EXPECT_EQ(frame->Constraints()->MaxHeight(), 304);
+}
+
+// A frame stored to drag as the system does asks the desktop once, when
+// loaded; a frame stored with a mode of its own keeps it.
+TEST_F(FrameModelTest, TheSystemsDragModeIsTheDesktopsFromTheLoadOn) {
+    const struct {
+        const char* desktop;
+        bool box;  // Xfce's window manager moves a box
+        TTeFormDragMode stored, loaded;
+    } cases[] = {
+        {nullptr, true, kfdmSystemSettings, kfdmFullDrag}, {"XFCE", false, kfdmSystemSettings, kfdmFullDrag},
+        {"XFCE", true, kfdmSystemSettings, kfdmBorder},    {"XFCE", true, kfdmFullDrag, kfdmFullDrag},
+        {nullptr, false, kfdmBorder, kfdmBorder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop ? c.desktop : "no desktop") + (c.box ? ", box" : ", whole") +
+                     ", " + std::to_string(c.stored));
+        TestDesktop desktop(c.desktop);
+        desktop.WriteXfwm4(TestDesktop::Xfwm4WithBoxMove(c.box));
+        TTeDefaultForm* frame =
+            MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose}, TSize{400, 300},
+                                     [&](TTeDefaultForm* f) { f->Dragging()->DragMode = c.stored; });
+        EXPECT_EQ(frame->Dragging()->DragMode, c.loaded);
+        // Asked once: the desktop changing later changes nothing.
+        desktop.WriteXfwm4(TestDesktop::Xfwm4WithBoxMove(!c.box));
+        Down(TPoint{150, 12});
+        EXPECT_EQ(frame->OutlineDrag(), c.loaded == kfdmBorder);
+        UpScreen(Screen(TPoint{150, 12}));
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace tarvel::testing
