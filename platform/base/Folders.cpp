@@ -8,11 +8,14 @@ namespace tarvel {
 
 namespace fs = std::filesystem;
 
-bool ListFolder(std::string_view folder, std::vector<TFolderEntry>& entries) {
+bool ListFolder(std::string_view folder, std::vector<TFolderEntry>& entries, int* error) {
     entries.clear();
     std::error_code ec;
-    fs::directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, ec);
-    if (ec) return false;
+    fs::directory_iterator it(fs::path(folder), ec);
+    if (ec) {
+        if (error) *error = ec.value();
+        return false;
+    }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         TFolderEntry e;

@@ -20,8 +20,9 @@ struct TFolderEntry {
 };
 
 // The entries of `folder` without "." and "..", in the order the system
-// gives them; false (and no entries) when the folder cannot be read.
-bool ListFolder(std::string_view folder, std::vector<TFolderEntry>& entries);
+// gives them; false (and no entries) when the folder cannot be read, with
+// the system's error code in `error`.
+bool ListFolder(std::string_view folder, std::vector<TFolderEntry>& entries, int* error = nullptr);
 
 // "/a/./b/../c/" -> "/a/c": dots and doubled separators resolved by the
 // text alone, no trailing "/" but on the root; "" stays "".

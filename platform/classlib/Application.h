@@ -5,11 +5,9 @@
 #include <functional>
 
 #include "platform/classlib/Forms.h"
+#include "platform/classlib/HintWindow.h"
 
 namespace tarvel {
-
-class THintTracker;
-class THintWindow;
 
 using TExceptionEvent = std::function<void(TObject* sender, const Exception& e)>;
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
@@ -99,6 +97,8 @@ public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     TNotifyEvent OnHint;
+    // Asked before every hint shows; see THintInfo.
+    TShowHintEvent OnShowHint;
 
 private:
     bool ProcessMessage(MSG& msg);

@@ -97,7 +97,12 @@ TListItem* TListItems::Insert(int index) {
     items_.insert(items_.begin() + index, std::unique_ptr<TListItem>(new TListItem(view_)));
     TListItem* item = items_[static_cast<size_t>(index)].get();
     if (updating_ == 0) view_->ItemsChanged();
+    view_->InsertItem(item);
     return item;
+}
+
+void TListView::InsertItem(TListItem* item) {
+    if (OnInsert) OnInsert(this, item);
 }
 
 TListItem* TListItems::Item(int index) {

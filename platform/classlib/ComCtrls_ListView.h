@@ -243,6 +243,7 @@ using TLVColumnClickEvent = std::function<void(TObject* sender, TListColumn* col
 using TLVEditedEvent = std::function<void(TObject* sender, TListItem* item, String& text)>;
 using TLVEditingEvent = std::function<void(TObject* sender, TListItem* item, bool& allowEdit)>;
 using TLVOwnerDataEvent = std::function<void(TObject* sender, TListItem* item)>;
+using TLVInsertEvent = std::function<void(TObject* sender, TListItem* item)>;
 
 class TListView : public TCustomControl, public IUiItems {
     TARVEL_CLASS(TListView, TCustomControl)
@@ -315,6 +316,8 @@ public:
     TLVEditingEvent OnEditing;
     TLVEditedEvent OnEdited;
     TLVOwnerDataEvent OnData;
+    // An item was added or inserted (not the rows of owner data).
+    TLVInsertEvent OnInsert;
     TNotifyEvent OnColumnDragged;  // a column was dragged to another place
     // After a wheel scroll and after each scroll by the scroll bars.
     TNotifyEvent OnScroll;
@@ -333,6 +336,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void WMGetDlgCode(TMessage& m);
+    virtual void InsertItem(TListItem* item);
 
 private:
     friend class TListItem;

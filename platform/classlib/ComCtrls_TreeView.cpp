@@ -605,6 +605,7 @@ void TTreeView::Paint() {
         if (stateImages_ && n->stateIndex_ >= 0)
             stateImages_->Draw(Canvas(), parts.state.left, parts.state.top, n->stateIndex_, Enabled());
         if (images_) {
+            AskImages(n);
             const int image = n == selected_ && n->selectedIndex_ >= 0 ? n->selectedIndex_ : n->imageIndex_;
             if (image >= 0) images_->Draw(Canvas(), parts.icon.left, parts.icon.top, image, Enabled());
             if (n->overlayIndex_ >= 0)
@@ -620,6 +621,26 @@ void TTreeView::Paint() {
                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, text);
         if (n == selected_ && Focused()) DrawFocusRect(dc, t);
     }
+}
+
+void TTreeView::GetImageIndex(TTreeNode* node) {
+    if (OnGetImageIndex) OnGetImageIndex(this, node);
+}
+
+void TTreeView::GetSelectedIndex(TTreeNode* node) {
+    if (OnGetSelectedIndex) OnGetSelectedIndex(this, node);
+}
+
+// The node is drawn at once with what the handlers set: their changes
+// schedule no paint of their own.
+void TTreeView::AskImages(TTreeNode* node) {
+    ++items_->updating_;
+    struct Done {
+        TTreeNodes& nodes;
+        ~Done() { --nodes.updating_; }
+    } done{*items_};
+    GetImageIndex(node);
+    if (node == selected_) GetSelectedIndex(node);
 }
 
 void TTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -206,6 +206,11 @@ public:
     TTVEditedEvent OnEdited;
     TTVCompareEvent OnCompare;
     TTVChangedEvent OnDeletion;
+    // Asked, while Images are set, for the image of each node drawn: the
+    // handler may set its ImageIndex, and for the selected node its
+    // SelectedIndex; the node is drawn with what they leave.
+    TTVChangedEvent OnGetImageIndex;
+    TTVChangedEvent OnGetSelectedIndex;
 
 protected:
     static void DeclareMessages(TMessageTable& t);
@@ -231,6 +236,8 @@ protected:
     virtual bool CanChange(TTreeNode* node);
     virtual void Delete(TTreeNode* node);
     virtual bool Edit(TTreeNode* node, String& text);
+    virtual void GetImageIndex(TTreeNode* node);
+    virtual void GetSelectedIndex(TTreeNode* node);
 
 private:
     friend class TTreeNode;
@@ -244,6 +251,7 @@ private:
     // The expanded nodes in display order, worked out again after changes.
     const std::vector<TTreeNode*>& Rows();
     void NodesChanged();
+    void AskImages(TTreeNode* node);
     void NodeRemoving(TTreeNode* node);
     int RowOf(const TTreeNode* node);
     int VisibleRowCount();

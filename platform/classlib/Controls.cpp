@@ -721,6 +721,7 @@ void TControl::StartDrag() {
     dragObject_->Control = this;
     dragObject_->DragPos = dragFrom_;
     if (OnStartDrag) OnStartDrag(this);
+    if (drag_ == TDrag::Started && dragKind_ == dkDock && dragObject_) DoStartDock(DockDragObject());
     // A plain drag asks the control under the pointer at once.
     if (drag_ == TDrag::Started && dragKind_ == dkDrag) DragMove(dragFrom_);
 }
@@ -782,6 +783,26 @@ void TControl::DoEndDrag(TObject* target, int x, int y) {
     if (OnEndDrag) OnEndDrag(this, target, x, y);
 }
 
+void TControl::DoStartDock(TDragDockObject* dragObject) {
+    if (OnStartDock) OnStartDock(this, dragObject);
+}
+
+void TControl::DoEndDock(TObject* target, int x, int y) {
+    if (OnEndDock) OnEndDock(this, target, x, y);
+}
+
+void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
+    if (OnContextPopup) OnContextPopup(this, mousePos, handled);
+}
+
+bool TControl::ContextPopupHandled(LPARAM screenPoint) {
+    if (ComponentState().Contains(csDesigning)) return false;
+    const TPoint p = PointFromLParam(screenPoint);
+    bool handled = false;
+    DoContextPopup(p.x == -1 && p.y == -1 ? p : ScreenToClient(p), handled);
+    return handled;
+}
+
 void TControl::EndDrag(bool drop) {
     if (drag_ == TDrag::None) return;
     drag_ = TDrag::None;
@@ -794,9 +815,15 @@ void TControl::EndDrag(bool drop) {
 // drop when it accepted one; the source hears of the end in any case.
 void TControl::FinishDrag(bool drop) {
     if (dragKind_ == dkDock) {
-        // The site's drop may free this control.
+        // The site's drop may free this control, or the site.
         const TControlWatch self(this);
-        DragDockDrop(drop);
+        TPoint at;
+        const TControlWatch site(DragDockDrop(drop, at));
+        if (!self.Get()) return;
+        if (site.Get())
+            DoEndDock(site.Get(), at.x, at.y);
+        else
+            DoEndDock(nullptr, 0, 0);
         if (self.Get()) DoEndDrag(nullptr, 0, 0);
         return;
     }
@@ -823,6 +850,10 @@ void TControl::FinishDrag(bool drop) {
 
 void TControl::WMContextMenu(TMessage& m) {
     if (m.Result) return;
+    if (ContextPopupHandled(m.LParam)) {
+        m.Result = 1;
+        return;
+    }
     TPoint p = PointFromLParam(m.LParam);
     if (p.x == -1 && p.y == -1) p = ClientToScreen(TPoint{width_ / 2, height_ / 2});
     if (popupMenu_ && popupMenu_->AutoPopup()) {

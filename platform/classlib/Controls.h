@@ -264,6 +264,11 @@ using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int 
 // The source's end of a drag: the control that took the drop and the
 // drop's client point on it, or null and (0, 0) when none did.
 using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+// A dock drag begins: the handler may change where the control would land.
+using TStartDockEvent = std::function<void(TObject* sender, TDragDockObject* dragObject)>;
+// Before the context menu: the client point of the click, (-1, -1) from the
+// keyboard; setting `handled` shows no menu.
+using TContextPopupEvent = std::function<void(TObject* sender, TPoint mousePos, bool& handled)>;
 
 class TControl : public TComponent {
     TARVEL_CLASS(TControl, TComponent)
@@ -432,6 +437,13 @@ public:
     bool Floating() const;
     // Floats with its client area at `screenRect`'s top-left, keeping its size.
     void ManualFloat(const TRect& screenRect);
+    // A dock drag of the control starts; it ends (before OnEndDrag) with
+    // the site it docked into and the control's client top-left there, or
+    // null and (0, 0) when it floated or was cancelled.
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
+    // A right click or the context-menu key, before the control's menu.
+    TContextPopupEvent OnContextPopup;
     // Docks into `site` at the site's client point `at`; a tool window it
     // floated in goes.
     void ManualDock(TWinControl* site, TPoint at);
@@ -473,6 +485,12 @@ protected:
     // control that decides per press (and begins it itself) answers false.
     virtual bool BeginsAutoDrag() const { return true; }
     virtual void DoEndDrag(TObject* target, int x, int y);
+    virtual void DoStartDock(TDragDockObject* dragObject);
+    virtual void DoEndDock(TObject* target, int x, int y);
+    // OnContextPopup; `mousePos` is a client point, (-1, -1) from the keyboard.
+    virtual void DoContextPopup(TPoint mousePos, bool& handled);
+    // Asks DoContextPopup for WM_CONTEXTMENU's screen point: true when handled.
+    bool ContextPopupHandled(LPARAM screenPoint);
 
     // Message handlers.
     void WMLButtonDown(TMessage& m);
@@ -541,7 +559,9 @@ private:
     bool MoveDragTarget(TControl* under, TPoint screen, const TAskDragTarget& ask);
     void FinishDrag(bool drop);
     void DragDockMove(TPoint screen);
-    void DragDockDrop(bool drop);
+    // The site that took the control and the control's client point there,
+    // or null.
+    TControl* DragDockDrop(bool drop, TPoint& at);
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
     TCursor dragCursor_ = crDrag;

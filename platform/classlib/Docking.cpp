@@ -175,15 +175,23 @@ void TControl::DragDockMove(TPoint screen) {
     if (more && d.Docked) EndDrag(true);
 }
 
-void TControl::DragDockDrop(bool drop) {
+TControl* TControl::DragDockDrop(bool drop, TPoint& at) {
     std::unique_ptr<TDragDockObject> d(static_cast<TDragDockObject*>(dragObject_.release()));
-    if (!drop || d->Docked) return;
-    if (d->DragTarget && d->Accepted) {
-        const TPoint at = d->DragTarget->ScreenToClient(TPoint{d->DockRect.left, d->DockRect.top});
-        d->DockTarget()->DockDrop(*d, at.x, at.y);
-    } else {
-        ManualFloat(d->DockRect);
+    if (!drop) return nullptr;
+    TControl* site = d->DragTarget;
+    if (d->Docked) {
+        if (site) at = site->ScreenToClient(TPoint{d->DockRect.left, d->DockRect.top});
+        return site;
     }
+    if (site && d->Accepted) {
+        at = site->ScreenToClient(TPoint{d->DockRect.left, d->DockRect.top});
+        // The site's drop may free the site.
+        const TControlWatch watched(site);
+        d->DockTarget()->DockDrop(*d, at.x, at.y);
+        return watched.Get();
+    }
+    ManualFloat(d->DockRect);
+    return nullptr;
 }
 
 }  // namespace tarvel

@@ -13,7 +13,6 @@ namespace tarvel {
 
 namespace {
 constexpr int kPadding = 3;  // around the text, inside the border
-constexpr int kMaxWidth = 300;
 constexpr unsigned kTextFormat = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK;
 }  // namespace
 
@@ -33,8 +32,8 @@ void THintWindow::CreateParams(TCreateParams& params) {
     params.WndParent = nullptr;
 }
 
-TRect THintWindow::CalcHintRect(const String& hint) {
-    const TSize text = MeasureText(Font(), hint, kMaxWidth, false);
+TRect THintWindow::CalcHintRect(int maxWidth, const String& hint, TObject*) {
+    const TSize text = MeasureText(Font(), hint, std::max(1, maxWidth), false);
     return TRect{0, 0, text.cx + 2 * kPadding + 2, text.cy + 2 * kPadding + 2};
 }
 
@@ -109,22 +108,35 @@ void THintTracker::TimerFired() {
 }
 
 void THintTracker::Show() {
+    THintInfo info;
+    info.HintControl = control_;
+    GetCursorPos(info.CursorPos);
+    // Below the pointer, so the hint never covers it.
+    info.HintPos = TPoint{info.CursorPos.x, info.CursorPos.y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4};
+    info.HintColor = Application->HintColor;
+    info.HideTimeout = Application->HintHidePause;
+    info.HintStr = control_->Hint();
+    bool canShow = true;
+    // The handler may free the control or change the window class.
+    if (Application->OnShowHint) Application->OnShowHint(info.HintStr, canShow, info);
+    // Refused, the hint waits for the mouse to go to another control.
+    if (!canShow || !control_) {
+        Hide();
+        return;
+    }
     if (!window_)
         window_ = Application->HintWindowClass ? Application->HintWindowClass(this) : new THintWindow(this);
-    const String hint = control_->Hint();
-    TRect r = window_->CalcHintRect(hint);
-    TPoint at;
-    GetCursorPos(at);
-    at.y += GetSystemMetrics(SM_CYCURSOR) * 3 / 4;  // below the pointer, so the hint never covers it
+    window_->SetColor(info.HintColor);
+    TRect r = window_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
     TRect area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    at.x = std::max(area.left, std::min(at.x, area.right - r.Width()));
-    at.y = std::max(area.top, std::min(at.y, area.bottom - r.Height()));
+    const TPoint at{std::max(area.left, std::min(info.HintPos.x, area.right - r.Width())),
+                    std::max(area.top, std::min(info.HintPos.y, area.bottom - r.Height()))};
     r.Offset(at.x, at.y);
-    window_->ActivateHint(r, hint);
+    window_->ActivateHintData(r, info.HintStr, info.HintData);
     phase_ = Phase::shown;
-    if (Application->HintHidePause > 0) {
-        timer_->SetInterval(static_cast<UINT>(Application->HintHidePause));
+    if (info.HideTimeout > 0) {
+        timer_->SetInterval(static_cast<UINT>(info.HideTimeout));
         timer_->SetEnabled(true);
     }
 }

@@ -2,22 +2,47 @@
 // The hint of the control under the mouse: a small window with the
 // control's Hint, shown after the application's hint pause.
 
+#include <functional>
+
 #include "platform/classlib/Controls.h"
 
 namespace tarvel {
 
 class TTimer;
 
+// A hint about to show, as the application's OnShowHint sees it: the
+// handler may change any of it, and the hint shows as it then stands.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TPoint CursorPos;  // screen
+    TPoint HintPos;    // screen: where the hint's top-left goes
+    int HintMaxWidth = 300;
+    TColor HintColor = clInfoBk;
+    int HideTimeout = 0;  // ms; 0 keeps it until the mouse moves on
+    String HintStr;
+    // Handed to the hint window with the text (CalcHintRect, ActivateHintData).
+    TObject* HintData = nullptr;
+};
+// `hintStr` is the info's HintStr; clearing `canShow` shows no hint.
+using TShowHintEvent = std::function<void(String& hintStr, bool& canShow, THintInfo& hintInfo)>;
+
 class THintWindow : public TCustomControl {
     TARVEL_CLASS(THintWindow, TCustomControl)
 
 public:
     explicit THintWindow(TComponent* owner);
-    // The window's size for the text, at the origin.
-    virtual TRect CalcHintRect(const String& hint);
+    // The window's size for the text wrapped at `maxWidth`, at the origin;
+    // `data` is the hint's HintData.
+    virtual TRect CalcHintRect(int maxWidth, const String& hint, TObject* data);
+    TRect CalcHintRect(const String& hint) { return CalcHintRect(kDefaultMaxWidth, hint, nullptr); }
     // Shows the text in `screenRect` without taking the focus.
     virtual void ActivateHint(const TRect& screenRect, const String& hint);
+    // As ActivateHint, for a hint that came with HintData.
+    virtual void ActivateHintData(const TRect& screenRect, const String& hint, TObject*) {
+        ActivateHint(screenRect, hint);
+    }
     void ReleaseHint();
+    static constexpr int kDefaultMaxWidth = 300;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -26,9 +51,9 @@ protected:
 
 // Follows the control under the mouse for the application: after
 // HintPause ms over a control with ShowHint and a Hint, its hint shows below
-// the pointer for HintHidePause ms. Moving to another control hides it (the
-// next one then comes after HintShortPause); a click or a key hides it
-// until the mouse goes to another control.
+// the pointer for HintHidePause ms, as the application's OnShowHint leaves it. Moving to another control
+// hides it (the next one then comes after HintShortPause); a click or a key hides it until the mouse goes to
+// another control.
 class THintTracker : public TComponent {
     TARVEL_CLASS(THintTracker, TComponent)
 

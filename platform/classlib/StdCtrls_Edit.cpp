@@ -659,6 +659,10 @@ void TCustomEdit::WMContextMenuEdit(TMessage& m) {
         TCustomControl::WMContextMenu(m);
         return;
     }
+    if (ContextPopupHandled(m.LParam)) {
+        m.Result = 1;
+        return;
+    }
     TPoint p = PointFromLParam(m.LParam);
     if (p.x == -1 && p.y == -1) p = ClientToScreen(TPoint{Width() / 2, Height() / 2});
     if (CanFocus() && !Focused()) SetFocus();

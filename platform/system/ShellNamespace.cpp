@@ -167,7 +167,11 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool ShellItemInfo(const TIdList& item, TShellItemInfo& info) { return Info(IdListPath(item), info); }
+bool ShellItemInfo(const TIdList& item, TShellItemInfo& info, int* error) {
+    if (Info(IdListPath(item), info)) return true;
+    if (error) *error = errno;
+    return false;
+}
 
 bool EnumShellItems(const TIdList& folder, unsigned flags, std::vector<std::string>& names) {
     names.clear();

@@ -52,8 +52,8 @@ struct TShellItemInfo {
 };
 
 // stat of the item (following a link, whose own nature is kept in `link`);
-// false when it is not there.
-bool ShellItemInfo(const TIdList& item, TShellItemInfo& info);
+// false when it is not there, with the system's error code in `error`.
+bool ShellItemInfo(const TIdList& item, TShellItemInfo& info, int* error = nullptr);
 
 // What a folder's enumeration returns.
 enum TShellEnumFlag : unsigned {

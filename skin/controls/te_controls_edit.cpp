@@ -743,6 +743,10 @@ void TTeEdit::WMContexMenu(TMessage& m) {
         return;
     }
     if (ComponentState().Contains(csDesigning)) return;
+    if (ContextPopupHandled(m.LParam)) {
+        m.Result = 1;
+        return;
+    }
     UpdatePopupMenuItems();
     if (TCustomForm* form = GetParentForm(this)) form->Perform(WM_CANCELMODE);
     contextMenu_->SetPopupComponent(this);

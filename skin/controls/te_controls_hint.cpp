@@ -24,15 +24,29 @@ std::vector<TTeHint*>& AllHints() {
     return hints;
 }
 
-TTeHint* gActiveHint = nullptr;
-
 bool HintThemed(const String& object) {
     return IsObjectDefined(khscHintWindow, object, nullptr) && CurrentTheme;
 }
 
+bool AtRunTime(const TComponent& c) {
+    return !c.ComponentState().Contains(csDesigning) && !c.ComponentState().Contains(csLoading);
+}
+
+// The hint window class the component puts in the application.
+struct TTeHintWindowClass {
+    THintWindow* operator()(TComponent* owner) const { return new TTeHintWindow(owner); }
+};
+
 }  // namespace
 
-TTeHint* ActiveHintComponent() { return gActiveHint; }
+// The application's OnShowHint while a component is active: it reaches the
+// component only while that lives.
+struct TTeHint::THandler {
+    std::shared_ptr<TTeHint*> hint;
+    void operator()(String& hintStr, bool& canShow, THintInfo& hintInfo) const {
+        if (*hint) (*hint)->DoShowHint(hintStr, canShow, hintInfo);
+    }
+};
 
 TRect ClampHintRect(TRect r, const TRect& area) {
     if (r.bottom > area.bottom) r.Offset(0, area.bottom - r.bottom);
@@ -44,15 +58,25 @@ TRect ClampHintRect(TRect r, const TRect& area) {
 
 // ---- TTeHint --------------------------------------------------------------------------------
 
-TTeHint::TTeHint(TComponent* owner) : TComponent(owner) {
+TTeHint::TTeHint(TComponent* owner) : TComponent(owner), self_(std::make_shared<TTeHint*>(this)) {
     animation_.SetTime(400);
     AllHints().push_back(this);
 }
 
 TTeHint::~TTeHint() {
+    *self_ = nullptr;
     std::erase(AllHints(), this);
-    if (gActiveHint == this) gActiveHint = nullptr;
-    if (replacedClass_ && Application) Application->SetHintWindowClass(nullptr);
+    // Given back only while this one is the handler: a component activated
+    // later keeps what it put there.
+    if (saved_ && Application && IsApplicationHandler()) {
+        Application->OnShowHint = savedShowHint_;
+        Application->SetHintWindowClass(savedHintClass_);
+    }
+}
+
+bool TTeHint::IsApplicationHandler() const {
+    const auto* handler = Application->OnShowHint.target<THandler>();
+    return handler && handler->hint == self_;
 }
 
 void TTeHint::Loaded() {
@@ -62,19 +86,23 @@ void TTeHint::Loaded() {
 
 void TTeHint::SetActive(bool value) {
     active_ = value;
-    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-    if (!value) {
-        // The window class stays replaced until the component goes.
-        if (gActiveHint == this) gActiveHint = nullptr;
-        return;
+    // Deactivating gives nothing back: the application keeps the handler.
+    if (!value || !AtRunTime(*this) || !Application) return;
+    if (!IsApplicationHandler()) {
+        saved_ = true;
+        savedHintClass_ = Application->HintWindowClass;
+        savedShowHint_ = Application->OnShowHint;
     }
-    if (Application) {
-        Application->SetHintWindowClass([](TComponent* owner) { return new TTeHintWindow(owner); });
-        replacedClass_ = true;
-    }
+    // The hint shown now goes; the next one is of the new class.
+    Application->SetHintWindowClass(TTeHintWindowClass{});
+    Application->OnShowHint = THandler{self_};
     for (TTeHint* other : AllHints())
         if (other != this && other->Owner() == Owner()) other->active_ = false;
-    gActiveHint = this;
+}
+
+void TTeHint::DoShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo) {
+    hintInfo.HintData = this;
+    if (OnShowHint) OnShowHint(hintStr, canShow, hintInfo);
 }
 
 TRect TTeHint::GetHintBounds(TCanvas& canvas, const String& hint) {
@@ -103,7 +131,10 @@ void TTeHint::PaintHint(TCanvas& canvas, const TRect& rect, const String& hint) 
         area = CurrentTheme->HintGetClientRect(khscHintWindow, canvas, HintInfo(rect), "default");
     } else {
         FillRect(canvas, rect, Application ? Application->HintColor : clInfoBk);
-        DrawEdge(canvas, rect, cl3DLight, cl3DDkShadow);
+        if (UseThemes())
+            DrawRect(canvas, rect, clBtnShadow);
+        else
+            DrawEdge(canvas, rect, cl3DLight, cl3DDkShadow);
     }
     const WideString text = Utf8ToWide(hint);
     TRect measured = area;
@@ -123,9 +154,9 @@ TTeHintForm::TTeHintForm(TComponent* owner) : TTeDefaultForm(owner) {
 
 void TTeHintForm::PaintClientArea(TCanvas& canvas) {
     auto* window = dynamic_cast<TTeHintWindow*>(Owner());
-    TTeHint* hints = ActiveHintComponent();
+    TTeHint* hints = window ? window->Attached() : nullptr;
     // Without a component the window paints the plain hint itself.
-    if (!window || !hints) return;
+    if (!hints) return;
     if (HintFont) canvas.Font()->Assign(HintFont);
     hints->PaintHint(canvas, TRect{0, 0, FormWidth(), FormHeight()}, window->Caption());
 }
@@ -152,9 +183,24 @@ void TTeHintWindow::CreateParams(TCreateParams& params) {
     params.ExStyle |= WS_EX_LAYERED;
 }
 
-TRect TTeHintWindow::CalcHintRect(const String& hint) {
-    TTeHint* hints = ActiveHintComponent();
-    if (!hints) return THintWindow::CalcHintRect(hint);
+void TTeHintWindow::Attach(TObject* data) {
+    auto* hint = dynamic_cast<TTeHint*>(data);
+    if (hint == attached_) return;
+    if (attached_) attached_->RemoveFreeNotification(this);
+    attached_ = hint;
+    if (attached_) attached_->FreeNotification(this);
+}
+
+void TTeHintWindow::Notification(TComponent* component, TOperation operation) {
+    THintWindow::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == attached_) attached_ = nullptr;
+}
+
+// A hint that came without a component looks plain.
+TRect TTeHintWindow::CalcHintRect(int maxWidth, const String& hint, TObject* data) {
+    Attach(data);
+    TTeHint* hints = attached_;
+    if (!hints) return THintWindow::CalcHintRect(maxWidth, hint, data);
     TteBitmap scratch;
     scratch.SetSize(1, 1);
     TCanvas& c = *scratch.GetCanvas();
@@ -170,7 +216,7 @@ void TTeHintWindow::ActivateHint(const TRect& screenRect, const String& hint) {
         bool& flag;
         ~Done() { flag = false; }
     } done{activating_};
-    TTeHint* hints = ActiveHintComponent();
+    TTeHint* hints = attached_;
     if (hints) {
         // The frame blends the hint with what lies behind it and draws the shadow.
         hintForm_->Blending()->Assign(hints->Blending());
@@ -185,9 +231,14 @@ void TTeHintWindow::ActivateHint(const TRect& screenRect, const String& hint) {
     if (hints) ShowFaded(hints);
 }
 
+void TTeHintWindow::ActivateHintData(const TRect& screenRect, const String& hint, TObject* data) {
+    ActivateHint(screenRect, hint);
+    Attach(data);
+}
+
 void TTeHintWindow::CMTextChanged(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
-    if (activating_ || !ActiveHintComponent()) return;
+    if (activating_ || !attached_) return;
     // A text set from outside: the window fits it with a margin.
     TteBitmap scratch;
     scratch.SetSize(1, 1);
@@ -229,7 +280,7 @@ void TTeHintWindow::FadeStep() {
 
 // The hint form paints the skinned hint as the window's background.
 void TTeHintWindow::Paint() {
-    if (!ActiveHintComponent()) THintWindow::Paint();
+    if (!attached_) THintWindow::Paint();
 }
 
 }  // namespace tarvel

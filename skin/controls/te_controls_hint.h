@@ -1,10 +1,13 @@
 #pragma once
 // TTeHint: put on a form, it makes the application's hints skinned: the
-// theme's hint element (else the hint colour with an edge), text wrapped
+// theme's hint element (else the hint colour with an edge, or a flat
+// shadow-coloured frame under the system's visual styles), text wrapped
 // within 1000 pixels, an optional shadow margin, and a window kept inside
 // the work area of the monitor under the pointer. Hint timing stays the
-// application's.
+// application's. Active, it is the application's OnShowHint handler: each
+// hint carries it as its HintData to the hint window, which takes its looks.
 
+#include <functional>
 #include <memory>
 
 #include "platform/classlib/HintWindow.h"
@@ -39,6 +42,8 @@ public:
     void SetShadowSize(int value) { shadow_.SetSize(value); }
     const String& ThemeObject() const { return themeObject_; }
     void SetThemeObject(const String& value) { themeObject_ = value; }
+    // Hears every hint while the component is the application's handler.
+    TShowHintEvent OnShowHint;
 
     // The window's rectangle at the origin for the text, measured with the
     // canvas's font.
@@ -47,18 +52,25 @@ public:
 
 protected:
     void Loaded() override;
+    // The application's OnShowHint: the hint carries this component.
+    virtual void DoShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo);
 
 private:
+    struct THandler;
+    bool IsApplicationHandler() const;
+
     bool active_ = true;
     TTeAnimation animation_;
     TTeBlending blending_;
     TTeShadow shadow_;
     String themeObject_ = "default";
-    bool replacedClass_ = false;
+    // What activation found in the application, given back by the destructor.
+    bool saved_ = false;
+    TShowHintEvent savedShowHint_;
+    std::function<THintWindow*(TComponent* owner)> savedHintClass_;
+    // Cleared by the destructor, so a handler kept elsewhere does nothing.
+    std::shared_ptr<TTeHint*> self_;
 };
-
-// The active hint component whose looks the hint windows take; null when none.
-TTeHint* ActiveHintComponent();
 
 class TTimer;
 class TTeHintWindow;
@@ -84,8 +96,13 @@ class TTeHintWindow : public THintWindow {
 public:
     explicit TTeHintWindow(TComponent* owner);
     ~TTeHintWindow() override;
-    TRect CalcHintRect(const String& hint) override;
+    using THintWindow::CalcHintRect;
+    // Attaches `data` when it is a TTeHint: the hint then takes its looks.
+    TRect CalcHintRect(int maxWidth, const String& hint, TObject* data) override;
     void ActivateHint(const TRect& screenRect, const String& hint) override;
+    void ActivateHintData(const TRect& screenRect, const String& hint, TObject* data) override;
+    // The hint component whose looks the window takes; null for the plain hint.
+    TTeHint* Attached() const { return attached_; }
     // The opacity the window shows now (255 opaque).
     uint8_t Opacity() const { return opacity_; }
     TTeHintForm* HintForm() const { return hintForm_; }
@@ -94,14 +111,17 @@ protected:
     static void DeclareMessages(TMessageTable& t);
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void Attach(TObject* data);
     void CMTextChanged(TMessage& m);
     void ShowFaded(TTeHint* hint);
     void SetOpacity(uint8_t value);
     void FadeStep();
 
     TTeHintForm* hintForm_;
+    TTeHint* attached_ = nullptr;
     bool activating_ = false;
     uint8_t opacity_ = 255;
     uint32_t fadeStart_ = 0;

@@ -83,6 +83,16 @@ void ReleaseUxTheme() {
 
 int UxThemeReferenceCount() { return UxState().references; }
 
+void InstallUxThemeForTests(const TUxThemeEntryPoints& entries) {
+    TUxThemeState& s = UxState();
+    {
+        std::lock_guard guard(s.lock);
+        Te_winapi::UxTheme = entries;
+        s.loaded = entries.IsAppThemed != nullptr;
+    }
+    UseThemesSlow();
+}
+
 int MyGetScrollBarInfo(HWND wnd, int32_t objectId, SCROLLBARINFO& info) {
     if (GetScrollBarInfo(wnd, objectId, info)) return 1;
     info.rgstate[0] = STATE_SYSTEM_INVISIBLE;

@@ -125,5 +125,8 @@ int MyGetScrollBarInfo(HWND wnd, int32_t objectId, SCROLLBARINFO& info);
 bool LoadUxTheme();
 void ReleaseUxTheme();
 int UxThemeReferenceCount();
+// For tests: stands in for the system's library with the entry points
+// given, loaded while IsAppThemed is among them; an empty record unloads it.
+void InstallUxThemeForTests(const TUxThemeEntryPoints& entries);
 
 }  // namespace tarvel

@@ -241,6 +241,21 @@ void TTeComboBoxExStrings::Exchange(int index1, int index2) {
 
 template class TComboBoxExOn<TTeCustomCombo>;
 
+void TTeCustomStdComboBoxEx::DeclareMessages(TMessageTable& t) {
+    t.Add<&TTeCustomStdComboBoxEx::WMLButtonDownEx>(WM_LBUTTONDOWN);
+}
+
+void TTeCustomStdComboBoxEx::WMLButtonDownEx(TMessage& m) {
+    const bool dragsFromFace = DragMode() == dmAutomatic && Style() == csDropDownList &&
+                               !ComponentState().Contains(csDesigning) && !Dragging();
+    if (!dragsFromFace || PointFromLParam(m.LParam).x >= Width() - GetSystemMetrics(SM_CXHSCROLL)) {
+        DispatchFrom(inherited::StaticClass(), m);
+        return;
+    }
+    SetFocus();
+    BeginDrag(false);
+}
+
 TTeCustomStdComboBoxEx::TTeCustomStdComboBoxEx(TComponent* owner)
     : TComboBoxExOn(owner), itemsEx_(new TTeComboBoxExItems(this)), strings_(new TTeComboBoxExStrings(this)) {
     SetItems(strings_);

@@ -154,6 +154,12 @@ public:
     int GetItemHt() override { return TCustomComboBox::ItemHeight(); }
     int GetItemCount() override { return ItemsExCount(); }
 
+protected:
+    static void DeclareMessages(TMessageTable& t);
+    // In the drop-down-list style with dmAutomatic, a press left of the
+    // button focuses the combo and drags it; the button still drops the list.
+    void WMLButtonDownEx(TMessage& m);
+
 private:
     // The combo's own items change only through ItemsEx.
     friend class TTeComboBoxExItems;

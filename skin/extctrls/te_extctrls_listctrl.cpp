@@ -40,6 +40,29 @@ void TTeCustomCombo::Loaded() {
     if (savedItemIndex_ != -1) SetItemIndex(std::exchange(savedItemIndex_, -1));
 }
 
+void TTeCustomCombo::CreateHandleDone() {
+    TCustomComboBox::CreateHandleDone();
+    if (HWND edit = EditHandle()) editHook_.Hook(edit, [this](TMessage& m) { EditWndProc(m); });
+}
+
+void TTeCustomCombo::DestroyWnd() {
+    editHook_.Unhook();
+    TCustomComboBox::DestroyWnd();
+}
+
+void TTeCustomCombo::EditWndProc(TMessage& m) {
+    const HWND edit = editHook_.Window();
+    editHook_.CallSaved(m);
+    if (m.Msg != WM_LBUTTONDOWN && m.Msg != WM_LBUTTONDBLCLK) return;
+    if (DragMode() != dmAutomatic || Dragging() || ComponentState().Contains(csDesigning)) return;
+    // The edit lets go of the press it took, and the combo is dragged instead.
+    TPoint at;
+    GetCursorPos(at);
+    ::tarvel::ScreenToClient(edit, at);
+    SendMessage(edit, WM_LBUTTONUP, 0, PointToLParam(at));
+    BeginDrag(false);
+}
+
 void TTeCustomCombo::AddItem(const String& text, TObject* object) { ComboItems()->AddObject(text, object); }
 
 void TTeCustomCombo::Clear() {

@@ -10,6 +10,7 @@
 #include "platform/classlib/ComCtrls_ListView.h"
 #include "platform/classlib/Controls.h"
 #include "platform/classlib/StdCtrls_ComboBox.h"
+#include "skin/extctrls/te_extctrls_subclass.h"
 
 namespace tarvel {
 
@@ -80,6 +81,12 @@ public:
 protected:
     static void DeclareMessages(TMessageTable& t);
     void Loaded() override;
+    void CreateHandleDone() override;
+    void DestroyWnd() override;
+    // With dmAutomatic a press on the combo itself is the combo's to handle
+    // (the button drops the list): it drags only from the edit, or where a
+    // descendant begins the drag itself.
+    bool BeginsAutoDrag() const override { return false; }
     void CNCommand(TMessage& m);
     void ListShown() override { AdjustDropDown(); }
     // The dropped list: as wide as the control, the smaller of the item count
@@ -90,6 +97,10 @@ protected:
 
 private:
     bool Loading() const;
+    // The edit child's window procedure: a press in the edit of a combo
+    // with dmAutomatic drags the combo.
+    void EditWndProc(TMessage& m);
+    TWindowSubclass editHook_;
     int savedItemIndex_ = -1;
     TStrings* itemStrings_ = nullptr;
     bool droppingDown_ = false;

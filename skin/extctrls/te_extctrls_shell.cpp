@@ -216,26 +216,32 @@ void TTeShellFolder::LoadColumnDetails(TTeShellFolder*, int columnCount) {
     if (detailsLoaded_ && static_cast<int>(details_.size()) >= columnCount) return;
     details_.clear();
     TShellItemInfo info;
-    const bool known = ShellItemInfo(absolute_, info);
+    int error = 0;
+    if (!ShellItemInfo(absolute_, info, &error)) {
+        // Empty columns stand for the item, so the failure is told once.
+        details_.assign(static_cast<size_t>(std::max(columnCount, 0)), String());
+        detailsLoaded_ = true;
+        throw EInvalidPath(Format("Unable to retrieve folder details for \"%s\". Error code $%x",
+                                  DisplayName().c_str(), static_cast<unsigned>(error)));
+    }
     for (int column = 1; column <= columnCount; ++column) {
         String text;
-        if (known) switch (column) {
-                case 1: text = info.folder ? String() : UIntToStr(info.size); break;
-                case 2: {
-                    const String name = DisplayName();
-                    const size_t dot = name.rfind('.');
-                    text = info.folder                                               ? String("Folder")
-                           : dot != String::npos && dot > 0 && dot + 1 < name.size() ? name.substr(dot + 1)
-                                                                                     : String();
-                    break;
-                }
-                case 3: text = FormatDateTime("yyyy-mm-dd hh:nn", info.modified); break;
-                case 4:
-                    text = String(info.folder ? "d" : "") + (info.link ? "l" : "") +
-                           (info.readOnly ? "r" : "") + (info.hidden ? "h" : "") +
-                           (info.executable ? "x" : "");
-                    break;
+        switch (column) {
+            case 1: text = info.folder ? String() : UIntToStr(info.size); break;
+            case 2: {
+                const String name = DisplayName();
+                const size_t dot = name.rfind('.');
+                text = info.folder                                               ? String("Folder")
+                       : dot != String::npos && dot > 0 && dot + 1 < name.size() ? name.substr(dot + 1)
+                                                                                 : String();
+                break;
             }
+            case 3: text = FormatDateTime("yyyy-mm-dd hh:nn", info.modified); break;
+            case 4:
+                text = String(info.folder ? "d" : "") + (info.link ? "l" : "") + (info.readOnly ? "r" : "") +
+                       (info.hidden ? "h" : "") + (info.executable ? "x" : "");
+                break;
+        }
         details_.push_back(text);
     }
     detailsLoaded_ = true;

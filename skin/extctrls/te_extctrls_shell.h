@@ -149,6 +149,8 @@ public:
     bool Rename(const String& newName);
 
     // Fills the columns 1..count (Size, Type, Modified, attributes) once.
+    // An item that cannot be read raises EInvalidPath "Unable to retrieve
+    // folder details for ..." once; its columns then stay empty.
     void LoadColumnDetails(TTeShellFolder* root, int columnCount);
     String GetDetails(int column) const;
     void SetDetails(int column, const String& text);

@@ -5,6 +5,7 @@
 #include "platform/base/Strings.h"
 #include "platform/classlib/Application.h"
 #include "platform/classlib/DialogService.h"
+#include "platform/classlib/Menus.h"
 #include "platform/system/MountedFileSystems.h"
 
 namespace tarvel {
@@ -77,13 +78,11 @@ void LinkTo(Self* self, Other*& link, Other* value, Self* TTeShellLinks::*back) 
     ShowingErrors([&] { value->SetRoot(self->Root()); });
 }
 
-// A context-menu point: the screen point of the message, or (keyboard) the
-// given client point.
-TPoint MenuPoint(TWinControl* control, const TMessage& m, TPoint keyboardAt) {
-    const TPoint screen = PointFromLParam(m.LParam);
-    if (screen.x == -1 && screen.y == -1) return keyboardAt;
-    return control->ScreenToClient(screen);
-}
+// Posted by a row whose details could not be read, to report it after painting.
+constexpr UINT kReportDetailsErrors = WM_APP + 0x138;
+
+// The context-menu key asks for the menu at no point of its own.
+bool FromKeyboard(TPoint mousePos) { return mousePos.x == -1 && mousePos.y == -1; }
 
 }  // namespace
 
@@ -402,15 +401,24 @@ void TTeCustomShellTreeView::Notification(TComponent* component, TOperation oper
     ForgetLink(component, operation);
 }
 
-void TTeCustomShellTreeView::WndProc(TMessage& m) {
-    if (m.Msg == WM_CONTEXTMENU && autoContextMenus_ && !PopupMenu() && SelectedFolder()) {
-        const TRect row = Selected()->DisplayRect(true);
-        const TPoint at = MenuPoint(this, m, TPoint{row.left, row.bottom});
-        InvokeContextMenu(this, SelectedFolder(), at.x, at.y);
-        m.Result = 1;
+void TTeCustomShellTreeView::GetImageIndex(TTreeNode* node) {
+    if (Images() && Images() != ShellSmallImages()) TTeTreeView::GetImageIndex(node);
+}
+
+void TTeCustomShellTreeView::GetSelectedIndex(TTreeNode* node) {
+    if (Images() && Images() != ShellSmallImages()) TTeTreeView::GetSelectedIndex(node);
+}
+
+void TTeCustomShellTreeView::DoContextPopup(TPoint mousePos, bool& handled) {
+    const bool ownMenu = PopupMenu() && PopupMenu()->AutoPopup();
+    if (!autoContextMenus_ || ownMenu || !SelectedFolder()) {
+        TTeTreeView::DoContextPopup(mousePos, handled);
         return;
     }
-    TTeTreeView::WndProc(m);
+    const TRect row = Selected()->DisplayRect(true);
+    const TPoint at = FromKeyboard(mousePos) ? TPoint{row.left, row.bottom} : mousePos;
+    InvokeContextMenu(this, SelectedFolder(), at.x, at.y);
+    handled = true;
 }
 
 void TTeCustomShellTreeView::ExecuteCommand(const String& verb, bool& handled) {
@@ -661,8 +669,23 @@ void TTeCustomShellListView::Fetch(TListItem* item) {
     item->SubItems()->Clear();
     if (ViewStyle() != vsReport) return;
     const int columns = Columns()->Count();
-    folder->LoadColumnDetails(rootItem_, columns);
+    try {
+        folder->LoadColumnDetails(rootItem_, columns);
+    } catch (const EInvalidPath& e) {
+        // Rows are fetched while the list paints: the box comes after.
+        detailsErrors_.push_back(e.Message());
+        if (HandleAllocated()) PostMessage(Handle(), kReportDetailsErrors, 0, 0);
+    }
     for (int c = 1; c < columns; ++c) item->SubItems()->Add(folder->GetDetails(c));
+}
+
+void TTeCustomShellListView::WndProc(TMessage& m) {
+    if (m.Msg != kReportDetailsErrors) {
+        TTeListView::WndProc(m);
+        return;
+    }
+    for (const String& message : std::exchange(detailsErrors_, {}))
+        Application->ShowException(EInvalidPath(message));
 }
 
 int TTeCustomShellListView::OwnerDataFind(TItemFind find, const String& text, int start, bool wrap) const {
@@ -866,15 +889,15 @@ void TTeCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
     }
 }
 
-void TTeCustomShellListView::WndProc(TMessage& m) {
-    if (m.Msg == WM_CONTEXTMENU && autoContextMenus_ && SelectedFolder()) {
-        const TRect row = Selected() ? Selected()->DisplayRect() : TRect{};
-        const TPoint at = MenuPoint(this, m, TPoint{row.left, row.bottom});
-        InvokeContextMenu(this, SelectedFolder(), at.x, at.y);
-        m.Result = 1;
+void TTeCustomShellListView::DoContextPopup(TPoint mousePos, bool& handled) {
+    if (!autoContextMenus_ || !SelectedFolder()) {
+        TTeListView::DoContextPopup(mousePos, handled);
         return;
     }
-    TTeListView::WndProc(m);
+    const TRect row = Selected() ? Selected()->DisplayRect() : TRect{};
+    const TPoint at = FromKeyboard(mousePos) ? TPoint{row.left, row.bottom} : mousePos;
+    InvokeContextMenu(this, SelectedFolder(), at.x, at.y);
+    handled = true;
 }
 
 void TTeCustomShellListView::ExecuteCommand(const String& verb, bool& handled) {

@@ -101,11 +101,17 @@ protected:
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void CreateHandleDone() override;
-    void WndProc(TMessage& m) override;
+    // With AutoContextMenus the shell's menu of the selected folder, unless
+    // a popup menu of the tree's own pops up by itself.
+    void DoContextPopup(TPoint mousePos, bool& handled) override;
     bool CanExpand(TTreeNode* node) override;
     bool CanChange(TTreeNode* node) override;
     void Delete(TTreeNode* node) override;
     bool Edit(TTreeNode* node, String& text) override;
+    // The events run only for images of the user's own: the shell's icons
+    // are the shell's.
+    void GetImageIndex(TTreeNode* node) override;
+    void GetSelectedIndex(TTreeNode* node) override;
 
 private:
     friend class TTeCustomShellComboBox;
@@ -236,6 +242,8 @@ protected:
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void CreateHandleDone() override;
+    // With AutoContextMenus the shell's menu of the selected row.
+    void DoContextPopup(TPoint mousePos, bool& handled) override;
     void WndProc(TMessage& m) override;
     void DblClick() override;
     void KeyDown(WORD& key, TShiftState shift) override;
@@ -255,6 +263,7 @@ private:
 
     bool sorted_ = true, autoContextMenus_ = true, autoNavigate_ = true, autoRefresh_ = false;
     bool rootSet_ = false;
+    std::vector<String> detailsErrors_;  // rows whose details could not be read, to report
     std::vector<std::unique_ptr<TTeShellFolder>> rows_;
     std::unique_ptr<TTeShellChangeNotifier> notifier_;
 };

@@ -144,11 +144,12 @@ TTeStatusPanels::TTeStatusPanels(TTeStatusBar* bar) : TCollection(TTeStatusPanel
 
 TPersistent* TTeStatusPanels::GetOwner() { return bar_; }
 
-TTeStatusPanel* TTeStatusPanels::Add() { return static_cast<TTeStatusPanel*>(TCollection::Add()); }
+TTeStatusPanel* TTeStatusPanels::Add() { return bar_->CreatePanel(); }
 
 TTeStatusPanel* TTeStatusPanels::Insert(int index) {
-    if (index < 0 || index >= Count()) return Add();
-    return static_cast<TTeStatusPanel*>(TCollection::Insert(index));
+    TTeStatusPanel* panel = Add();
+    if (index >= 0 && index < Count() - 1) panel->SetIndex(index);
+    return panel;
 }
 
 TTeStatusPanel* TTeStatusPanels::AddItem(TTeStatusPanel* panel, int index) {
@@ -271,7 +272,12 @@ void TTeStatusBar::Resize() {
     Invalidate();
 }
 
-TTeStatusPanel* TTeStatusBar::CreatePanel() { return panels_->Add(); }
+TTeStatusPanel* TTeStatusBar::CreatePanel() {
+    TClass cls = TTeStatusPanel::StaticClass();
+    if (OnCreatePanelClass) OnCreatePanelClass(this, cls);
+    if (!cls || !cls->InheritsFrom(TTeStatusPanel::StaticClass())) cls = TTeStatusPanel::StaticClass();
+    return cls->Create<TTeStatusPanel>(static_cast<TCollection*>(panels_.get()));
+}
 
 // ---- layout -------------------------------------------------------------------------------
 

@@ -123,6 +123,8 @@ private:
 
 using TPanelNotifyEvent = std::function<void(TTeStatusBar* bar, TTeStatusPanel* panel)>;
 using TTeDrawPanelEvent = std::function<void(TTeStatusBar* bar, TTeStatusPanel* panel, const TRect& rect)>;
+// Chooses the class of each new panel; a class that is no TTeStatusPanel is ignored.
+using TTeCreatePanelClassEvent = std::function<void(TObject* sender, TClass& panelClass)>;
 
 class TTeStatusBar : public TTeControl, public TTeSizeGripHost {
     TARVEL_CLASS(TTeStatusBar, TTeControl)
@@ -169,6 +171,7 @@ public:
     TPanelNotifyEvent OnPanelClick;
     TPanelNotifyEvent OnPanelDblClick;
     TTeDrawPanelEvent OnDrawPanel;
+    TTeCreatePanelClassEvent OnCreatePanelClass;
 
 protected:
     static void DeclareMessages(TMessageTable& t);

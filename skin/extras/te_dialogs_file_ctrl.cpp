@@ -121,6 +121,14 @@ bool TTeDirectoryListBox::SetDirectory(const String& path) {
     const String folder = ResolvePath(directory_, path);
     if (folder == directory_) return true;
     if (!DirectoryExists(folder)) return false;
+    std::vector<TFolderEntry> entries;
+    int error = 0;
+    if (!ListFolder(folder, entries, &error)) {
+        // As a drive that is not ready: the handler hears of it, else it is raised.
+        if (!OnIOError) throw ETeFolderError(Format("I/O error %d", error));
+        OnIOError(this, Drive().front(), error);
+        return false;
+    }
     directory_ = folder;
     BuildList();
     Change();

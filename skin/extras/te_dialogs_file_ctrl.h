@@ -6,6 +6,7 @@
 // they form a file chooser. Each box keeps its own folder and resolves
 // relative paths against it; none changes the process's current folder.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ class ETeDirectoryFileNotExistsException : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A folder of the drive could not be read: the drive and the system's error code.
+using TTeIOErrorEvent = std::function<void(TObject* sender, char drive, int errorCode)>;
 
 enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal };
 using TFileType = TSet<TFileAttr>;
@@ -139,7 +143,9 @@ public:
 
     const String& Directory() const { return directory_; }
     // A relative path resolves against the folder shown; a folder that does
-    // not exist is refused (false) and nothing changes.
+    // not exist is refused (false) and nothing changes. One that cannot be
+    // read is refused too and told to OnIOError, or raises ETeFolderError
+    // without a handler.
     bool SetDirectory(const String& path);
     String Drive() const { return "/"; }
     TTePathLabel* DirLabel() const { return dirLabel_; }
@@ -157,6 +163,7 @@ public:
     void OpenCurrent();
 
     TNotifyEvent OnChange;
+    TTeIOErrorEvent OnIOError;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "skin/extctrls/te_extctrls_header.h"
@@ -296,6 +297,13 @@ public:
     TNotifyEvent OnSelect;
     TSectionNotifyEvent OnHeaderSized;
     TSectionNotifyEvent OnHeaderSectionResize;
+    // The inner header's own events, read and written through the box.
+    const TDrawSectionEvent& OnHeaderDrawSection() const { return header_->OnDrawSection; }
+    void SetOnHeaderDrawSection(TDrawSectionEvent value) { header_->OnDrawSection = std::move(value); }
+    const TSectionNotifyEvent& OnHeaderSectionClick() const { return header_->OnSectionClick; }
+    void SetOnHeaderSectionClick(TSectionNotifyEvent value) { header_->OnSectionClick = std::move(value); }
+    const TSectionTrackEvent& OnHeaderSectionTrack() const { return header_->OnSectionTrack; }
+    void SetOnHeaderSectionTrack(TSectionTrackEvent value) { header_->OnSectionTrack = std::move(value); }
 
 protected:
     void Loaded() override;

@@ -115,6 +115,56 @@ TEST_F(DockingTest, LetGoAwayFromEverySiteItFloatsAndAnAcceptingSiteTakesItBackW
     EXPECT_EQ(FloatingHost(tool), nullptr);
 }
 
+TEST_F(DockingTest, ADockDragTellsTheControlWhenItStartsAndWhereItEnds) {
+    enum class End { Site, Away, Refused };
+    for (End end : {End::Site, End::Away, End::Refused}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        TPanel* tool = Tool();
+        auto* site = Add<TSitePanel>("Site", Bounds(250, 20, 200, 200));
+        site->SetDockSite(true);
+        site->Refuse = end == End::Refused;
+        ShowForm();
+        std::vector<String> heard;
+        TObject* endTarget = tool;
+        TPoint endAt{-1, -1};
+        TRect startRect;
+        tool->OnStartDock = [&](TObject* sender, TDragDockObject* drag) {
+            heard.push_back("start");
+            EXPECT_EQ(sender, tool);
+            ASSERT_NE(drag, nullptr);
+            EXPECT_EQ(drag->Control, tool);
+            startRect = drag->DockRect;
+        };
+        tool->OnEndDock = [&](TObject*, TObject* target, int x, int y) {
+            heard.push_back("end dock");
+            endTarget = target;
+            endAt = TPoint{x, y};
+        };
+        tool->OnEndDrag = [&](TObject*, TObject*, int, int) { heard.push_back("end drag"); };
+        const TPoint press = tool->ClientToScreen(TPoint{10, 10});
+        const TPoint drop = end == End::Away ? TPoint{press.x + 30, WindowRect(form->Handle()).bottom + 80}
+                                             : site->ClientToScreen(TPoint{60, 90});
+        DragAlong(press, {TPoint{press.x + 8, press.y}, drop});
+        EXPECT_EQ(heard, (std::vector<String>{"start", "end dock", "end drag"}));
+        EXPECT_EQ(startRect, Bounds(Origin(form).x + 20, Origin(form).y + 20, 100, 40)) << "where it sat";
+        if (end == End::Site) {
+            EXPECT_EQ(endTarget, site);
+            EXPECT_EQ(endAt, (TPoint{50, 80})) << "its top-left in the site";
+            EXPECT_EQ(tool->Parent(), site);
+        } else {
+            EXPECT_EQ(endTarget, nullptr);
+            EXPECT_EQ(endAt, (TPoint{0, 0}));
+            EXPECT_TRUE(tool->Floating());
+        }
+        // The tool window takes the control with it.
+        const TControlWatch toolAlive(tool);
+        delete FloatingHost(tool);
+        delete toolAlive.Get();
+        delete site;
+        ui.RunUntilIdle();
+    }
+}
+
 TEST_F(DockingTest, ASiteThatRefusesLetsTheControlFloatAtTheDrop) {
     TPanel* tool = Tool();
     auto* site = Add<TSitePanel>("Site", Bounds(250, 20, 200, 200));

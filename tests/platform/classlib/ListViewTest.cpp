@@ -65,6 +65,29 @@ protected:
     }
 };
 
+TEST_F(ListViewTest, OnInsertHearsEveryItemAddedOrInsertedButNotOwnerDataRows) {
+    auto* lv = Add<TListView>("List", Bounds(10, 10, 300, 200));
+    std::vector<TListItem*> inserted;
+    lv->OnInsert = [&](TObject* sender, TListItem* item) {
+        EXPECT_EQ(sender, lv);
+        inserted.push_back(item);
+    };
+    TListItem* first = lv->Items()->Add();
+    TListItem* before = lv->Items()->Insert(0);
+    lv->Items()->BeginUpdate();
+    TListItem* batched = lv->Items()->Add();
+    lv->Items()->EndUpdate();
+    EXPECT_EQ(inserted, (std::vector<TListItem*>{first, before, batched}));
+    EXPECT_EQ(lv->Items()->IndexOf(before), 0);
+
+    auto* rows = Add<TListView>("Rows", Bounds(10, 220, 300, 100));
+    rows->SetOwnerData(true);
+    bool heard = false;
+    rows->OnInsert = [&](TObject*, TListItem*) { heard = true; };
+    rows->Items()->SetCount(5);
+    EXPECT_FALSE(heard);
+}
+
 TEST_F(ListViewTest, SortsByCaptionByOnCompareAndKeepsSortedWhenAsked) {
     auto* lv = Report({{"m10", "3.31"}, {"M2", "3.29"}, {"m1", "3.35"}});
     struct Case {

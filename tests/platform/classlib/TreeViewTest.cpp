@@ -3,6 +3,8 @@
 
 #include "platform/classlib/ComCtrls_TreeView.h"
 
+#include <algorithm>
+
 #include "platform/classlib/ComCtrlMessages.h"
 
 #include "ControlFixture.h"
@@ -272,6 +274,47 @@ TEST_F(TreeViewTest, StateImagesShowLeftOfTheImageAndAClickOnOneKeepsTheSelectio
         ui.RunUntilIdle();
         EXPECT_EQ(m1->Expanded(), d.expanded) << d.name;
     }
+}
+
+TEST_F(TreeViewTest, EachDrawnNodeAsksForItsImageAndTheSelectedOneForItsSelectedImage) {
+    tree->SetImages(SolidImages({clBlue, clRed, clLime}));
+    modules->Expand(false);
+    std::vector<String> asked;
+    // Every node shows image 0, the selected one image 2.
+    tree->OnGetImageIndex = [&](TObject* sender, TTreeNode* node) {
+        EXPECT_EQ(sender, tree);
+        asked.push_back("image " + node->Text());
+        node->SetImageIndex(0);
+    };
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode* node) {
+        asked.push_back("selected " + node->Text());
+        node->SetSelectedIndex(2);
+    };
+    tree->SetSelected(m1);
+    ShowForm();
+    auto imageColour = [&](TTreeNode* node) {
+        const TRect label = node->DisplayRect(true);
+        return PixelAt(tree, TPoint{label.left - 8, label.top + label.Height() / 2});
+    };
+    EXPECT_EQ(imageColour(modules), Rgb(clBlue));
+    EXPECT_EQ(imageColour(m2), Rgb(clBlue));
+    EXPECT_EQ(imageColour(m1), Rgb(clLime));
+    for (const char* wanted :
+         {"image Modules", "image Module 2", "image Module 1", "selected Module 1", "image Records"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), wanted), asked.end()) << wanted;
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "selected Modules"), asked.end());
+    // Setting what is already set schedules no paint: the tree comes to rest.
+    asked.clear();
+    ui.RunUntilIdle();
+    EXPECT_TRUE(asked.empty());
+
+    // Without images nothing is asked.
+    tree->SetImages(nullptr);
+    ui.RunUntilIdle();
+    asked.clear();
+    tree->Invalidate();
+    ui.RunUntilIdle();
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(TreeViewTest, ATreeFreedWhileEditingLeavesNothingBehind) {

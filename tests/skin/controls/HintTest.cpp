@@ -13,6 +13,7 @@
 #include "skin/controls/te_controls_init.h"
 #include "skin/core/te_utils.h"
 #include "skin/core/te_utils_draw.h"
+#include "skin/core/te_winapi.h"
 
 namespace tarvel {
 namespace {
@@ -34,6 +35,11 @@ protected:
         SkinControlsTest::TearDown();
     }
     TCanvas& Canvas() { return *canvasBitmap_.GetCanvas(); }
+    // Shows the text as the application does, the hint carrying the component.
+    void ShowIn(TTeHintWindow& window, const TRect& at, const String& text) {
+        window.CalcHintRect(THintWindow::kDefaultMaxWidth, text, hint_);
+        window.ActivateHintData(at, text, hint_);
+    }
     TTeHint* hint_ = new TTeHint(nullptr);
     TteBitmap canvasBitmap_;
 };
@@ -90,18 +96,36 @@ TEST_F(TeHintTest, AThemedHintGrowsByTheFrameOfItsElementAndIsDrawnByIt) {
     EXPECT_EQ(frames[0].object, "default");
 }
 
-TEST_F(TeHintTest, WithoutAThemeTheHintIsTheHintColourInsideA3DEdge) {
-    TteBitmap picture;
-    picture.SetSize(60, 20);
-    hint_->PaintHint(*picture.GetCanvas(), TRect{0, 0, 60, 20}, "");
+TEST_F(TeHintTest, WithoutAThemeTheHintIsTheHintColourInsideA3DEdgeOrAFlatFrameUnderVisualStyles) {
     // The bitmap holds 0xRRGGBB, a colour 0xBBGGRR.
     auto rgb = [](TColor c) {
         const uint32_t v = ColorToRGB(c);
         return (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
     };
-    EXPECT_EQ(picture.GetPixel(0, 0) & 0xFFFFFF, rgb(cl3DLight));
-    EXPECT_EQ(picture.GetPixel(59, 19) & 0xFFFFFF, rgb(cl3DDkShadow));
-    EXPECT_EQ(picture.GetPixel(30, 10) & 0xFFFFFF, rgb(Application->HintColor));
+    struct Case {
+        bool styles;
+        TColor topLeft, bottomRight;
+    };
+    for (const Case& c : {Case{false, cl3DLight, cl3DDkShadow}, Case{true, clBtnShadow, clBtnShadow}}) {
+        SCOPED_TRACE(c.styles ? "visual styles" : "classic");
+        TUxThemeEntryPoints styles;
+        if (c.styles) {
+            styles.IsAppThemed = [] { return 1; };
+            styles.IsThemeActive = [] { return 1; };
+        }
+        InstallUxThemeForTests(styles);
+        ASSERT_EQ(UseThemes(), c.styles);
+        TteBitmap picture;
+        picture.SetSize(60, 20);
+        hint_->PaintHint(*picture.GetCanvas(), TRect{0, 0, 60, 20}, "");
+        InstallUxThemeForTests(TUxThemeEntryPoints{});
+        EXPECT_EQ(picture.GetPixel(0, 0) & 0xFFFFFF, rgb(c.topLeft));
+        EXPECT_EQ(picture.GetPixel(30, 0) & 0xFFFFFF, rgb(c.topLeft));
+        EXPECT_EQ(picture.GetPixel(59, 19) & 0xFFFFFF, rgb(c.bottomRight));
+        EXPECT_EQ(picture.GetPixel(59, 10) & 0xFFFFFF, rgb(c.bottomRight));
+        EXPECT_EQ(picture.GetPixel(1, 1) & 0xFFFFFF, rgb(Application->HintColor)) << "one pixel wide";
+        EXPECT_EQ(picture.GetPixel(30, 10) & 0xFFFFFF, rgb(Application->HintColor));
+    }
 }
 
 TEST_F(TeHintTest, AHintRectangleIsMovedInsideTheWorkArea) {
@@ -149,6 +173,73 @@ TEST_F(TeHintTest, AnActiveHintShowsTheSkinnedWindowAfterThePauseInsideTheWorkAr
     EXPECT_FALSE(Application->HintWindow()->Is<TTeHintWindow>());
 }
 
+TEST_F(TeHintTest, AnActiveHintIsTheApplicationsHandlerAndEveryHintCarriesIt) {
+    // What the application had before is given back when the component goes.
+    int before = 0;
+    Application->OnShowHint = [&before](String&, bool&, THintInfo&) { ++before; };
+    hint_->SetActive(true);
+    std::vector<String> heard;
+    hint_->OnShowHint = [&](String& text, bool&, THintInfo& info) {
+        heard.push_back(text);
+        EXPECT_EQ(info.HintData, hint_) << "the hint carries the component to its window";
+        text = "Cell 3: 3.312 V";
+    };
+    TPanel* target = Make<TPanel>(200, 120);
+    target->SetHint("Cell 3");
+    target->SetShowHint(true);
+    ui_.RunUntilIdle();
+    MoveTo(target, {50, 20});
+    ui_.AdvanceClock(static_cast<uint32_t>(Application->HintPause) + 50);
+    EXPECT_EQ(heard, (std::vector<String>{"Cell 3"}));
+    EXPECT_EQ(before, 0);
+    auto* window = dynamic_cast<TTeHintWindow*>(Application->HintWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Attached(), hint_);
+    EXPECT_EQ(window->Caption(), "Cell 3: 3.312 V");
+    EXPECT_EQ(window->Width(), hint_->GetHintBounds(Canvas(), "Cell 3: 3.312 V").Width());
+
+    delete std::exchange(hint_, nullptr);
+    MoveTo(form_, {5, 5});
+    MoveTo(target, {50, 20});
+    ui_.AdvanceClock(static_cast<uint32_t>(Application->HintPause) + 50);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(heard.size(), 1u);
+    Application->OnShowHint = nullptr;
+}
+
+TEST_F(TeHintTest, ComponentsFreedInAnyOrderLeaveNoHandlerBehindThatReachesThem) {
+    for (bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst ? "the first freed first" : "the second freed first");
+        auto* first = new TTeHint(form_);
+        auto* second = new TTeHint(nullptr);
+        first->SetActive(true);
+        second->SetActive(true);
+        EXPECT_TRUE(first->Active()) << "another owner's component stays active";
+        TPanel* target = Make<TPanel>(200, 120);
+        target->SetHint("Pack current");
+        target->SetShowHint(true);
+        ui_.RunUntilIdle();
+        auto hover = [&] {
+            MoveTo(form_, {5, 5});
+            MoveTo(target, {50, 20});
+            ui_.AdvanceClock(static_cast<uint32_t>(Application->HintPause) + 50);
+            auto* w = dynamic_cast<TTeHintWindow*>(Application->HintWindow());
+            return w ? w->Attached() : nullptr;
+        };
+        EXPECT_EQ(hover(), second);
+        delete (firstGoesFirst ? first : second);
+        // The second one saved the first's handler: it reaches the first
+        // while that lives, and nothing once it is gone.
+        EXPECT_EQ(hover(), firstGoesFirst ? second : first);
+        delete (firstGoesFirst ? second : first);
+        EXPECT_EQ(hover(), nullptr);
+        if (!firstGoesFirst) EXPECT_FALSE(static_cast<bool>(Application->OnShowHint)) << "all given back";
+        delete target;
+        Application->OnShowHint = nullptr;
+        Application->SetHintWindowClass(nullptr);
+    }
+}
+
 TEST_F(TeHintTest, AHintFadesInOverItsAnimationTime) {
     EXPECT_FALSE(hint_->Animation()->Enabled());
     EXPECT_EQ(hint_->Animation()->Time(), 400);
@@ -172,7 +263,7 @@ TEST_F(TeHintTest, AHintFadesInOverItsAnimationTime) {
         hint_->Animation()->SetEnabled(c.animate);
         hint_->Animation()->SetTime(c.time);
         TTeHintWindow window(nullptr);
-        window.ActivateHint(TRect{100, 100, 200, 130}, "Cell voltage");
+        ShowIn(window, TRect{100, 100, 200, 130}, "Cell voltage");
         for (size_t i = 0; i < c.steps.size(); ++i) {
             if (i > 0) ui_.AdvanceClock(100, 20);
             EXPECT_NEAR(window.Opacity(), c.steps[i], 8) << "after " << i * 100 << " ms";
@@ -200,7 +291,7 @@ TEST_F(TeHintTest, TheHintFormIsABorderlessFrameThatCarriesTheHintsLooks) {
     EXPECT_FALSE(frame->Dragging()->Moveable);
     EXPECT_EQ(frame->Performance(), qvfpDoubleBuffer);
     EXPECT_TRUE(frame->Active());
-    window.ActivateHint(TRect{100, 100, 200, 130}, "Cell voltage");
+    ShowIn(window, TRect{100, 100, 200, 130}, "Cell voltage");
     EXPECT_TRUE(frame->Blending()->Enabled());
     EXPECT_EQ(frame->Blending()->Value(), 150);
     EXPECT_TRUE(frame->Shadow()->Enabled());
@@ -215,7 +306,7 @@ TEST_F(TeHintTest, TheHintFormIsABorderlessFrameThatCarriesTheHintsLooks) {
 TEST_F(TeHintTest, AHintTextSetFromOutsideIsFittedAndTheWindowIsNeverBelowFiveByFive) {
     hint_->SetActive(true);
     TTeHintWindow window(nullptr);
-    window.ActivateHint(TRect{100, 100, 200, 130}, "Cell voltage");
+    ShowIn(window, TRect{100, 100, 200, 130}, "Cell voltage");
     // Shown text is sized by the caller; a text set later fits itself.
     EXPECT_EQ(window.Width(), 100);
     EXPECT_EQ(window.Height(), 30);
@@ -235,7 +326,7 @@ TEST_F(TeHintTest, AHintTextSetFromOutsideIsFittedAndTheWindowIsNeverBelowFiveBy
 TEST_F(TeHintTest, TheHintFormPaintsTheHintOverTheWholeForm) {
     hint_->SetActive(true);
     TTeHintWindow window(nullptr);
-    window.ActivateHint(TRect{100, 100, 180, 124}, "");
+    ShowIn(window, TRect{100, 100, 180, 124}, "");
     ui_.RunUntilIdle();
     // The hint colour inside a 3-D edge, as the component paints it, in the window itself.
     auto rgb = [](TColor c) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/classlib/Menus.h"
 #include "skin/extctrls/te_extctrls_paintbox.h"
 #include "tests/skin/core/SkinControlFixture.h"
 
@@ -65,6 +68,22 @@ TEST_F(PaintBoxTest, OwnersDrawWithTheBoxsFontAndColourAndTheOutlineShowsOnlyAtD
         }
         delete box;
     }
+}
+
+TEST_F(PaintBoxTest, ARightClickAsksOnContextPopupAtItsPointBeforeThePopupMenu) {
+    auto* box = Make<TTePaintBox>(20, 20);
+    auto* menu = new TPopupMenu(form_);
+    box->SetPopupMenu(menu);
+    std::vector<TPoint> asked;
+    box->OnContextPopup = [&](TObject* sender, TPoint at, bool& handled) {
+        EXPECT_EQ(sender, box);
+        asked.push_back(at);
+        handled = true;
+    };
+    ui_.RunUntilIdle();
+    ui_.ClickAt(box, TPoint{30, 12}, MouseButton::Right);
+    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{30, 12}}));
+    EXPECT_TRUE(ui_.Problems().empty()) << "handled: no menu";
 }
 
 }  // namespace

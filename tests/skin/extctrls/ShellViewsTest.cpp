@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "platform/classlib/DialogService.h"
+#include "platform/classlib/ImageLists.h"
 #include "platform/system/UserFolders.h"
 #include "skin/controls/te_controls_label.h"
 #include "skin/extctrls/te_extctrls_shellprops.h"
@@ -177,6 +179,40 @@ TEST_F(ShellViewsTest, DetailsMustBeLoadedBeforeTheyAreRead) {
     EXPECT_EQ(folder.GetDetails(2), "txt");
 }
 
+TEST_F(ShellViewsTest, AnItemWhoseDetailsCannotBeReadRaisesOnceAndKeepsEmptyColumns) {
+    TTeShellFolder folder(nullptr, Id("a.txt"));
+    fs::remove(Dir() / "a.txt");
+    try {
+        folder.LoadColumnDetails(nullptr, 3);
+        FAIL() << "no exception";
+    } catch (const EInvalidPath& e) {
+        EXPECT_EQ(e.Message(),
+                  Format("Unable to retrieve folder details for \"a.txt\". Error code $%x", ENOENT));
+    }
+    EXPECT_NO_THROW(folder.LoadColumnDetails(nullptr, 3)) << "told once";
+    EXPECT_EQ(folder.Details(), (std::vector<String>{"", "", ""}));
+}
+
+TEST_F(ShellViewsTest, TheListReportsARowWhoseDetailsCannotBeReadOnceItHasPainted) {
+    auto* list = Make<TTeShellListView>(10, 10);
+    list->SetBounds(200, 10, 380, 260);
+    list->SetViewStyle(vsReport);
+    list->SetRoot(Path());
+    // Listed, then gone before the row is first shown.
+    fs::remove(Dir() / "a.txt");
+    ui_.RunUntilIdle();
+    ASSERT_EQ(ui_.Boxes().size(), 1u);
+    EXPECT_EQ(ui_.Boxes()[0].text.rfind("Unable to retrieve folder details for \"a.txt\". Error code $2", 0),
+              0u)
+        << ui_.Boxes()[0].text;
+    TListItem* row = list->Items()->Item(3);
+    EXPECT_EQ(row->Caption(), "a.txt");
+    EXPECT_EQ(row->SubItems()->Strings(0), "");
+    list->Invalidate();
+    ui_.RunUntilIdle();
+    EXPECT_EQ(ui_.Boxes().size(), 1u) << "not again at the next paint";
+}
+
 TEST_F(ShellViewsTest, RenamingALabelRenamesTheFileAndATakenNameIsRefused) {
     TTeShellListView* list = MakeList();
     list->SetItemIndex(3);
@@ -277,6 +313,42 @@ TEST_F(ShellViewsTest, TheContextMenuOffersTheVerbsAndRunsTheOneChosen) {
     EXPECT_TRUE(ui_.Problems().empty());
     delete list;
     DoneForms();
+}
+
+TEST_F(ShellViewsTest, OnContextPopupComesWhereTheShellsMenuDoesNot) {
+    TTeShellListView* list = MakeList();
+    std::vector<TPoint> asked;
+    list->OnContextPopup = [&](TObject*, TPoint at, bool& handled) {
+        asked.push_back(at);
+        handled = true;
+    };
+    const TPoint at = list->ClientToScreen(TPoint{30, 40});
+    // Nothing selected: the list's own handling, which asks the event.
+    list->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list->Handle()), PointToLParam(at));
+    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{30, 40}}));
+    // Without automatic menus, a selected row too.
+    list->SetItemIndex(3);
+    list->SetAutoContextMenus(false);
+    list->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list->Handle()), PointToLParam(at));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(ui_.Problems().empty());
+}
+
+TEST_F(ShellViewsTest, TheTreeAsksForImagesOnlyWhenTheyAreTheUsersOwn) {
+    TTeShellTreeView* tree = MakeTree();
+    int asked = 0;
+    tree->OnGetImageIndex = [&](TObject*, TTreeNode*) { ++asked; };
+    tree->OnGetSelectedIndex = [&](TObject*, TTreeNode*) { ++asked; };
+    tree->Invalidate();
+    ui_.RunUntilIdle();
+    EXPECT_EQ(asked, 0) << "the shell's icons";
+    TImageList own(nullptr);
+    own.SetSize(16, 16);
+    tree->SetImages(&own);
+    tree->Invalidate();
+    ui_.RunUntilIdle();
+    EXPECT_GT(asked, 0);
+    tree->SetImages(nullptr);
 }
 
 TEST_F(ShellViewsTest, AltEnterShowsTheSelectedItemsProperties) {

@@ -278,6 +278,35 @@ TEST_F(StatusBarTest, InsertAndAddItemPutPanelsAtTheGivenIndex) {
     EXPECT_EQ(bar->Panels()->AddItem(nullptr, 0)->Index(), 5);
 }
 
+// A panel of the bar's user's own class.
+class TMeterPanel : public TTeStatusPanel {
+    TARVEL_CLASS(TMeterPanel, TTeStatusPanel)
+
+public:
+    using TTeStatusPanel::TTeStatusPanel;
+};
+
+TEST_F(StatusBarTest, OnCreatePanelClassChoosesTheClassOfEveryNewPanel) {
+    TTeStatusBar* bar = MakeBar(300, {});
+    TClass chosen = TMeterPanel::StaticClass();
+    int asked = 0;
+    bar->OnCreatePanelClass = [&](TObject* sender, TClass& panelClass) {
+        EXPECT_EQ(sender, bar);
+        EXPECT_EQ(panelClass, TTeStatusPanel::StaticClass());
+        ++asked;
+        panelClass = chosen;
+    };
+    EXPECT_TRUE(bar->Panels()->Add()->Is<TMeterPanel>());
+    EXPECT_TRUE(bar->Panels()->Insert(0)->Is<TMeterPanel>());
+    EXPECT_TRUE(bar->Panels()->AddItem(nullptr, 0)->Is<TMeterPanel>());
+    EXPECT_EQ(bar->Panels()->Count(), 3);
+    EXPECT_EQ(asked, 3);
+    // A class that is no panel gives a plain panel.
+    chosen = TPanel::StaticClass();
+    TTeStatusPanel* plain = bar->Panels()->Add();
+    EXPECT_EQ(plain->ClassType(), TTeStatusPanel::StaticClass());
+}
+
 TEST_F(StatusBarTest, WidthIsClampedToMaxWidth) {
     TTeStatusBar* bar = MakeBar(300, {{50, 100, 0, 10000}});
     TTeStatusPanel* p = bar->Panels()->GetItem(0);

@@ -4,6 +4,13 @@
 #include "skin/extras/te_dialogs_file_ctrl.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "tests/skin/extras/DialogsFileFixture.h"
 
@@ -96,6 +103,50 @@ TEST_F(DialogsFileCtrlTest, FoldersChangeByDoubleClickAndRelativePathsResolveAga
     EXPECT_EQ(label_->Caption(), Dir()) << "and the label";
     EXPECT_EQ(ui_.Items(files_),
               (std::vector<String>{"a.LOG", "archive.zip", "b.txt.bak", "notes.txt", "report.txt"}));
+}
+
+// While it lives, this thread meets folders' mode bits even as root: the
+// capabilities that let root read any folder leave its effective set.
+class TModeBitsHold {
+public:
+    TModeBitsHold() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~TModeBitsHold() { syscall(SYS_capset, &header_, saved_); }
+    TModeBitsHold(const TModeBitsHold&) = delete;
+    TModeBitsHold& operator=(const TModeBitsHold&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+TEST_F(DialogsFileCtrlTest, AFolderThatCannotBeReadIsToldToOnIOErrorOrRaised) {
+    namespace fs = std::filesystem;
+    fs::create_directories(File("Locked"));
+    fs::permissions(File("Locked"), fs::perms::none);
+    ASSERT_TRUE(dirs_->SetDirectory(Dir()));
+    int changes = 0;
+    dirs_->OnChange = [&](TObject*) { ++changes; };
+    {
+        TModeBitsHold hold;
+        EXPECT_THROW(dirs_->SetDirectory("Locked"), ETeFolderError) << "without a handler";
+        std::vector<std::pair<char, int>> errors;
+        dirs_->OnIOError = [&](TObject* sender, char drive, int code) {
+            EXPECT_EQ(sender, dirs_);
+            errors.emplace_back(drive, code);
+        };
+        EXPECT_FALSE(dirs_->SetDirectory("Locked"));
+        EXPECT_EQ(errors, (std::vector<std::pair<char, int>>{{'/', EACCES}}));
+    }
+    fs::permissions(File("Locked"), fs::perms::owner_all);
+    EXPECT_EQ(dirs_->Directory(), Dir()) << "the list stays where it was";
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(dirs_->SetDirectory("Locked"));
 }
 
 TEST_F(DialogsFileCtrlTest, TheFilterBoxGivesTheFileListItsMasks) {

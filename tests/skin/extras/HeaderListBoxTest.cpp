@@ -4,6 +4,7 @@
 // header and list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/extras/te_extended_headerlist.h"
@@ -258,6 +259,46 @@ TEST_F(HeaderListBoxTest, GridLinesFrameTheColumnsOfLinesWithText) {
 // The box's drag events, set while the form is read, are the inner list's
 // and the inner header's once it is loaded: a line dragged from the list
 // onto the header is offered to the header and dropped there.
+TEST_F(HeaderListBoxTest, TheHeaderEventsOfTheBoxAreTheInnerHeadersOwn) {
+    TTeHeaderListBox* b = Box({"a;b"});
+    TTeHeaderControl* header = b->HeaderControl();
+    std::vector<String> heard;
+    b->SetOnHeaderSectionClick([&](TTeHeaderControl* h, TTeHeaderSection* s) {
+        EXPECT_EQ(h, header);
+        heard.push_back("click " + std::to_string(s->Index()));
+    });
+    b->SetOnHeaderDrawSection([&](TTeHeaderControl*, TTeHeaderSection* s, const TRect&, TteSectionDrawState) {
+        heard.push_back("draw " + std::to_string(s->Index()));
+    });
+    b->SetOnHeaderSectionTrack([&](TTeHeaderControl*, TTeHeaderSection* s, int, TSectionTrackState) {
+        heard.push_back("track " + std::to_string(s->Index()));
+    });
+    // Read back, each is the header's.
+    ASSERT_TRUE(b->OnHeaderSectionClick() && header->OnSectionClick);
+    ASSERT_TRUE(b->OnHeaderDrawSection() && header->OnDrawSection);
+    ASSERT_TRUE(b->OnHeaderSectionTrack() && header->OnSectionTrack);
+    header->OnSectionClick(header, header->Sections()->GetItem(1));
+    EXPECT_EQ(heard, (std::vector<String>{"click 1"}));
+
+    // Through the header as a user meets it: painted, and its divider dragged.
+    heard.clear();
+    header->Sections()->GetItem(1)->SetStyle(hsOwnerDraw);
+    ui_.RunUntilIdle();
+    header->Invalidate();
+    ui_.RunUntilIdle();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "draw 1"), heard.end());
+    heard.clear();
+    // The divider after the first section, dragged.
+    Down(header, TPoint{79, header->Height() / 2});
+    MoveTo(header, TPoint{90, header->Height() / 2});
+    Up(header, TPoint{90, header->Height() / 2});
+    ui_.RunUntilIdle();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "track 0"), heard.end());
+
+    b->SetOnHeaderSectionClick(nullptr);
+    EXPECT_FALSE(header->OnSectionClick);
+}
+
 TEST_F(HeaderListBoxTest, TheDragEventsReadForTheBoxAreTheListsAndTheHeaders) {
     TTeHeaderListBox* b = nullptr;
     std::vector<std::pair<TObject*, TDragState>> over;

@@ -3,6 +3,8 @@
 // re-parented or renamed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "skin/extras/te_extended_controls.h"
 #include "tests/skin/controls/EditFixture.h"
 
@@ -55,6 +57,25 @@ TEST_F(LabeledEditTest, TheLabelFollowsTheEditAndItsSpacing) {
     e->EditLabel()->SetAutoSize(true);
     e->EditLabel()->SetCaption(u"A much longer caption than before");
     EXPECT_EQ(e->EditLabel()->Left() + e->EditLabel()->Width(), 90);
+}
+
+TEST_F(LabeledEditTest, TheEditAndItsLabelAskOnContextPopupBeforeAnyMenu) {
+    TTeLabeledEdit* e = Edit();
+    e->EditLabel()->SetAutoSize(false);
+    ui_.RunUntilIdle();
+    for (TControl* c : std::initializer_list<TControl*>{e, e->EditLabel()}) {
+        SCOPED_TRACE(c->ClassName());
+        std::vector<TPoint> asked;
+        c->OnContextPopup = [&](TObject* sender, TPoint at, bool& handled) {
+            EXPECT_EQ(sender, c);
+            asked.push_back(at);
+            handled = true;
+        };
+        // Handled: the edit's own menu does not open (a menu would wait in its loop).
+        ui_.ClickAt(c, TPoint{4, 3}, MouseButton::Right);
+        EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{4, 3}}));
+    }
+    EXPECT_TRUE(ui_.Problems().empty());
 }
 
 TEST_F(LabeledEditTest, TheBoundLabelIsNamedAfterItsPartAndCaptionedWithItsOwner) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/classlib/Application.h"
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/HintWindow.h"
@@ -27,6 +29,8 @@ protected:
     void TearDown() override {
         Application->ShowHint = true;
         Application->HintPause = pause;
+        Application->OnShowHint = nullptr;
+        Application->SetHintWindowClass(nullptr);
     }
     TButton* Add(const char* name, int left, const char* hint) {
         auto* b = new TButton(form);
@@ -133,6 +137,72 @@ TEST_F(HintsTest, ShowHintFollowsTheParentUntilSetOnItsOwn) {
     auto* later = new TButton(form);
     later->SetParent(panel);
     EXPECT_TRUE(later->ShowHint());
+}
+
+// A hint window that tells what it was handed.
+class TRecordingHintWindow : public THintWindow {
+    TARVEL_CLASS(TRecordingHintWindow, THintWindow)
+
+public:
+    using THintWindow::THintWindow;
+    TRect CalcHintRect(int maxWidth, const String& hint, TObject* data) override {
+        calcData = data;
+        calcWidth = maxWidth;
+        return THintWindow::CalcHintRect(maxWidth, hint, data);
+    }
+    void ActivateHintData(const TRect& r, const String& hint, TObject* data) override {
+        shownData = data;
+        THintWindow::ActivateHintData(r, hint, data);
+    }
+    TObject* calcData = nullptr;
+    TObject* shownData = nullptr;
+    int calcWidth = 0;
+};
+
+TEST_F(HintsTest, OnShowHintSeesEveryHintAndShowsItAsItLeavesIt) {
+    Application->HintPause = 100;
+    Application->SetHintWindowClass([](TComponent* owner) { return new TRecordingHintWindow(owner); });
+    TObject marker;
+    std::vector<String> asked;
+    TControl* askedFor = nullptr;
+    TPoint cursor;
+    Application->OnShowHint = [&](String& text, bool& canShow, THintInfo& info) {
+        asked.push_back(text);
+        askedFor = info.HintControl;
+        cursor = info.CursorPos;
+        if (text == "Clears the list") {
+            canShow = false;
+            return;
+        }
+        text = "Saves the record to the database";
+        info.HintPos = TPoint{20, 30};
+        info.HintMaxWidth = 120;
+        info.HintColor = clYellow;
+        info.HintData = &marker;
+    };
+    ui.MoveMouseTo(first, {10, 10});
+    ui.AdvanceClock(150);
+    ASSERT_EQ(asked, (std::vector<String>{"Saves the record"}));
+    EXPECT_EQ(askedFor, first);
+    EXPECT_EQ(cursor, first->ClientToScreen({10, 10}));
+    EXPECT_EQ(Shown(), "Saves the record to the database");
+    auto* window = dynamic_cast<TRecordingHintWindow*>(Application->HintWindow());
+    ASSERT_NE(window, nullptr);
+    const TRect at = WindowRect(window->Handle());
+    EXPECT_EQ((TPoint{at.left, at.top}), (TPoint{20, 30}));
+    EXPECT_EQ(window->calcWidth, 120);
+    EXPECT_EQ(window->calcData, &marker);
+    EXPECT_EQ(window->shownData, &marker);
+    EXPECT_EQ(window->Color(), clYellow);
+
+    // Refused: nothing shows, and nothing more over the same control.
+    ui.MoveMouseTo(second, {10, 10});
+    ui.AdvanceClock(150);
+    EXPECT_EQ(asked.back(), "Clears the list");
+    EXPECT_EQ(Shown(), "");
+    ui.AdvanceClock(1000);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Shown(), "");
 }
 
 }  // namespace

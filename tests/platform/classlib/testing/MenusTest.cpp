@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/classlib/Bitmaps.h"
+#include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/ImageLists.h"
 #include "platform/classlib/Menus.h"
 #include "platform/classlib/StdCtrls.h"
@@ -139,6 +140,40 @@ TEST_F(MenusTest, ARightClickShowsThePopupMenuAndTheChosenItemIsClickedAfterItCl
     ui.WhenModal([&] { ui.PressKey(VK_ESCAPE); });
     ui.RightClick(edit);
     EXPECT_TRUE(clicked.empty());
+    EXPECT_TRUE(ui.Problems().empty());
+}
+
+TEST_F(MenusTest, OnContextPopupComesBeforeTheMenuAndMayTakeItsPlace) {
+    auto* popup = new TPopupMenu(form);
+    Item(popup->Items(), "&Copy");
+    auto* panel = new TPanel(form);
+    panel->SetName("Panel");
+    panel->SetParent(form);
+    panel->SetBounds(10, 60, 120, 60);
+    panel->SetPopupMenu(popup);
+    form->Show();
+    // The panel's popup menu, and the edit's standard menu of its own.
+    for (TControl* control : std::initializer_list<TControl*>{panel, edit}) {
+        for (bool handle : {true, false}) {
+            SCOPED_TRACE(control->Name() + (handle ? " handled" : " not handled"));
+            std::vector<TPoint> asked;
+            control->OnContextPopup = [&](TObject* sender, TPoint at, bool& handled) {
+                EXPECT_EQ(sender, control);
+                asked.push_back(at);
+                handled = handle;
+            };
+            bool menuShown = false;
+            if (!handle)
+                ui.WhenModal([&] {
+                    menuShown = ActiveMenuWindow() != nullptr;
+                    ui.PressKey(VK_ESCAPE);
+                });
+            ui.ClickAt(control, TPoint{7, 5}, MouseButton::Right);
+            EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{7, 5}}));
+            EXPECT_EQ(menuShown, !handle);
+            EXPECT_EQ(ActiveMenuWindow(), nullptr);
+        }
+    }
     EXPECT_TRUE(ui.Problems().empty());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/classlib/Docking.h"
+#include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/ImageLists.h"
 #include "platform/winsys/WindowApi.h"
 #include "skin/controls/te_controls_speedbutton.h"
@@ -369,6 +370,86 @@ TEST_F(ExtCtrlsOnX11, AnItemChosenWithThePointerInTheExtendedComboIsShownAndTold
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->GetText(), "Cell 3");
     ShowAndCompare(*form, "extctrls_comboex_chosen_dara.png");
+}
+
+TEST_F(ExtCtrlsOnX11, AnAutomaticComboIsDraggedFromItsEditOrItsFaceWhileItsButtonStillDropsTheList) {
+    testing::UseLook(testing::kLooks[1]);
+    auto form = std::make_unique<TForm>(Application);
+    form->SetCaption("Modules");
+    form->SetColor(clBtnFace);
+    form->SetBounds(40, 40, 440, 240);
+    auto makeCombo = [&](int top, TComboBoxStyle style) {
+        auto* combo = new TTeComboBoxEx(form.get());
+        combo->SetParent(form.get());
+        combo->SetBounds(20, top, 160, combo->Height());
+        combo->SetStyle(style);
+        combo->SetDragMode(dmAutomatic);
+        for (const char* caption : {"Pack", "Module 1", "Module 2"})
+            combo->ItemsEx()->AddItem(caption, -1, -1, -1, 0, nullptr);
+        return combo;
+    };
+    TTeComboBoxEx* edited = makeCombo(20, csDropDown);
+    TTeComboBoxEx* listed = makeCombo(80, csDropDownList);
+    listed->SetItemIndex(1);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(230, 20, 180, 180);
+    panel->SetCaption("Drop here");
+    struct Drop {
+        TObject* source;
+        TPoint at;
+    };
+    std::vector<Drop> drops;
+    panel->OnDragOver = [&](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+        accept = source == edited || source == listed;
+    };
+    panel->OnDragDrop = [&](TObject*, TObject* source, int x, int y) {
+        drops.push_back({source, TPoint{x, y}});
+    };
+    form->Show();
+    Settle(form->Handle());
+
+    auto drag = [&](TPoint from, TPoint to, const char* picture) {
+        ASSERT_TRUE(XMovePointer(from.x, from.y));
+        Run(50);
+        ASSERT_TRUE(XButton(1, true));
+        Run(50);
+        Glide(from, to);
+        Run(100);
+        if (picture) Shot(form->Handle(), picture);
+        ASSERT_TRUE(XButton(1, false));
+    };
+    // Pressed in the edit: the combo, not the edit's text, goes with the pointer.
+    const TPoint inEdit = edited->ClientToScreen(TPoint{30, edited->Height() / 2});
+    drag(inEdit, panel->ClientToScreen(TPoint{60, 50}), "extctrls_combo_dragged_dara.png");
+    ASSERT_TRUE(RunUntil([&] { return drops.size() == 1; })) << "a drop from the edited combo";
+    EXPECT_EQ(drops[0].source, edited);
+    EXPECT_EQ(drops[0].at, (TPoint{60, 50}));
+    EXPECT_FALSE(edited->Dragging());
+    EXPECT_EQ(edited->GetText(), "") << "the edit's text is left as it was";
+
+    // Pressed on the face of the list style, left of the button: focused and dragged.
+    const TPoint onFace = listed->ClientToScreen(TPoint{30, listed->Height() / 2});
+    drag(onFace, panel->ClientToScreen(TPoint{80, 120}), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return drops.size() == 2; })) << "a drop from the listed combo";
+    EXPECT_EQ(drops[1].source, listed);
+    EXPECT_EQ(drops[1].at, (TPoint{80, 120}));
+    EXPECT_EQ(GetFocus(), listed->Handle());
+    EXPECT_FALSE(listed->GetDroppedDown());
+
+    // The button is the combo's own: it drops the list and drags nothing.
+    const TRect button = listed->ButtonRect();
+    const TPoint onButton = listed->ClientToScreen(TPoint{(button.left + button.right) / 2, button.top + 4});
+    ASSERT_TRUE(XMovePointer(onButton.x, onButton.y));
+    Run(50);
+    ASSERT_TRUE(XButton(1, true));
+    Run(50);
+    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(RunUntil([&] { return listed->GetDroppedDown(); })) << "the button drops the list";
+    EXPECT_FALSE(listed->Dragging());
+    listed->SetDroppedDown(false);
+    Run(100);
+    EXPECT_EQ(drops.size(), 2u);
 }
 
 TEST_F(ExtCtrlsOnX11, TheDrawnLowThumbOfAThemedRangeBarIsTakenWhereItIsSeenAndFollowsThePointer) {

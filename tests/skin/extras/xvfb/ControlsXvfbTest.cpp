@@ -238,9 +238,9 @@ TEST_F(ControlsOnX11, AHintFadesInAndItsFrameBlendsItWithTheFormBehind) {
     hint->SetActive(true);
     TTeHintWindow window(nullptr);
     const TRect at = form->BoundsRect();
-    TRect bounds = window.CalcHintRect("Pack voltage 51.2 V");
+    TRect bounds = window.CalcHintRect(THintWindow::kDefaultMaxWidth, "Pack voltage 51.2 V", hint);
     bounds.Offset(at.left + 60, at.top + 50);
-    window.ActivateHint(bounds, "Pack voltage 51.2 V");
+    window.ActivateHintData(bounds, "Pack voltage 51.2 V", hint);
     EXPECT_EQ(window.Opacity(), 0) << "not at full strength at once";
     std::vector<uint8_t> steps;
     bool pictured = false;
