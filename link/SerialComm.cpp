@@ -60,6 +60,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Bytes read from the driver, and those of them handed to the window.
     std::atomic<uint64_t> taken{0};
     std::atomic<uint64_t> handed{0};
+    // Set while a read may hold bytes that are neither in the driver nor
+    // counted in `taken` yet.
+    std::atomic<bool> reading{false};
 
     ~Session() { Stop(); }
 
@@ -112,12 +115,17 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // many bytes came, or nothing at the end of the line.
     std::optional<size_t> ReadMore() {
         uint8_t buffer[kReadChunk];
+        reading = true;
         const std::optional<size_t> n = port.ReadSome(buffer, kReadChunk - chunk.size());
-        if (!n || *n == 0) return n;
+        if (!n || *n == 0) {
+            reading = false;
+            return n;
+        }
         const size_t before = chunk.size();
         for (size_t i = 0; i < *n; ++i)
             if (buffer[i] != 0 || !ignoreNull) chunk.push_back(buffer[i]);
         taken += chunk.size() - before;
+        reading = false;
         lastByte = Clock::now();
         lastByteTick = GetTickCount();
         if (chunk.size() >= kReadChunk) Deliver();
@@ -236,7 +244,11 @@ bool TComm::Failed() const { return session_ && session_->failed; }
 
 size_t TComm::Undelivered() const {
     if (!session_) return 0;
-    return session_->port.Pending() + static_cast<size_t>(session_->taken - session_->handed);
+    // In this order: bytes the reader took out of the driver after Pending()
+    // was asked are either still flagged by `reading` or already in `taken`.
+    const size_t pending = session_->port.Pending();
+    const size_t inRead = session_->reading ? 1 : 0;
+    return pending + inRead + static_cast<size_t>(session_->taken - session_->handed);
 }
 
 void TComm::StartComm() {
