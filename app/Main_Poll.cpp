@@ -190,9 +190,11 @@ void TMainForm::PollTick() {
 
 bool TMainForm::PollStep() {
     if (NextSelectedModule(0) < 0) return false;
-    // Only the set-up and this step move the ring; a slot from elsewhere
-    // restarts it at the first selected module.
-    if (NextPollModule < 0 || NextPollModule >= kModuleCount)
+    // Only the set-up and this step move the ring; a slot from elsewhere, or
+    // one no longer selected (a tick while "Execute" still asks), restarts it
+    // at the first selected module.
+    if (NextPollModule < 0 || NextPollModule >= kModuleCount ||
+        ParaRecord.ModuleSelected[static_cast<size_t>(NextPollModule)] != 1)
         NextPollModule = NextSelectedModule(kModuleCount - 1);
     const int slot = NextPollModule;
     SendPollQuery(slot);

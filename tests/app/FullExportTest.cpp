@@ -322,8 +322,9 @@ TEST_F(FullExportTest, ADailyDownloadThatHaltsEndsTheExportAfterTenSecondsOfSile
 
 TEST_F(FullExportTest, AFinalNameThatCannotBeTakenIsReported) {
     TMainForm* form = Start();
-    // Folders in the way of every name the next seconds could give.
-    for (int s = 0; s < 15; ++s) {
+    // Folders in the way of every name the next minutes could give: a loaded
+    // machine may take far longer than the export's usual few seconds.
+    for (int s = 0; s < 600; ++s) {
         const std::string blocked = ExportFinalPath(kSerial, Now() + s / 86400.0);
         fs::create_directories(blocked);
         WriteFileText(blocked + "/keep", "x");

@@ -142,6 +142,17 @@ TEST_F(ParallelSetupTest, NothingIsPolledBeforeConfirmOrAfterNo) {
     EXPECT_TRUE(form->TS_PraSet->PageVisible());
 }
 
+// A tick may come while "Execute" still asks its question, before the ring
+// is set to the stored modules: it asks a stored module, never the slot the
+// ring was left at.
+TEST_F(ParallelSetupTest, AStepFromASlotNotStoredAsksTheFirstStoredModule) {
+    TMainForm* form = StartConfirmed({3});
+    form->NextPollModule = 0;
+    ASSERT_TRUE(form->PollStep());
+    EXPECT_EQ(form->TxFrame[0], 3) << "module 1 is not stored as selected";
+    EXPECT_EQ(form->NextPollModule, 2);
+}
+
 // Starting locks the switches, resets every tile and shows them; stopping
 // gives everything back.
 TEST_F(ParallelSetupTest, StartingAndStoppingSetTheWindowUp) {

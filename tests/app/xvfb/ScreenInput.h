@@ -275,6 +275,12 @@ protected:
     // Clicks into an edit, selects what it holds and types `text` over it.
     bool TypeInto(TControl* edit, const String& text) {
         if (!Click(edit)) return false;
+        // Keys typed before the edit has the focus would go to whatever had it.
+        if (auto* windowed = dynamic_cast<TWinControl*>(edit);
+            windowed && !Await([&] { return windowed->Focused(); })) {
+            ADD_FAILURE() << edit->Name() << " never took the focus from the click";
+            return false;
+        }
         bool ok = Key("End") && Key("Home", {"Shift_L"});
         if (text.empty()) return ok && Key("Delete");
         return ok && Type(text);
