@@ -69,6 +69,54 @@ TEST_F(ParallelE2e, ATileWithAReadingOpensItsDetailWindow) {
     }
 }
 
+// Execute unticked while module 2's answer is on its way: the answer is
+// still stored, its tile shows it and a click opens it. The poll clock is
+// driven here, so the reply time-out passes only when the test says so.
+TEST_F(ParallelE2e, AnAnswerAfterPollingStopsIsStoredAndShown) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+    ASSERT_TRUE(Click("TeButton1"));
+    MainForm->KillPollTimer();
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    // Longer than any click takes, so the stop comes first.
+    line->Sim().AddFault(sim::Fault{.kind = sim::FaultKind::Late, .module = 2, .ms = 3000});
+    auto sendNext = [] {
+        const uint32_t sent = MainForm->PollRequestCount;
+        while (MainForm->PollRequestCount == sent) MainForm->PollTick();
+    };
+    sendNext();
+    ASSERT_TRUE(Await([] { return MainForm->PollInProgress == 0; })) << "module 1 never answered";
+    sendNext();
+    ASSERT_EQ(MainForm->PollIndex, 1);
+    TGauge* tile = MainForm->RunStateGauges[1];
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_FALSE(MainForm->PC_All_Query->Checked());
+    ASSERT_TRUE(MainForm->ModuleReadings[1].timeText.empty()) << "the answer came before the stop";
+    // Not silent while the answer may still come.
+    EXPECT_NE(tile->BackColor(), 0xB0ACB9);
+    ASSERT_TRUE(Await([] { return !MainForm->ModuleReadings[1].timeText.empty(); }))
+        << "the answer after the stop was not stored";
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(Save(MainForm, "e2e-poll-late-answer.png"));
+    // The answered colour fills the tile from its left, over a state colour.
+    EXPECT_EQ(PixelIn(tile, TPoint{2, tile->Height() / 2}), 0x00FF00);
+    EXPECT_EQ(tile->ForeColor(), 0x00FF00);
+    EXPECT_NE(tile->BackColor(), 0xB0ACB9);
+
+    String shown;
+    WhenModal([&](TCustomForm* form) {
+        shown = form->Caption();
+        form->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Click(tile));
+    EXPECT_TRUE(Await([&] { return !shown.empty(); })) << "the tile opened nothing";
+    EXPECT_EQ(shown.substr(0, 10), "Module [2]");
+}
+
 }  // namespace
 }  // namespace tarvel
 
