@@ -142,7 +142,12 @@ void TMainForm::PC_All_QueryClick(TObject*) {
         Enable(TB_SingleConvert, false);
         Enable(TB_COMSwitch, false);
         if (BatColorStore) BatColorStore->SetBackColor(kSilentColor);
-        if (const int first = LowestSelected(ParaRecord); first >= 0) NextPollModule = first;
+        // Nothing is polled until a set-up is confirmed, and the boxes may
+        // show one from an earlier session that is not stored yet.
+        if (const int first = LowestSelected(ParaRecord); first >= 0)
+            NextPollModule = first;
+        else
+            ShowInfo("No module saved, press Confirm!", kFailureColor);
         for (int i = 0; i < kModuleCount; ++i) {
             if (TGauge* body = RunStateGauges[i]) {
                 body->SetForeColor(0x00FF00);

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/SeriNum.h"
+#include "platform/base/LittleEndian.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -115,6 +116,50 @@ TEST_F(ParallelE2e, AnAnswerAfterPollingStopsIsStoredAndShown) {
     ASSERT_TRUE(Click(tile));
     EXPECT_TRUE(Await([&] { return !shown.empty(); })) << "the tile opened nothing";
     EXPECT_EQ(shown.substr(0, 10), "Module [2]");
+}
+
+// The set-up an earlier session confirmed shows in the boxes, but is not
+// stored at start: Execute then says so and what to press, in the failure
+// colour; Confirm makes it poll.
+TEST_F(ParallelE2e, ASetUpFromAnEarlierSessionAsksForConfirm) {
+    PollingRecord earlier;
+    for (int k = 0; k < 4; ++k) earlier.ModuleSelected[static_cast<size_t>(k)] = 1;
+    earlier.MultiPeriodSec = earlier.SinglePeriodSec = 1;
+    std::array<uint8_t, 264> bytes{};
+    for (size_t i = 0; i < earlier.ModuleSelected.size(); ++i)
+        StoreLe32(&bytes[i * 4], static_cast<uint32_t>(earlier.ModuleSelected[i]));
+    StoreLe32(&bytes[256], static_cast<uint32_t>(earlier.MultiPeriodSec));
+    StoreLe32(&bytes[260], static_cast<uint32_t>(earlier.SinglePeriodSec));
+    std::ofstream(folder.File("ParaRecord.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < kModules; ++k) EXPECT_EQ(MainForm->ModuleChecks[k]->Checked(), k < 4) << k;
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(Save(MainForm, "e2e-poll-nothing-confirmed.png"));
+    EXPECT_EQ(InfoLine(), "No module saved, press Confirm!");
+    // The whole text shows: the line's ends are its colour alone.
+    TControl* info = MainForm->L_Info;
+    const std::vector<uint32_t> line = PixelsOf(info);
+    const int width = info->ClientWidth();
+    ASSERT_EQ(line.size(), static_cast<size_t>(width * info->ClientHeight()));
+    constexpr uint32_t kFailureRgb = 0xFF6A6A;  // kFailureColor as the screen holds it
+    for (size_t i = 0; i < line.size(); ++i) {
+        const int x = static_cast<int>(i) % width;
+        if (x < 3 || x >= width - 3) ASSERT_EQ(line[i], kFailureRgb) << "text at the edge, " << x;
+    }
+
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(ShowPage(MainForm->TS_PraSet));
+    ASSERT_TRUE(Click("TeButton1"));
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    EXPECT_TRUE(Await([] { return !MainForm->ModuleReadings[3].timeText.empty(); }))
+        << "the confirmed set-up was not polled";
 }
 
 }  // namespace
