@@ -3,6 +3,7 @@
 // its confirmation box, the run state and a tile clicked for its module's
 // detail window.
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -193,6 +194,56 @@ TEST_F(ModeSwitchE2e, ASecondClickDuringTheSwitchIsNoSecondSwitch) {
     EXPECT_EQ(seen.back().text, "Does it disconnect other modules?");
     EXPECT_EQ(MainForm->MultiModuleMode, 0);
     EXPECT_EQ(MainForm->PC_All->GetActivePage(), MainForm->TS_TSBS);
+}
+
+// Five trips to the parallel system and back, as a person switches: the
+// tool bar reads as it did at start, on the screen and by its buttons' places.
+TEST_F(ModeSwitchE2e, TheToolBarKeepsItsOrderAfterTripsToParallelMode) {
+    StartTool();
+    const std::vector<String> order = {"TB_COMSwitch", "TB_LOG",  "TB_SingleConvert",
+                                       "TB_Load",      "TB_Save", "TB_Exit"};
+    // The buttons' part of the bar, as the screen shows it at start.
+    const TRect first = ScreenRect(Control(order.front())), last = ScreenRect(Control(order.back()));
+    const TRect strip{first.left, first.top, last.right, last.bottom};
+    auto shown = [&] {
+        EXPECT_TRUE(MovePointer(MainForm->TeStatusBar1));  // no button hot
+        Settle(MainForm->Handle());
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        if (!screen) return pixels;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x) pixels.push_back(screen->Pixel(x, y) & 0xFFFFFFu);
+        return pixels;
+    };
+    auto names = [] {
+        std::vector<TControl*> visible;
+        TTeToolBar* bar = MainForm->TeToolBar1;
+        for (int i = 0; i < bar->ControlCount(); ++i)
+            if (bar->Controls(i)->Visible()) visible.push_back(bar->Controls(i));
+        std::sort(visible.begin(), visible.end(),
+                  [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+        std::vector<String> result;
+        for (size_t i = 0; i < visible.size() && i < 6; ++i) result.push_back(visible[i]->Name());
+        return result;
+    };
+    ASSERT_EQ(names(), order);
+    const std::vector<uint32_t> atStart = shown();
+    EXPECT_TRUE(Save(MainForm, "e2e-toolbar-at-start.png"));
+
+    TControl* module = Control("TB_SingleConvert");
+    for (int trip = 1; trip <= 5; ++trip) {
+        ASSERT_TRUE(Click(module)) << trip;
+        ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode != 0; })) << trip;
+        Run(600);  // no double click
+        AnswerBox("Yes");
+        ASSERT_TRUE(Click(module)) << trip;
+        ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode == 0; })) << trip;
+        Run(600);
+    }
+    EXPECT_EQ(names(), order);
+    const std::vector<uint32_t> afterTrips = shown();
+    EXPECT_TRUE(Save(MainForm, "e2e-toolbar-after-five-trips.png"));
+    EXPECT_TRUE(atStart == afterTrips) << "the bar's buttons look different after the trips";
 }
 
 }  // namespace
