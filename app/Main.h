@@ -237,6 +237,9 @@ public:
     // ---- panel scrolling and the about item (Main_Frame.cpp) ----
     void TeScrollBar1Change(TObject* sender);
     void TeScrollBar2Change(TObject* sender);
+    // Shows each scroll bar only while the page in front has a panel that
+    // does not fit that way.
+    void FitPanelScrollBars();
     void M_HelpClick(TObject* sender);
 
     // ---- reply handlers of the single-module features; the dispatcher calls them ----
