@@ -146,5 +146,37 @@ TEST_F(PortDialogE2e, ARefusedPortNamesTheGroupOnlyWhenJoiningItWouldHelp) {
     }
 }
 
+// The port list dropped with its button: whole rows, every port in sight.
+TEST_F(PortDialogE2e, ThePortListDropsDownInWholeRows) {
+    StartTool();
+    ASSERT_TRUE(Click("TB_COMSwitch"));
+    ASSERT_TRUE(Await([] { return MainForm->PortOpen != 0; }));
+    WhenModal([&](TCustomForm*) {
+        TTeEffectComboBox* combo = CommForm->TECB_ComPort;
+        const TRect button = combo->GetButtonRect();
+        EXPECT_TRUE(Click(combo, TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+        EXPECT_TRUE(Await([&] { return combo->DroppedDown(); })) << "the list never dropped";
+        Run(300);
+        EXPECT_TRUE(SaveScreen("e2e-port-list-dropped.png"));
+        // The rows the list has room for are whole, and every port has one
+        // up to the most a list shows.
+        std::function<TTeListBox*(TComponent*)> findList = [&](TComponent* c) -> TTeListBox* {
+            for (int i = 0; i < c->ComponentCount(); ++i) {
+                if (auto* found = dynamic_cast<TTeListBox*>(c->Components(i))) return found;
+                if (TTeListBox* found = findList(c->Components(i))) return found;
+            }
+            return nullptr;
+        };
+        TTeListBox* list = findList(combo);
+        ASSERT_NE(list, nullptr);
+        const int rows = std::min(combo->Count(), combo->DropDownCount());
+        EXPECT_EQ(list->GetItemArea().Height(), rows * combo->ItemHeight()) << rows << " rows";
+        EXPECT_TRUE(Key("Escape"));
+        CommForm->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); }));
+}
+
 }  // namespace
 }  // namespace tarvel
