@@ -52,19 +52,25 @@ TEST_F(ToolOnX11, MainWindowTelemetryPortDialogAndAboutBox) {
 // the page on the screen.
 TEST_F(ToolOnX11, ScrollBarsShowOnlyWhileThePageDoesNotFit) {
     StartTool();
+    // A click on the page's tab; the bars change with the page at once.
+    auto bringToFront = [this](TTeTabSheet* page) {
+        const TRect tab = MainForm->PC_All->TabRect(page->TabIndex());
+        return Click(MainForm->PC_All, TPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}) &&
+               Await([&] { return MainForm->PC_All->GetActivePage() == page; });
+    };
     TTeScrollBar* across = MainForm->TeScrollBar1;
     TTeScrollBar* down = MainForm->TeScrollBar2;
     const TRect normal = MainForm->BoundsRect();
     EXPECT_TRUE(Save(MainForm, "e2e-scroll-default-size.png"));
     for (TTeTabSheet* page : {MainForm->TeTabSheet1, MainForm->TS_TSBS, MainForm->TS_TBMS,
                               MainForm->TS_HisAlarm, MainForm->TeTabSheet2, MainForm->TS_Monitor}) {
-        ASSERT_TRUE(ShowPage(page));
+        ASSERT_TRUE(bringToFront(page)) << page->Name();
         EXPECT_FALSE(across->Showing()) << page->Name();
         EXPECT_FALSE(down->Showing()) << page->Name();
     }
 
     MainForm->SetBounds(MainForm->Left(), MainForm->Top(), 800, 560);
-    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    ASSERT_TRUE(bringToFront(MainForm->TS_TSBS));
     ASSERT_TRUE(Await([&] { return across->Showing() && down->Showing(); }))
         << "no scroll bars on a small window";
     Settle(MainForm->Handle());
