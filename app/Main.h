@@ -189,6 +189,7 @@ public:
     // The tile of the module asked last leaves its "asked" colour: answered
     // (the state colour kept for it) or silent.
     void SettleAskedTile(int slot);
+    void SettleStoppedPoll();
     int PrevSelectedModule(int index);
     int NextSelectedModule(int index);
     // The whole record from or to "ParaRecord.dat" in the current folder;
@@ -236,6 +237,9 @@ public:
     // ---- panel scrolling and the about item (Main_Frame.cpp) ----
     void TeScrollBar1Change(TObject* sender);
     void TeScrollBar2Change(TObject* sender);
+    // Shows each scroll bar only while the page in front has a panel that
+    // does not fit that way.
+    void FitPanelScrollBars();
     void M_HelpClick(TObject* sender);
 
     // ---- reply handlers of the single-module features; the dispatcher calls them ----
@@ -897,6 +901,9 @@ public:
     int32_t PollCycleStarted = 0;
     int32_t PollIndex = 0;
     uint8_t PolledModuleAnswered = 0;
+    // The tile asked when polling stopped: settled by its answer, or as
+    // silent once the reply time-out has passed without one. -1: none.
+    int32_t StoppedPollTile = -1;
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/About.h"
 #include "app/Main.h"
@@ -331,6 +332,7 @@ void TMainForm::BuildFrame() {
     MainPanel->SetThemeLink(TeThemeLink1);
     MainPanel->SetAlign(alClient);
     MainPanel->SetBevelOuter(bvNone);
+    MainPanel->OnResize = [this](TObject*) { FitPanelScrollBars(); };
     TeScrollBar1 = MakeNamed<TTeScrollBar>(this, MainPanel, "TeScrollBar1");
     TeScrollBar1->SetOrientation(ksoHorizontal);
     TeScrollBar1->SetHeight(17);
@@ -385,6 +387,7 @@ void TMainForm::BuildFrame() {
         sheet->SetName(s.name);
         sheet->SetCaption(s.caption);
         sheet->SetTabControl(PC_All);
+        sheet->OnShow = [this](TObject*) { FitPanelScrollBars(); };
         *s.slot = sheet;
     }
     TTeTabSheet* const scrolled[] = {TS_RunState, TS_TSBS,      TS_DataQuery, TS_DBChart,
@@ -516,6 +519,32 @@ void TMainForm::TeScrollBar1Change(TObject*) {
 void TMainForm::TeScrollBar2Change(TObject*) {
     const int position = TeScrollBar2->Position();
     for (TTeGroupBox* panel : ScrolledPanels) panel->SetTop(position <= 0 ? 0 : -kScrollStep * position);
+}
+
+void TMainForm::FitPanelScrollBars() {
+    if (!MainPanel || !PC_All || !TeScrollBar1 || !TeScrollBar2) return;
+    TTeTabSheet* sheet = PC_All->GetActivePage();
+    const TControl* panel = nullptr;
+    for (const TTeGroupBox* p : ScrolledPanels)
+        if (sheet && p && p->Parent() == sheet) panel = p;
+    bool wide = false, tall = false;
+    if (panel) {
+        // The room a page has with neither bar: the main panel less the page
+        // control's tabs and edges. Sizes, not client areas: this runs while
+        // a resize is under way, before the windows have their new size.
+        const int roomWidth = MainPanel->Width() - (PC_All->Width() - sheet->Width());
+        const int roomHeight = MainPanel->Height() - (PC_All->Height() - sheet->Height());
+        wide = panel->Width() > roomWidth;
+        tall = panel->Height() > roomHeight;
+        // Each bar takes room from the other way.
+        if (wide && !tall) tall = panel->Height() > roomHeight - TeScrollBar1->Height();
+        if (tall && !wide) wide = panel->Width() > roomWidth - TeScrollBar2->Width();
+    }
+    // A bar that goes leaves the panels at their start.
+    for (auto [bar, needed] : {std::pair{TeScrollBar1, wide}, std::pair{TeScrollBar2, tall}}) {
+        if (!needed) bar->SetPosition(0);
+        bar->SetVisible(needed);
+    }
 }
 
 void TMainForm::M_HelpClick(TObject*) {

@@ -269,6 +269,7 @@ void TMainForm::StopAutomaticSenders() {
     if (Timer7) Timer7->SetEnabled(false);  // the schedule's window check may have started it unticked
     PollStartPending = TsbsStartPending = TsbsOnceRequest = 0;
     PollDue = QueryDue = 0;
+    SettleStoppedPoll();  // a lost line brings no answer
     PollInProgress = TsbsQueryInProgress = 0;
     RequestBusy = ReplyTimeoutTicks = 0;
     // Nothing answers on a lost line: no "No answer!" after the loss.

@@ -142,7 +142,12 @@ void TMainForm::PC_All_QueryClick(TObject*) {
         Enable(TB_SingleConvert, false);
         Enable(TB_COMSwitch, false);
         if (BatColorStore) BatColorStore->SetBackColor(kSilentColor);
-        if (const int first = LowestSelected(ParaRecord); first >= 0) NextPollModule = first;
+        // Nothing is polled until a set-up is confirmed, and the boxes may
+        // show one from an earlier session that is not stored yet.
+        if (const int first = LowestSelected(ParaRecord); first >= 0)
+            NextPollModule = first;
+        else
+            ShowInfo("No module saved, press Confirm!", kFailureColor);
         for (int i = 0; i < kModuleCount; ++i) {
             if (TGauge* body = RunStateGauges[i]) {
                 body->SetForeColor(0x00FF00);
@@ -163,14 +168,15 @@ void TMainForm::PC_All_QueryClick(TObject*) {
     }
     PollStartPending = 0;
     PollDue = 0;
-    // An answer that comes after the stop is no longer awaited.
-    if (PollInProgress) {
-        PollInProgress = 0;
-        RequestBusy = 0;
-        ReplyTimeoutTicks = 0;
+    // A request already sent is still answered and stored: its tile waits
+    // for that answer or the time-out. Any other tile is settled now, so
+    // none stays "asked".
+    if (PollCycleStarted) {
+        if (PollInProgress)
+            StoppedPollTile = PollIndex;
+        else
+            SettleAskedTile(PollIndex);
     }
-    // No tile stays "asked" once polling stops.
-    if (PollCycleStarted) SettleAskedTile(PollIndex);
     PollCycleStarted = 0;
     if (!TSBS_CycQuery || !TSBS_CycQuery->Checked()) {
         Enable(TB_COMSwitch, true);
@@ -279,6 +285,8 @@ void TMainForm::StorePolledModule() {
     WriteSerialDataRow();
     ShowSampledVoltages();
     ShowSampledCurrent();
+    // Polling stopped while this answer was on its way: no next step shows it.
+    SettleStoppedPoll();
 }
 
 // ---- tiles ----

@@ -156,6 +156,8 @@ void TMainForm::PollTick() {
     // then the one-shot query; each waits while a request is outstanding.
     if (PollDue && RequestBusy == 0) {
         PollDue = 0;
+        // A request from before a stop that is still unanswered is given up.
+        SettleStoppedPoll();
         RequestBusy = 1;
         // Only this request's flag: an answer to an earlier one-module query
         // must not be taken for this one's.
@@ -183,6 +185,7 @@ void TMainForm::PollTick() {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;
+        if (PollInProgress) SettleStoppedPoll();
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }
@@ -230,6 +233,13 @@ void TMainForm::SettleAskedTile(int slot) {
         body->SetShowText(false);
     }
     if (PosGauges[slot]) PosGauges[slot]->SetBackColor(kSilentColor);
+}
+
+void TMainForm::SettleStoppedPoll() {
+    if (StoppedPollTile < 0) return;
+    const int slot = StoppedPollTile;
+    StoppedPollTile = -1;
+    SettleAskedTile(slot);
 }
 
 void TMainForm::SendPollQuery(int moduleIndex) {

@@ -128,6 +128,8 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // taken for the answer of this one.
     RequestBusy = 1;
     TsbsQueryInProgress = 1;
+    // A poll answer still awaited is given up: its tile had none.
+    if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
     ReplyTimeoutTicks = 1;
     return true;

@@ -203,6 +203,24 @@ void SetValue(TControl* control, const ControlValue& value) {
     if (value.at) control->SetBounds(value.at->x, value.at->y, control->Width(), control->Height());
 }
 
+// The tool bar packs its children by their left edges, and a hidden one
+// keeps the edge it had: shown again, it would land before whatever moved
+// there meanwhile. Each child gets an edge in its place of the bar's child
+// order, a hidden one just past the visible one before it, so the order
+// holds however often a view hides and shows them.
+void KeepBarOrder(TWinControl* bar) {
+    if (!bar) return;
+    bar->DisableAlign();
+    int left = 0;
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+        TControl* child = bar->Controls(i);
+        child->SetBounds(left, child->Top(), child->Width(), child->Height());
+        left += child->Visible() ? child->Width() : 1;
+    }
+    bar->EnableAlign();
+    bar->Realign();
+}
+
 void ApplyViewColumn(TMainForm& form, ViewColumn column) {
     for (const TabRow& row : kTabRows) {
         TTeTabSheet* sheet = form.*row.sheet;
@@ -221,6 +239,7 @@ void ApplyViewColumn(TMainForm& form, ViewColumn column) {
         if (auto* control = dynamic_cast<TControl*>(FindOwnedComponent(&form, value.name)))
             SetValue(control, value);
     }
+    KeepBarOrder(form.TeToolBar1);
 }
 
 bool IsChecked(const TMainForm& form, const char* name) {

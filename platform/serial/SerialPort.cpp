@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/serial.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -177,16 +178,23 @@ std::string OpenFailureReason(const std::string& path, int error) {
     if (error != EACCES && error != EPERM) return reason;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return reason;
-    std::string group = UIntToStr(st.st_gid);
-    {
-        std::vector<char> buffer(4096);
+    std::vector<char> buffer(4096);
+    // Joining the group helps only when the group may read and write.
+    if ((st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+        std::string group = UIntToStr(st.st_gid);
         struct group entry {};
         struct group* found = nullptr;
         if (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
             group = found->gr_name;
+        return reason + "; the user must be in the group \"" + group +
+               "\" that owns the device (then log in again)";
     }
-    return reason + "; the user must be in the group \"" + group +
-           "\" that owns the device (then log in again)";
+    std::string owner = UIntToStr(st.st_uid);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        owner = found->pw_name;
+    return reason + "; only its owner \"" + owner + "\" may open the device";
 }
 
 std::string ResolvePortName(std::string_view name) {

@@ -96,7 +96,8 @@ std::string ResolvePortName(std::string_view name);
 
 // Why `path` could not be opened, from the system's error number: its text, or
 // that another program holds the port; a refused permission adds the group
-// that owns the device, which the user must join.
+// that owns the device when that group may read and write it, which the
+// user must join, and otherwise the owner, the only one who may open it.
 std::string OpenFailureReason(const std::string& path, int error);
 
 }  // namespace tarvel

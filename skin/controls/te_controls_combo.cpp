@@ -216,6 +216,9 @@ void TTeComboBox::ButtonClick() {
     const int n = Count() > 0 && Count() < dropDownCount_ ? Count() : dropDownCount_;
     list_->SetItemHeight(itemHeight_);
     list_->SetColor(Color());
+    // The frame is the one the list shows in: a themed frame is wider than
+    // the plain one, and before the first drop the list has no theme yet.
+    list_->SetThemeLink(ThemeLink());
     const int frame = list_->GetItemArea().top + (list_->Height() - list_->GetItemArea().bottom);
     const int64_t rows = int64_t{n} * itemHeight_;
     const int height = static_cast<int>(std::min<int64_t>(rows + frame, 32000));

@@ -307,19 +307,43 @@ TEST_F(EightModulesTest, PercentagesOnlyWithAReadingAndNoTileStaysAskedAfterStop
         EXPECT_NE(body->BackColor(), kAsked) << body->Name();
     }
 
-    // Stopped while module 2's answer is on its way: no answer is taken after
-    // the stop, and the tile says it had none.
-    AddFault("late:module=2,times=0,ms=400");
+    // Stopped while module 2's answer is on its way: the answer is still
+    // stored and shown on its tile, which waits for it meanwhile.
+    AddFault("late:module=2,times=0,ms=300");
     ui_.AnswerNextBox(mrYes);
     ui_.Click(form->PC_All_Query);
     ui_.Dialogs().Forget();
     form->NextPollModule = 1;
+    const size_t rows = StoredRows().size();
     while (form->PollInProgress == 0) form->PollTick();
     ASSERT_EQ(form->PollIndex, 1);
     ui_.Click(form->PC_All_Query);
-    WaitUntil([] { return false; }, std::chrono::milliseconds(700));
-    EXPECT_EQ(form->RunStateGauges[1]->BackColor(), kSilent);
-    EXPECT_FALSE(form->RunStateGauges[1]->ShowText());
+    EXPECT_EQ(form->RunStateGauges[1]->BackColor(), kAsked);
+    ASSERT_TRUE(WaitUntil([&] { return form->PollInProgress == 0; })) << "the late answer was not taken";
+    EXPECT_EQ(StoredRows().size(), rows + 1);
+    EXPECT_EQ(StoredRows().back(), "2");
+    EXPECT_EQ(form->RunStateGauges[1]->ForeColor(), kAnswered);
+    EXPECT_EQ(form->RunStateGauges[1]->BackColor(), kLooks[1].colour);
+    EXPECT_TRUE(form->RunStateGauges[1]->ShowText());
+    EXPECT_EQ(form->RequestBusy, 0);
+
+    // Stopped while module 3, which never answers, is asked: its tile turns
+    // grey only when the reply time-out passes, the 39th tick after the send.
+    ui_.AnswerNextBox(mrYes);
+    ui_.Click(form->PC_All_Query);
+    ui_.Dialogs().Forget();
+    form->NextPollModule = 2;
+    while (form->PollInProgress == 0) form->PollTick();
+    ASSERT_EQ(form->PollIndex, 2);
+    ui_.Click(form->PC_All_Query);
+    for (int tick = 1; tick < 39; ++tick) {
+        form->PollTick();
+        ASSERT_EQ(form->RunStateGauges[2]->BackColor(), kAsked) << "tick " << tick;
+    }
+    form->PollTick();
+    EXPECT_EQ(form->PollInProgress, 0);
+    EXPECT_EQ(form->RunStateGauges[2]->BackColor(), kSilent);
+    EXPECT_FALSE(form->RunStateGauges[2]->ShowText());
     EXPECT_EQ(form->RequestBusy, 0);
 }
 

@@ -3,10 +3,12 @@
 // its confirmation box, the run state and a tile clicked for its module's
 // detail window.
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
 #include "app/SeriNum.h"
+#include "platform/base/LittleEndian.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -69,6 +71,98 @@ TEST_F(ParallelE2e, ATileWithAReadingOpensItsDetailWindow) {
     }
 }
 
+// Execute unticked while module 2's answer is on its way: the answer is
+// still stored, its tile shows it and a click opens it. The poll clock is
+// driven here, so the reply time-out passes only when the test says so.
+TEST_F(ParallelE2e, AnAnswerAfterPollingStopsIsStoredAndShown) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+    ASSERT_TRUE(Click("TeButton1"));
+    MainForm->KillPollTimer();
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    // Longer than any click takes, so the stop comes first.
+    line->Sim().AddFault(sim::Fault{.kind = sim::FaultKind::Late, .module = 2, .ms = 3000});
+    auto sendNext = [] {
+        const uint32_t sent = MainForm->PollRequestCount;
+        while (MainForm->PollRequestCount == sent) MainForm->PollTick();
+    };
+    sendNext();
+    ASSERT_TRUE(Await([] { return MainForm->PollInProgress == 0; })) << "module 1 never answered";
+    sendNext();
+    ASSERT_EQ(MainForm->PollIndex, 1);
+    TGauge* tile = MainForm->RunStateGauges[1];
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_FALSE(MainForm->PC_All_Query->Checked());
+    ASSERT_TRUE(MainForm->ModuleReadings[1].timeText.empty()) << "the answer came before the stop";
+    // Not silent while the answer may still come.
+    EXPECT_NE(tile->BackColor(), 0xB0ACB9);
+    ASSERT_TRUE(Await([] { return !MainForm->ModuleReadings[1].timeText.empty(); }))
+        << "the answer after the stop was not stored";
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(Save(MainForm, "e2e-poll-late-answer.png"));
+    // The answered colour fills the tile from its left, over a state colour.
+    EXPECT_EQ(PixelIn(tile, TPoint{2, tile->Height() / 2}), 0x00FF00);
+    EXPECT_EQ(tile->ForeColor(), 0x00FF00);
+    EXPECT_NE(tile->BackColor(), 0xB0ACB9);
+
+    String shown;
+    WhenModal([&](TCustomForm* form) {
+        shown = form->Caption();
+        form->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Click(tile));
+    EXPECT_TRUE(Await([&] { return !shown.empty(); })) << "the tile opened nothing";
+    EXPECT_EQ(shown.substr(0, 10), "Module [2]");
+}
+
+// The set-up an earlier session confirmed shows in the boxes, but is not
+// stored at start: Execute then says so and what to press, in the failure
+// colour; Confirm makes it poll.
+TEST_F(ParallelE2e, ASetUpFromAnEarlierSessionAsksForConfirm) {
+    PollingRecord earlier;
+    for (int k = 0; k < 4; ++k) earlier.ModuleSelected[static_cast<size_t>(k)] = 1;
+    earlier.MultiPeriodSec = earlier.SinglePeriodSec = 1;
+    std::array<uint8_t, 264> bytes{};
+    for (size_t i = 0; i < earlier.ModuleSelected.size(); ++i)
+        StoreLe32(&bytes[i * 4], static_cast<uint32_t>(earlier.ModuleSelected[i]));
+    StoreLe32(&bytes[256], static_cast<uint32_t>(earlier.MultiPeriodSec));
+    StoreLe32(&bytes[260], static_cast<uint32_t>(earlier.SinglePeriodSec));
+    std::ofstream(folder.File("ParaRecord.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < kModules; ++k) EXPECT_EQ(MainForm->ModuleChecks[k]->Checked(), k < 4) << k;
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(Save(MainForm, "e2e-poll-nothing-confirmed.png"));
+    EXPECT_EQ(InfoLine(), "No module saved, press Confirm!");
+    // The whole text shows: the line's ends are its colour alone.
+    TControl* info = MainForm->L_Info;
+    const std::vector<uint32_t> line = PixelsOf(info);
+    const int width = info->ClientWidth();
+    ASSERT_EQ(line.size(), static_cast<size_t>(width * info->ClientHeight()));
+    constexpr uint32_t kFailureRgb = 0xFF6A6A;  // kFailureColor as the screen holds it
+    for (size_t i = 0; i < line.size(); ++i) {
+        const int x = static_cast<int>(i) % width;
+        if (x < 3 || x >= width - 3) ASSERT_EQ(line[i], kFailureRgb) << "text at the edge, " << x;
+    }
+
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(ShowPage(MainForm->TS_PraSet));
+    ASSERT_TRUE(Click("TeButton1"));
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    EXPECT_TRUE(Await([] { return !MainForm->ModuleReadings[3].timeText.empty(); }))
+        << "the confirmed set-up was not polled";
+}
+
 }  // namespace
 }  // namespace tarvel
 
@@ -100,6 +194,56 @@ TEST_F(ModeSwitchE2e, ASecondClickDuringTheSwitchIsNoSecondSwitch) {
     EXPECT_EQ(seen.back().text, "Does it disconnect other modules?");
     EXPECT_EQ(MainForm->MultiModuleMode, 0);
     EXPECT_EQ(MainForm->PC_All->GetActivePage(), MainForm->TS_TSBS);
+}
+
+// Five trips to the parallel system and back, as a person switches: the
+// tool bar reads as it did at start, on the screen and by its buttons' places.
+TEST_F(ModeSwitchE2e, TheToolBarKeepsItsOrderAfterTripsToParallelMode) {
+    StartTool();
+    const std::vector<String> order = {"TB_COMSwitch", "TB_LOG",  "TB_SingleConvert",
+                                       "TB_Load",      "TB_Save", "TB_Exit"};
+    // The buttons' part of the bar, as the screen shows it at start.
+    const TRect first = ScreenRect(Control(order.front())), last = ScreenRect(Control(order.back()));
+    const TRect strip{first.left, first.top, last.right, last.bottom};
+    auto shown = [&] {
+        EXPECT_TRUE(MovePointer(MainForm->TeStatusBar1));  // no button hot
+        Settle(MainForm->Handle());
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        if (!screen) return pixels;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x) pixels.push_back(screen->Pixel(x, y) & 0xFFFFFFu);
+        return pixels;
+    };
+    auto names = [] {
+        std::vector<TControl*> visible;
+        TTeToolBar* bar = MainForm->TeToolBar1;
+        for (int i = 0; i < bar->ControlCount(); ++i)
+            if (bar->Controls(i)->Visible()) visible.push_back(bar->Controls(i));
+        std::sort(visible.begin(), visible.end(),
+                  [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+        std::vector<String> result;
+        for (size_t i = 0; i < visible.size() && i < 6; ++i) result.push_back(visible[i]->Name());
+        return result;
+    };
+    ASSERT_EQ(names(), order);
+    const std::vector<uint32_t> atStart = shown();
+    EXPECT_TRUE(Save(MainForm, "e2e-toolbar-at-start.png"));
+
+    TControl* module = Control("TB_SingleConvert");
+    for (int trip = 1; trip <= 5; ++trip) {
+        ASSERT_TRUE(Click(module)) << trip;
+        ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode != 0; })) << trip;
+        Run(600);  // no double click
+        AnswerBox("Yes");
+        ASSERT_TRUE(Click(module)) << trip;
+        ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode == 0; })) << trip;
+        Run(600);
+    }
+    EXPECT_EQ(names(), order);
+    const std::vector<uint32_t> afterTrips = shown();
+    EXPECT_TRUE(Save(MainForm, "e2e-toolbar-after-five-trips.png"));
+    EXPECT_TRUE(atStart == afterTrips) << "the bar's buttons look different after the trips";
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 // the port's text, and a port that cannot be opened reported with its path
 // and the system's reason.
 
+#include <grp.h>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "app/Comm.h"
 #include "platform/system/ProfileFiles.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
@@ -10,7 +17,55 @@
 namespace tarvel {
 namespace {
 
-class PortDialogE2e : public ToolOnX11 {};
+class PortDialogE2e : public ToolOnX11 {
+protected:
+    // Types `path` into the port list's edit and presses Confirm; the box
+    // that follows is answered OK.
+    void ConfirmPort(const String& path, const std::string& shot = {}) {
+        WhenModal([&](TCustomForm*) {
+            TTeEffectComboBox* combo = CommForm->TECB_ComPort;
+            EXPECT_TRUE(Click(combo, TPoint{20, combo->ClientHeight() / 2}));
+            EXPECT_TRUE(Key("a", {"Control_L"}));
+            EXPECT_TRUE(Type(path));
+            AnswerBox("OK", shot);
+            EXPECT_TRUE(Click(CommForm->TeEffectButton1));
+            if (CommForm->ModalResult() == mrNone) {
+                ADD_FAILURE() << "Confirm did not close the dialog";
+                answers.clear();
+                CommForm->SetModalResult(mrCancel);
+            }
+        });
+        const size_t before = seen.size();
+        ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+        ASSERT_TRUE(Await([&] { return seen.size() >= before + 2; })) << "no box after Confirm";
+    }
+};
+
+// Root opens any file whatever its modes; this thread, which opens the port,
+// gives that up for a while so the modes refuse it as they refuse a user.
+class FileModesBind {
+public:
+    FileModesBind() {
+        if (::geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        bound_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~FileModesBind() {
+        if (bound_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    FileModesBind(const FileModesBind&) = delete;
+    FileModesBind& operator=(const FileModesBind&) = delete;
+    bool Holds() const { return ::geteuid() != 0 || bound_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool bound_ = false;
+};
 
 TEST_F(PortDialogE2e, ThePortInUseIsChosenAndAFailedPortIsExplained) {
     StartTool();
@@ -53,6 +108,74 @@ TEST_F(PortDialogE2e, ThePortInUseIsChosenAndAFailedPortIsExplained) {
               missing);
     EXPECT_EQ(MainForm->PortOpen, 0);
     EXPECT_EQ(MainForm->TB_COMSwitch->Caption(), "Open Port");
+}
+
+// A device the user may not open: the refusal names the group to join only
+// when that group may read and write the device, else the owner.
+TEST_F(PortDialogE2e, ARefusedPortNamesTheGroupOnlyWhenJoiningItWouldHelp) {
+    const passwd* user = ::getpwuid(::geteuid());
+    const group* team = ::getgrgid(::getegid());
+    ASSERT_TRUE(user && team);
+    const std::string owner = user->pw_name, groupName = team->gr_name;
+    // The owner's own rights are none, so the owner is refused as well. The
+    // box ends a text without a stop with one.
+    const struct {
+        const char* name;
+        mode_t mode;
+        std::string advice;
+    } cases[] = {
+        {"ttyGroupRw", 0060,
+         "the user must be in the group \"" + groupName + "\" that owns the device (then log in again)"},
+        {"ttyOwnerOnly", 0000, "only its owner \"" + owner + "\" may open the device."},
+        {"ttyGroupRead", 0040, "only its owner \"" + owner + "\" may open the device."},
+    };
+    StartTool();
+    for (const auto& c : cases) {
+        const std::string device = folder.File(c.name);
+        std::ofstream(device).flush();
+        ASSERT_EQ(::chmod(device.c_str(), c.mode), 0);
+        {
+            FileModesBind bind;
+            ASSERT_TRUE(bind.Holds());
+            ASSERT_NO_FATAL_FAILURE(ConfirmPort(device, std::string("e2e-port-refused-") + c.name + ".png"));
+        }
+        EXPECT_EQ(seen.back().text,
+                  "Error opening serial port (" + device + "): Permission denied; " + c.advice)
+            << c.name;
+        EXPECT_EQ(MainForm->PortOpen, 0);
+    }
+}
+
+// The port list dropped with its button: whole rows, every port in sight.
+TEST_F(PortDialogE2e, ThePortListDropsDownInWholeRows) {
+    StartTool();
+    ASSERT_TRUE(Click("TB_COMSwitch"));
+    ASSERT_TRUE(Await([] { return MainForm->PortOpen != 0; }));
+    WhenModal([&](TCustomForm*) {
+        TTeEffectComboBox* combo = CommForm->TECB_ComPort;
+        const TRect button = combo->GetButtonRect();
+        EXPECT_TRUE(Click(combo, TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+        EXPECT_TRUE(Await([&] { return combo->DroppedDown(); })) << "the list never dropped";
+        Run(300);
+        EXPECT_TRUE(SaveScreen("e2e-port-list-dropped.png"));
+        // The rows the list has room for are whole, and every port has one
+        // up to the most a list shows.
+        std::function<TTeListBox*(TComponent*)> findList = [&](TComponent* c) -> TTeListBox* {
+            for (int i = 0; i < c->ComponentCount(); ++i) {
+                if (auto* found = dynamic_cast<TTeListBox*>(c->Components(i))) return found;
+                if (TTeListBox* found = findList(c->Components(i))) return found;
+            }
+            return nullptr;
+        };
+        TTeListBox* list = findList(combo);
+        ASSERT_NE(list, nullptr);
+        const int rows = std::min(combo->Count(), combo->DropDownCount());
+        EXPECT_EQ(list->GetItemArea().Height(), rows * combo->ItemHeight()) << rows << " rows";
+        EXPECT_TRUE(Key("Escape"));
+        CommForm->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); }));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/serial/SerialPort.h"
 
 #include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,7 +63,7 @@ TEST(ListSerialPorts, RealDevicesThenStableLinksInNaturalOrder) {
     fs::remove_all(root);
 }
 
-TEST(OpenFailureReason, TheSystemsReasonAndForARefusalTheGroupToJoin) {
+TEST(OpenFailureReason, TheSystemsReasonAndForARefusalWhoMayOpenTheDevice) {
     namespace fs = std::filesystem;
     const fs::path device = fs::temp_directory_path() / ("tty-" + std::to_string(::getpid()));
     std::ofstream(device.string()).flush();
@@ -69,14 +71,32 @@ TEST(OpenFailureReason, TheSystemsReasonAndForARefusalTheGroupToJoin) {
     const gid_t gid = owner ? owner->gr_gid : 0;
     const std::string name = owner ? "dialout" : "root";
     ASSERT_EQ(::chown(device.c_str(), static_cast<uid_t>(-1), gid), 0);
-    const std::pair<int, std::string> cases[] = {
-        {EACCES, "Permission denied; the user must be in the group \"" + name +
-                     "\" that owns the device (then log in again)"},
-        {ENOENT, "No such file or directory"},
-        {EWOULDBLOCK, "it is in use by another program"},
-        {EIO, "Input/output error"},
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::string joinGroup = "Permission denied; the user must be in the group \"" + name +
+                                  "\" that owns the device (then log in again)";
+    const std::string ownerOnly =
+        "Permission denied; only its owner \"" + std::string(user->pw_name) + "\" may open the device";
+    // Only a group that may both read and write is worth joining.
+    const struct {
+        mode_t mode;
+        int error;
+        std::string reason;
+    } cases[] = {
+        {0660, EACCES, joinGroup},
+        {0060, EACCES, joinGroup},
+        {0600, EACCES, ownerOnly},
+        {0640, EACCES, ownerOnly},
+        {0620, EACCES, ownerOnly},
+        {0666, ENOENT, "No such file or directory"},
+        {0660, EWOULDBLOCK, "it is in use by another program"},
+        {0660, EIO, "Input/output error"},
     };
-    for (const auto& [error, reason] : cases) EXPECT_EQ(OpenFailureReason(device.string(), error), reason);
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(device.c_str(), c.mode), 0);
+        EXPECT_EQ(OpenFailureReason(device.string(), c.error), c.reason)
+            << std::oct << c.mode << " " << c.error;
+    }
     fs::remove(device);
     // A device that is gone names no group.
     EXPECT_EQ(OpenFailureReason(device.string(), EACCES), "Permission denied");
