@@ -1,9 +1,10 @@
 // Any bytes as the contents of the readings database, shown by the pages
 // that read it back: rows of the three tables built from the input (times,
 // serial numbers and values as texts, integers, reals, blobs or nulls, as
-// a damaged or foreign database may hold them), then the data-query page's
-// query over a range, a module and an order from the input, its delete,
-// and the chart page's query of either curve, each through its button.
+// a damaged or foreign database may hold them), then, as the input picks,
+// the data-query page's query over a range, a module and an order from the
+// input with its delete, or the chart page's query of either curve, each
+// through its button.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -80,7 +81,10 @@ void Handled(F&& run) {
     }
 }
 
+// Turning to another page repaints the whole window, which took most of an
+// input's time: an input stays on the page the last one left open.
 void ShowPage(testing::FuzzWindow& world, TTeTabSheet* sheet) {
+    if (world.form->PC_All->GetActivePage() == sheet) return;
     sheet->SetPageVisible(true);
     world.form->PC_All->SetActivePage(sheet);
     world.ui.RunUntilIdle();
@@ -114,36 +118,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const TDateTime march = EncodeDate(2024, 3, 1);
 
-    ShowPage(*world, form->TS_DataQuery);
-    pickTable(form->DQ_Table);
-    form->DQ_BeginDate->SetDateTime(march + in.Byte() % 40 - 4);
-    form->DQ_EndDate->SetDateTime(march + in.Byte() % 40 - 4);
-    Handled([&] { form->DQ_SeqNumEnter(nullptr); });
-    if (form->DQ_SeqNum->Items()->Count() > 0)
-        form->DQ_SeqNum->SetItemIndex(in.Byte() % form->DQ_SeqNum->Items()->Count());
-    const uint8_t order = in.Byte();
-    Handled([&] { form->DQ_OrderModeEnter(nullptr); });
-    if (order >= 0xF0)
-        form->DQ_OrderMode->SetText(in.Text());
-    else if (form->DQ_OrderMode->Items()->Count() > 0)
-        form->DQ_OrderMode->SetItemIndex(order % form->DQ_OrderMode->Items()->Count());
-    ui.Click(form->DQ_Query);
     if (in.Byte() & 1) {
-        ui.AnswerNextBox(in.Byte() & 1 ? mrYes : mrNo);
-        ui.Click(form->DQ_Delete);
+        ShowPage(*world, form->TS_DataQuery);
+        pickTable(form->DQ_Table);
+        form->DQ_BeginDate->SetDateTime(march + in.Byte() % 40 - 4);
+        form->DQ_EndDate->SetDateTime(march + in.Byte() % 40 - 4);
+        Handled([&] { form->DQ_SeqNumEnter(nullptr); });
+        if (form->DQ_SeqNum->Items()->Count() > 0)
+            form->DQ_SeqNum->SetItemIndex(in.Byte() % form->DQ_SeqNum->Items()->Count());
+        const uint8_t order = in.Byte();
+        Handled([&] { form->DQ_OrderModeEnter(nullptr); });
+        if (order >= 0xF0)
+            form->DQ_OrderMode->SetText(in.Text());
+        else if (form->DQ_OrderMode->Items()->Count() > 0)
+            form->DQ_OrderMode->SetItemIndex(order % form->DQ_OrderMode->Items()->Count());
+        ui.Click(form->DQ_Query);
+        if (in.Byte() & 1) {
+            ui.AnswerNextBox(in.Byte() & 1 ? mrYes : mrNo);
+            ui.Click(form->DQ_Delete);
+        }
+    } else {
+        ShowPage(*world, form->TS_DBChart);
+        pickTable(form->DBC_Table);
+        form->DBC_Curve->SetText(in.Byte() & 1 ? "Current" : "BATT");
+        form->DBC_BeginDate->SetDateTime(march + in.Byte() % 40 - 4);
+        form->DBC_EndDate->SetDateTime(march + in.Byte() % 40 - 4);
+        form->MultiModuleMode = in.Byte() & 1;
+        Handled([&] { form->DBC_SeqNumEnter(nullptr); });
+        ui.Click(form->DBC_OnceQuery);
+        for (int wheel = in.Byte() % 4; wheel > 0; --wheel)
+            ui.Wheel(form->DBC_OnceQuery, in.Byte() & 1 ? 120 : -120);
+        form->MultiModuleMode = 0;
     }
-
-    ShowPage(*world, form->TS_DBChart);
-    pickTable(form->DBC_Table);
-    form->DBC_Curve->SetText(in.Byte() & 1 ? "Current" : "BATT");
-    form->DBC_BeginDate->SetDateTime(march + in.Byte() % 40 - 4);
-    form->DBC_EndDate->SetDateTime(march + in.Byte() % 40 - 4);
-    form->MultiModuleMode = in.Byte() & 1;
-    Handled([&] { form->DBC_SeqNumEnter(nullptr); });
-    ui.Click(form->DBC_OnceQuery);
-    for (int wheel = in.Byte() % 4; wheel > 0; --wheel)
-        ui.Wheel(form->DBC_OnceQuery, in.Byte() & 1 ? 120 : -120);
-    form->MultiModuleMode = 0;
     world->Settle();
     return 0;
 }
