@@ -2,11 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace tarvel::testing {
 
-std::optional<TRect> XMappedWindowTitled(const std::string& title) {
-    Display* display = XOpenDisplay(nullptr);
+std::optional<TRect> XMappedWindowTitled(const std::string& title, const char* name) {
+    Display* display = XOpenDisplay(name);
     if (!display) return std::nullopt;
     std::optional<TRect> found;
     Window root = 0, parent = 0;
@@ -30,6 +31,35 @@ std::optional<TRect> XMappedWindowTitled(const std::string& title) {
     }
     XCloseDisplay(display);
     return found;
+}
+
+XOtherScreen::XOtherScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+XOtherScreen::~XOtherScreen() { Close(); }
+
+void XOtherScreen::Close() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+    display_ = nullptr;
+}
+
+bool XOtherScreen::Click(TPoint at) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+uint32_t XOtherScreen::Pixel(TPoint at) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return 0;
+    XImage* image = XGetImage(d, DefaultRootWindow(d), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0));
+    XDestroyImage(image);
+    return pixel;
 }
 
 }  // namespace tarvel::testing
