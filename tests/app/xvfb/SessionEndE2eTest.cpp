@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/winsys/Backend.h"
 #include "records/ReadingStore.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 #include "tests/app/xvfb/XTopWindows.h"
@@ -194,14 +195,21 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     // The clicks are taken in order: the port is open by the login's.
     ASSERT_TRUE(screen.Click(on(spots.openPort)));
     ASSERT_TRUE(screen.Click(on(spots.logIn)));
-    ASSERT_TRUE(Await([&] { return !modules.Sim().Requests().empty(); })) << "no login reached the modules";
+    ASSERT_TRUE(Await([&] { return modules.Sim().Module(0).loggedIn; })) << "no login reached the modules";
     const uint32_t before = screen.Pixel(on(spots.autoQuery));
     ASSERT_TRUE(screen.Click(on(spots.telemetryTab)));
     ASSERT_TRUE(Await([&] { return screen.Pixel(on(spots.autoQuery)) != before; }))
         << "the telemetry page never came to the front";
-    ASSERT_TRUE(screen.Click(on(spots.autoQuery)));
+    // The query refuses to start (and unchecks itself) until the module's
+    // answer to the login is in; a loaded machine may take it late.
     const fs::path csv = home / "DataAccess" / ReadingCsvFileName(ReadingTable::NoModule);
+    for (int tries = 0; tries < 3 && CsvTimes(csv).empty(); ++tries) {
+        ASSERT_TRUE(screen.Click(on(spots.autoQuery)));
+        Await([&] { return !CsvTimes(csv).empty(); }, 8000);
+    }
     ASSERT_TRUE(Await([&] { return CsvTimes(csv).size() >= 3; }, 30000)) << "no readings came in";
+    if (c.how == Ending::XServerGone)
+        EXPECT_TRUE(screen.SavePng(dir + "/e2e-program-before-display-lost.png"));
     if (c.how == Ending::XServerAndManagerGone)
         ASSERT_TRUE(manager.Heard("registered")) << "the program never joined the session manager";
 
@@ -247,6 +255,50 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     for (const auto& entry : fs::directory_iterator(home / "Info"))
         external = external || entry.path().filename().string().ends_with("外部信息.txt");
     EXPECT_TRUE(external) << "no external information log";
+}
+
+// The size of this process in memory, in KiB.
+long ResidentKib() {
+    std::istringstream status(FileText("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Ends of the session keep coming (a second signal, a logout) while the
+// close query's box is open and its loop reads the queue: the window is
+// asked once, no box opens inside the box, and the one end goes on when the
+// box is answered.
+TEST_F(SessionEndE2e, EndsWhileTheCloseQueryBoxIsOpenAreNotAskedAgain) {
+    StartTool();
+    // The clock was made and has gone: the close query says so in a box.
+    ASSERT_TRUE(MainForm->KillPollTimer());
+    MainForm->SG_SerialNum->SetCells(0, 0, "SN-0001");
+    int asked = 0;
+    TCloseQueryEvent query = MainForm->OnCloseQuery;
+    MainForm->OnCloseQuery = [&](TObject* sender, bool& canClose) {
+        ++asked;
+        query(sender, canClose);
+    };
+    const long before = ResidentKib();
+    long during = 0;
+    WhenModal(
+        [&](TCustomForm* box) {
+            for (int i = 0; i < 20; ++i) QueueSessionEnd();
+            Run(kSettleMs * 5);
+            during = ResidentKib();
+            ASSERT_TRUE(Click(Control(box, "OK")));
+        },
+        "e2e-close-query-box-during-session-end.png");
+    QueueSessionEnd();
+    ASSERT_TRUE(Await([] { return Application->Terminated(); })) << "the tool runs on";
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "delete timer fail");
+    EXPECT_LT(during - before, 64 * 1024) << before << " KiB before the box, " << during << " KiB in it";
+    const std::string ini = FileText(folder.File("ParaSeting.ini"));
+    EXPECT_NE(ini.find("Num1=SN-0001"), std::string::npos) << ini;
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SessionEndE2e,

@@ -1,5 +1,8 @@
 #include "tests/app/xvfb/XTopWindows.h"
 
+// Before X's headers, whose macros clash with ours.
+#include "platform/gdi/Gdi.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -60,6 +63,19 @@ uint32_t XOtherScreen::Pixel(TPoint at) {
     const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0));
     XDestroyImage(image);
     return pixel;
+}
+
+bool XOtherScreen::SavePng(const std::string& path) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!image) return false;
+    Surface shot(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shot.Row(y)[x] = 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return WritePng(shot, path.c_str());
 }
 
 }  // namespace tarvel::testing

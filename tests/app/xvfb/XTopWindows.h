@@ -26,6 +26,7 @@ public:
     void Close();
     bool Click(TPoint at);
     uint32_t Pixel(TPoint at);  // 0 when it cannot be read
+    bool SavePng(const std::string& path);
 
 private:
     void* display_;
