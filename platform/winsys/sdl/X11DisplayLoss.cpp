@@ -37,8 +37,13 @@ std::thread::id gWindowThread;
 // connection dead instead of ending the process.
 void KeepGoing(::Display*, void*) {}
 
+// Set while this thread is in the handler: waking the window system's
+// thread can meet the dead connection again (SDL's wake-up goes through it).
+thread_local bool tInHandler = false;
+
 int OnIoError(::Display* display) {
     bool kept = false;
+    std::function<void()> wake;
     {
         std::lock_guard<std::mutex> lock(Lock());
         if (!gLost.exchange(true)) {
@@ -48,7 +53,12 @@ int OnIoError(::Display* display) {
         }
         const auto& all = Kept();
         kept = std::find(all.begin(), all.end(), display) != all.end();
-        if (Wake()) Wake()();
+        if (!tInHandler) wake = Wake();
+    }
+    if (wake) {
+        tInHandler = true;
+        wake();
+        tInHandler = false;
     }
     if (kept) return 0;
     // A connection opened behind our back: Xlib ends the process when this
