@@ -205,6 +205,7 @@ public:
     // tick ever reaches a window that is gone.
     struct PollTimerGuard {
         uint32_t id = 0;
+        bool tried = false;  // the start-up came as far as making it
         ~PollTimerGuard();
     } PollTimer;
 

@@ -16,7 +16,9 @@ constexpr int kSerialNumRows = 32;
 }  // namespace
 
 void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
-    if (!KillPollTimer()) Application->MessageBox("delete timer fail");
+    // A clock the start-up never came to (the session ended during its
+    // boxes) failed nothing.
+    if (!KillPollTimer() && PollTimer.tried) Application->MessageBox("delete timer fail");
     canClose = true;
 }
 

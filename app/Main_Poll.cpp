@@ -119,6 +119,7 @@ void TMainForm::StartPollTimer() {
     PollTimerId = TimeSetEvent(
         kTickMs, [this] { PollTick(); }, GuiPoster());
     PollTimer.id = PollTimerId;
+    PollTimer.tried = true;
     if (PollTimerId == 0) Application->MessageBox("创建精确定时任务失败");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/sdl/SdlBackend.h"
+#include "platform/winsys/sdl/X11DisplayLoss.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -30,12 +31,17 @@ int main(int argc, char** argv) {
     tarvel::InitWindowSystem(std::move(backend));
     // The desktop's logout and a plain kill end the session: the tool saves and ends.
     if (!tarvel::WatchSessionSignals())
-        std::fprintf(stderr, "tarvel-bms: SIGTERM and SIGHUP cannot be watched\n");
+        std::fprintf(stderr, "tarvel-bms: SIGTERM, SIGHUP and SIGINT cannot be watched\n");
     // A session manager, where one runs, asks before the session ends.
     tarvel::JoinSessionManager(display, std::vector<std::string>(argv, argv + argc));
     tarvel::InitSkinLibrary();
     const int code = tarvel::RunTool();
     tarvel::DoneSkinLibrary();
     tarvel::ShutdownWindowSystem();
+    // The display went while the tool ran: it ended in order all the same.
+    if (tarvel::X11DisplayLost()) {
+        std::fprintf(stderr, "tarvel-bms: the display %s was lost\n", tarvel::LostX11DisplayName().c_str());
+        return 1;
+    }
     return code;
 }

@@ -9,6 +9,7 @@
 #include "platform/winsys/InputApi.h"
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/PaintApi.h"
+#include "platform/winsys/SessionEnd.h"
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "platform/winsys/WinsysState.h"
@@ -383,6 +384,12 @@ void QueueAppActivation(HWND window, bool active) {
 
 void QueueSessionEnd() { Enqueue(InputEvent{InputEvent::SessionEnd, TPoint{}}); }
 
+void QueueSessionEndNow() {
+    InputEvent ev{InputEvent::SessionEnd, TPoint{}};
+    ev.value = 1;
+    Enqueue(ev);
+}
+
 bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
     switch (ev.kind) {
         case InputEvent::MouseMove:
@@ -479,7 +486,12 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             }
             return false;
         case InputEvent::SessionEnd:
-            if (commit) EndDesktopSession();
+            if (commit) {
+                if (ev.value)
+                    EndDesktopSessionNow();
+                else
+                    EndDesktopSession();
+            }
             return false;
     }
     return false;

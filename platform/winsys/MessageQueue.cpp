@@ -78,8 +78,10 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, bool remove) {
         MSG routed;
         if (remove && anyInput) {
             // Taken for good whatever it becomes: route once, with its effects.
-            bool produced = RouteInput(ev, routed, true);
+            // Out of the queue first: routing may run a modal loop that
+            // reads the queue again (the end of a session asks the windows).
             EraseInput(i);
+            bool produced = RouteInput(ev, routed, true);
             if (produced && MessageInFilter(routed.message, fmin, fmax)) {
                 *msg = routed;
                 return true;
@@ -92,8 +94,8 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, bool remove) {
                 *msg = routed;
                 return true;
             }
-            produced = RouteInput(ev, routed, true);
             EraseInput(i);
+            produced = RouteInput(ev, routed, true);
             if (produced) {
                 *msg = routed;
                 return true;
@@ -103,8 +105,8 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, bool remove) {
         if (!produced && remove && i == 0) {
             // Input that makes no message (a click eaten by activation, a
             // change of activation) is done with when it reaches the head.
-            RouteInput(ev, routed, true);
             EraseInput(i);
+            RouteInput(ev, routed, true);
             continue;
         }
         ++i;

@@ -1,18 +1,22 @@
 // The end of the desktop session. Linux says so to a program with SIGTERM
-// or SIGHUP; the handler only writes to a pipe, and a thread waiting on it
-// queues the session's end for the GUI thread, where the windows are asked.
+// or SIGHUP, and a terminal with SIGINT; the handler only writes to a pipe,
+// and a thread waiting on it queues the session's end for the GUI thread,
+// where the windows are asked.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/MessageApi.h"
+#include "platform/winsys/SessionEnd.h"
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "platform/winsys/WinsysState.h"
@@ -22,8 +26,18 @@ namespace tarvel {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+// Ctrl+C presses since the last end of session was settled.
+std::atomic<int> gInterrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void OnSessionSignal(int) {
+void OnSessionSignal(int signal) {
+    // A second Ctrl+C while the first is being handled ends at once, as
+    // terminal programs do.
+    if (signal == SIGINT && gInterrupts.fetch_add(1) > 0) {
+        ::signal(SIGINT, SIG_DFL);
+        raise(SIGINT);
+        return;
+    }
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds an end to come.
@@ -64,7 +78,8 @@ bool WatchSessionSignals() {
     action.sa_handler = OnSessionSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGHUP, &action, nullptr) == 0;
+    return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGHUP, &action, nullptr) == 0 &&
+           sigaction(SIGINT, &action, nullptr) == 0;
 }
 
 std::vector<HWND> SessionWindows() {
@@ -81,10 +96,18 @@ std::vector<HWND> SessionWindows() {
 
 bool QueryEndSession(std::vector<HWND>& asked) {
     asked.clear();
+    WinsysState& s = State();
+    struct Asking {
+        WinsysState& s;
+        explicit Asking(WinsysState& state) : s(state) { s.askingSessionEnd = true; }
+        ~Asking() { s.askingSessionEnd = false; }
+    } asking(s);
     for (HWND h : SessionWindows()) {
         if (!IsWindow(h)) continue;
         asked.push_back(h);
         if (SendMessage(h, WM_QUERYENDSESSION, 0, 0) == 0) return false;
+        // Ended outright while this one was asked: nobody is asked after it.
+        if (s.sessionEndedWhileAsked) break;
     }
     return true;
 }
@@ -96,9 +119,23 @@ void TellEndSession(const std::vector<HWND>& windows, bool ends) {
 
 void EndDesktopSession() {
     if (!HasState()) return;
+    WinsysState& s = State();
+    // One at a time: a request that comes while the windows are asked (a
+    // close query's box reads the queue) is the one being asked.
+    if (s.askingSessionEnd) return;
+    s.sessionEndedWhileAsked = false;
     std::vector<HWND> asked;
     const bool ends = QueryEndSession(asked);
-    TellEndSession(asked, ends);
+    // Ended outright meanwhile: the windows know it already.
+    if (!std::exchange(s.sessionEndedWhileAsked, false)) TellEndSession(asked, ends);
+    gInterrupts = 0;
+}
+
+void EndDesktopSessionNow() {
+    if (!HasState()) return;
+    WinsysState& s = State();
+    if (s.askingSessionEnd) s.sessionEndedWhileAsked = true;
+    TellEndSession(SessionWindows(), true);
 }
 
 }  // namespace tarvel

@@ -68,9 +68,10 @@ std::vector<uint8_t> GetClipboardDib();  // empty while no bitmap is held
 // CF_TEXT and CF_UNICODETEXT: text is held; CF_DIB and CF_BITMAP: a bitmap.
 bool IsClipboardFormatAvailable(UINT format);
 
-// SIGTERM and SIGHUP from now on end the desktop session for this program
-// (QueueSessionEnd) instead of ending it at once; false when they cannot be
-// watched.
+// SIGTERM, SIGHUP and SIGINT from now on end the desktop session for this
+// program (QueueSessionEnd) instead of ending it at once; a second SIGINT
+// before that end is settled ends the program at once. False when they
+// cannot be watched.
 bool WatchSessionSignals();
 
 }  // namespace tarvel

@@ -159,6 +159,12 @@ struct WinsysState {
     bool quitPosted = false;
     int quitCode = 0;
 
+    // The end of the session: the windows are being asked (a close query
+    // may hold a box open meanwhile), and the session was ended outright
+    // while they were.
+    bool askingSessionEnd = false;
+    bool sessionEndedWhileAsked = false;
+
     std::map<std::pair<HWND, UINT>, TrayIconState> trayIcons;
 
     std::vector<Timer> timers;
@@ -216,7 +222,7 @@ void RecalcClient(Window* w, WINDOWPOS* pos);
 void SyncTopLevel(Window* w);
 void RemoveTrayIconsOf(HWND hwnd);  // Tray.cpp
 // Asks every top-level and message-only window whether the session may end,
-// then tells them whether it does.
+// then tells them whether it does; nothing while they are being asked.
 void EndDesktopSession();  // SessionEnd.cpp
 // Held while the window system starts or stops, by threads that must not
 // queue into one going away.

@@ -11,6 +11,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
 #include "platform/system/ProfileFiles.h"
+#include "platform/winsys/Backend.h"
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WinMessages.h"
@@ -167,6 +168,23 @@ TEST_F(CloseTest, AWindowWithoutTimerSaysSoAndStillWritesEverything) {
     EXPECT_EQ(Lines(LogFile("外部信息.txt")).size(), 2u);
     EXPECT_EQ(IniKey("Num1"), "SN-001");
     EXPECT_EQ(IniKey("TotalNum"), "1");
+}
+
+// The session ends while the start-up still shows its boxes, before the
+// clock was made: nothing failed, so no box; the tool saves and ends.
+TEST_F(CloseTest, ASessionEndBeforeTheClockWasMadeAsksNoBoxAndStillWritesEverything) {
+    TMainForm* form = StartRunning();
+    form->KillPollTimer();
+    form->PollTimer.tried = false;
+    form->SG_SerialNum->SetCells(0, 0, "SN-001");
+    const size_t boxes = ui_.Boxes().size();
+    QueueSessionEnd();
+    ui_.RunUntilIdle();
+
+    EXPECT_EQ(ui_.Boxes().size(), boxes) << ui_.Boxes().back().text;
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Lines(LogFile("外部信息.txt")).size(), 2u);
+    EXPECT_EQ(IniKey("Num1"), "SN-001");
 }
 
 TEST_F(CloseTest, ALogThatCannotBeWrittenKeepsItsTextAndTheInfoLineSaysSo) {

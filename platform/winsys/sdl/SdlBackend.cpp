@@ -23,6 +23,7 @@
 #include "platform/winsys/sdl/SessionClient.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
 #include "platform/winsys/sdl/X11CompositorWatch.h"
+#include "platform/winsys/sdl/X11DisplayLoss.h"
 
 namespace tarvel {
 
@@ -158,6 +159,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
     InstallX11ErrorReporter();
+    WatchX11DisplayLoss({});
     int failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (failed && videoDriver.empty() && !EnvSet("SDL_VIDEODRIVER")) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -172,6 +174,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     if (b->x11_) b->compositorWatch_ = X11CompositorWatch::Open([raw = b.get()] { raw->Wake(); });
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
+    if (b->x11_) WatchX11DisplayLoss([raw = b.get()] { raw->Wake(); });
     SDL_StartTextInput();
     b->sound_ = MakeSdlSoundOutput();
     SetSoundOutput(b->sound_);
@@ -179,8 +182,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
 }
 
 SdlBackend::~SdlBackend() {
+    if (x11_) WatchX11DisplayLoss({});
     compositorWatch_.reset();  // its thread wakes this backend
     session_.reset();
+    // SDL waits for the server's answer to a window going, which a lost
+    // display never gives: what SDL holds stays until the process ends.
+    if (DisplayLost()) {
+        clipboardOwner_.reset();
+        X11CloseQueries();
+        return;
+    }
     if (CurrentSoundOutput() == sound_) SetSoundOutput(nullptr);
     sound_.reset();
     for (auto& [hwnd, t] : tops_)
@@ -303,6 +314,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
                                 std::max(1, info.bounds.Width()), std::max(1, info.bounds.Height()), flags);
     if (t.argb) SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     if (!t.window) return false;
+    if (x11_) KeepX11ConnectionOf(t.window);
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
     ApplyShape(t);
@@ -319,12 +331,17 @@ void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
     stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), t.window), stacked_.end());
-    SDL_DestroyWindow(t.window);
+    if (!DisplayLost()) SDL_DestroyWindow(t.window);
     t.window = nullptr;
     t.info.visible = false;
 }
 
 void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
+    // Nothing is shown any more; SDL would wait for the server's answer.
+    if (DisplayLost()) {
+        t.info = info;
+        return;
+    }
     // A popup, a tool window and an ordinary window differ from their
     // creation on, as does the 32-bit visual. A window keeps that visual
     // once it has it: its pixels are then shown opaque, which the server
@@ -547,7 +564,7 @@ bool SdlBackend::AddTrayIcon(HWND notify, UINT id, UINT callbackMessage, const s
         PaintTrayIcon(it->second);
         return true;
     }
-    if (!x11_) return false;
+    if (!x11_ || DisplayLost()) return false;
     SDL_Window* window =
         SDL_CreateWindow(tip.c_str(), 0, 0, kTrayIconSize, kTrayIconSize,
                          SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
@@ -567,7 +584,7 @@ bool SdlBackend::AddTrayIcon(HWND notify, UINT id, UINT callbackMessage, const s
 void SdlBackend::RemoveTrayIcon(HWND notify, UINT id) {
     auto it = trays_.find({notify, id});
     if (it == trays_.end()) return;
-    if (it->second.window) SDL_DestroyWindow(it->second.window);
+    if (it->second.window && !DisplayLost()) SDL_DestroyWindow(it->second.window);
     trays_.erase(it);
 }
 

@@ -156,8 +156,10 @@ private:
     void TranslateDrop(const SDL_Event& ev);
 
     bool x11_ = false;
-    unsigned long argbVisual_ = 0;                         // the X server's 32-bit visual, 0 without one
-    std::shared_ptr<SoundOutput> sound_;                   // the sound output while this display is open
+    bool DisplayLost() const;
+    bool lossTold_ = false;               // the windows were told the session ends with the display
+    unsigned long argbVisual_ = 0;        // the X server's 32-bit visual, 0 without one
+    std::shared_ptr<SoundOutput> sound_;  // the sound output while this display is open
     std::unique_ptr<X11ClipboardOwner> clipboardOwner_;    // made at the first picture copied
     std::unique_ptr<X11CompositorWatch> compositorWatch_;  // on X11, while the display is open
     std::unique_ptr<SessionClient> session_;               // while the program is in a managed session

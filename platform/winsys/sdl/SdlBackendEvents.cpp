@@ -9,10 +9,12 @@
 #include <utility>
 
 #include "platform/base/Strings.h"
+#include "platform/winsys/SessionEnd.h"
 #include "platform/winsys/Winsys.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 #include "platform/winsys/sdl/SdlKeys.h"
 #include "platform/winsys/sdl/SessionClient.h"
+#include "platform/winsys/sdl/X11DisplayLoss.h"
 
 namespace tarvel {
 
@@ -41,8 +43,20 @@ bool MouseButtonOf(uint8_t sdlButton, MouseButton& out) {
 
 }  // namespace
 
+bool SdlBackend::DisplayLost() const { return x11_ && X11DisplayLost(); }
+
 void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
     uint32_t wait = timeoutMs;
+    if (DisplayLost()) {
+        // SDL's wait would find the dead socket readable at once, for ever;
+        // the program is ending, and others still wake it through SDL's queue.
+        SDL_Event ev;
+        const uint32_t end = Now() + std::min<uint32_t>(wait, 20);
+        while (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 &&
+               static_cast<int32_t>(end - Now()) > 0)
+            SDL_Delay(1);
+        return;
+    }
     if (focusLossPending_) {
         uint32_t gone = Now() - focusLostAt_;
         wait = std::min(wait, gone >= kFocusLossGraceMs ? 0 : kFocusLossGraceMs - gone);
@@ -76,6 +90,11 @@ void SdlBackend::PumpEvents() {
     // keys; asking for them before it is taken would undo it.
     if (!activationQueued_) KeepKeyboard();
     FollowCaret();
+    // The display went: the session ends with it, once, unasked.
+    if (!lossTold_ && DisplayLost()) {
+        lossTold_ = true;
+        QueueSessionEndNow();
+    }
 }
 
 TPoint SdlBackend::ToScreen(uint32_t windowId, int x, int y) {

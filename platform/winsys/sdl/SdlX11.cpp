@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/winsys/sdl/X11DisplayLoss.h"
+
 namespace tarvel {
 
 namespace {
@@ -76,13 +78,21 @@ int ReportXError(::Display* display, XErrorEvent* error) {
 }  // namespace
 
 bool X11OpenQueries() {
-    if (!gQueries) gQueries = XOpenDisplay(nullptr);
+    if (!gQueries) {
+        gQueries = XOpenDisplay(nullptr);
+        KeepX11ConnectionOnLoss(gQueries);
+    }
     return gQueries != nullptr;
 }
 
 void X11CloseQueries() {
-    if (gQueries) XCloseDisplay(gQueries);
+    if (gQueries && ReleaseX11Connection(gQueries)) XCloseDisplay(gQueries);
     gQueries = nullptr;
+}
+
+void KeepX11ConnectionOf(SDL_Window* window) {
+    XHandles x;
+    if (HandlesOf(window, x)) KeepX11ConnectionOnLoss(x.display);
 }
 
 bool X11CompositorRunning() {

@@ -13,6 +13,9 @@ struct SDL_Window;
 namespace tarvel {
 
 bool IsX11Window(SDL_Window* window);
+// SDL's own connection, reached through its window, kept on the display's
+// loss (X11DisplayLoss.h).
+void KeepX11ConnectionOf(SDL_Window* window);
 // Xlib's default error handler ends the process. A request about a window the
 // server has already dropped (a race with the window manager) must not end
 // the tool: errors are reported on stderr instead. Installed before SDL

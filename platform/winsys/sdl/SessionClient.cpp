@@ -28,6 +28,7 @@
 
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/GuiTasks.h"
+#include "platform/winsys/SessionEnd.h"
 
 namespace tarvel {
 
@@ -383,7 +384,7 @@ void SessionClient::StopWatching() {
 
 void SessionClient::Die() {
     waitingWindows_.clear();
-    TellEndSession(SessionWindows(), true);
+    EndDesktopSessionNow();
     // The manager waits for us to go.
     if (conn_) {
         StopWatching();

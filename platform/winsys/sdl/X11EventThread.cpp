@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/winsys/sdl/X11DisplayLoss.h"
+
 namespace tarvel {
 
 std::unique_ptr<X11EventThread> X11EventThread::Open() {
@@ -12,14 +14,24 @@ std::unique_ptr<X11EventThread> X11EventThread::Open() {
     if (pipe2(t->wake_, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
     t->display_ = XOpenDisplay(nullptr);
     if (!t->display_) return nullptr;
+    KeepX11ConnectionOnLoss(t->display_);
     return t;
 }
 
 X11EventThread::~X11EventThread() {
     stop_ = true;
     Wake();
-    if (thread_.joinable()) thread_.join();
-    if (display_) XCloseDisplay(display_);
+    if (thread_.joinable()) {
+        // Ended on its own thread, which happens only as the process ends
+        // from within a turn (exit never comes back): it cannot wait for
+        // itself, and the process's end takes it and its connection.
+        if (thread_.get_id() == std::this_thread::get_id()) {
+            thread_.detach();
+            return;
+        }
+        thread_.join();
+    }
+    if (display_ && ReleaseX11Connection(display_)) XCloseDisplay(display_);
     for (int fd : wake_)
         if (fd >= 0) close(fd);
 }
@@ -37,7 +49,9 @@ void X11EventThread::Wake() {
 }
 
 void X11EventThread::Run() {
-    while (!stop_) {
+    // A lost display has nothing more to say: its socket would wake the
+    // wait at once, for ever.
+    while (!stop_ && !X11DisplayLost()) {
         turn_();
         XFlush(display_);
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};

@@ -2,7 +2,8 @@
 // An X connection of its own, served by a thread of its own: the thread
 // takes its turn, then sleeps until the server sends something, the owner
 // wakes it, or the wait runs out. Ending it stops and joins the thread
-// before the connection is closed.
+// before the connection is closed, from any thread but its own. The thread
+// stops once the display is lost.
 
 #include <atomic>
 #include <functional>

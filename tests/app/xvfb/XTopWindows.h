@@ -2,6 +2,7 @@
 // The windows other programs show on the test's X server, found by their
 // title, for tests that start the tool as its own process.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,25 @@
 namespace tarvel::testing {
 
 // The screen rectangle of the mapped top-level window titled `title`, or
-// nothing while there is none.
-std::optional<TRect> XMappedWindowTitled(const std::string& title);
+// nothing while there is none; on the test's X server unless `display` names another.
+std::optional<TRect> XMappedWindowTitled(const std::string& title, const char* display = nullptr);
+
+// Another X server than the test's (a program's own): clicks through its
+// XTest extension and its screen's pixels.
+class XOtherScreen {
+public:
+    explicit XOtherScreen(const std::string& display);
+    ~XOtherScreen();
+    XOtherScreen(const XOtherScreen&) = delete;
+    XOtherScreen& operator=(const XOtherScreen&) = delete;
+    bool Open() const { return display_ != nullptr; }
+    void Close();
+    bool Click(TPoint at);
+    uint32_t Pixel(TPoint at);  // 0 when it cannot be read
+    bool SavePng(const std::string& path);
+
+private:
+    void* display_;
+};
 
 }  // namespace tarvel::testing

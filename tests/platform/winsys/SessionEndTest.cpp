@@ -1,13 +1,16 @@
 // The end of the desktop session: every top-level and message-only window
-// is asked and then told, one refusal keeps the session, and SIGTERM and
-// SIGHUP come to the same path through the event loop.
+// is asked and then told, one refusal keeps the session, SIGTERM, SIGHUP
+// and SIGINT come to the same path through the event loop, and a request
+// that comes while the windows are asked is not asked again.
 
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "WinsysFixture.h"
+#include "platform/winsys/SessionEnd.h"
 
 namespace tarvel {
 namespace {
@@ -64,9 +67,9 @@ TEST_F(SessionEnd, ARefusalKeepsTheSessionAndTellsTheWindowsAskedSoFar) {
     EXPECT_TRUE(Messages(message, {WM_QUERYENDSESSION, WM_ENDSESSION}).empty());
 }
 
-TEST_F(SessionEnd, SigtermAndSighupEndTheSessionThroughTheEventLoop) {
+TEST_F(SessionEnd, SigtermSighupAndSigintEndTheSessionThroughTheEventLoop) {
     ASSERT_TRUE(WatchSessionSignals());
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         log.clear();
         ASSERT_EQ(raise(signal), 0);
         // Nothing runs in the handler: the windows hear of it when messages are taken.
@@ -74,6 +77,54 @@ TEST_F(SessionEnd, SigtermAndSighupEndTheSessionThroughTheEventLoop) {
         ASSERT_TRUE(PumpUntilTold(first)) << signal;
         EXPECT_EQ(Last(first, WM_ENDSESSION)->wParam, 1u);
         EXPECT_TRUE(Last(message, WM_ENDSESSION));
+    }
+}
+
+// A close query that opens a box reads the queue while the windows are asked;
+// another request for the session's end (a second signal, a logout) comes
+// in then. Nested at most a few deep so that a fault shows as counts, not as
+// an overflowing stack.
+class SessionEndDuringQuery : public SessionEnd {
+protected:
+    // While `first` is asked, `during` runs and the queue is read as a box does.
+    void AskWithBox(std::function<void()> during) {
+        SetHandler(first, [this, during](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_QUERYENDSESSION || ++depth > 3) return std::nullopt;
+            during();
+            Pump();
+            --depth;
+            return std::nullopt;
+        });
+    }
+    int depth = 0;
+};
+
+TEST_F(SessionEndDuringQuery, ASecondRequestIsNotAskedAgain) {
+    AskWithBox([] { QueueSessionEnd(); });
+    QueueSessionEnd();
+    Pump();
+    for (HWND h : {first, hidden, message})
+        EXPECT_EQ(Messages(h, {WM_QUERYENDSESSION, WM_ENDSESSION}),
+                  (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}))
+            << h;
+    // The queue is empty: the request was dropped, not kept for later.
+    log.clear();
+    Pump();
+    EXPECT_TRUE(Messages(first, {WM_QUERYENDSESSION, WM_ENDSESSION}).empty());
+}
+
+TEST_F(SessionEndDuringQuery, AnEndWithoutAskingTellsEveryWindowOnceAndTheQueryTellsNothingMore) {
+    AskWithBox([] { QueueSessionEndNow(); });
+    QueueSessionEnd();
+    Pump();
+    // Told inside the box; nobody is asked after it, nobody told twice.
+    EXPECT_EQ(Messages(first, {WM_QUERYENDSESSION, WM_ENDSESSION}),
+              (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
+    EXPECT_TRUE(Messages(hidden, {WM_QUERYENDSESSION}).empty());
+    for (HWND h : {first, hidden, message}) {
+        EXPECT_EQ(Messages(h, {WM_ENDSESSION}).size(), 1u) << h;
+        ASSERT_TRUE(Last(h, WM_ENDSESSION));
+        EXPECT_EQ(Last(h, WM_ENDSESSION)->wParam, 1u);
     }
 }
 

@@ -73,6 +73,14 @@ public:
         if (reader_.joinable()) reader_.join();
     }
     const std::string& Address() const { return address_; }
+    // Gone at once, as with its session.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
     void Send(const std::string& command) {
         const std::string line = command + "\n";
         [[maybe_unused]] ssize_t n = write(commands_, line.data(), line.size());

@@ -46,18 +46,18 @@ bool Done(::Display* d) {
 
 }  // namespace
 
-bool StartXvfb(std::string& why) {
+bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why) {
     int fds[2];
     if (pipe(fds) != 0) {
         why = "no pipe";
         return false;
     }
-    gServer = fork();
-    if (gServer < 0) {
+    pid = fork();
+    if (pid < 0) {
         why = "cannot fork";
         return false;
     }
-    if (gServer == 0) {
+    if (pid == 0) {
         // A test run that dies takes its server with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
@@ -85,11 +85,19 @@ bool StartXvfb(std::string& why) {
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
         why = "Xvfb did not start (is it installed?)";
-        StopXvfb();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
         return false;
     }
     number.erase(number.find('\n'));
-    std::string display = ":" + number;
+    display = ":" + number;
+    return true;
+}
+
+bool StartXvfb(std::string& why) {
+    std::string display;
+    if (!LaunchXvfb(gServer, display, why)) return false;
     setenv("DISPLAY", display.c_str(), 1);
     return true;
 }

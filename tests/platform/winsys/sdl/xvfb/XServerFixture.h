@@ -3,6 +3,8 @@
 // extension. X's headers stay in XServerFixture.cpp: their macros clash with
 // everything.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -23,6 +25,9 @@ class SdlBackend;
 // Starts Xvfb and sets DISPLAY for this process; false, with the reason,
 // when it cannot start.
 bool StartXvfb(std::string& why);
+// Another server beside it, for a test that ends it: its display name; the
+// test's DISPLAY is left alone.
+bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why);
 void StopXvfb();
 // The body of an X server test program's main after InitGoogleTest: runs the
 // tests on an Xvfb of their own on SDL's X11 driver, or answers 77 (skipped)
