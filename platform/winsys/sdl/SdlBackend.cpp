@@ -5,6 +5,8 @@
 #include "platform/winsys/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,7 +176,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     if (b->x11_) b->compositorWatch_ = X11CompositorWatch::Open([raw = b.get()] { raw->Wake(); });
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
-    if (b->x11_) WatchX11DisplayLoss([raw = b.get()] { raw->Wake(); });
+    if (b->x11_) {
+        b->wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        WatchX11DisplayLoss([raw = b.get()] { raw->Wake(); });
+    }
     SDL_StartTextInput();
     b->sound_ = MakeSdlSoundOutput();
     SetSoundOutput(b->sound_);
@@ -203,6 +208,7 @@ SdlBackend::~SdlBackend() {
     SDL_StopTextInput();
     X11CloseQueries();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 std::string SdlBackend::VideoDriver() const {
@@ -314,7 +320,10 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
                                 std::max(1, info.bounds.Width()), std::max(1, info.bounds.Height()), flags);
     if (t.argb) SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
     if (!t.window) return false;
-    if (x11_) KeepX11ConnectionOf(t.window);
+    if (x11_) {
+        ::_XDisplay* connection = KeepX11ConnectionOf(t.window);
+        if (!sdlDisplay_) sdlDisplay_ = connection;
+    }
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
     ApplyShape(t);

@@ -18,6 +18,8 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+struct _XDisplay;
+
 namespace tarvel {
 
 class SessionClient;
@@ -165,6 +167,13 @@ private:
     std::unique_ptr<SessionClient> session_;               // while the program is in a managed session
     uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
+    // On X11 the window system waits on SDL's connection and this eventfd,
+    // not in SDL's wait: SDL wakes that through a second connection of its
+    // own, which a gone server turns into an exit from the waking thread, or
+    // a hold on SDL's queue for ever.
+    ::_XDisplay* sdlDisplay_ = nullptr;
+    int wakeFd_ = -1;
+    void WaitOnConnection(uint32_t timeoutMs);
     std::map<HWND, TopLevel> tops_;
     std::vector<HWND> order_;           // top first, as last restacked
     std::vector<SDL_Window*> stacked_;  // the shown windows as last stacked on the display

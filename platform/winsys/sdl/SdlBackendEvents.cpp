@@ -3,6 +3,8 @@
 // activation, close, minimize and restore requests).
 
 #include <SDL2/SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +15,7 @@
 #include "platform/winsys/Winsys.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 #include "platform/winsys/sdl/SdlKeys.h"
+#include "platform/winsys/sdl/SdlX11.h"
 #include "platform/winsys/sdl/SessionClient.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 
@@ -61,7 +64,9 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
         uint32_t gone = Now() - focusLostAt_;
         wait = std::min(wait, gone >= kFocusLossGraceMs ? 0 : kFocusLossGraceMs - gone);
     }
-    if (wait == INFINITE)
+    if (sdlDisplay_ && wakeFd_ >= 0)
+        WaitOnConnection(wait);
+    else if (wait == INFINITE)
         SDL_WaitEvent(nullptr);
     else
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(wait, INT_MAX)));
@@ -74,6 +79,21 @@ void SdlBackend::Wake() {
     SDL_Event ev{};
     ev.type = wakeEvent_;
     if (SDL_PushEvent(&ev) != 1) wakePending_ = false;
+    // After the push, so a wait woken here finds the event queued.
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
+    }
+}
+
+void SdlBackend::WaitOnConnection(uint32_t timeoutMs) {
+    SDL_Event ev;
+    if (SDL_PeepEvents(&ev, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    if (X11EventsWaiting(sdlDisplay_) || DisplayLost()) return;
+    pollfd fds[2] = {{X11ConnectionFd(sdlDisplay_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    poll(fds, 2, timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<uint32_t>(timeoutMs, INT_MAX)));
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
 }
 
 void SdlBackend::PumpEvents() {

@@ -90,10 +90,16 @@ void X11CloseQueries() {
     gQueries = nullptr;
 }
 
-void KeepX11ConnectionOf(SDL_Window* window) {
+::Display* KeepX11ConnectionOf(SDL_Window* window) {
     XHandles x;
-    if (HandlesOf(window, x)) KeepX11ConnectionOnLoss(x.display);
+    if (!HandlesOf(window, x)) return nullptr;
+    KeepX11ConnectionOnLoss(x.display);
+    return x.display;
 }
+
+bool X11EventsWaiting(::Display* display) { return !X11DisplayLost() && XPending(display) > 0; }
+
+int X11ConnectionFd(::Display* display) { return ConnectionNumber(display); }
 
 bool X11CompositorRunning() {
     if (!gQueries) return false;

@@ -10,12 +10,19 @@
 
 struct SDL_Window;
 
+struct _XDisplay;
+
 namespace tarvel {
 
 bool IsX11Window(SDL_Window* window);
 // SDL's own connection, reached through its window, kept on the display's
-// loss (X11DisplayLoss.h).
-void KeepX11ConnectionOf(SDL_Window* window);
+// loss (X11DisplayLoss.h); null when the window is not an X11 one.
+::_XDisplay* KeepX11ConnectionOf(SDL_Window* window);
+// Flushes the connection's requests and tells whether events wait in it,
+// read or not; false once the connection is dead.
+bool X11EventsWaiting(::_XDisplay* display);
+// The connection's socket, to wait on.
+int X11ConnectionFd(::_XDisplay* display);
 // Xlib's default error handler ends the process. A request about a window the
 // server has already dropped (a race with the window manager) must not end
 // the tool: errors are reported on stderr instead. Installed before SDL
