@@ -129,15 +129,14 @@ TEST_F(ShellViewsOnX11, TheComboRootedAtTheDesktopOpensOnMyComputersFileSystems)
     ASSERT_TRUE(XButton(1, true));
     ASSERT_TRUE(XButton(1, false));
     ASSERT_TRUE(RunUntil([&] { return combo->DroppedDown(); })) << "the list did not open";
-    Run(300);
     // The form and the top of the list below it, as the screen shows them:
     // the desktop, My Computer and its file systems; not the machine's own
     // folders further down, nor the scroll bar, whose thumb counts them.
     const TRect window = WindowRect(form->Handle());
     const TPoint below = combo->ClientToScreen(TPoint{combo->Width(), combo->Height()});
     Calm(form->Handle());
-    EXPECT_TRUE(ScreenMatchesReferenceNow(TRect{window.left, window.top, below.x - 20, below.y + 70},
-                                          "shell_combo_my_computer.png"));
+    EXPECT_TRUE(ScreenMatchesReference(TRect{window.left, window.top, below.x - 20, below.y + 70},
+                                       "shell_combo_my_computer.png"));
     ShellMountTable = "/proc/self/mountinfo";
     delete form;
 }
