@@ -983,7 +983,10 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
                              }});
         }
 
-        const DWORD deadline = GetTickCount() + 8000;
+        // Every step waits for what it needs; the chain as a whole has what
+        // a loaded machine takes for its few steps, the sub-menu's delay and
+        // the server's answers.
+        const DWORD deadline = GetTickCount() + 4 * kScreenWait;
         bool timedOut = false;
         Application->OnIdle = [&](TObject*, bool& done) {
             if (MenuLoopLevel() == 0) return;
@@ -1001,7 +1004,7 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
         menu->Popup(200, 150);
         Application->OnIdle = nullptr;
         Application->ProcessMessages();
-        RunUntil([&] { return chosen == c.chosen && contentPresses == c.contentPresses; }, 1500);
+        RunUntil([&] { return chosen == c.chosen && contentPresses == c.contentPresses; }, kScreenWait);
         EXPECT_FALSE(timedOut) << "the menu stayed open";
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(contentPresses, c.contentPresses);
