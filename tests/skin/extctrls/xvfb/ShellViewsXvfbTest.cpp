@@ -25,6 +25,8 @@
 namespace tarvel {
 namespace {
 
+using testing::kScreenWait;
+
 namespace fs = std::filesystem;
 
 class ShellViewsOnX11 : public testing::SkinXvfbTest {
@@ -86,8 +88,11 @@ TEST_F(ShellViewsOnX11, ATreeAndAReportSideBySide) {
         TCustomForm* dialog = Screen->ActiveForm();
         if (pictured || Application->ModalLevel() == 0 || !dialog || dialog == form) return;
         done = false;
+        // Pictured once its window is on the screen and has come to the
+        // front, a loaded machine's time at most.
         if (!shownAt) shownAt = GetTickCount();
-        if (GetTickCount() - shownAt < 500) return;
+        const bool shown = sdl->WindowPixels(dialog->Handle()) && GetForegroundWindow() == dialog->Handle();
+        if (!shown && GetTickCount() - shownAt < kScreenWait) return;
         caption = dialog->Caption();
         pictured = Save(dialog->Handle(), "shell_properties.png");
         XKey("Return", true);
@@ -97,7 +102,7 @@ TEST_F(ShellViewsOnX11, ATreeAndAReportSideBySide) {
     XKey("Return", true);
     XKey("Return", false);
     XKey("Alt_L", false);
-    RunUntil([&] { return pictured && Application->ModalLevel() == 0; }, 10000);
+    RunUntil([&] { return pictured && Application->ModalLevel() == 0; }, 2 * kScreenWait);
     Application->OnIdle = nullptr;
     EXPECT_EQ(caption, "readme.txt Properties");
     EXPECT_TRUE(pictured);
