@@ -5,7 +5,7 @@
 #
 #   -D EXECUTABLE=... -D NAME=... -D OUTPUT=... -D TIMEOUT=... -D RESULTS=...
 #   [-D LABELS=a|b]  labels of every suite besides its folder's
-#   [-D SKIP_RETURN_CODE=77] [-D COST=...] [-D RESOURCE_LOCK=...]
+#   [-D SKIP_RETURN_CODE=77] [-D COST=...] [-D RESOURCE_LOCK=...] [-D ENVIRONMENT=VAR=value]
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -28,6 +28,9 @@ foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK)
     string(APPEND extra " ${property} ${${property}}")
   endif()
 endforeach()
+if(DEFINED ENVIRONMENT)
+  string(APPEND extra " ENVIRONMENT [==[${ENVIRONMENT}]==]")
+endif()
 
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")

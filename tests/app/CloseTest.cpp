@@ -68,7 +68,7 @@ TEST_F(CloseTest, SigtermSavesAndEndsTheToolUnlessTheWindowRefuses) {
     };
     // The signal is heard on another thread; the window hears of it in the loop.
     auto runUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
+        for (int i = 0; i < 1500 && !done(); ++i) {  // fifteen seconds on a loaded machine
             ui_.RunUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

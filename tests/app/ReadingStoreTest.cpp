@@ -138,6 +138,7 @@ TEST_F(ReadingStoreOfTheWindow, ClosingWaitsForTheRowsTheDatabaseHeldBack) {
     Show();
     ASSERT_EQ(form_->Readings->Pending(), 2u);
     std::thread release([&] {
+        // Held a while on purpose: the closing window meanwhile waits for it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         other.Execute("COMMIT");
     });

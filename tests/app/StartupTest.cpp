@@ -111,7 +111,7 @@ TEST_F(StartupTest, AFirstStartMakesTheWindowsTheFoldersTheRecordsAndTheClock) {
     // The 10 ms clock runs: a reply wait started now is given up by it.
     ASSERT_NE(form->PollTimerId, 0u);
     form->ReplyTimeoutTicks = 1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (form->ReplyTimeoutCount == 0 && std::chrono::steady_clock::now() < deadline) {
         ui_.RunUntilIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

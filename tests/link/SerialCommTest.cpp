@@ -45,6 +45,14 @@ protected:
     }
     void TearDown() override { comm_.StopComm(); }
 
+    // Waits, not running the queue, until it holds `n` tasks or fifteen
+    // seconds (a loaded machine's time) have passed.
+    bool WaitQueued(size_t n) {
+        for (const auto end = std::chrono::steady_clock::now() + 15s;
+             gui_.Queued() < n && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(1ms);
+        return gui_.Queued() >= n;
+    }
     size_t Received() const {
         size_t n = 0;
         for (const Bytes& c : chunks_) n += c.size();
@@ -79,7 +87,7 @@ TEST_F(SerialCommTest, APauseOverTheReadIntervalSplitsAChunk) {
     pty_.WriteAll(part.data(), part.size());
     std::this_thread::sleep_for(150ms);
     pty_.WriteAll(part.data(), part.size());
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 2000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
     gui_.RunFor(150ms);
     ASSERT_EQ(chunks_.size(), 2u);
     EXPECT_EQ(chunks_[0].size(), 10u);
@@ -89,7 +97,7 @@ TEST_F(SerialCommTest, APauseOverTheReadIntervalSplitsAChunk) {
     pty_.WriteAll(part.data(), part.size());
     std::this_thread::sleep_for(20ms);
     pty_.WriteAll(part.data(), part.size());
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 2000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
     gui_.RunFor(150ms);
     EXPECT_EQ(chunks_.size(), 1u);
 }
@@ -103,11 +111,11 @@ TEST_F(SerialCommTest, BytesAreUndeliveredUntilTheWindowHasThem) {
     pty_.WriteAll(part.data(), part.size());
     // Nothing runs the window's queue: the bytes wait in the driver, the
     // reader's chunk or the queue.
-    const auto deadline = std::chrono::steady_clock::now() + 2000ms;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (comm_.Undelivered() != 10 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(comm_.Undelivered(), 10u);
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10; }, 2000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10; }, 15s));
     EXPECT_EQ(comm_.Undelivered(), 0u);
 }
 
@@ -117,7 +125,7 @@ TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
     ASSERT_TRUE(comm_.WriteCommData(data.data(), static_cast<uint16_t>(data.size())));
     EXPECT_EQ(ReadFromMaster(pty_, data.size()), data);
     pty_.WriteAll(data.data(), data.size());
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == data.size(); }, 2000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == data.size(); }, 15s));
     EXPECT_EQ(chunks_[0], data);
 }
 
@@ -181,7 +189,7 @@ TEST_F(SerialCommTest, StartErrorsHaveTheirTexts) {
 TEST_F(SerialCommTest, ClosingTheFarEndIsAHangUp) {
     comm_.StartComm();
     pty_.Close();
-    ASSERT_TRUE(gui_.RunUntil([&] { return hangups_ == 1; }, 2000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return hangups_ == 1; }, 15s));
     EXPECT_TRUE(comm_.Failed());
     const uint8_t byte = 1;
     EXPECT_FALSE(comm_.WriteCommData(&byte, 1));
@@ -208,7 +216,7 @@ TEST_F(SerialCommTest, SendQueueEmptyIsReported) {
     comm_.WriteCommData(frame.data(), 8);
     comm_.WriteCommData(frame.data(), 8);
     EXPECT_EQ(ReadFromMaster(pty_, 16).size(), 16u);
-    ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ >= 2 && comm_.SendQueueEmpty(); }, 1000ms));
+    ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ >= 2 && comm_.SendQueueEmpty(); }, 15s));
 }
 
 TEST_F(SerialCommTest, StopJoinsWhileTheWriterIsBlocked) {
@@ -228,7 +236,8 @@ TEST_F(SerialCommTest, ChunksOfAStoppedSessionAreDropped) {
     comm_.StartComm();
     const Bytes data(5, 0x33);
     pty_.WriteAll(data.data(), data.size());
-    std::this_thread::sleep_for(250ms);  // delivered to the queue, not yet run
+    // Delivered to the queue, not yet run.
+    ASSERT_TRUE(WaitQueued(1)) << "the chunk never reached the window's queue";
     comm_.StopComm();
     gui_.RunPending();
     EXPECT_TRUE(chunks_.empty());
@@ -236,7 +245,7 @@ TEST_F(SerialCommTest, ChunksOfAStoppedSessionAreDropped) {
     // A new session works as before.
     comm_.StartComm();
     pty_.WriteAll(data.data(), data.size());
-    EXPECT_TRUE(gui_.RunUntil([&] { return Received() == 5; }, 2000ms));
+    EXPECT_TRUE(gui_.RunUntil([&] { return Received() == 5; }, 15s));
 }
 
 TEST_F(SerialCommTest, ComponentGoneBeforeItsTasksRun) {
@@ -247,7 +256,7 @@ TEST_F(SerialCommTest, ComponentGoneBeforeItsTasksRun) {
     comm->StartComm();
     const uint8_t byte = 7;
     pty_.WriteAll(&byte, 1);
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(WaitQueued(1)) << "the chunk never reached the window's queue";
     comm.reset();
     gui_.RunPending();
     EXPECT_EQ(seen, 0);
@@ -261,10 +270,7 @@ TEST_F(SerialCommTest, ChunksCarryTheTickTheirBytesCameAt) {
     struct RestoreTicks {
         ~RestoreTicks() { SetTickSource(nullptr); }
     } restore;
-    const auto waitQueued = [&](size_t n) {
-        for (int i = 0; i < 200 && gui_.Queued() < n; ++i) std::this_thread::sleep_for(10ms);
-        return gui_.Queued() == n;
-    };
+    const auto waitQueued = [&](size_t n) { return WaitQueued(n) && gui_.Queued() == n; };
     const Bytes reply = BuildFrame(1, 0x83, Bytes(40, 0x5A));
     const size_t half = reply.size() / 2;
     struct Case {

@@ -120,6 +120,7 @@ TEST_F(ReadingDatabaseTest, AnotherWritersLockIsWaitedFor) {
     Database other(path_);
     other.Execute("BEGIN EXCLUSIVE");
     std::thread release([&] {
+        // Held a while on purpose: the insert meanwhile waits for it.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         other.Execute("COMMIT");
     });

@@ -45,6 +45,7 @@ TEST(ReadingWriter, RowsQueuedWhileTheLockIsHeldElsewhereAreWrittenOnceInOrder) 
         other.Execute("BEGIN EXCLUSIVE");
         std::atomic<bool> released{false};
         std::thread holder([&] {
+            // The lock held a while on purpose, as another program holds it.
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             other.Execute("COMMIT");
             released = true;

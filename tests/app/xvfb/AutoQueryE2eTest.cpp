@@ -57,8 +57,7 @@ TEST_F(AutoQueryE2e, TickedItFollowsTheModuleUntickedItStops) {
         << MainForm->SG_TSBS->Cells(1, 0);
     EXPECT_GT(MainForm->AutoQueryColumns, columns);
     ASSERT_TRUE(MovePointer(MainForm->SG_TSBS, TPoint{4, 4}));
-    Run(200);
-    EXPECT_NE(Square(), unticked) << "the box does not look ticked";
+    EXPECT_TRUE(Await([&] { return Square() != unticked; })) << "the box does not look ticked";
     EXPECT_TRUE(SaveScreen("e2e-auto-query-running.png"));
 
     ASSERT_TRUE(Click("CB_AutoQuery"));
@@ -66,16 +65,15 @@ TEST_F(AutoQueryE2e, TickedItFollowsTheModuleUntickedItStops) {
     EXPECT_EQ(MainForm->AutoQueryOn, 0);
     for (const char* name : {"CB_AutoQueryInterval", "B_Query", "TB_COMSwitch", "TB_LOG", "TB_SingleConvert"})
         EXPECT_TRUE(Control(name)->Enabled()) << name;
-    // A query already on its way may still be answered; none follows it in
-    // more than two periods.
-    Run(300);
+    // A query already on its way may still be answered; once it has been,
+    // none follows it in more than two periods.
+    ASSERT_TRUE(Await([] { return LastCommand == 0; })) << "the query on its way was not answered";
     const size_t asked = Queries();
     SetPack(52000);
     EXPECT_FALSE(Await([&] { return Queries() > asked; }, 2500)) << "it still asks after being unticked";
     EXPECT_EQ(MainForm->SG_TSBS->Cells(1, 0), "51300");
     ASSERT_TRUE(MovePointer(MainForm->SG_TSBS, TPoint{4, 4}));
-    Run(200);
-    EXPECT_EQ(Square(), unticked) << "the box still looks ticked";
+    EXPECT_TRUE(Await([&] { return Square() == unticked; })) << "the box still looks ticked";
     EXPECT_TRUE(SaveScreen("e2e-auto-query-stopped.png"));
 }
 

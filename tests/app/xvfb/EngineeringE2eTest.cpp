@@ -55,11 +55,20 @@ TEST_F(EngineeringE2e, CalibrationWithTheMaskedPassword) {
     // The pointer gone elsewhere: of the three buttons only the focused one
     // looks it.
     ASSERT_TRUE(MovePointer(MainForm->SG_VKB, TPoint{4, 4}));
-    Run(300);
-    EXPECT_TRUE(Save(MainForm, "e2e-calibration.png"));
     // A button never clicked shows how one looks that is neither focused nor pressed.
     TTeButton* plain = MainForm->B_SampleC;
     const int middle = plain->Height() / 2;
+    auto looksPlain = [&](TTeButton* button) {
+        for (int x = 0; x < 4; ++x)
+            if (PixelIn(button, TPoint{x, middle}) != PixelIn(plain, TPoint{x, middle})) return false;
+        return true;
+    };
+    EXPECT_TRUE(Await([&] {
+        return !MainForm->B_ReadKB->IsHot() && !MainForm->B_SampleV->IsHot() &&
+               !MainForm->B_CalcVK->IsHot() && looksPlain(MainForm->B_ReadKB) &&
+               looksPlain(MainForm->B_SampleV);
+    })) << "a button still looks hot";
+    EXPECT_TRUE(Save(MainForm, "e2e-calibration.png"));
     for (TTeButton* button : {MainForm->B_ReadKB, MainForm->B_SampleV, MainForm->B_CalcVK}) {
         SCOPED_TRACE(button->Name());
         const bool focused = button == MainForm->B_CalcVK;

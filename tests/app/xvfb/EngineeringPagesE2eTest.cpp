@@ -82,8 +82,7 @@ protected:
     // The info line says `text` in `colour`, on the screen too.
     void ExpectInfo(const String& text, TColor colour) {
         EXPECT_EQ(InfoLine(), text);
-        Run(kSettleMs);
-        EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), colour) << text;
+        EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, colour)) << text;
     }
 };
 
@@ -176,7 +175,9 @@ TEST_F(EngineeringPagesE2e, AdcReadOnceThenPeriodicallyIntoTheDaysLogUntilUntick
     for (const char* name :
          {"B_ReadADC", "TB_COMSwitch", "TB_Exit", "CB_AutoReadADCInterval", "CB_AutoQuery"})
         EXPECT_TRUE(Control(name)->Enabled()) << name;
-    Run(300);
+    // A read already on its way may still be answered; once it has been,
+    // none follows.
+    ASSERT_TRUE(Await([] { return LastCommand == 0; })) << "the read on its way was not answered";
     const size_t asked = Requests(0x04);
     EXPECT_FALSE(Await([&] { return Requests(0x04) > asked; }, 2500))
         << "it still reads after being unticked";

@@ -29,7 +29,7 @@ TEST_F(FullExportE2e, GetAllDataWritesAFileThatReadsBackColumnForColumn) {
     Settle(MainForm->Handle());
     // Right of the text, the label's own colour.
     const TPoint besideText{MainForm->Label65->Width() - 3, MainForm->Label65->Height() / 2};
-    EXPECT_EQ(PixelIn(MainForm->Label65, besideText), static_cast<TColor>(0x00FF00));
+    EXPECT_TRUE(ShowsColour(MainForm->Label65, besideText, static_cast<TColor>(0x00FF00)));
     for (TTeCheckBox* step : MainForm->ExportStepChecks) EXPECT_TRUE(step->Checked()) << step->Name();
     EXPECT_TRUE(MainForm->TS_TBMS->PageVisible());
     EXPECT_TRUE(MainForm->TeButton16->Enabled());
@@ -118,11 +118,11 @@ TEST_F(FullExportE2e, AModuleLostMidwayEndsTheExportInRed) {
     EXPECT_TRUE(Save(MainForm, "e2e-full-export-lost.png"));
     EXPECT_EQ(seen.back().text, "Get History Outtime\nSerial port lost!");
     EXPECT_EQ(InfoLine(), "Serial port lost!");
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kFailureColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
     EXPECT_EQ(MainForm->PortOpen, 0);
     EXPECT_EQ(MainForm->Label65->Caption(), "Get ALL Data Fail !");
     const TPoint besideText{MainForm->Label65->Width() - 3, MainForm->Label65->Height() / 2};
-    EXPECT_EQ(PixelIn(MainForm->Label65, besideText), static_cast<TColor>(0x0000FF));
+    EXPECT_TRUE(ShowsColour(MainForm->Label65, besideText, static_cast<TColor>(0x0000FF)));
     EXPECT_TRUE(MainForm->TeButton16->Enabled());
     EXPECT_TRUE(MainForm->TS_TBMS->PageVisible());
     EXPECT_TRUE(MainForm->TB_COMSwitch->Enabled());

@@ -43,7 +43,7 @@ TEST_F(LinkE2e, OpenLoginQueryLogoutClose) {
     EXPECT_EQ(InfoLine(), "Succeed to close serail port!");
     EXPECT_EQ(MainForm->TB_COMSwitch->Caption(), "Open Port");
     // The info line shows its text in the success colour on the screen.
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kSuccessColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kSuccessColor));
 }
 
 }  // namespace

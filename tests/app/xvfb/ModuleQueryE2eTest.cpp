@@ -64,7 +64,9 @@ TEST_F(ModuleQueryE2e, OnceThenCyclicUntilUnticked) {
     EXPECT_FALSE(MainForm->TSBS_CycQuery->Checked());
     for (const char* name : {"TB_COMSwitch", "TB_SingleConvert", "TSBS_SeqNum", "TSBS_OnceQuery"})
         EXPECT_TRUE(Control(name)->Enabled()) << name;
-    Run(300);
+    // A query already on its way may still be answered; once it has been,
+    // none follows.
+    ASSERT_TRUE(Await([] { return LastCommand == 0; })) << "the query on its way was not answered";
     const size_t asked = QueriesOfThree();
     EXPECT_FALSE(Await([&] { return QueriesOfThree() > asked; }, 2500))
         << "it still asks after being unticked";

@@ -9,6 +9,8 @@
 
 #include "app/SeriNum.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/winsys/InputApi.h"
+#include "platform/winsys/MessageApi.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -180,7 +182,15 @@ TEST_F(ModeSwitchE2e, ASecondClickDuringTheSwitchIsNoSecondSwitch) {
     ASSERT_TRUE(MovePointer(module));
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(XButton(1, true) && XButton(1, false));
     ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode != 0; }));
-    Run(500);
+    // Both clicks taken and handled: the pointer nudged after them is seen,
+    // and then no message is left.
+    const TPoint nudged = XPoint(module, TPoint{3, 3});
+    ASSERT_TRUE(XMovePointer(nudged.x, nudged.y));
+    TPoint pointer;
+    ASSERT_TRUE(Await([&] {
+        return GetCursorPos(pointer) && pointer == module->ClientToScreen(TPoint{3, 3}) &&
+               !HasPendingMessages();
+    })) << "the program did not take the input sent";
     EXPECT_TRUE(seen.empty()) << seen.front().text;
     EXPECT_EQ(MainForm->MultiModuleMode, 1);
     EXPECT_EQ(MainForm->PC_All->GetActivePage(), MainForm->TS_PraSet);

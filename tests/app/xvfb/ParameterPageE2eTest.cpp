@@ -43,7 +43,7 @@ TEST_F(ParameterPageE2e, ReadSaveChangeLoadAndRefuseADamagedFile) {
     AnswerFileDialog(saved.string(), "e2e-bms-save-dialog.png");
     ASSERT_TRUE(Click("TB_Save"));
     ASSERT_TRUE(Await([] { return InfoLine() == "Succeed to save BMS!"; })) << InfoLine();
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kSuccessColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kSuccessColor));
     std::string expected;
     for (const String& value : read) expected += value + "\t";
     const std::string text = ReadFileText(saved);
@@ -70,7 +70,7 @@ TEST_F(ParameterPageE2e, ReadSaveChangeLoadAndRefuseADamagedFile) {
     AnswerFileDialog(damaged.string());
     ASSERT_TRUE(Click("TB_Load"));
     ASSERT_TRUE(Await([] { return InfoLine() == "Fail to load BMS!"; })) << InfoLine();
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kFailureColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
     EXPECT_EQ(ValueCells(), before);
     EXPECT_EQ(ReadFileText(damaged), damage);
     EXPECT_EQ(ReadFileText(saved), text);

@@ -28,12 +28,12 @@ TEST_F(PortLossE2e, ALostModuleStopsTheAutomaticQueryAndLeavesThePortUsable) {
 
     line->Stop();
     ASSERT_TRUE(Await([] { return MainForm->PortOpen == 0; }));
-    // Past two periods of the query that ran, nothing has replaced the loss.
+    // Past two periods of the query that ran (a time let pass on purpose),
+    // nothing has replaced the loss.
     Run(2500);
-    Settle(MainForm->Handle());
-    EXPECT_TRUE(Save(MainForm, "e2e-port-lost.png"));
     EXPECT_EQ(InfoLine(), "Serial port lost!");
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kFailureColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
+    EXPECT_TRUE(Save(MainForm, "e2e-port-lost.png"));
     EXPECT_FALSE(MainForm->CB_AutoQuery->Checked());
     const String log = MainForm->RE_Info->Lines()->Text();
     EXPECT_NE(log.find("Serial port lost! (" + port + ")"), String::npos) << log;

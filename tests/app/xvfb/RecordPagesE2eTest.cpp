@@ -183,7 +183,7 @@ TEST_F(RecordPagesE2e, AModuleLostDuringADownloadFreesThePageAndStaysNamed) {
     EXPECT_FALSE(MainForm->HisAlarmSilence->Enabled());
     EXPECT_FALSE(MainForm->DailyWatch->Enabled());
     EXPECT_EQ(InfoLine(), "Serial port lost!");
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kFailureColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
     EXPECT_EQ(MainForm->SG_HisAlarm->Cells(1, 5).empty(), false);
     EXPECT_EQ(MainForm->RunState->Cells(1, 40).empty(), false);
     Settle(MainForm->Handle());
@@ -248,7 +248,7 @@ TEST_F(RecordPagesE2e, RecentRecordsThenTheModuleErased) {
     // only confirmation.
     ASSERT_TRUE(Await([&] { return MainForm->RE_Info->Lines()->Text() != log; }));
     EXPECT_EQ(InfoLine(), "...  Succeed!");
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kSuccessColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kSuccessColor));
     Settle(MainForm->Handle());
     EXPECT_TRUE(Save(MainForm, "e2e-records-erased.png"));
 }

@@ -313,6 +313,16 @@ protected:
         const uint32_t rgb = ScreenPixel(XPoint(control, client));
         return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
     }
+    // The screen shows `colour` at the control's client point, once the
+    // program has painted it there (Await's time at most).
+    ::testing::AssertionResult ShowsColour(TControl* control, TPoint client, TColor colour) const {
+        TColor seen{};
+        if (Await([&] { return (seen = PixelIn(control, client)) == colour; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << control->Name() << " shows " << ::testing::PrintToString(seen) << " at " << client.x << ","
+               << client.y << ", not " << ::testing::PrintToString(colour);
+    }
     // What the X screen shows over the control's client area (or the part
     // `client` of it), row by row.
     std::vector<uint32_t> PixelsOf(TControl* control, std::optional<TRect> client = {}) const {
@@ -574,7 +584,7 @@ private:
             return false;
         }
         HWND top = GetAncestor(WindowOf(control), GA_ROOT);
-        if (!RunUntil([&] { return sdl->SdlWindowOf(top) != nullptr; }, 3000)) {
+        if (!Await([&] { return sdl->SdlWindowOf(top) != nullptr; })) {
             ADD_FAILURE() << control->Name() << "'s window is not on the screen";
             return false;
         }

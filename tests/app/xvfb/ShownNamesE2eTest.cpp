@@ -54,7 +54,7 @@ TEST_F(ShownNamesE2e, ACalibrationCellBeyondItsFieldIsNamedByItsTitles) {
     const String row = Trim(MainForm->SG_VKB->Cells(0, 5)), column = Trim(MainForm->SG_VKB->Cells(4, 0));
     ASSERT_FALSE(row.empty() || column.empty());
     EXPECT_EQ(InfoLine(), row + ", " + column + ": 65536 is out of range (0 to 65535)");
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kFailureColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
 }
 
 }  // namespace

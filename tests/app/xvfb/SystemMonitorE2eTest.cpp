@@ -59,7 +59,7 @@ TEST_F(SystemMonitorE2e, VersionSerialCapacityAndLife) {
     EXPECT_EQ(t.discTimes, 20u);
     ASSERT_TRUE(Await([] { return InfoLine().ends_with("...  Succeed!") && LastCommand == 0; }))
         << InfoLine();
-    EXPECT_EQ(PixelIn(MainForm->L_Info, TPoint{2, 2}), kSuccessColor);
+    EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kSuccessColor));
     MovePointer(MainForm->SG_SoftVersion, TPoint{2, 2});
     Settle(MainForm->Handle());
     EXPECT_TRUE(Save(MainForm, "e2e-system-monitor.png"));

@@ -135,7 +135,7 @@ TEST_F(TileColoursE2e, LampLabelsShowTheirGroupsFace) {
     // Past the text's end, the label shows what its group shows beside it.
     const TColor group =
         PixelIn(label->Parent(), TPoint{label->Left() + label->Width() + 2, label->Top() + 1});
-    EXPECT_EQ(PixelIn(label, TPoint{label->Width() - 2, 1}), group);
+    EXPECT_TRUE(ShowsColour(label, TPoint{label->Width() - 2, 1}, group));
     EXPECT_NE(group, ColorToRGB(clBtnFace));
 }
 

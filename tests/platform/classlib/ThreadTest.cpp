@@ -60,9 +60,10 @@ private:
 
 class ThreadTest : public ::testing::Test {
 protected:
-    // Runs the GUI thread's messages until `done` or five seconds passed.
+    // Runs the GUI thread's messages until `done` or fifteen seconds (a
+    // loaded machine's time) passed.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             Application->ProcessMessages();
@@ -89,7 +90,8 @@ TEST_F(ThreadTest, SynchronizeRunsOnTheGuiThreadWhileTheWorkerWaits) {
     });
     thread.Start();
     while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Nobody runs the GUI thread's queue: the worker stays in Synchronize.
+    // Nobody runs the GUI thread's queue: the worker stays in Synchronize
+    // (a while let pass on purpose).
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(log.Has("worker between"));
     ASSERT_TRUE(PumpUntil([&] { return thread.Finished(); }));
@@ -173,7 +175,7 @@ TEST_F(ThreadTest, TheFatalExceptionIsKeptAndOwnersDestructorStopsTheThread) {
             },
             &destroyed);
         looping.Start();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a few turns of its loop, on purpose
         looping.Terminate();
         looping.WaitFor();
     }

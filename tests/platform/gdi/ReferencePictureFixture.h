@@ -124,7 +124,13 @@ inline ::testing::AssertionResult MatchesReferenceIn(const std::filesystem::path
                << expected.pixels->Width() << "x" << expected.pixels->Height() << "; see " << actualFile;
     }
     const Comparison c = Compare(picture, *expected.pixels, tolerance);
-    if (c.differing <= tolerance.pixels) return ::testing::AssertionSuccess();
+    if (c.differing <= tolerance.pixels) {
+        // What an earlier look at a picture still on its way left behind.
+        std::error_code ignored;
+        std::filesystem::remove(actualFile, ignored);
+        std::filesystem::remove(differenceFile, ignored);
+        return ::testing::AssertionSuccess();
+    }
     WritePngFile(picture, actualFile);
     WritePngFile(*c.difference, differenceFile);
     return ::testing::AssertionFailure()

@@ -114,8 +114,9 @@ TEST_F(ShellChangeWatchTest, ChangesWaitingForTheGuiFoldIntoOneCallBack) {
     watch.SetOptions(tmp_.Path().string(), false, kNames);
     ASSERT_TRUE(Armed(watch));
     for (int i = 0; i < 20; ++i) std::ofstream(tmp_.Path() / ("f" + std::to_string(i)));
-    // Let the worker see every event without running the queue.
-    for (int i = 0; i < 200 && queue_.Queued() == 0; ++i) std::this_thread::sleep_for(10ms);
+    // Let the worker see every event without running the queue: the first
+    // queues the call-back; the rest are given a while, on purpose, to fold in.
+    for (int i = 0; i < 1000 && queue_.Queued() == 0; ++i) std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(queue_.Queued(), 1u);
     queue_.RunPending();

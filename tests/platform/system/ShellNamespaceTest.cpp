@@ -196,7 +196,7 @@ TEST_F(ShellNamespaceTest, TheOpenerGetsThePathInTheItemsFolderAndOursStays) {
     const std::string here = fs::current_path().string();
     std::string error;
     ASSERT_TRUE(OpenShellItem(ConcatIdLists(root_, {"sub", "inner"}), error, opener.string())) << error;
-    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+    for (int i = 0; i < 1500 && !fs::exists(out); ++i)  // the opener runs as a program of its own
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string line;

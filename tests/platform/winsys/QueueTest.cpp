@@ -212,7 +212,7 @@ TEST_F(QueueTests, ANestedLoopProcessesPostsAndTimersAndEndsOnItsCondition) {
 TEST_F(QueueTests, WaitMessageWakesForAPostFromAnotherThread) {
     HWND h = Create(WS_POPUP, Bounds(0, 0, 10, 10));
     std::thread t([h] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // on purpose: the wait has begun
         PostMessage(h, WM_USER, 5, 0);
     });
     EXPECT_TRUE(WaitMessage());

@@ -27,9 +27,10 @@ protected:
             return DefWindowProc(h, m, w, l);
         });
     }
-    // Pumps until the windows were told, for a second at most.
+    // Pumps until the windows were told, for fifteen seconds (a loaded
+    // machine's time) at most.
     bool PumpUntilTold(HWND h) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             Pump();
             if (Last(h, WM_ENDSESSION)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -63,7 +63,8 @@ TEST(BmsSimProgram, ServesOnItsLink) {
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 100 && !std::filesystem::exists(linkPath); ++i) std::this_thread::sleep_for(20ms);
+    // The simulator makes its link once it runs: fifteen seconds on a loaded machine at most.
+    for (int i = 0; i < 750 && !std::filesystem::exists(linkPath); ++i) std::this_thread::sleep_for(20ms);
 
     testing::GuiQueue gui;
     TComm comm(gui.Poster());

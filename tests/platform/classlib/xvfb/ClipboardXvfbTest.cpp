@@ -134,9 +134,12 @@ TEST_F(ClipboardOnX11, TextOrAnotherProgramTakesThePictureAway) {
     Clipboard().Assign(&bitmap);
     ASSERT_TRUE(Clipboard().HasFormat(CF_DIB));
     ASSERT_TRUE(XTakeClipboard());
-    // The owner hears of it on its own connection, at once.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(Clipboard().HasFormat(CF_DIB));
+    // The owner hears of it on its own connection, with no message run.
+    bool kept = true;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+         (kept = Clipboard().HasFormat(CF_DIB)) && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(kept) << "the owner did not hear that another program took the clipboard";
 }
 
 }  // namespace

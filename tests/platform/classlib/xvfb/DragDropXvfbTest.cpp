@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "platform/base/Ticks.h"
 #include "platform/classlib/Application.h"
@@ -15,25 +18,39 @@
 #include "platform/classlib/StdCtrls_ListBox.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/winsys/Backend.h"
+#include "platform/winsys/WindowApi.h"
 #include "platform/winsys/sdl/SdlBackend.h"
 #include "tests/platform/winsys/sdl/xvfb/XServerFixture.h"
 
 namespace tarvel {
 namespace {
 
-void RunFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do Application->ProcessMessages();
-    while (GetTickCount() - start < ms);
+// Runs the messages until `done` holds (true), for as long as a loaded
+// machine may take at the most (false).
+bool RunUntil(const std::function<bool()>& done) {
+    for (const DWORD start = GetTickCount(); !done();) {
+        if (GetTickCount() - start > 15000) return false;
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Moves the server's pointer and runs the messages once the program has in
+// hand what the server sent it for the move: reading the active window
+// through the program's own connection is a round trip, the move's events
+// come before its answer.
+void MoveSeen(SdlBackend* sdl, TPoint to) {
+    EXPECT_TRUE(XMovePointer(to.x, to.y));
+    EXPECT_TRUE(sdl->WindowPixels(GetActiveWindow())) << "the active window cannot be read";
+    Application->ProcessMessages();
 }
 
 // Moves the server's pointer in steps of a few pixels, as a hand does.
-void Glide(TPoint from, TPoint to) {
+void Glide(SdlBackend* sdl, TPoint from, TPoint to) {
     const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 6 + 1;
-    for (int i = 1; i <= steps; ++i) {
-        EXPECT_TRUE(XMovePointer(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
-        RunFor(15);
-    }
+    for (int i = 1; i <= steps; ++i)
+        MoveSeen(sdl, TPoint{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
 }
 
 // The cursor's opaque pixels drawn over the window's, its hot spot at `at`
@@ -92,27 +109,20 @@ TEST(DragDropOnX11, ALineDraggedOntoAPanelDropsThereWithItsSourceAndPoint) {
             endTarget = target;
         };
         form->Show();
-        const DWORD start = GetTickCount();
-        while (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < 5000)
-            Application->ProcessMessages();
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return sdl->WindowPixels(form->Handle()) != nullptr; }))
+            << "the form did not reach the screen";
 
         XCursorPicture before;
         const TPoint from = list->ClientToScreen(TPoint{30, 6});
-        ASSERT_TRUE(XMovePointer(from.x, from.y));
-        RunFor(50);
+        MoveSeen(sdl, from);
         const bool cursorSeen = XCurrentCursor(before);
         ASSERT_TRUE(XButton(1, true));
-        RunFor(50);
         // Short of the drag distance nothing starts.
-        ASSERT_TRUE(XMovePointer(from.x + 3, from.y));
-        RunFor(50);
+        MoveSeen(sdl, TPoint{from.x + 3, from.y});
         EXPECT_EQ(list->DragObject(), nullptr);
         const TPoint to = panel->ClientToScreen(TPoint{70, 90});
-        Glide(TPoint{from.x + 3, from.y}, to);
-        RunFor(100);
-        EXPECT_NE(list->DragObject(), nullptr);
-        EXPECT_GT(over, 0);
+        Glide(sdl, TPoint{from.x + 3, from.y}, to);
+        EXPECT_TRUE(RunUntil([&] { return list->DragObject() && over > 0; })) << "no drag over the panel";
 
         // The picture mid-drag, with the cursor drawn in where the pointer is.
         XCursorPicture during;
@@ -131,14 +141,14 @@ TEST(DragDropOnX11, ALineDraggedOntoAPanelDropsThereWithItsSourceAndPoint) {
 
         // Off the panel, over the form that takes nothing, the cursor says no.
         const TPoint off = form->ClientToScreen(TPoint{190, 120});
-        Glide(to, off);
-        RunFor(50);
+        Glide(sdl, to, off);
         XCursorPicture refused;
-        if (cursorSeen && XCurrentCursor(refused))
-            EXPECT_NE(refused.pixels, during.pixels) << "the no-drop cursor differs from the drag cursor";
-        Glide(off, to);
+        if (cursorSeen)
+            EXPECT_TRUE(RunUntil([&] { return XCurrentCursor(refused) && refused.pixels != during.pixels; }))
+                << "the server did not show a no-drop cursor other than the drag cursor";
+        Glide(sdl, off, to);
         ASSERT_TRUE(XButton(1, false));
-        RunFor(150);
+        EXPECT_TRUE(RunUntil([&] { return ends > 0; })) << "the drag did not end";
 
         EXPECT_EQ(drops, 1);
         EXPECT_EQ(dropSource, list);

@@ -27,20 +27,22 @@ TEST(GalleryOnX11, EveryControlIsDrawnThroughTheRealBackend) {
         TApplication app(nullptr);
         auto* form = new TGalleryForm(Application);
         form->Show();
-        // Mapped, painted and presented; then a little longer for the server.
-        const DWORD start = GetTickCount();
-        while (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < 5000)
-            Application->ProcessMessages();
-        const DWORD settle = GetTickCount();
-        while (GetTickCount() - settle < 300) Application->ProcessMessages();
-        auto pixels = sdl->WindowPixels(form->Handle());
-        ASSERT_TRUE(pixels);
-        // The gauges' green reached the window.
+        // Mapped, painted and presented: the gauges' green reaches the
+        // window on the server, within what a loaded machine takes.
         int green = 0;
-        for (int y = 0; y < pixels->Height(); ++y)
-            for (int x = 0; x < pixels->Width(); ++x)
-                if ((pixels->Pixel(x, y) & 0xFFFFFF) == 0x00FF00) ++green;
-        EXPECT_GT(green, 1000);
+        bool shown = false;
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < 15000 && green <= 1000;) {
+            Application->ProcessMessages();
+            auto pixels = sdl->WindowPixels(form->Handle());
+            if (!pixels) continue;
+            shown = true;
+            green = 0;
+            for (int y = 0; y < pixels->Height(); ++y)
+                for (int x = 0; x < pixels->Width(); ++x)
+                    if ((pixels->Pixel(x, y) & 0xFFFFFF) == 0x00FF00) ++green;
+        }
+        ASSERT_TRUE(shown) << "the window did not reach the screen";
+        EXPECT_GT(green, 1000) << "the gauges' green did not reach the window";
         const std::string dir = std::string(TARVEL_BINARY_DIR) + "/screenshots";
         mkdir(dir.c_str(), 0755);
         EXPECT_TRUE(sdl->SaveWindowPng(form->Handle(), dir + "/gallery_sdl.png"));

@@ -105,8 +105,8 @@ struct WindowTree {
 };
 
 // Takes and dispatches messages until `done` holds or `ms` passed on the
-// real clock.
-inline bool PumpUntil(const std::function<bool()>& done, uint32_t ms = 3000) {
+// real clock (long enough for a display server on a loaded machine).
+inline bool PumpUntil(const std::function<bool()>& done, uint32_t ms = 15000) {
     uint32_t start = GetTickCount();
     for (;;) {
         MSG m;
@@ -120,9 +120,31 @@ inline bool PumpUntil(const std::function<bool()>& done, uint32_t ms = 3000) {
     }
 }
 
-// Takes and dispatches everything for a while.
+// Takes and dispatches everything for a while: a pause on purpose, never a
+// wait for the display server (PumpUntilSettled waits for that).
 inline void PumpFor(uint32_t ms) {
     PumpUntil([] { return false; }, ms);
+}
+
+// Takes and dispatches messages until a round trip to the display finds
+// none left: what the program did (painted windows presented included) has
+// reached the display, and what the display had to say back has been
+// handled. False when it does not settle (a timer that keeps falling due)
+// within `ms`.
+inline bool PumpUntilSettled(uint32_t ms = 15000) {
+    const uint32_t start = GetTickCount();
+    for (;;) {
+        CurrentBackend()->ScreenPixels();  // reading the server's screen is a round trip
+        bool any = false;
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        if (!any) return true;
+        if (GetTickCount() - start > ms) return false;
+    }
 }
 
 // Two pictures are equal pixel for pixel (alpha aside); the first

@@ -59,14 +59,12 @@ protected:
         ComparedShot(form.Handle(), name);
     }
     // Moves the server's pointer from `from` to `to` in steps of a few
-    // pixels, letting the program see each, as a hand moves a mouse.
-    static void Glide(TPoint from, TPoint to) {
+    // pixels, the program seeing each, as a hand moves a mouse.
+    void Glide(TPoint from, TPoint to) {
         const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 6 + 1;
-        for (int i = 1; i <= steps; ++i) {
-            EXPECT_TRUE(
-                XMovePointer(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
-            Run(15);
-        }
+        for (int i = 1; i <= steps; ++i)
+            MovePointerSeen(
+                TPoint{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     }
 };
 
@@ -270,10 +268,8 @@ TEST_F(ExtCtrlsOnX11, ABandDraggedOutFloatsInItsOwnWindowAndDraggedBackDocksUnde
 
     // Out: by the grabber, up past the bar and down below the form.
     const TPoint grabber = bar->ClientToScreen(TPoint{b->Left() - 6, b->Top() + 8});
-    ASSERT_TRUE(XMovePointer(grabber.x, grabber.y));
-    Run(50);
+    MovePointerSeen(grabber);
     ASSERT_TRUE(XButton(1, true));
-    Run(50);
     const TPoint above{grabber.x, grabber.y - 70};
     const TPoint below{grabber.x + 40, WindowRect(form->Handle()).bottom + 60};
     Glide(grabber, above);
@@ -291,7 +287,7 @@ TEST_F(ExtCtrlsOnX11, ABandDraggedOutFloatsInItsOwnWindowAndDraggedBackDocksUnde
         area = TRect{std::min(area.left, floating.left) - 4, std::min(area.top, floating.top) - 4,
                      std::max(area.right, floating.right) + 4, std::max(area.bottom, floating.bottom) + 4};
         Still(form->Handle());
-        EXPECT_TRUE(ScreenMatchesReferenceNow(area, "extctrls_band_floating.png"));
+        EXPECT_TRUE(ScreenMatchesReference(area, "extctrls_band_floating.png"));
         Unstill();
     }
 
@@ -299,18 +295,16 @@ TEST_F(ExtCtrlsOnX11, ABandDraggedOutFloatsInItsOwnWindowAndDraggedBackDocksUnde
     // of the band there. It docks as it enters and goes on moving as a band.
     const TRect strip = host->CaptionRect();
     const TPoint caption = host->ClientToScreen(TPoint{strip.left + 12, (strip.top + strip.bottom) / 2});
-    ASSERT_TRUE(XMovePointer(caption.x, caption.y));
-    Run(50);
+    MovePointerSeen(caption);
     ASSERT_TRUE(XButton(1, true));
-    Run(50);
     const TPoint rest = bar->ClientToScreen(TPoint{200, c->Top() + 6});
     Glide(caption, rest);
     EXPECT_EQ(b->Parent(), bar) << "not docked on entering the bar";
     EXPECT_EQ(bar->DraggedControl(), b);
     ASSERT_TRUE(XButton(1, false));
-    Run(100);
+    EXPECT_TRUE(RunUntil([&] { return bar->DraggedControl() == nullptr; }))
+        << "the release did not end the drag";
     EXPECT_FALSE(b->Floating());
-    EXPECT_EQ(bar->DraggedControl(), nullptr);
     // In the row under its probe line: the second, after the band there.
     EXPECT_EQ(b->Top(), c->Top());
     EXPECT_GT(b->Left(), c->Left() + c->Width());
@@ -343,10 +337,8 @@ TEST_F(ExtCtrlsOnX11, AnItemChosenWithThePointerInTheExtendedComboIsShownAndTold
     Settle(form->Handle());
 
     auto click = [&](TPoint screen) {
-        EXPECT_TRUE(XMovePointer(screen.x, screen.y));
-        Run(50);
+        MovePointerSeen(screen);
         EXPECT_TRUE(XButton(1, true));
-        Run(50);
         EXPECT_TRUE(XButton(1, false));
     };
     const TRect button = combo->ButtonRect();
@@ -354,18 +346,17 @@ TEST_F(ExtCtrlsOnX11, AnItemChosenWithThePointerInTheExtendedComboIsShownAndTold
     ASSERT_TRUE(RunUntil([&] { return combo->GetDroppedDown(); })) << "the button drops the list";
     HWND list = combo->DropDownHandle();
     ASSERT_NE(list, nullptr);
-    Run(300);
     const TRect dropped = WindowRect(list);
     EXPECT_EQ(dropped.Width(), 200);
     EXPECT_EQ(dropped.Height(), 4 * combo->GetItemHt() + 2);
     const TRect shown = WindowRect(form->Handle());
-    EXPECT_TRUE(ScreenMatchesReferenceNow(TRect{shown.left, shown.top, shown.right, dropped.bottom + 4},
-                                          "extctrls_comboex_dropped_dara.png"));
+    EXPECT_TRUE(ScreenMatchesReference(TRect{shown.left, shown.top, shown.right, dropped.bottom + 4},
+                                       "extctrls_comboex_dropped_dara.png"));
 
     // The third row, as the list lays its rows out below its border.
     click(TPoint{dropped.left + 60, dropped.top + 1 + 2 * combo->GetItemHt() + combo->GetItemHt() / 2});
     ASSERT_TRUE(RunUntil([&] { return !combo->GetDroppedDown(); })) << "a click chooses and closes";
-    Run(100);
+    Run(100);  // on purpose: time for a second, wrong change to be told
     EXPECT_EQ(changes, (std::vector<int>{2})) << "told once, of the chosen item";
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->GetText(), "Cell 3");
@@ -410,12 +401,9 @@ TEST_F(ExtCtrlsOnX11, AnAutomaticComboIsDraggedFromItsEditOrItsFaceWhileItsButto
     Settle(form->Handle());
 
     auto drag = [&](TPoint from, TPoint to, const char* picture) {
-        ASSERT_TRUE(XMovePointer(from.x, from.y));
-        Run(50);
+        MovePointerSeen(from);
         ASSERT_TRUE(XButton(1, true));
-        Run(50);
         Glide(from, to);
-        Run(100);
         if (picture) Shot(form->Handle(), picture);
         ASSERT_TRUE(XButton(1, false));
     };
@@ -440,15 +428,13 @@ TEST_F(ExtCtrlsOnX11, AnAutomaticComboIsDraggedFromItsEditOrItsFaceWhileItsButto
     // The button is the combo's own: it drops the list and drags nothing.
     const TRect button = listed->ButtonRect();
     const TPoint onButton = listed->ClientToScreen(TPoint{(button.left + button.right) / 2, button.top + 4});
-    ASSERT_TRUE(XMovePointer(onButton.x, onButton.y));
-    Run(50);
+    MovePointerSeen(onButton);
     ASSERT_TRUE(XButton(1, true));
-    Run(50);
     ASSERT_TRUE(XButton(1, false));
     ASSERT_TRUE(RunUntil([&] { return listed->GetDroppedDown(); })) << "the button drops the list";
     EXPECT_FALSE(listed->Dragging());
     listed->SetDroppedDown(false);
-    Run(100);
+    Run(100);  // on purpose: time for a drop that must not come
     EXPECT_EQ(drops.size(), 2u);
 }
 
@@ -475,8 +461,7 @@ TEST_F(ExtCtrlsOnX11, TheDrawnLowThumbOfAThemedRangeBarIsTakenWhereItIsSeenAndFo
     // coordinate, half a thumb from where the classic one would be.
     const int middle = range->PositionCoordinate(20);
     const TPoint press = range->ClientToScreen(TPoint{middle, 16});
-    ASSERT_TRUE(XMovePointer(press.x, press.y));
-    Run(50);
+    MovePointerSeen(press);
     ASSERT_TRUE(XButton(1, true));
     ASSERT_TRUE(RunUntil([&] { return range->DraggingLow(); })) << "the press missed the drawn low thumb";
     EXPECT_FALSE(range->DraggingHigh());

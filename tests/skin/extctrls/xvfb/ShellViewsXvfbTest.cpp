@@ -25,6 +25,8 @@
 namespace tarvel {
 namespace {
 
+using testing::kScreenWait;
+
 namespace fs = std::filesystem;
 
 class ShellViewsOnX11 : public testing::SkinXvfbTest {
@@ -86,8 +88,11 @@ TEST_F(ShellViewsOnX11, ATreeAndAReportSideBySide) {
         TCustomForm* dialog = Screen->ActiveForm();
         if (pictured || Application->ModalLevel() == 0 || !dialog || dialog == form) return;
         done = false;
+        // Pictured once its window is on the screen and has come to the
+        // front, a loaded machine's time at most.
         if (!shownAt) shownAt = GetTickCount();
-        if (GetTickCount() - shownAt < 500) return;
+        const bool shown = sdl->WindowPixels(dialog->Handle()) && GetForegroundWindow() == dialog->Handle();
+        if (!shown && GetTickCount() - shownAt < kScreenWait) return;
         caption = dialog->Caption();
         pictured = Save(dialog->Handle(), "shell_properties.png");
         XKey("Return", true);
@@ -97,7 +102,7 @@ TEST_F(ShellViewsOnX11, ATreeAndAReportSideBySide) {
     XKey("Return", true);
     XKey("Return", false);
     XKey("Alt_L", false);
-    RunUntil([&] { return pictured && Application->ModalLevel() == 0; }, 10000);
+    RunUntil([&] { return pictured && Application->ModalLevel() == 0; }, 2 * kScreenWait);
     Application->OnIdle = nullptr;
     EXPECT_EQ(caption, "readme.txt Properties");
     EXPECT_TRUE(pictured);
@@ -129,15 +134,14 @@ TEST_F(ShellViewsOnX11, TheComboRootedAtTheDesktopOpensOnMyComputersFileSystems)
     ASSERT_TRUE(XButton(1, true));
     ASSERT_TRUE(XButton(1, false));
     ASSERT_TRUE(RunUntil([&] { return combo->DroppedDown(); })) << "the list did not open";
-    Run(300);
     // The form and the top of the list below it, as the screen shows them:
     // the desktop, My Computer and its file systems; not the machine's own
     // folders further down, nor the scroll bar, whose thumb counts them.
     const TRect window = WindowRect(form->Handle());
     const TPoint below = combo->ClientToScreen(TPoint{combo->Width(), combo->Height()});
     Calm(form->Handle());
-    EXPECT_TRUE(ScreenMatchesReferenceNow(TRect{window.left, window.top, below.x - 20, below.y + 70},
-                                          "shell_combo_my_computer.png"));
+    EXPECT_TRUE(ScreenMatchesReference(TRect{window.left, window.top, below.x - 20, below.y + 70},
+                                       "shell_combo_my_computer.png"));
     ShellMountTable = "/proc/self/mountinfo";
     delete form;
 }

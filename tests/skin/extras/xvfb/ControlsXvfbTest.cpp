@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Strings.h"
 #include "platform/base/Ticks.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/winsys/WindowApi.h"
@@ -33,6 +34,7 @@ namespace tarvel {
 namespace {
 
 using testing::kLooks;
+using testing::kScreenWait;
 using testing::Look;
 using testing::UseLook;
 
@@ -46,11 +48,8 @@ protected:
         form->SetBounds(40, 40, width, height);
         return form;
     }
-    // The server's pointer over point p of the control.
-    static void PointAt(TControl* control, TPoint p) {
-        const TPoint at = control->ClientToScreen(p);
-        EXPECT_TRUE(XMovePointer(at.x, at.y));
-    }
+    // The server's pointer over point p of the control, seen by the program.
+    void PointAt(TControl* control, TPoint p) { MovePointerSeen(control->ClientToScreen(p)); }
     // The window `above` as the display shows it over the window `below`,
     // in one picture of `below`'s size.
     void ShotOver(HWND below, HWND above, const std::string& name) {
@@ -88,10 +87,12 @@ TEST_F(ControlsOnX11, TheBasicControlsWithAHotAndAPressedButton) {
         const uint32_t before = ShownAt(g.hot, form, {4, 4});
         PointAt(g.hot, {20, 12});
         ASSERT_TRUE(XKey("space", true));
-        // Long enough for the hover fade to end.
-        Run(700);
-        EXPECT_TRUE(g.hot->IsHot());
-        EXPECT_NE(ShownAt(g.hot, form, {4, 4}), before) << "the hot face shows";
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                return g.hot->IsHot() && ShownAt(g.hot, form, {4, 4}) != before;
+            },
+            kScreenWait))
+            << "the hot face did not show";
         ComparedShot(form->Handle(), std::string("controls_basic_") + look.suffix + ".png", Pointer::Stays);
         ASSERT_TRUE(XKey("space", false));
         Run(50);
@@ -102,7 +103,6 @@ TEST_F(ControlsOnX11, TheBasicControlsWithAHotAndAPressedButton) {
         form->Show();
         Settle(form->Handle());
         PointAt(tools.hot, {10, 10});
-        Run(300);
         ComparedShot(form->Handle(), std::string("controls_tools_") + look.suffix + ".png", Pointer::Stays);
         delete form;
     }
@@ -122,7 +122,6 @@ TEST_F(ControlsOnX11, TheEditsAndListsWithAFocusedSelectionAndAHotComboButton) {
         g.focused->SetSelLength(4);
         EXPECT_TRUE(g.focused->Focused());
         PointAt(g.hot, {g.hot->GetButtonRect().left + 3, 8});
-        Run(300);
         ComparedShot(form->Handle(), std::string("controls_edits_") + look.suffix + ".png", Pointer::Stays);
         delete form;
     }
@@ -183,7 +182,12 @@ TEST_F(ControlsOnX11, TheAboutBoxsConfirmButtonFadesToItsHotFace) {
     }
     EXPECT_TRUE(ran) << "the fade ran";
     EXPECT_TRUE(confirm->IsHot());
-    EXPECT_NE(ShownAt(confirm, form, {4, 4}), normal) << "it ends on the hot face";
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return !IsAnimating(confirm->RunningSlot()) && ShownAt(confirm, form, {4, 4}) != normal;
+        },
+        kScreenWait))
+        << "it did not end on the hot face";
     delete form;
 }
 
@@ -202,25 +206,22 @@ TEST_F(ControlsOnX11, AnInputMethodsPinyinShowsAtTheCaretAndIsEnteredOnce) {
     edit->SetSelLength(0);
     for (const char* preEdit : {"d", "dian", "dian ya"}) {
         ASSERT_TRUE(SdlComposition(preEdit, static_cast<int>(std::strlen(preEdit))));
-        Run(60);
+        EXPECT_TRUE(RunUntil([&] { return edit->CompositionText() == Utf8ToWide(preEdit); })) << preEdit;
     }
-    EXPECT_EQ(edit->CompositionText(), u"dian ya");
     EXPECT_EQ(edit->GetText(), "Cell ");
-    Run(200);
     ComparedShot(form->Handle(), "controls_edit_composition_dara.png");
     ASSERT_TRUE(SdlCommittedText("电压"));
     ASSERT_TRUE(SdlComposition("", 0));
-    Run(100);
+    // The text, then the composition's end: both read once the end is.
+    EXPECT_TRUE(RunUntil([&] { return edit->CompositionText().empty(); })) << "the composition did not end";
     EXPECT_EQ(edit->GetText(), "Cell 电压") << "entered once";
-    EXPECT_TRUE(edit->CompositionText().empty());
 
     // A composition given up enters nothing.
     ASSERT_TRUE(SdlComposition("wen", 3));
-    Run(60);
+    EXPECT_TRUE(RunUntil([&] { return edit->CompositionText() == u"wen"; }));
     ASSERT_TRUE(SdlComposition("", 0));
-    Run(100);
+    EXPECT_TRUE(RunUntil([&] { return edit->CompositionText().empty(); })) << "the composition did not end";
     EXPECT_EQ(edit->GetText(), "Cell 电压");
-    EXPECT_TRUE(edit->CompositionText().empty());
     delete form;
 }
 
@@ -259,9 +260,8 @@ TEST_F(ControlsOnX11, AHintFadesInAndItsFrameBlendsItWithTheFormBehind) {
     EXPECT_EQ(window.Opacity(), 255);
     EXPECT_GE(steps.size(), 4u) << "in steps";
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
-    Run(100);
     // Faded in: the hint mixed with the form behind it, and its shadow.
-    EXPECT_TRUE(ScreenMatchesReferenceNow(at, "controls_hint_faded_dara.png"));
+    EXPECT_TRUE(ScreenMatchesReference(at, "controls_hint_faded_dara.png"));
     window.ReleaseHint();
     delete form;
 }

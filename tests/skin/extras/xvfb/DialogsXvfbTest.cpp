@@ -25,14 +25,15 @@ namespace tarvel {
 namespace {
 
 using testing::kLooks;
+using testing::kScreenWait;
 using testing::Look;
 using testing::UseLook;
 
 class DialogsOnX11 : public testing::SkinOnX11 {
 protected:
-    // Runs the dialog; once its window is on the screen `prepare` runs, and
-    // a moment later the window, calm, is compared with its reference and the
-    // dialog cancelled.
+    // Runs the dialog; once its window is on the screen `prepare` runs, then
+    // the window, calm, is compared with its reference until it matches (or
+    // kScreenWait passes) and the dialog cancelled.
     bool ShotWhileModal(TTeCustomDialog& dialog, const std::string& name,
                         const std::function<void()>& prepare) {
         bool saved = false, prepared = false, done = false;
@@ -42,7 +43,7 @@ protected:
             idleDone = false;
             TForm* form = dialog.Form();
             if (done || !form || !form->HandleAllocated()) return;
-            if (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < 5000) return;
+            if (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < kScreenWait) return;
             if (!prepared) {
                 prepare();
                 Calm(form->Handle());
@@ -50,8 +51,9 @@ protected:
                 preparedAt = GetTickCount();
                 return;
             }
-            if (GetTickCount() - preparedAt < 500) return;
-            EXPECT_TRUE(MatchesReferenceNow(form->Handle(), name));
+            const auto shown = MatchesReferenceBy(form->Handle(), name, preparedAt + kScreenWait);
+            if (!shown) return;
+            EXPECT_TRUE(*shown);
             saved = true;
             Unstill();
             done = true;
@@ -63,7 +65,7 @@ protected:
     }
 
     // Compares the box `box()` finds once it is on the screen with its
-    // reference, then cancels it;
+    // reference until it matches (or kScreenWait passes), then cancels it;
     // `run` opens the box and returns when it is closed.
     bool ShotOfModalBox(const std::function<TCustomForm*()>& box, const std::string& name,
                         const std::function<void()>& run) {
@@ -74,13 +76,14 @@ protected:
             idleDone = false;
             TCustomForm* form = box();
             if (done || !form || !form->HandleAllocated()) return;
-            if (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < 5000) return;
+            if (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < kScreenWait) return;
             if (shownAt == 0) {
                 shownAt = GetTickCount();
                 Calm(form->Handle());
             }
-            if (GetTickCount() - shownAt < 500) return;
-            EXPECT_TRUE(MatchesReferenceNow(form->Handle(), name));
+            const auto shown = MatchesReferenceBy(form->Handle(), name, shownAt + kScreenWait);
+            if (!shown) return;
+            EXPECT_TRUE(*shown);
             saved = true;
             Unstill();
             done = true;

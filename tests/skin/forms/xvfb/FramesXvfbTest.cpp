@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -103,6 +106,7 @@ protected:
 };
 
 using testing::kLooks;
+using testing::kScreenWait;
 using testing::LinkToLook;
 using testing::Look;
 
@@ -173,16 +177,44 @@ void Press(const char* key) {
     XKey(key, false);
 }
 
-// Steps taken one an idle turn while a menu loop runs: the first 400 ms from
-// now, each next `gap` ms after the one before, so that what a step did is
-// shown before the next looks. A step may queue more; the caller clears
-// Application->OnIdle when done.
-void StepWhileMenuOpen(std::deque<std::function<void()>>& steps, DWORD gap = 400) {
-    Application->OnIdle = [&steps, gap, next = GetTickCount() + 400](TObject*, bool& done) mutable {
+// A step taken on an idle turn while a menu loop runs: `run`, once `ready`
+// holds when it has a condition. One whose condition has not held within
+// kScreenWait fails, naming what it waited for, and runs anyway.
+struct MenuStep {
+    template <typename Run>
+    MenuStep(Run run) : run(std::move(run)) {}
+    template <typename Ready, typename Run>
+    MenuStep(Ready ready, std::string what, Run run)
+        : ready(std::move(ready)), what(std::move(what)), run(std::move(run)) {}
+
+    std::function<bool()> ready;
+    std::string what;
+    std::function<void()> run;
+};
+
+// Takes the steps one an idle turn while a menu loop runs: the first 400 ms
+// from now, each next `gap` ms after the one before (a pace, as a person's;
+// what a step needs to have shown, it waits for). A step may queue more; the
+// caller clears Application->OnIdle when done.
+void StepWhileMenuOpen(std::deque<MenuStep>& steps, DWORD gap = 400) {
+    Application->OnIdle = [&steps, gap, next = GetTickCount() + 400, since = DWORD{0}](TObject*,
+                                                                                       bool& done) mutable {
         if (MenuLoopLevel() == 0 || steps.empty() || GetTickCount() < next) return;
-        auto step = std::move(steps.front());
+        MenuStep& step = steps.front();
+        if (step.ready && !step.ready()) {
+            if (since == 0) since = GetTickCount();
+            if (GetTickCount() - since < testing::kScreenWait) {
+                // Nothing of ours may come to wake the loop: look again soon.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                done = false;
+                return;
+            }
+            ADD_FAILURE() << "waited " << testing::kScreenWait << " ms for " << step.what;
+        }
+        since = 0;
+        auto run = std::move(step.run);
         steps.pop_front();
-        step();
+        run();
         next = GetTickCount() + gap;
         done = false;
     };
@@ -235,21 +267,28 @@ TEST_F(FramesOnX11, MenuBarWithAnOpenMenuAndSubMenuInTheFlatThemeAndTheSkinFile)
         // Alt+F opens File; down to Recent and Enter opens its sub-menu.
         TTeItem* inner = nullptr;
         bool saved = false;
-        std::deque<std::function<void()>> steps{
+        ::testing::AssertionResult pictured = ::testing::AssertionFailure();
+        std::deque<MenuStep> steps{
             [] { Press("Down"); },
             [] { Press("Return"); },
-            [&] {
-                TTeItemView* v = bar->View();
-                while (v->ChildView) v = v->ChildView;
-                inner = v->RootItem;
-                // The window with room for the menus on its right.
-                TRect area = WindowRect(form->Handle());
-                area.right += 200;
-                EXPECT_TRUE(
-                    ScreenMatchesReferenceNow(area, std::string("menubar_xvfb_") + look.suffix + ".png"));
-                saved = true;
-                Press("Escape");
-            },
+            MenuStep(
+                [&] {
+                    // The window with room for the menus on its right.
+                    TRect area = WindowRect(form->Handle());
+                    area.right += 200;
+                    pictured =
+                        ScreenMatchesReferenceNow(area, std::string("menubar_xvfb_") + look.suffix + ".png");
+                    return static_cast<bool>(pictured);
+                },
+                "the menus' picture",
+                [&] {
+                    TTeItemView* v = bar->View();
+                    while (v->ChildView) v = v->ChildView;
+                    inner = v->RootItem;
+                    EXPECT_TRUE(pictured);
+                    saved = true;
+                    Press("Escape");
+                }),
             [] { Press("Escape"); },
             [] { Press("Escape"); },
         };
@@ -315,12 +354,13 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     ASSERT_TRUE(frame->Active() && frame->Themed());
 
     // The hidden window's keyboard goes, and the program learns it has lost
-    // it a moment later; a person's next click on the icon comes after that.
+    // it from the server; a person's next click on the icon comes after that.
     auto toTray = [&] {
         frame->MinToTray();
-        const bool docked = RunUntil([&] { return host->Icons().size() == 1; });
-        Run(500);
-        return docked;
+        const bool docked = RunUntil([&] { return host->Icons().size() == 1; }, kScreenWait);
+        const bool unfocused = RunUntil([&] { return SDL_GetKeyboardFocus() == nullptr; }, kScreenWait);
+        EXPECT_TRUE(unfocused) << "the program did not hear that the hidden window lost the keyboard";
+        return docked && unfocused;
     };
     ASSERT_TRUE(toTray());
     EXPECT_EQ(frame->WindowState(), kwsTray);
@@ -355,7 +395,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     // Right click: the built menu, in the skin, under the pointer.
     std::vector<std::string> captions;
     bool pictured = false;
-    std::deque<std::function<void()>> steps{
+    std::deque<MenuStep> steps{
         [&] {
             if (TTePopupMenu* menu = frame->SystemMenu())
                 for (int i = 0; i < menu->Items()->Count(); ++i)
@@ -448,6 +488,8 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
             ASSERT_TRUE(XButton(1, false));
             ASSERT_TRUE(RunUntil([&] { return combo->DroppedDown(); })) << "the list did not open";
             EXPECT_EQ(ActiveComboBox, combo);
+            // A while on purpose: what the opening click leaves behind must
+            // not close the list.
             Run(200);
             ASSERT_TRUE(combo->DroppedDown());
 
@@ -458,7 +500,7 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
                 << "pressed at " << press.x << "," << press.y;
             EXPECT_EQ(ActiveComboBox, nullptr);
             EXPECT_FALSE(static_cast<bool>(DoCloseActiveComboBox));
-            Run(200);
+            Run(200);  // the next click is no double click
         }
         EXPECT_EQ(WindowRect(form->Handle()), window) << "the presses moved or sized nothing";
         delete form;
@@ -506,7 +548,15 @@ TEST_F(FramesOnX11, AnOutlineDragWithThePointerLandsTheFrameWhereItsOutlineShowe
                              start.right + at.x - press.x, start.bottom + at.y - press.y};
         EXPECT_TRUE(RunUntil([&] { return frame->DragFrame() == expected; })) << "step " << i;
     }
-    Run(300);  // for the server to show the ring
+    const TPoint ringAt{(lands.left + lands.right) / 2, lands.bottom - 1};
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+            return screen && (screen->Pixel(ringAt.x, ringAt.y) & 0xFFFFFF) ==
+                                 ((before->Pixel(ringAt.x, ringAt.y) & 0xFFFFFF) ^ 0xFFFFFFu);
+        },
+        kScreenWait))
+        << "the server did not show the ring";
     EXPECT_TRUE(frame->OutlineDrag());
     EXPECT_EQ(WindowRect(form->Handle()), start) << "the form waits for the release";
     // On the ring's bottom and right edges, beyond the form: the screen as
@@ -532,17 +582,24 @@ TEST_F(FramesOnX11, AnOutlineDragWithThePointerLandsTheFrameWhereItsOutlineShowe
         << "the form is at " << WindowRect(form->Handle()).left << "," << WindowRect(form->Handle()).top;
     EXPECT_FALSE(frame->OutlineDrag());
     Settle(form->Handle());
-    std::unique_ptr<Surface> after = sdl->ScreenPixels();
-    ASSERT_TRUE(after);
-    // The ring's corner beyond the form's new place shows the screen again.
+    // The ring's corner over the form's new place shows the form, once the
+    // server has it there.
+    const TPoint corner{lands.right - 1, lands.bottom - 1};
+    std::unique_ptr<Surface> after, shown;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            after = sdl->ScreenPixels();
+            shown = sdl->WindowPixels(form->Handle());
+            return after && shown &&
+                   (after->Pixel(corner.x, corner.y) & 0xFFFFFF) ==
+                       (shown->Pixel(lands.Width() - 1, lands.Height() - 1) & 0xFFFFFF);
+        },
+        kScreenWait))
+        << "a ring left over the form";
+    ASSERT_TRUE(after && shown);
+    // Beyond it, the screen again.
     const TPoint beside{start.left - 1, start.top + 50};  // the form left this place
     EXPECT_NE(after->Pixel(beside.x + 2, beside.y) & 0xFFFFFF, 0xFFFFFFu);
-    const TPoint corner{lands.right - 1, lands.bottom - 1};
-    std::unique_ptr<Surface> shown = sdl->WindowPixels(form->Handle());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(after->Pixel(corner.x, corner.y) & 0xFFFFFF,
-              shown->Pixel(lands.Width() - 1, lands.Height() - 1) & 0xFFFFFF)
-        << "no ring left over the form";
     EXPECT_TRUE(SaveScreenArea(sdl, area, "frame_outline_landed_flat.png"));
     delete form;
     Run(100);
@@ -636,7 +693,7 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
 
         uint32_t before[2] = {}, after[2] = {};
         bool read = false;
-        std::deque<std::function<void()>> steps{
+        std::deque<MenuStep> steps{
             [&] {
                 TTeItemView* v = menu->Items()->GetItem(0)->View;
                 ASSERT_TRUE(v && v->CaptureControl);
@@ -648,17 +705,33 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
                 ASSERT_TRUE(screen);
                 for (int i : {0, 1}) before[i] = screen->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
                 content->SetColor(clBlue);
-                steps.push_back([&, points] {
-                    std::unique_ptr<Surface> shown = sdl->ScreenPixels();
-                    ASSERT_TRUE(shown);
-                    for (int i : {0, 1}) after[i] = shown->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
-                    read = true;
-                    if (composing) {
-                        mkdir(dir.c_str(), 0755);
-                        EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_blended_composited_xvfb.png"));
-                    }
-                    Press("Escape");
-                });
+                // Blue on the screen beside the menu, and with a compositing
+                // manager under it too, once the manager has drawn again.
+                const TRect panel = WindowRect(content->Handle());
+                const TPoint beside{panel.left + 10, panel.bottom - 10};
+                auto blueShown = [&, points, beside] {
+                    std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+                    if (!screen || (screen->Pixel(beside.x, beside.y) & 0xFFFFFF) != 0x0000FFu) return false;
+                    for (int i : {0, 1})
+                        if (composing && (screen->Pixel(points[i].x, points[i].y) & 0xFFFFFF) == before[i])
+                            return false;
+                    return true;
+                };
+                steps.push_back(MenuStep(
+                    blueShown,
+                    composing ? "the compositor to show the blue beneath the menu"
+                              : "the window to turn blue",
+                    [&, points] {
+                        std::unique_ptr<Surface> shown = sdl->ScreenPixels();
+                        ASSERT_TRUE(shown);
+                        for (int i : {0, 1}) after[i] = shown->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
+                        read = true;
+                        if (composing) {
+                            mkdir(dir.c_str(), 0755);
+                            EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_blended_composited_xvfb.png"));
+                        }
+                        Press("Escape");
+                    }));
             },
         };
         StepWhileMenuOpen(steps);
@@ -715,21 +788,23 @@ TEST_F(FramesOnX11, APopupMenuIsUsedWithThePointerThroughItsFrame) {
     TRect paste;
     bool lit = false;
     auto window = [&] { return menu->Items()->GetItem(0)->View->CaptureControl; };
-    std::deque<std::function<void()>> steps{
+    std::deque<MenuStep> steps{
         [&] {
             const TRect r = menu->Items()->GetItem(1)->ItemRect;
             const TPoint at = window()->ClientToScreen(TPoint{r.left, r.top});
             paste = Bounds(at.x, at.y, r.Width(), r.Height());
             ASSERT_TRUE(XMovePointer(paste.left + 30, (paste.top + paste.bottom) / 2));
         },
-        [&] {
-            lit = menu->Items()->GetItem(0)->View->HotItem == menu->Items()->GetItem(1);
-            const TRect w = WindowRect(window()->Handle());
-            const TRect area{w.left - 10, w.top - 10, w.right + 10, w.bottom + 10};
-            EXPECT_TRUE(SaveScreenArea(sdl, area, "menu_popup_pointer_xvfb.png"));
-            ASSERT_TRUE(XButton(1, true));
-            ASSERT_TRUE(XButton(1, false));
-        },
+        MenuStep([&] { return menu->Items()->GetItem(0)->View->HotItem == menu->Items()->GetItem(1); },
+                 "the entry under the pointer to light up",
+                 [&] {
+                     lit = menu->Items()->GetItem(0)->View->HotItem == menu->Items()->GetItem(1);
+                     const TRect w = WindowRect(window()->Handle());
+                     const TRect area{w.left - 10, w.top - 10, w.right + 10, w.bottom + 10};
+                     EXPECT_TRUE(SaveScreenArea(sdl, area, "menu_popup_pointer_xvfb.png"));
+                     ASSERT_TRUE(XButton(1, true));
+                     ASSERT_TRUE(XButton(1, false));
+                 }),
     };
     StepWhileMenuOpen(steps);
     menu->Popup(200, 150);
@@ -908,7 +983,10 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
                              }});
         }
 
-        const DWORD deadline = GetTickCount() + 8000;
+        // Every step waits for what it needs; the chain as a whole has what
+        // a loaded machine takes for its few steps, the sub-menu's delay and
+        // the server's answers.
+        const DWORD deadline = GetTickCount() + 4 * kScreenWait;
         bool timedOut = false;
         Application->OnIdle = [&](TObject*, bool& done) {
             if (MenuLoopLevel() == 0) return;
@@ -926,7 +1004,7 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
         menu->Popup(200, 150);
         Application->OnIdle = nullptr;
         Application->ProcessMessages();
-        RunUntil([&] { return chosen == c.chosen && contentPresses == c.contentPresses; }, 1500);
+        RunUntil([&] { return chosen == c.chosen && contentPresses == c.contentPresses; }, kScreenWait);
         EXPECT_FALSE(timedOut) << "the menu stayed open";
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(contentPresses, c.contentPresses);
@@ -966,8 +1044,7 @@ TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithAC
     form->Show();
     Settle(form->Handle());
     ASSERT_TRUE(XMovePointer(1023, 767));
-    Run(300);
-    EXPECT_TRUE(frame->Composited());
+    EXPECT_TRUE(RunUntil([&] { return frame->Composited(); }, kScreenWait)) << "the frame did not blend live";
     EXPECT_EQ(XWindowDepth(sdl->SdlWindowOf(form->Handle())), 32);
     const TRect w = WindowRect(form->Handle());
     const TPoint points[2] = {{w.left + 200, w.top + 200}, {w.right - 4, (w.top + w.bottom) / 2}};
@@ -976,11 +1053,25 @@ TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithAC
         ASSERT_TRUE(screen);
         for (int i : {0, 1}) out[i] = screen->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
     };
+    // Each read once the compositor has drawn what it is to show: the form
+    // over the red (no longer bare red), then the green beneath.
     uint32_t overRed[2] = {}, overGreen[2] = {};
-    read(overRed);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            read(overRed);
+            return overRed[0] != 0xFF0000u && overRed[1] != 0xFF0000u;
+        },
+        kScreenWait))
+        << "the compositor did not show the form over the red";
     under->SetColor(TColor(0x00FF00));
-    Run(400);
-    read(overGreen);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            read(overGreen);
+            return Channel(overGreen[0], 8) > Channel(overRed[0], 8) + 64 &&
+                   Channel(overGreen[1], 8) > Channel(overRed[1], 8) + 64;
+        },
+        kScreenWait))
+        << "the compositor did not show the green beneath the form";
     mkdir(dir.c_str(), 0755);
     EXPECT_TRUE(sdl->SaveScreenPng(dir + "/frame_blended_composited_xvfb.png"));
     // The form's ground and the shadow's inner column take half of the green now.
@@ -1014,7 +1105,7 @@ TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen)
         std::unique_ptr<Surface> screen = sdl->ScreenPixels();
         return screen ? screen->Pixel(point.x, point.y) & 0xFFFFFF : 0u;
     };
-    std::deque<std::function<void()>> steps{
+    std::deque<MenuStep> steps{
         [&] {
             TTeItemView* v = menu->Items()->GetItem(0)->View;
             ASSERT_TRUE(v && v->CaptureControl);
@@ -1025,23 +1116,28 @@ TEST_F(FramesOnX11, ABlendedMenuFollowsACompositorThatComesAndGoesWhileItIsOpen)
             std::string why;
             ASSERT_TRUE(StartCompositor(why)) << why;
         },
-        [&] {
-            depth = XWindowDepth(sdl->SdlWindowOf(window));
-            overWhite = pixel();
-            content->SetColor(clBlue);
-        },
-        [&] {
-            overBlue = pixel();
-            mkdir(dir.c_str(), 0755);
-            EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_compositor_came_xvfb.png"));
-            StopCompositor();
-        },
-        [&] {
-            gone = pixel();
-            EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_compositor_gone_xvfb.png"));
-            done = true;
-            Press("Escape");
-        },
+        MenuStep([&] { return XWindowDepth(sdl->SdlWindowOf(window)) == 32; },
+                 "the menu to take a visual with alpha",
+                 [&] {
+                     depth = XWindowDepth(sdl->SdlWindowOf(window));
+                     overWhite = pixel();
+                     content->SetColor(clBlue);
+                 }),
+        MenuStep([&] { return Channel(pixel(), 8) < Channel(opened, 8) - 64; },
+                 "the compositor to show the blue beneath the menu",
+                 [&] {
+                     overBlue = pixel();
+                     mkdir(dir.c_str(), 0755);
+                     EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_compositor_came_xvfb.png"));
+                     StopCompositor();
+                 }),
+        MenuStep([&] { return pixel() == opened; }, "the menu to show its snapshot again",
+                 [&] {
+                     gone = pixel();
+                     EXPECT_TRUE(sdl->SaveScreenPng(dir + "/menu_compositor_gone_xvfb.png"));
+                     done = true;
+                     Press("Escape");
+                 }),
     };
     StepWhileMenuOpen(steps, 800);
     menu->Popup(200, 150);
@@ -1105,7 +1201,6 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     SetForegroundWindow(form->Handle());
     Settle(form->Handle());
     ASSERT_TRUE(XMovePointer(1023, 767));
-    Run(300);
     ASSERT_FALSE(frame->Composited());
     HWND h = form->Handle();
     const TRect placed = WindowRect(h);
@@ -1124,11 +1219,9 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
         for (int i : {0, 1, 2, 3}) out[i] = screen->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
     };
     auto waitFor = [&](bool composited) {
-        for (DWORD end = GetTickCount() + 5000; frame->Composited() != composited && GetTickCount() < end;)
-            Run(50);
-        Run(300);
-        return frame->Composited() == composited;
+        return RunUntil([&] { return frame->Composited() == composited; }, kScreenWait);
     };
+
     auto expectKept = [&] {
         EXPECT_EQ(WindowRect(h), placed);
         EXPECT_EQ(ClientRect(h), client);
@@ -1141,16 +1234,38 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     };
     uint32_t snapshot[4] = {}, overRed[4] = {}, overGreen[4] = {}, gone[4] = {};
     read(snapshot);
+    // Reads `out` until the screen shows, at the first `count` points, what
+    // the snapshot showed.
+    auto readAsSnapshot = [&](uint32_t* out, int count) {
+        return RunUntil(
+            [&] {
+                read(out);
+                for (int i = 0; i < count; ++i)
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(Channel(out[i], shift) - Channel(snapshot[i], shift)) > 3) return false;
+                return true;
+            },
+            kScreenWait);
+    };
 
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
     ASSERT_TRUE(waitFor(true)) << "the frame did not hear the compositor come";
     EXPECT_EQ(XWindowDepth(sdl->SdlWindowOf(h)), 32);
     expectKept();
-    read(overRed);
+    // Mixing live, white over red at half gives what the snapshot gave; the
+    // compositor then shows the green beneath.
+    EXPECT_TRUE(readAsSnapshot(overRed, 3)) << "the compositor did not show the form over the red";
     under->SetColor(TColor(0x00FF00));
-    Run(400);
-    read(overGreen);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            read(overGreen);
+            for (int i : {0, 1, 2, 3})
+                if (Channel(overGreen[i], 8) <= Channel(overRed[i], 8) + 64) return false;
+            return true;
+        },
+        kScreenWait))
+        << "the compositor did not show the green beneath the form";
     mkdir(dir.c_str(), 0755);
     EXPECT_TRUE(sdl->SaveScreenPng(dir + "/frame_compositor_came_xvfb.png"));
     // The form's ground, the labels' ground and the shadow take half of the green now.
@@ -1173,7 +1288,7 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     UpdateWindow(h);
     ASSERT_TRUE(waitFor(false)) << "the frame did not hear the compositor go";
     expectKept();
-    read(gone);
+    EXPECT_TRUE(readAsSnapshot(gone, 4)) << "the frame did not show its snapshot again";
     EXPECT_TRUE(sdl->SaveScreenPng(dir + "/frame_compositor_gone_xvfb.png"));
     // The snapshot of the red beneath, taken when the frame was shown, again.
     for (int i : {0, 1, 2, 3}) {

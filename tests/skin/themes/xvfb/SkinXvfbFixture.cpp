@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/base/Ticks.h"
@@ -57,6 +58,18 @@ void SkinXvfbTest::Run(DWORD ms) {
     }
 }
 
+void SkinXvfbTest::MovePointerSeen(TPoint to) {
+    // The server has made the move when XMovePointer returns. Reading a
+    // window (the active one: small) or the screen through the program's
+    // own connection is a round trip: the events the move made come before
+    // its answer, and the messages run then take them.
+    EXPECT_TRUE(XMovePointer(to.x, to.y));
+    const HWND active = GetActiveWindow();
+    if (!active || !sdl->WindowPixels(active))
+        EXPECT_TRUE(sdl->ScreenPixels()) << "the screen cannot be read";
+    Application->ProcessMessages();
+}
+
 void SkinXvfbTest::Settle(HWND h, DWORD ms) {
     RunUntil([&] { return sdl->WindowPixels(h) != nullptr; });
     Run(ms);
@@ -105,6 +118,46 @@ void SkinXvfbTest::Unstill() {
         for (int x = r.left; x < r.right; ++x) picture.SetPixel(x - r.left, y - r.top, screen->Pixel(x, y));
     WritePng(picture, (dir + "/" + name).c_str());
     return reference::MatchesReference(picture, "skin/xvfb/" + name);
+}
+
+namespace {
+
+// One comparison of a waiting step: an answer once it matches or the
+// deadline has passed; else a short pause, so a turn that comes at once
+// does not compare again straight away.
+std::optional<::testing::AssertionResult> AnswerBy(::testing::AssertionResult matches, DWORD deadline) {
+    if (matches || static_cast<int32_t>(GetTickCount() - deadline) >= 0) return matches;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<::testing::AssertionResult> SkinXvfbTest::MatchesReferenceBy(HWND h, const std::string& name,
+                                                                           DWORD deadline) const {
+    return AnswerBy(MatchesReferenceNow(h, name), deadline);
+}
+
+std::optional<::testing::AssertionResult> SkinXvfbTest::ScreenMatchesReferenceBy(const TRect& area,
+                                                                                 const std::string& name,
+                                                                                 DWORD deadline) const {
+    return AnswerBy(ScreenMatchesReferenceNow(area, name), deadline);
+}
+
+::testing::AssertionResult SkinXvfbTest::MatchesReference(HWND h, const std::string& name, Pointer pointer) {
+    Still(h, pointer);
+    const DWORD deadline = GetTickCount() + kScreenWait;
+    std::optional<::testing::AssertionResult> matches;
+    while (!(matches = MatchesReferenceBy(h, name, deadline))) Application->ProcessMessages();
+    Unstill();
+    return *matches;
+}
+
+::testing::AssertionResult SkinXvfbTest::ScreenMatchesReference(const TRect& area, const std::string& name) {
+    const DWORD deadline = GetTickCount() + kScreenWait;
+    std::optional<::testing::AssertionResult> matches;
+    while (!(matches = ScreenMatchesReferenceBy(area, name, deadline))) Application->ProcessMessages();
+    return *matches;
 }
 
 TTeThemeLink* LinkToLook(TComponent* owner, const Look& look) {

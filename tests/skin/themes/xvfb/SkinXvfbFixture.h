@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/classlib/Application.h"
@@ -22,6 +23,10 @@ class TTeThemeLink;
 }  // namespace tarvel
 
 namespace tarvel::testing {
+
+// How long what the program painted may take to reach the screen, a
+// compositing manager's picture included, on a loaded two-core machine.
+inline constexpr DWORD kScreenWait = 15000;
 
 class SkinXvfbTest : public ::testing::Test {
 protected:
@@ -38,8 +43,13 @@ protected:
 
     // Runs the messages until `done` holds (true) or `ms` pass (false).
     static bool RunUntil(const std::function<bool()>& done, DWORD ms = 5000);
-    // Runs the messages for `ms`.
+    // Runs the messages for `ms`: a pause a test takes on purpose (a time
+    // the code measures, or a person's pace), never a wait for the server.
     static void Run(DWORD ms);
+    // Moves the server's pointer there and runs the messages once the
+    // program has in hand what the server sent it for the move (while no
+    // window of the program's blends, whose screen is the program's own).
+    void MovePointerSeen(TPoint to);
     // Runs the messages until the window is on the screen, five seconds at
     // the most, and `ms` more for the server.
     void Settle(HWND h, DWORD ms = 300);
@@ -70,14 +80,22 @@ protected:
     // The same of the screen's `area`, for menus and other windows over a
     // window.
     ::testing::AssertionResult ScreenMatchesReferenceNow(const TRect& area, const std::string& name) const;
-    // The same of the still window.
+    // For a step on a modal loop's idle turns, which cannot run the messages
+    // itself: MatchesReferenceNow once it matches, or once `deadline`
+    // (GetTickCount) has passed; nothing while it may still come (ask again
+    // on a later turn).
+    std::optional<::testing::AssertionResult> MatchesReferenceBy(HWND h, const std::string& name,
+                                                                 DWORD deadline) const;
+    std::optional<::testing::AssertionResult> ScreenMatchesReferenceBy(const TRect& area,
+                                                                       const std::string& name,
+                                                                       DWORD deadline) const;
+    // The still window compared until it matches, running the messages, for
+    // kScreenWait at the most.
     ::testing::AssertionResult MatchesReference(HWND h, const std::string& name,
-                                                Pointer pointer = Pointer::Away) {
-        Still(h, pointer);
-        ::testing::AssertionResult matches = MatchesReferenceNow(h, name);
-        Unstill();
-        return matches;
-    }
+                                                Pointer pointer = Pointer::Away);
+    // The screen's area compared until it matches, running the messages, for
+    // kScreenWait at the most (the caller calms what is in it).
+    ::testing::AssertionResult ScreenMatchesReference(const TRect& area, const std::string& name);
     // Saves and compares, failing the test on a mismatch.
     void ComparedShot(HWND h, const std::string& name, Pointer pointer = Pointer::Away) {
         EXPECT_TRUE(MatchesReference(h, name, pointer));

@@ -31,8 +31,8 @@ protected:
         first = probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(40, 40, 120, 80), nullptr, RGB(90, 160, 90));
         second = probe->Create(WS_POPUP, Bounds(200, 40, 60, 60));
         ASSERT_TRUE(backend->JoinSessionManager({"/opt/tool/tarvel-bms", "--port", "/dev/ttyUSB0"}));
-        ASSERT_TRUE(PumpUntil([&] { return backend->InSessionManager(); }, 5000));
-        ASSERT_TRUE(PumpUntil([&] { return manager.Heard("prop CloneCommand"); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return backend->InSessionManager(); }));
+        ASSERT_TRUE(PumpUntil([&] { return manager.Heard("prop CloneCommand"); }));
         probe->log.clear();
     }
     void TearDown() override {
@@ -117,7 +117,10 @@ TEST_F(SessionManager, ARefusingWindowCancelsTheShutdown) {
         EXPECT_TRUE(Told(first, 0));
         EXPECT_TRUE(Told(second, 0));
         manager.Send("cancel");
-        PumpFor(100);
+        // A plain save after it, answered, shows the cancel was read.
+        manager.Send("save 0 any");
+        ASSERT_TRUE(PumpUntil([&] { return manager.Heard("done 1"); }));
+        ASSERT_TRUE(PumpUntilSettled());
         EXPECT_EQ(SessionMessages(first).size(), 2u) << "told twice";
     }
 }
@@ -125,7 +128,7 @@ TEST_F(SessionManager, ARefusingWindowCancelsTheShutdown) {
 TEST_F(SessionManager, APlainSaveIsAnsweredWithoutEndingAnything) {
     manager.Send("save 0 any");
     ASSERT_TRUE(PumpUntil([&] { return manager.Heard("done 1"); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_TRUE(SessionMessages(first).empty());
     EXPECT_TRUE(SessionMessages(second).empty());
 }
@@ -144,7 +147,7 @@ TEST_P(ManagerLost, TheConnectionIsClosedAndTheProgramGoesOn) {
     EXPECT_TRUE(Told(second, 0));
     // The program still takes its messages.
     PostMessage(first, WM_APP, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return probe->Last(first, WM_APP) != nullptr; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return probe->Last(first, WM_APP) != nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionManager, ManagerLost, ::testing::Values("vanish", "garbage", "stall"));
@@ -174,8 +177,8 @@ TEST_F(NoSessionManager, NoneNamedOrOneThatNeverAnswersHoldsNothing) {
     EXPECT_TRUE(backend->JoinSessionManager({"tarvel-bms"}));
     HWND form = probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(40, 40, 120, 80));
     PostMessage(form, WM_APP, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return probe->Last(form, WM_APP) != nullptr; }, 1000));
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return probe->Last(form, WM_APP) != nullptr; }));
+    PumpFor(300);  // on purpose: a while for a manager that never answers to hold something
     EXPECT_FALSE(backend->InSessionManager());
     unsetenv("SESSION_MANAGER");
     close(silent);

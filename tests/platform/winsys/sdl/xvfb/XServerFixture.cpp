@@ -39,6 +39,10 @@ pid_t gCompositor = -1;
     return gInput;
 }
 
+// How long the server, or a client of it, may take to answer on a loaded
+// two-core machine.
+constexpr std::chrono::seconds kServerWait{15};
+
 bool Done(::Display* d) {
     XSync(d, False);
     return true;
@@ -76,7 +80,7 @@ bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why) {
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) == 1) {
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 30000) == 1) {
         char buf[32];
         ssize_t n = read(fds[0], buf, sizeof buf);
         if (n <= 0) break;
@@ -234,7 +238,8 @@ bool StartCompositor(std::string& why) {
         _exit(127);
     }
     const Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
-    for (int i = 0; i < 100; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + kServerWait;
+         std::chrono::steady_clock::now() < end;) {
         if (XGetSelectionOwner(d, selection) != None) return true;
         int status = 0;
         if (waitpid(gCompositor, &status, WNOHANG) == gCompositor) {
@@ -259,7 +264,8 @@ void StopCompositor() {
     // The selection goes with the manager's connection.
     if (::Display* d = InputDisplay()) {
         const Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
-        for (int i = 0; i < 100 && XGetSelectionOwner(d, selection) != None; ++i)
+        for (const auto end = std::chrono::steady_clock::now() + kServerWait;
+             XGetSelectionOwner(d, selection) != None && std::chrono::steady_clock::now() < end;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -354,7 +360,8 @@ std::vector<XWindowStateRequests::Request> XWindowStateRequests::Take(SDL_Window
 
 std::unique_ptr<SdlBackend> OpenX11Backend(std::string& error) {
     auto backend = SdlBackend::Open("x11", &error);
-    for (int i = 0; !backend && i < 10; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + kServerWait;
+         !backend && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         backend = SdlBackend::Open("x11", &error);
     }
@@ -516,9 +523,9 @@ std::string XTrayHost::IconName(unsigned long window) const {
 
 namespace {
 
-// Waits for an event of `type` on `w` for five seconds at most.
+// Waits for an event of `type` on `w`, kServerWait at most.
 bool WaitFor(::Display* d, ::Window w, int type, XEvent& ev) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + kServerWait;
     while (std::chrono::steady_clock::now() < until) {
         if (XCheckTypedWindowEvent(d, w, type, &ev)) return true;
         pollfd p{ConnectionNumber(d), POLLIN, 0};

@@ -35,7 +35,7 @@ void StopXvfb();
 int RunTestsOnXvfb(const char* what);
 // SDL's X11 driver on the server. The server can be slow to take a new
 // client right after the last test's connection closed, on a loaded
-// machine: it is asked for two seconds. Null, with the reason, after that.
+// machine: it is asked for fifteen seconds. Null, with the reason, after that.
 std::unique_ptr<SdlBackend> OpenX11Backend(std::string& error);
 
 // Input as a user makes it, through the server.
@@ -136,7 +136,7 @@ private:
 // Asks the owner of the CLIPBOARD selection for `target` ("TARGETS",
 // "image/png" ...) as another program would, from a window of a connection
 // of its own, taking INCR transfers; the bytes, or false (with the reason)
-// when it is refused or does not come within five seconds. TARGETS comes
+// when it is refused or does not come within fifteen seconds. TARGETS comes
 // back as the atom names, one per line. `inPieces` hears whether INCR was used.
 bool XReadClipboard(const std::string& target, std::vector<unsigned char>& out, std::string& why,
                     bool* inPieces = nullptr);

@@ -32,9 +32,9 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(backend->OnX11());
         tree.Build(*probe);
-        // Mapped, painted and presented.
+        // Mapped, painted and presented, and the server's answers handled.
         ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(tree.form) != nullptr; }));
-        PumpFor(200);
+        ASSERT_TRUE(PumpUntilSettled());
         probe->log.clear();
     }
 
@@ -121,7 +121,7 @@ TEST_F(OnX11, TheServerShowsThePixelsTheHeadlessDisplayShows) {
 
 TEST_F(OnX11, AWindowPartlyOffTheScreenCanStillBeSaved) {
     SetWindowPos(tree.form, nullptr, -60, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     std::unique_ptr<Surface> shown = backend->WindowPixels(tree.form);
     EXPECT_TRUE(SamePixels(shown.get(), headless_));
 }
@@ -132,7 +132,7 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
                                RGB(20, 160, 60), "", WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
     ASSERT_TRUE(popup);
     SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_TRUE(FlagsOf(popup) & SDL_WINDOW_POPUP_MENU);
     EXPECT_EQ(GetActiveWindow(), tree.form);
     EXPECT_EQ(GetFocus(), tree.button);
@@ -157,7 +157,7 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
 
     // Gone again, it leaves the keyboard with the form.
     ShowWindow(popup, SW_HIDE);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntilSettled());
     probe->log.clear();
     TPoint onForm = OnScreen(tree.form, TPoint{100, 120});
     ASSERT_TRUE(XMovePointer(onForm.x, onForm.y));
@@ -172,7 +172,7 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
 TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     HWND dialog =
         probe->Create(WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     ASSERT_EQ(GetActiveWindow(), dialog);
 
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
@@ -181,7 +181,7 @@ TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     // Disabled under a modal dialog, it sends the keyboard back.
     SetActiveWindow(dialog);
     EnableWindow(tree.form, false);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
     ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == backend->SdlWindowOf(dialog); }));
     EXPECT_EQ(GetActiveWindow(), dialog);
@@ -190,10 +190,10 @@ TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     HWND other =
         probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(500, 300, 120, 90), nullptr, RGB(90, 90, 90));
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     SetActiveWindow(tree.form);
     SetCapture(tree.button);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilSettled());
     probe->log.clear();
     TPoint p = OnScreen(other, TPoint{30, 20});
     ASSERT_TRUE(XMovePointer(p.x, p.y));
@@ -238,7 +238,7 @@ TEST_F(OnX11, CursorsAndOpacityReachTheDisplay) {
 TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
     HWND dialog =
         probe->Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_FALSE(FlagsOf(dialog) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS));
     EXPECT_EQ(GetActiveWindow(), dialog);  // a dialog takes the keyboard
     SetWindowLongPtr(dialog, GWL_STYLE, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
@@ -334,7 +334,7 @@ TEST_F(OnX11, ATrayIconDocksInTheNotificationAreaShowsItsPictureAndHandsOnTheMou
 TEST_F(OnX11, AShapedFormShowsOnlyItsShape) {
     TRect r = WindowRect(tree.form);
     SetWindowShape(tree.form, {Bounds(0, 0, r.Width() / 2, r.Height())}, true);
-    PumpFor(200);
+    ASSERT_TRUE(PumpUntilSettled());
     std::unique_ptr<Surface> screen = backend->ScreenPixels();
     ASSERT_TRUE(screen);
     TPoint inside{r.left + 5, r.bottom - 5}, outside{r.right - 5, r.bottom - 5};
@@ -353,12 +353,12 @@ TEST_F(OnX11, TheKeyColourShowsTheFormBelowAndOpacityMixesWithIt) {
                                RGB(255, 0, 255), "", WS_EX_LAYERED);
     probe->Create(WS_CHILD | WS_VISIBLE, Bounds(50, 0, 50, 60), keyed, RGB(255, 0, 0));
     ASSERT_TRUE(SetLayeredWindowAttributes(keyed, RGB(255, 0, 255), 0, LWA_COLORKEY));
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_EQ(ScreenDcPixel(left), belowLeft);  // read back from the server
     EXPECT_EQ(ScreenDcPixel(right), 0xFF0000u);
 
     ASSERT_TRUE(SetLayeredWindowAttributes(keyed, RGB(255, 0, 255), 128, LWA_COLORKEY | LWA_ALPHA));
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_EQ(ScreenDcPixel(left), belowLeft);
     EXPECT_EQ(ScreenDcPixel(right), MixPixels(0xFFFF0000u, 0xFF000000u | belowRight, 128) & 0xFFFFFFu);
 
@@ -378,17 +378,22 @@ TEST_F(OnX11, WithACompositorAPerPixelAlphaWindowMixesWithTheLiveScreenThroughA3
     const TPoint clear{at.left + 2, at.top + 20}, red{at.left + 12, at.top + 20};
     const uint32_t below = ScreenDcPixel(red);
     ShowWindow(top, SW_SHOWNA);
-    PumpFor(400);
-    EXPECT_EQ(XWindowDepth(backend->SdlWindowOf(top)), 32);
+    EXPECT_TRUE(PumpUntil([&] { return XWindowDepth(backend->SdlWindowOf(top)) == 32; }))
+        << "the window has no 32-bit visual";
 
+    // Read back from the root window, once the compositor has drawn the mix.
     const uint32_t mixed = MixPixels(0xFFFF0000u, 0xFF000000u | below, 128) & 0xFFFFFFu;
-    EXPECT_PRED2(near, ScreenDcPixel(red), mixed);  // read back from the root window
+    EXPECT_TRUE(PumpUntil([&] { return near(ScreenDcPixel(red), mixed); })) << "the compositor did not mix";
+    EXPECT_PRED2(near, ScreenDcPixel(red), mixed);
     EXPECT_EQ(ScreenDcPixel(clear), below);
     // The panel turns green beneath the window: the mix follows.
     SetWindowLongPtr(tree.panel, GWL_USERDATA, static_cast<LONG_PTR>(RGB(0, 200, 0)));
     InvalidateRect(tree.panel, nullptr, true);
-    PumpFor(400);
-    EXPECT_PRED2(near, ScreenDcPixel(red), MixPixels(0xFFFF0000u, 0xFF00C800u, 128) & 0xFFFFFFu);
+    const uint32_t overGreen = MixPixels(0xFFFF0000u, 0xFF00C800u, 128) & 0xFFFFFFu;
+    EXPECT_TRUE(PumpUntil([&] {
+        return near(ScreenDcPixel(red), overGreen) && ScreenDcPixel(clear) == 0x00C800u;
+    })) << "the compositor did not show the green beneath";
+    EXPECT_PRED2(near, ScreenDcPixel(red), overGreen);
     EXPECT_EQ(ScreenDcPixel(clear), 0x00C800u);
     EXPECT_TRUE(backend->SaveScreenPng(ScreenshotPath("sdl_xvfb_composited.png")));
 
@@ -409,7 +414,7 @@ TEST_F(OnX11, APerPixelAlphaWindowFollowsACompositorThatComesAndGoesWhileItIsSho
     const TPoint clear{at.left + 2, at.top + 20}, red{at.left + 12, at.top + 20};
     const uint32_t below = ScreenDcPixel(red);
     ShowWindow(top, SW_SHOWNA);
-    PumpFor(400);
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_EQ(XWindowDepth(backend->SdlWindowOf(top)), 24);
     auto placedAt = [&] {
         int x = 0, y = 0;
@@ -419,19 +424,25 @@ TEST_F(OnX11, APerPixelAlphaWindowFollowsACompositorThatComesAndGoesWhileItIsSho
 
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
-    for (int i = 0; i < 50 && XWindowDepth(backend->SdlWindowOf(top)) != 32; ++i) PumpFor(100);
-    PumpFor(300);
+    const uint32_t mixed = MixPixels(0xFFFF0000u, 0xFF000000u | below, 128) & 0xFFFFFFu;
+    EXPECT_TRUE(PumpUntil([&] {
+        return XWindowDepth(backend->SdlWindowOf(top)) == 32 && near(ScreenDcPixel(red), mixed);
+    })) << "the window was not made anew for the compositor, or not mixed";
     EXPECT_EQ(XWindowDepth(backend->SdlWindowOf(top)), 32);
     EXPECT_EQ(placedAt(), (TPoint{at.left, at.top}));
-    EXPECT_PRED2(near, ScreenDcPixel(red), MixPixels(0xFFFF0000u, 0xFF000000u | below, 128) & 0xFFFFFFu);
+    EXPECT_PRED2(near, ScreenDcPixel(red), mixed);
     EXPECT_EQ(ScreenDcPixel(clear), below);
     SetWindowLongPtr(tree.panel, GWL_USERDATA, static_cast<LONG_PTR>(RGB(0, 200, 0)));
     InvalidateRect(tree.panel, nullptr, true);
-    PumpFor(400);
-    EXPECT_PRED2(near, ScreenDcPixel(red), MixPixels(0xFFFF0000u, 0xFF00C800u, 128) & 0xFFFFFFu);
+    const uint32_t overGreen = MixPixels(0xFFFF0000u, 0xFF00C800u, 128) & 0xFFFFFFu;
+    EXPECT_TRUE(PumpUntil([&] { return near(ScreenDcPixel(red), overGreen); }))
+        << "the compositor did not show the green beneath";
+    EXPECT_PRED2(near, ScreenDcPixel(red), overGreen);
 
     StopCompositor();
-    PumpFor(400);
+    EXPECT_TRUE(PumpUntil([&] { return !backend->ComposesWindows() && ScreenDcPixel(clear) == 0x00C800u; }))
+        << "the window did not hear the compositor go";
+    ASSERT_TRUE(PumpUntilSettled());
     EXPECT_FALSE(backend->ComposesWindows());
     EXPECT_EQ(placedAt(), (TPoint{at.left, at.top}));
     // As the server holds the window now: red, not red darkened by its alpha.
