@@ -129,13 +129,19 @@ void ReadingDatabase::Insert(ReadingTable table, std::string_view serialNo, cons
 void ReadingDatabase::Insert(ReadingTable table, std::optional<std::string_view> recordTime,
                              std::string_view serialNo, const ReadingValues& values) {
     Statement& insert = InsertStatement(table);
+    // The texts are bound where they are, not copied: they outlive the run,
+    // and the bindings go before this returns.
+    struct Unbind {
+        Statement& statement;
+        ~Unbind() { statement.ClearBindings(); }
+    } unbind{insert};
     if (recordTime)
-        insert.BindText(1, *recordTime);
+        insert.BindTextView(1, *recordTime);
     else
         insert.BindNull(1);
     int index = 2;
-    if (ReadingTableHasSerial(table)) insert.BindText(index++, serialNo);
-    for (const std::string& value : values) insert.BindText(index++, value);
+    if (ReadingTableHasSerial(table)) insert.BindTextView(index++, serialNo);
+    for (const std::string& value : values) insert.BindTextView(index++, value);
     insert.Run();
 }
 

@@ -54,6 +54,12 @@ void Statement::BindText(int index, std::string_view text) {
     Check(sqlite3_bind_text(stmt_, index, text.data(), CheckedLength(text), SQLITE_TRANSIENT), "bind");
 }
 
+void Statement::BindTextView(int index, std::string_view text) {
+    Check(sqlite3_bind_text(stmt_, index, text.data(), CheckedLength(text), SQLITE_STATIC), "bind");
+}
+
+void Statement::ClearBindings() { sqlite3_clear_bindings(stmt_); }
+
 void Statement::BindInt64(int index, int64_t value) {
     Check(sqlite3_bind_int64(stmt_, index, value), "bind");
 }

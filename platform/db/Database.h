@@ -49,6 +49,10 @@ public:
     ~Statement();
 
     void BindText(int index, std::string_view text);
+    // Binds the text without copying it: it must stay as it is until the
+    // statement has run and its bindings are cleared.
+    void BindTextView(int index, std::string_view text);
+    void ClearBindings();
     void BindInt64(int index, int64_t value);
     void BindNull(int index);
     void BindValue(int index, const SqlValue& value);
