@@ -44,14 +44,14 @@ public:
     bool AtEnd() const { return atEnd_; }
 
 private:
-    enum Variant { kFirst, kAfterValue, kAfterNull };
+    enum Variant { kFirst, kAfterValue, kAfterNull, kAll };
     Statement& PageStatement(Variant variant);
 
     Database* db_;
     std::string columns_, table_, where_, order_;
     std::vector<std::string> params_;
     std::optional<std::string> orderFrom_;
-    std::array<std::optional<Statement>, 3> statements_;
+    std::array<std::optional<Statement>, 4> statements_;
     int keyColumn_ = 0;  // the key's two columns follow the select list's
     bool started_ = false, atEnd_ = false;
     SqlValue lastOrder_;
