@@ -225,13 +225,13 @@ public:
     std::optional<TelemetryRecord> RxTelemetry() const;
     // The lamps, the status cells of SG_TSBS and the battery picture.
     void ShowStatusWords(const TelemetryRecord& record);
-    // The CSV line, then the database row; failures go to the info line and,
-    // once per error, to the information log.
+    // Queues the CSV line and the database row; failures go to the info
+    // line and, once per error, to the information log.
     void StoreReadingTexts(ReadingTable table, const String& timeText, const String& serialNo,
                            const TelemetryTexts& values);
     void MakeReadingStore();
     void ShowStoreReport(const StoreReport& report);
-    // Waits, visibly, until every queued database row is written or given
+    // Waits, visibly, until every queued line and row is written or given
     // up, and shows what became of them (closing).
     void DrainReadingStore();
 

@@ -121,8 +121,8 @@ bool TMainForm::RunDataQuery() {
     // Opening replaces the last rows, so the grid is laid out once; a
     // statement that fails closes the pages' connection and the grid's rows.
     WithQueryDatabase([&](ReadingDatabase& db) {
-        ADOQuery1->Open(db.PrepareSelectDays(table, DateToStr(DQ_BeginDate->DateTime()),
-                                             DateToStr(DQ_EndDate->DateTime()), serial, DQ_OrderMode->Text()),
+        ADOQuery1->Open(db.PagedSelectDays(table, {}, DateToStr(DQ_BeginDate->DateTime()),
+                                           DateToStr(DQ_EndDate->DateTime()), serial, DQ_OrderMode->Text()),
                         QueryDb);
     });
     return true;
@@ -180,8 +180,8 @@ void TMainForm::DBC_OnceQueryClick(TObject*) {
     WithQueryDatabase([&](ReadingDatabase& db) {
         ChartQuery = new TQuery(this);
         ChartQuery->Open(
-            db.PrepareSelectColumns(table, {"RecordTime", curve->field}, DateToStr(DBC_BeginDate->DateTime()),
-                                    DateToStr(DBC_EndDate->DateTime()), serial, "RecordTime"),
+            db.PagedSelectDays(table, {"RecordTime", curve->field}, DateToStr(DBC_BeginDate->DateTime()),
+                               DateToStr(DBC_EndDate->DateTime()), serial, "RecordTime"),
             QueryDb);
         LineSeries2->SetDataSource(ChartQuery, "RecordTime", curve->field);
         LineSeries2->CheckDataSource();

@@ -42,9 +42,9 @@ void TMainForm::StoreReading() {
 
 void TMainForm::MakeReadingStore() {
     Readings = std::make_unique<ReadingStore>(AppPath("DataAccess"));
-    // The database writer's news comes while the window goes on.
-    Readings->OnDatabaseReport(GuiPoster(), [this] {
-        if (Readings) ShowStoreReport(Readings->TakeDatabaseReport());
+    // The writers' news comes while the window goes on.
+    Readings->OnReport(GuiPoster(), [this] {
+        if (Readings) ShowStoreReport(Readings->TakeReport());
     });
 }
 
@@ -65,16 +65,19 @@ void TMainForm::StoreReadingTexts(ReadingTable table, const String& timeText, co
 
 void TMainForm::DrainReadingStore() {
     if (!Readings) return;
-    if (!Readings->Drain(std::chrono::milliseconds(0))) {
-        // Rows still wait for the database (another program may hold it):
-        // the window says so while it waits, up to the writer's bound.
-        ShowInfo("Storing the readings in the database...", kLogSuccessColor);
+    const bool waiting = !Readings->Drain(std::chrono::milliseconds(0));
+    if (waiting) {
+        // Rows or lines still wait for the database or a CSV file (another
+        // program may hold it): the window says so while it waits, up to the
+        // writers' bound.
+        ShowInfo("Storing the readings...", kLogSuccessColor);
         Screen->SetCursor(crHourGlass);
         Repaint();
-        Readings->Drain(ReadingWriter::kDefaultGiveUpAfter + std::chrono::seconds(1));
-        Screen->SetCursor(crDefault);
     }
-    ShowStoreReport(Readings->TakeDatabaseReport());
+    // What is still held back then is given up and told in the log.
+    Readings->Close(ReadingWriter::kDefaultGiveUpAfter + std::chrono::seconds(1));
+    if (waiting) Screen->SetCursor(crDefault);
+    ShowStoreReport(Readings->TakeReport());
 }
 
 }  // namespace tarvel

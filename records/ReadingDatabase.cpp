@@ -129,13 +129,19 @@ void ReadingDatabase::Insert(ReadingTable table, std::string_view serialNo, cons
 void ReadingDatabase::Insert(ReadingTable table, std::optional<std::string_view> recordTime,
                              std::string_view serialNo, const ReadingValues& values) {
     Statement& insert = InsertStatement(table);
+    // The texts are bound where they are, not copied: they outlive the run,
+    // and the bindings go before this returns.
+    struct Unbind {
+        Statement& statement;
+        ~Unbind() { statement.ClearBindings(); }
+    } unbind{insert};
     if (recordTime)
-        insert.BindText(1, *recordTime);
+        insert.BindTextView(1, *recordTime);
     else
         insert.BindNull(1);
     int index = 2;
-    if (ReadingTableHasSerial(table)) insert.BindText(index++, serialNo);
-    for (const std::string& value : values) insert.BindText(index++, value);
+    if (ReadingTableHasSerial(table)) insert.BindTextView(index++, serialNo);
+    for (const std::string& value : values) insert.BindTextView(index++, value);
     insert.Run();
 }
 
@@ -159,27 +165,21 @@ ReadingQueryResult ReadingDatabase::SelectDays(ReadingTable table, std::string_v
                                                std::string_view lastDay,
                                                std::optional<std::string_view> serialNo,
                                                std::string_view orderColumn) {
-    Statement select = PrepareSelectDays(table, firstDay, lastDay, serialNo, orderColumn);
+    PagedSelect select = PagedSelectDays(table, {}, firstDay, lastDay, serialNo, orderColumn);
     ReadingQueryResult result;
-    for (int c = 0; c < select.ColumnCount(); ++c) result.columns.push_back(select.ColumnName(c));
-    while (select.Step()) {
-        auto& row = result.rows.emplace_back();
-        for (int c = 0; c < select.ColumnCount(); ++c) row.push_back(select.ColumnText(c));
-    }
+    result.columns = select.ColumnNames();
+    const int columns = static_cast<int>(result.columns.size());
+    select.ReadPage(-1, [&](const Statement& row) {
+        auto& values = result.rows.emplace_back();
+        for (int c = 0; c < columns; ++c) values.push_back(row.ColumnText(c));
+    });
     return result;
 }
 
-Statement ReadingDatabase::PrepareSelectDays(ReadingTable table, std::string_view firstDay,
-                                             std::string_view lastDay,
+PagedSelect ReadingDatabase::PagedSelectDays(ReadingTable table, const std::vector<std::string>& columns,
+                                             std::string_view firstDay, std::string_view lastDay,
                                              std::optional<std::string_view> serialNo,
                                              std::string_view orderColumn) {
-    return PrepareSelectColumns(table, {}, firstDay, lastDay, serialNo, orderColumn);
-}
-
-Statement ReadingDatabase::PrepareSelectColumns(ReadingTable table, const std::vector<std::string>& columns,
-                                                std::string_view firstDay, std::string_view lastDay,
-                                                std::optional<std::string_view> serialNo,
-                                                std::string_view orderColumn) {
     const std::vector<std::string> known = ReadingColumns(table);
     std::string order = "RecordTime";
     for (const std::string& column : known) {
@@ -193,15 +193,21 @@ Statement ReadingDatabase::PrepareSelectColumns(ReadingTable table, const std::v
         list += (list.empty() ? "" : ",") + column;
     }
     if (list.empty()) list = "*";
-    std::string sql = "SELECT " + list + " FROM " + ReadingTableName(table) +
-                      " WHERE RecordTime>=? AND RecordTime<date(?,'+1 day')";
-    if (serialNo && ReadingTableHasSerial(table)) sql += " AND SerialNO=?";
-    sql += " ORDER BY " + order;
-    Statement select = db_.Prepare(sql);
-    select.BindText(1, firstDay);
-    select.BindText(2, lastDay);
-    if (serialNo && ReadingTableHasSerial(table)) select.BindText(3, *serialNo);
-    return select;
+    // Ordered by time, the range's first day is the pages' lower bound, so
+    // each page starts on the index at its key.
+    const bool byTime = order == "RecordTime";
+    std::string where = byTime ? "" : "RecordTime>=? AND ";
+    where += "RecordTime<date(?,'+1 day')";
+    std::vector<std::string> params;
+    if (!byTime) params.emplace_back(firstDay);
+    params.emplace_back(lastDay);
+    if (serialNo && ReadingTableHasSerial(table)) {
+        where += " AND SerialNO=?";
+        params.emplace_back(*serialNo);
+    }
+    std::optional<std::string> from;
+    if (byTime) from = std::string(firstDay);
+    return PagedSelect(db_, list, ReadingTableName(table), where, std::move(params), order, std::move(from));
 }
 
 int ReadingDatabase::DeleteDays(ReadingTable table, std::string_view firstDay, std::string_view lastDay,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/PagedSelect.h"
 
 namespace tarvel {
 
@@ -61,15 +62,12 @@ public:
     // name of the table; anything else orders by RecordTime).
     ReadingQueryResult SelectDays(ReadingTable table, std::string_view firstDay, std::string_view lastDay,
                                   std::optional<std::string_view> serialNo, std::string_view orderColumn);
-    // The same query bound and not yet run, for a reader that takes its rows
-    // as it needs them.
-    Statement PrepareSelectDays(ReadingTable table, std::string_view firstDay, std::string_view lastDay,
+    // The same query read a page at a time, with only `columns` (names of
+    // the table; all when empty), for a reader that takes its rows as it
+    // needs them. Raises EDatabaseError for a column the table lacks.
+    PagedSelect PagedSelectDays(ReadingTable table, const std::vector<std::string>& columns,
+                                std::string_view firstDay, std::string_view lastDay,
                                 std::optional<std::string_view> serialNo, std::string_view orderColumn);
-    // The same with only `columns` (names of the table; all when empty), for
-    // a reader that needs a few of the 39.
-    Statement PrepareSelectColumns(ReadingTable table, const std::vector<std::string>& columns,
-                                   std::string_view firstDay, std::string_view lastDay,
-                                   std::optional<std::string_view> serialNo, std::string_view orderColumn);
     int DeleteDays(ReadingTable table, std::string_view firstDay, std::string_view lastDay,
                    std::optional<std::string_view> serialNo);
 

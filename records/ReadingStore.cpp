@@ -1,104 +1,83 @@
 #include "records/ReadingStore.h"
 
-#include <array>
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
-#include "platform/base/Csv.h"
 #include "platform/base/DateTime.h"
-#include "platform/base/Paths.h"
 
 namespace tarvel {
 
-std::string ReadingCsvFileName(ReadingTable table) { return std::string(ReadingTableName(table)) + ".csv"; }
-
-std::string ReadingCsvHeader(ReadingTable table) {
-    std::string line;
-    for (const std::string& column : ReadingColumns(table)) line += column + ",";
-    return line + "\r\n";
-}
-
-std::string ReadingCsvLine(ReadingTable table, std::string_view timeText, std::string_view serialNo,
-                           const TelemetryTexts& values) {
-    std::string line;
-    AppendCsvField(line, timeText);
-    if (ReadingTableHasSerial(table)) AppendCsvField(line, serialNo);
-    for (const std::string& value : values) AppendCsvField(line, value);
-    return line + "\r\n";
-}
-
-// Where the writer's news goes: set on the GUI thread, read by the writer.
+// Where the writers' news goes: set on the GUI thread, read by the writers.
 struct ReadingStore::Sink {
     std::mutex mutex;
     PostToGui post;
     std::function<void()> show;
 };
 
+namespace {
+
+// Called on a writer's thread: posts `show` to the GUI thread. The news is
+// posted only while the store lives: a task that runs later finds the sink gone.
+template <typename Sink>
+std::function<void()> Notifier(std::weak_ptr<Sink> weak) {
+    return [weak] {
+        const auto sink = weak.lock();
+        if (!sink) return;
+        PostToGui post;
+        {
+            std::lock_guard<std::mutex> lock(sink->mutex);
+            post = sink->post;
+        }
+        if (!post) return;
+        post([weak] {
+            const auto alive = weak.lock();
+            if (!alive) return;
+            std::function<void()> show;
+            {
+                std::lock_guard<std::mutex> lock(alive->mutex);
+                show = alive->show;
+            }
+            if (show) show();
+        });
+    };
+}
+
+void Append(StoreReport& report, WriterReport told) {
+    report.failures.insert(report.failures.end(), std::make_move_iterator(told.failures.begin()),
+                           std::make_move_iterator(told.failures.end()));
+    report.logLines.insert(report.logLines.end(), std::make_move_iterator(told.logLines.begin()),
+                           std::make_move_iterator(told.logLines.end()));
+}
+
+}  // namespace
+
 ReadingStore::ReadingStore(std::string folder, std::chrono::milliseconds giveUpAfter)
     : folder_(std::move(folder)), giveUpAfter_(giveUpAfter), sink_(std::make_shared<Sink>()) {}
 
 ReadingStore::~ReadingStore() {
+    csv_.reset();
     writer_.reset();
     sink_.reset();
 }
 
-void ReadingStore::OnDatabaseReport(PostToGui post, std::function<void()> show) {
+void ReadingStore::OnReport(PostToGui post, std::function<void()> show) {
     std::lock_guard<std::mutex> lock(sink_->mutex);
     sink_->post = std::move(post);
     sink_->show = std::move(show);
 }
 
-std::string ReadingStore::AppendCsvLine(ReadingTable table, const std::string& line) {
-    auto& file = csv_[static_cast<size_t>(table)];
-    if (!file) file = std::make_unique<AppendFile>(folder_ + "/" + ReadingCsvFileName(table));
-    try {
-        static const std::array<std::string, 3> kHeaders = {ReadingCsvHeader(ReadingTable::NoModule),
-                                                            ReadingCsvHeader(ReadingTable::SingleModule),
-                                                            ReadingCsvHeader(ReadingTable::MoreModule)};
-        file->Append(line, kHeaders[static_cast<size_t>(table)]);
-        return {};
-    } catch (const EWriteError&) {
-        return "Fail to write record file!";
-    } catch (const Exception&) {
-        // The open failed and changed nothing: the file is there or not as before.
-        return FileExists(file->Path()) ? "Fail to open record file!" : "Fail to build record file!";
-    }
+void ReadingStore::StartWriters() {
+    if (writer_) return;
+    csv_ = std::make_unique<ReadingCsvWriter>(folder_, Notifier(std::weak_ptr<Sink>(sink_)));
+    writer_ = std::make_unique<ReadingWriter>(folder_ + "/Data.db", Notifier(std::weak_ptr<Sink>(sink_)),
+                                              giveUpAfter_);
 }
 
 StoreReport ReadingStore::Store(ReadingTable table, std::string_view timeText, std::string_view serialNo,
                                 const TelemetryTexts& values) {
-    StoreReport report;
-    if (std::string failure = AppendCsvLine(table, ReadingCsvLine(table, timeText, serialNo, values));
-        !failure.empty()) {
-        report.failures.push_back(std::move(failure));
-    }
-    if (!writer_) {
-        // The news is posted only while the store lives: a task that runs
-        // later finds the sink gone.
-        std::weak_ptr<Sink> weak = sink_;
-        writer_ = std::make_unique<ReadingWriter>(
-            folder_ + "/Data.db",
-            [weak] {
-                const auto sink = weak.lock();
-                if (!sink) return;
-                PostToGui post;
-                {
-                    std::lock_guard<std::mutex> lock(sink->mutex);
-                    post = sink->post;
-                }
-                if (!post) return;
-                post([weak] {
-                    const auto alive = weak.lock();
-                    if (!alive) return;
-                    std::function<void()> show;
-                    {
-                        std::lock_guard<std::mutex> lock(alive->mutex);
-                        show = alive->show;
-                    }
-                    if (show) show();
-                });
-            },
-            giveUpAfter_);
-    }
+    StartWriters();
+    csv_->Queue(table, ReadingCsvLine(table, timeText, serialNo, values));
     QueuedReading reading;
     reading.table = table;
     // The row carries the PC's time of the reading, however late it is written.
@@ -106,24 +85,41 @@ StoreReport ReadingStore::Store(ReadingTable table, std::string_view timeText, s
     reading.serialNo = serialNo;
     reading.values = values;
     writer_->Queue(std::move(reading));
-
-    StoreReport told = TakeDatabaseReport();
-    report.failures.insert(report.failures.end(), told.failures.begin(), told.failures.end());
-    report.logLines = std::move(told.logLines);
-    return report;
+    return TakeReport();
 }
 
-StoreReport ReadingStore::TakeDatabaseReport() {
-    StoreReport report;
+StoreReport ReadingStore::TakeReport() {
+    StoreReport report = std::exchange(closing_, {});
     if (!writer_) return report;
-    WriterReport told = writer_->TakeReport();
-    report.failures = std::move(told.failures);
-    report.logLines = std::move(told.logLines);
+    Append(report, csv_->TakeReport());
+    Append(report, writer_->TakeReport());
     return report;
 }
 
-bool ReadingStore::Drain(std::chrono::milliseconds timeout) { return !writer_ || writer_->Drain(timeout); }
+void ReadingStore::Close(std::chrono::milliseconds timeout) {
+    if (!writer_) return;
+    Drain(timeout);
+    csv_->Stop();
+    writer_->Stop();
+    closing_ = TakeReport();
+    csv_.reset();
+    writer_.reset();
+}
+
+bool ReadingStore::Drain(std::chrono::milliseconds timeout) {
+    if (!writer_) return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          deadline - std::chrono::steady_clock::now()));
+    };
+    // Both wait at once: the time left for the second is what the first left.
+    const bool lines = csv_->Drain(left());
+    return writer_->Drain(left()) && lines;
+}
 
 size_t ReadingStore::Pending() const { return writer_ ? writer_->Pending() : 0; }
+
+size_t ReadingStore::PendingLines() const { return csv_ ? csv_->Pending() : 0; }
 
 }  // namespace tarvel

@@ -1,10 +1,11 @@
 #pragma once
 // Every displayed or polled reading goes twice into "DataAccess" beside the
-// executable: a line of the table's CSV file, written at once, then a row of
-// its table in "Data.db", queued for the database writer (ReadingWriter.h)
-// so a busy database never holds up the window. Failures are reported,
-// never raised: the CSV line stays when the database refuses, and the
-// database row is still made when the CSV file cannot be written.
+// executable: a line of the table's CSV file, queued for the CSV writer
+// (ReadingCsvWriter.h), and a row of its table in "Data.db", queued for the
+// database writer (ReadingWriter.h), so that neither a locked file nor a
+// busy database holds up the window. Failures are reported, never raised:
+// the CSV line stays when the database refuses, and the database row is
+// still made when the CSV file cannot be written.
 
 #include <array>
 #include <chrono>
@@ -16,18 +17,12 @@
 
 #include "platform/base/GuiPost.h"
 #include "platform/base/Paths.h"
+#include "records/ReadingCsvWriter.h"
 #include "records/ReadingDatabase.h"
 #include "records/ReadingWriter.h"
 #include "telemetry/TelemetryRecord.h"
 
 namespace tarvel {
-
-std::string ReadingCsvFileName(ReadingTable table);  // "NoModule.csv", ...
-std::string ReadingCsvHeader(ReadingTable table);    // with its CR LF
-// The time text, the serial number (tables that have one), the 37 values,
-// each followed by ",", then CR LF.
-std::string ReadingCsvLine(ReadingTable table, std::string_view timeText, std::string_view serialNo,
-                           const TelemetryTexts& values);
 
 struct StoreReport {
     // Texts for the info line in the failure colour, in the order they arose.
@@ -43,34 +38,43 @@ public:
     // A row the database cannot take within `giveUpAfter` is given up.
     explicit ReadingStore(std::string folder,
                           std::chrono::milliseconds giveUpAfter = ReadingWriter::kDefaultGiveUpAfter);
-    // Waits for the queued rows as Drain(giveUpAfter) does.
+    // Waits for the queued lines and rows as Drain(giveUpAfter) does.
     ~ReadingStore();
 
-    // `show` runs on the GUI thread, through `post`, whenever the database
-    // writer has something to report (TakeDatabaseReport).
-    void OnDatabaseReport(PostToGui post, std::function<void()> show);
+    // `show` runs on the GUI thread, through `post`, whenever a writer has
+    // something to report (TakeReport).
+    void OnReport(PostToGui post, std::function<void()> show);
 
-    // Writes the CSV line and queues the row. The report holds the CSV
-    // failure and what the database writer told since the last report.
+    // Queues the CSV line and the row; nothing here waits for a file or the
+    // database. The report holds what the writers told since the last one.
     StoreReport Store(ReadingTable table, std::string_view timeText, std::string_view serialNo,
                       const TelemetryTexts& values);
-    StoreReport TakeDatabaseReport();
-    // Waits until every queued row is written or given up, at most
+    // What the writers told since the last report: the CSV writer's first.
+    StoreReport TakeReport();
+    // Waits until every queued line and row is written or given up, at most
     // `timeout`; true when none is left.
     bool Drain(std::chrono::milliseconds timeout);
+    // Waits as Drain does, then gives up what is left and stops the
+    // writers; the report tells what was given up. A later reading starts
+    // them again.
+    void Close(std::chrono::milliseconds timeout);
+    // Rows waiting for the database.
     size_t Pending() const;
+    // Lines waiting for their CSV file.
+    size_t PendingLines() const;
 
 private:
     struct Sink;
-    std::string AppendCsvLine(ReadingTable table, const std::string& line);
+    void StartWriters();
 
     std::string folder_;
     std::chrono::milliseconds giveUpAfter_;
     std::shared_ptr<Sink> sink_;
-    // The three CSV files, kept open between readings.
-    std::array<std::unique_ptr<AppendFile>, 3> csv_;
     // Started with the first reading, so nothing is opened before.
+    std::unique_ptr<ReadingCsvWriter> csv_;
     std::unique_ptr<ReadingWriter> writer_;
+    // What the writers told as they stopped.
+    StoreReport closing_;
 };
 
 }  // namespace tarvel

@@ -36,6 +36,11 @@ ReadingWriter::ReadingWriter(std::string path, std::function<void()> reported,
 
 ReadingWriter::~ReadingWriter() {
     Drain(giveUpAfter_);
+    Stop();
+}
+
+void ReadingWriter::Stop() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;

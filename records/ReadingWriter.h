@@ -45,7 +45,7 @@ public:
 
     explicit ReadingWriter(std::string path, std::function<void()> reported = {},
                            std::chrono::milliseconds giveUpAfter = kDefaultGiveUpAfter);
-    // Waits for the queue as Drain(giveUpAfter) does, then gives up what is left.
+    // Waits for the queue as Drain(giveUpAfter) does, then stops.
     ~ReadingWriter();
     ReadingWriter(const ReadingWriter&) = delete;
     ReadingWriter& operator=(const ReadingWriter&) = delete;
@@ -58,6 +58,9 @@ public:
     size_t Pending() const;
     // What happened since the last call.
     WriterReport TakeReport();
+    // Gives up (and reports) what is left after one more try, and ends the
+    // thread; rows queued afterwards are never written.
+    void Stop();
 
 private:
     struct Waiting {

@@ -92,12 +92,16 @@ struct QueryTool {
     std::unique_ptr<TUiDriver> ui;
     TMainForm* form = nullptr;
 
-    explicit QueryTool(int rows) {
+    // With `ownCopy` the tool writes into a copy of its own.
+    explicit QueryTool(int rows, bool ownCopy = false) {
         std::string pattern = (fs::temp_directory_path() / "tarvel_bench_query_XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         fs::create_directories(folder / "DataAccess");
-        // The same file, not a copy: a million readings are a few hundred MB.
-        fs::create_hard_link(ReadingsFile(rows), folder / "DataAccess/Data.db");
+        // Else the same file, not a copy: a million readings are a few hundred MB.
+        if (ownCopy)
+            fs::copy_file(ReadingsFile(rows), folder / "DataAccess/Data.db");
+        else
+            fs::create_hard_link(ReadingsFile(rows), folder / "DataAccess/Data.db");
         std::ofstream(folder / "ParaRecord.dat", std::ios::binary) << std::string(264, '\0');
         std::ofstream(folder / "Version.dat", std::ios::binary) << std::string(1, '\0');
         previous = fs::current_path();
@@ -261,6 +265,53 @@ void BM_DataQueryRawFirstPage(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_DataQueryRawFirstPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---- the log while a result is shown ----
+
+// 8,000 readings stored one at a time, each its own commit, while the query
+// page shows the first page of the 30 days of `rows` readings: the size of
+// the log afterwards and the time of a stored reading, first and last
+// thousand. A result on screen must not keep the log from being restarted.
+void BM_LogAfterReadingsWithResultShown(benchmark::State& state) {
+    constexpr int kReadings = 8000;
+    TelemetryTexts values;
+    values.fill("3300");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QueryTool tool(static_cast<int>(state.range(0)), true);
+        TMainForm* form = tool.form;
+        tool.ShowPage(state, form->TS_DataQuery, form->DQ_BeginDate, form->DQ_EndDate);
+        form->DQ_QueryClick(nullptr);
+        tool.ui->RunUntilIdle();
+        if (form->ADOQuery1->RecordCount() == 0 || form->ADOQuery1->Eof())
+            state.SkipWithError("no page shown");
+        state.ResumeTiming();
+        double firstMs = 0, lastMs = 0;
+        for (int i = 0; i < kReadings; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            form->StoreReadingTexts(ReadingTable::SingleModule, "2024-03-30 12-00-00", "9", values);
+            if (!form->Readings->Drain(std::chrono::minutes(1)))
+                state.SkipWithError("a reading was not stored");
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (i < 1000)
+                firstMs += ms;
+            else if (i >= kReadings - 1000)
+                lastMs += ms;
+        }
+        state.PauseTiming();
+        state.counters["wal_MB"] =
+            static_cast<double>(fs::file_size(tool.folder / "DataAccess/Data.db-wal")) / (1024.0 * 1024.0);
+        state.counters["store_first_1000_ms_each"] = firstMs / 1000;
+        state.counters["store_last_1000_ms_each"] = lastMs / 1000;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LogAfterReadingsWithResultShown)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---- the serial-number box ----
 

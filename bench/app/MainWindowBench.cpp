@@ -227,3 +227,34 @@ void BM_ModeSwitchToSingle(benchmark::State& state) {
     if (tool.form->MultiModuleMode != 0) state.SkipWithError("the switch back did not happen");
 }
 BENCHMARK(BM_ModeSwitchToSingle)->Unit(benchmark::kMillisecond);
+
+// The resident set over 50 mode switches each way, the box of each switch
+// back answered Yes: after start, after the first 5 and after all 50 round
+// trips, in MiB. What stays resident after the first switches (pages drawn
+// once, caches of fonts and skin pictures) should not grow with their number.
+namespace {
+
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_ResidentOverModeSwitches(benchmark::State& state) {
+    for (auto _ : state) {
+        HeadlessTool tool;
+        state.counters["after_start_MiB"] = ResidentMiB();
+        for (int round = 1; round <= 50; ++round) {
+            SwitchAndPaint(tool);
+            tool.ui.AnswerNextBox(mrYes);
+            SwitchAndPaint(tool);
+            if (round == 5) state.counters["after_5_MiB"] = ResidentMiB();
+        }
+        state.counters["after_50_MiB"] = ResidentMiB();
+        if (tool.form->MultiModuleMode != 0) state.SkipWithError("the switch back did not happen");
+    }
+}
+BENCHMARK(BM_ResidentOverModeSwitches)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

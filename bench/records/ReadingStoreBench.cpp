@@ -1,10 +1,12 @@
 // Stored readings: the CSV line and the database row of each, as every
 // telemetry reply and every poll answer costs, against raw SQLite inserting
-// the same rows one autocommit statement at a time with the same journal
-// (WAL) and synchronous (NORMAL) settings, in the same run.
+// the same rows into the same schema, 256 rows a transaction as the
+// database writer batches them, with the same journal (WAL) and synchronous
+// (NORMAL) settings, in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -63,7 +65,7 @@ void BM_StoreReadings(benchmark::State& state) {
                 if (!report.failures.empty()) state.SkipWithError(report.failures.front().c_str());
             }
             if (!store.Drain(std::chrono::minutes(5))) state.SkipWithError("rows left in the queue");
-            if (!store.TakeDatabaseReport().failures.empty()) state.SkipWithError("rows refused");
+            if (!store.TakeReport().failures.empty()) state.SkipWithError("rows refused");
         }
         state.PauseTiming();
         fs::remove_all(folder);
@@ -78,9 +80,42 @@ BENCHMARK(BM_StoreReadings)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The database layer alone: ReadingDatabase::Insert, 256 rows a transaction.
+void BM_DatabaseInsertBatched(benchmark::State& state) {
+    const auto count = state.range(0);
+    const TelemetryTexts values = SomeValues();
+    ReadingValues row;
+    std::copy(values.begin(), values.end(), row.begin());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = FreshFolder("tarvel_bench_reading_db");
+        {
+            ReadingDatabase db((folder / "Data.db").string());
+            state.ResumeTiming();
+            for (int64_t i = 0; i < count; i += 256) {
+                db.Connection().Execute("BEGIN IMMEDIATE");
+                for (int64_t k = i; k < std::min(count, i + 256); ++k)
+                    db.Insert(ReadingTable::MoreModule, "2018-11-22 14:05:09", std::to_string(1 + k % 64),
+                              row);
+                db.Connection().Execute("COMMIT");
+            }
+            state.PauseTiming();
+        }
+        fs::remove_all(folder);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DatabaseInsertBatched)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The raw anchor: the same table (made by the store's own code, indexes
-// and all), the same rows, one autocommit INSERT each.
-void BM_RawAutocommitInserts(benchmark::State& state) {
+// and all), the same rows, 256 a transaction.
+void BM_RawBatchedInserts(benchmark::State& state) {
     const auto count = state.range(0);
     const TelemetryTexts values = SomeValues();
     for (auto _ : state) {
@@ -98,6 +133,7 @@ void BM_RawAutocommitInserts(benchmark::State& state) {
         sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
         state.ResumeTiming();
         for (int64_t i = 0; i < count; ++i) {
+            if (i % 256 == 0) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             sqlite3_bind_text(insert, 1, "2018-11-22 14:05:09", -1, SQLITE_STATIC);
             const std::string serial = std::to_string(1 + i % 64);
             sqlite3_bind_text(insert, 2, serial.c_str(), -1, SQLITE_TRANSIENT);
@@ -106,6 +142,7 @@ void BM_RawAutocommitInserts(benchmark::State& state) {
                                   SQLITE_TRANSIENT);
             if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
             sqlite3_reset(insert);
+            if (i % 256 == 255 || i + 1 == count) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         state.PauseTiming();
         sqlite3_finalize(insert);
@@ -115,7 +152,7 @@ void BM_RawAutocommitInserts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RawAutocommitInserts)
+BENCHMARK(BM_RawBatchedInserts)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(1)

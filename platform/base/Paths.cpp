@@ -463,11 +463,18 @@ void AppendFile::Drop() {
     fd_ = -1;
 }
 
-void AppendFile::Append(std::string_view text, std::string_view header) {
+void AppendFile::Append(std::string_view text, std::string_view header) { AppendLocked(text, header, true); }
+
+bool AppendFile::TryAppend(std::string_view text, std::string_view header) {
+    return AppendLocked(text, header, false);
+}
+
+bool AppendFile::AppendLocked(std::string_view text, std::string_view header, bool wait) {
     if (fd_ >= 0 && !StillAtPath()) Drop();
     if (fd_ < 0 && !path_.empty()) Open(std::string(path_));
     if (fd_ < 0) throw EWriteError("Cannot write file " + Quoted(path_));
-    while (::flock(fd_, LOCK_EX) != 0) {
+    while (::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK && !wait) return false;
         if (errno != EINTR) throw EWriteError("Cannot write file " + Quoted(path_));
     }
     struct Unlock {
@@ -494,6 +501,7 @@ void AppendFile::Append(std::string_view text, std::string_view header) {
         Drop();
         throw EWriteError("Cannot write file " + Quoted(path_));
     }
+    return true;
 }
 
 void AppendFile::Close() {

@@ -108,13 +108,17 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
     // Raises EWriteError when writing fails, EFCreateError when the file
-    // cannot be made again.
+    // cannot be made again. Waits while another program holds the lock.
     void Append(std::string_view text, std::string_view header = {});
+    // The same without waiting: false, with nothing written, while another
+    // program holds the lock.
+    bool TryAppend(std::string_view text, std::string_view header = {});
     void Close();
 
 private:
     bool StillAtPath() const;
     void Drop();
+    bool AppendLocked(std::string_view text, std::string_view header, bool wait);
 
     int fd_ = -1;
     bool readable_ = false;  // the last byte can be looked at

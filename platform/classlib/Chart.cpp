@@ -154,14 +154,78 @@ void TLineSeries::Clear() {
     xs_.clear();
     ys_.clear();
     xSorted_ = true;
-    Changed();
+    PointsChanged();
 }
 
 void TLineSeries::AddXY(double x, double y) {
     if (!xs_.empty() && x < xs_.back()) xSorted_ = false;
     xs_.push_back(x);
     ys_.push_back(y);
+    PointsChanged();
+}
+
+void TLineSeries::PointsChanged() {
+    extremesIndexed_ = false;
     Changed();
+}
+
+void TLineSeries::IndexExtremes() const {
+    extremes_.clear();
+    std::vector<std::pair<double, double>> level;
+    for (size_t b = 0; b < ys_.size(); b += kExtremesBlock) {
+        const auto [lo, hi] = std::minmax_element(
+            ys_.begin() + static_cast<std::ptrdiff_t>(b),
+            ys_.begin() + static_cast<std::ptrdiff_t>(std::min(ys_.size(), b + kExtremesBlock)));
+        level.emplace_back(*lo, *hi);
+    }
+    while (level.size() > 1) {
+        std::vector<std::pair<double, double>> next;
+        for (size_t b = 0; b < level.size(); b += kExtremesBlock) {
+            std::pair<double, double> m = level[b];
+            for (size_t k = b + 1; k < std::min(level.size(), b + kExtremesBlock); ++k) {
+                m.first = std::min(m.first, level[k].first);
+                m.second = std::max(m.second, level[k].second);
+            }
+            next.push_back(m);
+        }
+        extremes_.push_back(std::move(level));
+        level = std::move(next);
+    }
+    extremes_.push_back(std::move(level));
+    extremesIndexed_ = true;
+}
+
+std::pair<double, double> TLineSeries::YExtremes(int first, int last) const {
+    double lo = INFINITY, hi = -INFINITY;
+    first = std::max(first, 0);
+    last = std::min(last, Count() - 1);
+    if (first > last) return {lo, hi};
+    if (!extremesIndexed_) IndexExtremes();
+    // Single points up to the first whole block and back from the last,
+    // then the same one level up with the blocks between.
+    auto a = static_cast<size_t>(first), b = static_cast<size_t>(last) + 1;
+    const auto take = [&](double y) {
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    };
+    while (a < b && a % kExtremesBlock != 0) take(ys_[a++]);
+    while (a < b && b % kExtremesBlock != 0) take(ys_[--b]);
+    for (const auto& level : extremes_) {
+        a /= kExtremesBlock;
+        b /= kExtremesBlock;
+        if (a >= b) break;
+        const auto takeBlock = [&](const std::pair<double, double>& m) {
+            lo = std::min(lo, m.first);
+            hi = std::max(hi, m.second);
+        };
+        if (&level == &extremes_.back()) {
+            while (a < b) takeBlock(level[a++]);
+            break;
+        }
+        while (a < b && a % kExtremesBlock != 0) takeBlock(level[a++]);
+        while (a < b && b % kExtremesBlock != 0) takeBlock(level[--b]);
+    }
+    return {lo, hi};
 }
 
 void TLineSeries::SetDataSource(TQuery* query, const String& xField, const String& yField) {
@@ -178,6 +242,7 @@ void TLineSeries::CheckDataSource() {
     xs_.clear();
     ys_.clear();
     xSorted_ = true;
+    extremesIndexed_ = false;
     if (query_ && query_->Active()) {
         const int xf = query_->FieldIndex(xField_), yf = query_->FieldIndex(yField_);
         if (xf >= 0 && yf >= 0) {
@@ -311,10 +376,9 @@ std::pair<double, double> TChart::YDataRange() const {
     double lo = INFINITY, hi = -INFINITY;
     for (const TLineSeries* s : series_) {
         if (!s->Active()) continue;
-        for (int i = 0; i < s->Count(); ++i) {
-            lo = std::min(lo, s->YValue(i));
-            hi = std::max(hi, s->YValue(i));
-        }
+        const auto [low, high] = s->YExtremes(0, s->Count() - 1);
+        lo = std::min(lo, low);
+        hi = std::max(hi, high);
     }
     if (lo > hi) return {0, 1};
     return Widened(lo, hi);
@@ -450,24 +514,39 @@ void TChart::PaintSeries(HDC dc, const TLineSeries& s, const TRect& plot) {
         last = std::min(s.Count() - 1, end);
     }
     // Points on one pixel column become its first, lowest, highest and last
-    // point: the same picture, at most four points a column.
+    // point: the same picture, at most four points a column. In time order
+    // a column's points lie together: its end is found by halving and their
+    // extremes from the series' blocks, so a repaint costs the plot's width,
+    // not the points.
     scratch_.clear();
     for (int i = first; i <= last;) {
         const int x = px(i);
-        const int y0 = py(i);
-        int lo = y0, hi = y0, yLast = y0;
         int j = i + 1;
-        while (s.XSorted() && j <= last && px(j) == x) {
-            yLast = py(j);
-            lo = std::min(lo, yLast);
-            hi = std::max(hi, yLast);
-            ++j;
+        if (s.XSorted()) {
+            // px(lo) is on the column, px(hi) past it (or hi past the last).
+            int lo = i, hi = i + 1;
+            for (int step = 1; hi <= last && px(hi) == x;) {
+                lo = hi;
+                step *= 2;
+                hi = i + std::min(step, last + 1 - i);
+            }
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (px(mid) == x ? lo : hi) = mid;
+            }
+            j = hi;
         }
+        const int y0 = py(i);
         scratch_.push_back({x, y0});
         if (j > i + 1) {
-            if (lo != y0) scratch_.push_back({x, lo});
-            if (hi != lo) scratch_.push_back({x, hi});
-            if (yLast != hi) scratch_.push_back({x, yLast});
+            // A higher value is a higher pixel: the lowest pixel is the highest value's.
+            const auto [low, high] = s.YExtremes(i, j - 1);
+            const int top = ToPixel(plot.bottom - (high - yLo) * yScale);
+            const int bottom = ToPixel(plot.bottom - (low - yLo) * yScale);
+            const int yLast = py(j - 1);
+            if (top != y0) scratch_.push_back({x, top});
+            if (bottom != top) scratch_.push_back({x, bottom});
+            if (yLast != bottom) scratch_.push_back({x, yLast});
         }
         i = j;
     }

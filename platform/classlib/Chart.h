@@ -71,6 +71,9 @@ public:
     double YValue(int i) const { return ys_.at(static_cast<size_t>(i)); }
     // X grows from point to point (the usual case of readings over time).
     bool XSorted() const { return xSorted_; }
+    // The lowest and highest Y of the points `first` to `last`, in time
+    // that grows with the logarithm of their number, not with it.
+    std::pair<double, double> YExtremes(int first, int last) const;
 
     // The query and the fields the points come from. Date-time texts
     // ("yyyy-mm-dd hh:nn:ss") become dates, other texts numbers; a row whose
@@ -87,6 +90,8 @@ protected:
 
 private:
     void Changed();
+    void PointsChanged();
+    void IndexExtremes() const;
 
     TChart* chart_ = nullptr;
     TColor color_ = clRed;
@@ -94,6 +99,12 @@ private:
     String title_;
     std::vector<double> xs_, ys_;
     bool xSorted_ = true;
+    // The lowest and highest Y of each block of kExtremesBlock points, of
+    // each block of kExtremesBlock such blocks, and so on; made again on the
+    // first need after the points change.
+    static constexpr int kExtremesBlock = 32;
+    mutable std::vector<std::vector<std::pair<double, double>>> extremes_;
+    mutable bool extremesIndexed_ = false;
     TQuery* query_ = nullptr;
     String xField_, yField_;
 };

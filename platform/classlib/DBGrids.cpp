@@ -24,26 +24,26 @@ TQuery::TQuery(TComponent* owner) : TComponent(owner) {}
 
 TQuery::~TQuery() {
     Destroying();
-    statement_.reset();
+    select_.reset();
     connection_.reset();
 }
 
-void TQuery::Open(Statement statement, std::shared_ptr<const void> connection) {
+void TQuery::Open(PagedSelect select, std::shared_ptr<const void> connection) {
     std::vector<String> fields;
-    for (int c = 0; c < statement.ColumnCount(); ++c) fields.push_back(statement.ColumnName(c));
-    // The last statement and its rows go without a word: the controls hear
+    for (std::string& name : select.ColumnNames()) fields.push_back(std::move(name));
+    // The last select and its rows go without a word: the controls hear
     // once, of the new one.
-    statement_.reset();
+    select_.reset();
     connection_.reset();
     DropRows();
     fields_ = std::move(fields);
-    statement_.emplace(std::move(statement));
+    select_.emplace(std::move(select));
     connection_ = std::move(connection);
     Changed();
 }
 
 void TQuery::Close() {
-    statement_.reset();
+    select_.reset();
     connection_.reset();
     if (fields_.empty()) return;
     fields_.clear();
@@ -52,7 +52,7 @@ void TQuery::Close() {
 }
 
 void TQuery::DropRows() {
-    // A page's buffers serve the next statement; a long read's are given back.
+    // A page's buffers serve the next select; a long read's are given back.
     if (text_.capacity() > kKeptTextBytes) {
         std::string().swap(text_);
         std::vector<size_t>().swap(ends_);
@@ -70,48 +70,50 @@ int TQuery::FieldIndex(std::string_view name) const {
 
 bool TQuery::FetchTo(int count) {
     const int before = records_;
-    const bool wasReading = statement_.has_value();
+    const bool wasReading = select_.has_value();
     const size_t fields = fields_.size();
     try {
-        // A page read at once is made room for once; reading all grows as it goes.
-        if (statement_ && count > records_ && count - records_ <= kReserveRows)
-            ends_.reserve(static_cast<size_t>(count) * fields);
-        while (statement_ && records_ < count) {
-            if (!statement_->Step()) {
-                statement_.reset();
-                break;
-            }
-            for (size_t c = 0; c < fields; ++c) {
-                statement_->AppendColumnText(static_cast<int>(c), text_);
-                ends_.push_back(text_.size());
-            }
-            ++records_;
+        if (select_ && count > records_) {
+            const int64_t wanted = int64_t{count} - records_;
+            // A page read at once is made room for once; reading all grows as it goes.
+            if (wanted <= kReserveRows) ends_.reserve(static_cast<size_t>(records_ + wanted) * fields);
+            select_->ReadPage(wanted, [&](const Statement& row) {
+                for (size_t c = 0; c < fields; ++c) {
+                    row.AppendColumnText(static_cast<int>(c), text_);
+                    ends_.push_back(text_.size());
+                }
+                ++records_;
+            });
+            if (select_->AtEnd()) select_.reset();
         }
     } catch (...) {
-        // A statement that failed half-way gives no further rows, and the
-        // row it was reading is not kept.
-        statement_.reset();
+        // A select that failed half-way gives no further rows, and the row
+        // it was reading is not kept.
+        select_.reset();
         ends_.resize(static_cast<size_t>(records_) * fields);
         text_.resize(ends_.empty() ? 0 : ends_.back());
-        if (records_ != before) Changed();
+        if (records_ != before || wasReading) Changed();
         throw;
     }
-    if (records_ != before || wasReading != statement_.has_value()) Changed();
+    if (records_ != before || wasReading != select_.has_value()) Changed();
     return records_ >= count;
 }
 
-void TQuery::FetchAll() { FetchTo(INT32_MAX); }
+void TQuery::FetchAll() {
+    if (!select_) return;
+    FetchTo(INT32_MAX);
+}
 
 void TQuery::ReadRest(const std::function<void(const Statement&)>& row) {
-    if (!statement_) return;
+    if (!select_) return;
     try {
-        while (statement_->Step()) row(*statement_);
+        select_->ReadPage(-1, row);
     } catch (...) {
-        statement_.reset();
+        select_.reset();
         Changed();
         throw;
     }
-    statement_.reset();
+    select_.reset();
     Changed();
 }
 
@@ -274,7 +276,9 @@ String TDBGrid::GetEditText(int col, int row) {
 }
 
 String TDBGrid::UiCellText(int col, int row) {
-    if (TQuery* query = Query(); query && row > query->RecordCount()) query->FetchTo(row);
+    // A page ahead, as scrolling reads: cells asked one after another cost a statement a page.
+    if (TQuery* query = Query(); query && row > query->RecordCount())
+        query->FetchTo(std::max(row, query->RecordCount() + kPageAhead));
     return GetEditText(col, row);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Data-aware controls over the database layer: a query that reads the rows
-// of one statement as its users need them, a data source that tells the
-// controls bound to it when the query opens, reads on or closes, and a data
-// grid that shows the query's fields as columns under their names. A query
-// of a month of readings can hold millions of rows: the grid reads only as
-// far as it has been scrolled, a page ahead.
+// of a select as its users need them, a page at a time, a data source that
+// tells the controls bound to it when the query opens, reads on or closes,
+// and a data grid that shows the query's fields as columns under their
+// names. A query of a month of readings can hold millions of rows: the grid
+// reads only as far as it has been scrolled, a page ahead, and holds no
+// statement open between pages (PagedSelect.h), so the readings written
+// meanwhile keep the database's log small.
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "platform/classlib/Grids.h"
 #include "platform/db/Database.h"
+#include "platform/db/PagedSelect.h"
 
 namespace tarvel {
 
@@ -35,14 +38,14 @@ public:
     explicit TQuery(TComponent* owner);
     ~TQuery() override;
 
-    // Takes a prepared and bound SELECT and learns its fields; no row is
-    // read yet. `connection`, when given, is kept until the query closes, so
-    // the database the statement reads stays open as long as it does.
-    // Raises EDatabaseError as the database does.
-    void Open(Statement statement, std::shared_ptr<const void> connection = {});
-    // Drops the statement and the rows read.
+    // Takes a select and learns its fields; no row is read yet.
+    // `connection`, when given, is kept until the query closes, so the
+    // database the select reads stays open as long as it does. Raises
+    // EDatabaseError as the database does.
+    void Open(PagedSelect select, std::shared_ptr<const void> connection = {});
+    // Drops the select and the rows read.
     void Close();
-    bool Active() const { return statement_.has_value() || !fields_.empty(); }
+    bool Active() const { return select_.has_value() || !fields_.empty(); }
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     const String& FieldName(int field) const { return fields_.at(static_cast<size_t>(field)); }
@@ -51,15 +54,15 @@ public:
 
     // Rows read so far.
     int RecordCount() const { return records_; }
-    // True once the statement has given its last row.
-    bool Eof() const { return !statement_.has_value(); }
-    // Reads on until `count` rows are there or the statement ends; whether
-    // they are there.
+    // True once the select has given its last row.
+    bool Eof() const { return !select_.has_value(); }
+    // Reads on, with one statement, until `count` rows are there or the
+    // select ends; whether they are there.
     bool FetchTo(int count);
     void FetchAll();
-    // Hands each row not read yet to `row`, as the statement gives it,
-    // without keeping it: for a reader that keeps less than the rows (a
-    // chart's points). The query is at its end afterwards.
+    // Hands each row not read yet to `row`, as the select gives it, without
+    // keeping it: for a reader that keeps less than the rows (a chart's
+    // points). The query is at its end afterwards.
     void ReadRest(const std::function<void(const Statement&)>& row);
     // A value as text ("" for NULL or outside the rows read), valid until
     // the query reads on or closes.
@@ -73,7 +76,7 @@ private:
     // Buffers up to this size are kept for the next statement.
     static constexpr size_t kKeptTextBytes = 1 << 20;
 
-    std::optional<Statement> statement_;
+    std::optional<PagedSelect> select_;
     std::shared_ptr<const void> connection_;
     std::vector<String> fields_;
     // The texts of the rows read, back to back, and where each field's text

@@ -54,11 +54,30 @@ void Statement::BindText(int index, std::string_view text) {
     Check(sqlite3_bind_text(stmt_, index, text.data(), CheckedLength(text), SQLITE_TRANSIENT), "bind");
 }
 
+void Statement::BindTextView(int index, std::string_view text) {
+    Check(sqlite3_bind_text(stmt_, index, text.data(), CheckedLength(text), SQLITE_STATIC), "bind");
+}
+
+void Statement::ClearBindings() { sqlite3_clear_bindings(stmt_); }
+
 void Statement::BindInt64(int index, int64_t value) {
     Check(sqlite3_bind_int64(stmt_, index, value), "bind");
 }
 
 void Statement::BindNull(int index) { Check(sqlite3_bind_null(stmt_, index), "bind"); }
+
+void Statement::BindValue(int index, const SqlValue& value) {
+    switch (value.type) {
+        case SqlValue::Type::Null: return BindNull(index);
+        case SqlValue::Type::Integer: return BindInt64(index, value.integer);
+        case SqlValue::Type::Real: return Check(sqlite3_bind_double(stmt_, index, value.real), "bind");
+        case SqlValue::Type::Text: return BindText(index, value.bytes);
+        case SqlValue::Type::Blob:
+            return Check(sqlite3_bind_blob(stmt_, index, value.bytes.data(), CheckedLength(value.bytes),
+                                           SQLITE_TRANSIENT),
+                         "bind");
+    }
+}
 
 bool Statement::Step() {
     const int rc = sqlite3_step(stmt_);
@@ -70,14 +89,11 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-    try {
-        while (Step()) {
-        }
-    } catch (...) {
-        sqlite3_clear_bindings(stmt_);
-        throw;
+    while (Step()) {
     }
-    Reset();
+    // The bound values keep their room for the next run's: clearing them
+    // would free and allocate every text of an insert again.
+    sqlite3_reset(stmt_);
 }
 
 void Statement::Reset() {
@@ -148,6 +164,36 @@ bool Statement::ColumnNumberOrText(int column, double& number, std::string_view&
 bool Statement::ColumnIsNumber(int column) const {
     const int type = sqlite3_column_type(stmt_, column);
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+void Statement::ColumnValue(int column, SqlValue& to) const {
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            to.type = SqlValue::Type::Integer;
+            to.integer = sqlite3_value_int64(value);
+            return;
+        case SQLITE_FLOAT:
+            to.type = SqlValue::Type::Real;
+            to.real = sqlite3_value_double(value);
+            return;
+        case SQLITE_TEXT: {
+            to.type = SqlValue::Type::Text;
+            const auto* text = sqlite3_value_text(value);
+            if (!text) throw EDatabaseError(ErrorText(nullptr, SQLITE_NOMEM, "read"), SQLITE_NOMEM);
+            to.bytes.assign(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_value_bytes(value)));
+            return;
+        }
+        case SQLITE_BLOB: {
+            to.type = SqlValue::Type::Blob;
+            const void* blob = sqlite3_value_blob(value);
+            const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+            to.bytes.assign(blob ? static_cast<const char*>(blob) : "", blob ? size : 0);
+            return;
+        }
+        default: to.type = SqlValue::Type::Null;
+    }
 }
 
 Database::Database(const std::string& path) : path_(path) {

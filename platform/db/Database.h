@@ -29,6 +29,16 @@ private:
 
 class Database;
 
+// A value as SQLite stores it, kept apart from any statement: bound again,
+// it compares as the stored value does.
+struct SqlValue {
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // of a text or a blob
+};
+
 // One prepared statement. Parameters are numbered from 1, columns from 0.
 class Statement {
 public:
@@ -39,11 +49,17 @@ public:
     ~Statement();
 
     void BindText(int index, std::string_view text);
+    // Binds the text without copying it: it must stay as it is until the
+    // statement has run and its bindings are cleared.
+    void BindTextView(int index, std::string_view text);
+    void ClearBindings();
     void BindInt64(int index, int64_t value);
     void BindNull(int index);
+    void BindValue(int index, const SqlValue& value);
     // True while a row is available; false when the statement is done.
     bool Step();
-    // Runs the statement to its end, then resets it and clears the bindings.
+    // Runs the statement to its end, then resets it; the bound values stay
+    // until bound again.
     void Run();
     void Reset();
 
@@ -64,6 +80,8 @@ public:
     bool ColumnNumberOrText(int column, double& number, std::string_view& text) const;
     // The value is stored as a number (integer or real), not as text or NULL.
     bool ColumnIsNumber(int column) const;
+    // Copies a column's value into `to`, reusing its room.
+    void ColumnValue(int column, SqlValue& to) const;
 
 private:
     friend class Database;

@@ -104,6 +104,38 @@ TEST_F(DataQueryTest, TheQueryListsTheRowsOfTheRangeAndTheModule) {
     EXPECT_EQ(GridColumn("I"), (std::vector<String>{"-400", "-300", "-200", "100", "150", "200"}));
 }
 
+// A result on screen holds no read of the database: readings stored one
+// after another meanwhile, each its own commit, leave the log within the
+// size at which it is checkpointed and started again (1000 pages of 4 KB).
+TEST_F(DataQueryTest, TheLogStaysSmallWhileAResultIsShown) {
+    StartQuery();
+    {
+        ReadingDatabase db(ReadingDatabase::DefaultPath());
+        db.Connection().Execute("BEGIN");
+        for (int i = 0; i < 1000; ++i)
+            db.Insert(ReadingTable::SingleModule, "2024-03-02 10:00:00", "A", ReadingValues{});
+        db.Connection().Execute("COMMIT");
+    }
+    ShowPage(form_->TS_DataQuery);
+    SetRange(form_->DQ_BeginDate, form_->DQ_EndDate, March(1), March(4));
+    ui_.Click(form_->DQ_Query);
+    ASSERT_GT(form_->ADOQuery1->RecordCount(), 0);
+    ASSERT_FALSE(form_->ADOQuery1->Eof());
+
+    TelemetryTexts values;
+    values.fill("3300");
+    const std::string wal = ReadingDatabase::DefaultPath() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 1500; ++i) {
+        form_->StoreReadingTexts(ReadingTable::SingleModule, "2024-03-02 11-00-00", "B", values);
+        ASSERT_TRUE(form_->Readings->Drain(std::chrono::seconds(20))) << "reading " << i;
+        if (i % 50 == 0) largest = std::max(largest, std::filesystem::file_size(wal));
+    }
+    largest = std::max(largest, std::filesystem::file_size(wal));
+    EXPECT_LT(largest, 5u << 20) << "the log grew past its checkpoints";
+    EXPECT_EQ(ui_.CellText(form_->DBGrid1, 2, 1), "A");
+}
+
 struct RangeCase {
     TDateTime begin, end;
     const char* box;  // "" when accepted

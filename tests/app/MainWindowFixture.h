@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -52,6 +53,18 @@ protected:
     // reading, and lets the window show what it told.
     void DrainReadings() {
         if (form_ && form_->Readings) EXPECT_TRUE(form_->Readings->Drain(std::chrono::seconds(40)));
+        ui_.RunUntilIdle();
+    }
+
+    // Waits until the CSV writer has written or given up every queued line,
+    // whatever the database does.
+    void DrainCsvLines() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (form_ && form_->Readings && form_->Readings->PendingLines() > 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (form_ && form_->Readings)
+            EXPECT_EQ(form_->Readings->PendingLines(), 0u) << "CSV lines still queued";
         ui_.RunUntilIdle();
     }
 

@@ -83,7 +83,8 @@ protected:
         return modules;
     }
 
-    // The SerialNO of every MoreModule row, in order, and of every CSV line.
+    // The SerialNO of every MoreModule row, in order, and of every CSV line,
+    // once the writer of each is done.
     std::vector<std::string> StoredRows() {
         DrainReadings();
         ReadingDatabase db(AppPath("DataAccess/Data.db"));
@@ -94,6 +95,7 @@ protected:
         return serials;
     }
     std::vector<std::string> CsvRows() {
+        DrainCsvLines();
         std::vector<std::string> serials;
         const std::string text = ReadFileText(AppPath("DataAccess/MoreModule.csv"));
         size_t at = text.find("\r\n");  // past the header

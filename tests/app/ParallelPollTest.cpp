@@ -4,6 +4,7 @@
 
 #include "app/SeriNum.h"
 #include "platform/system/RecordFile.h"
+#include "tests/FileLockHolder.h"
 #include "tests/app/ParallelPollFixture.h"
 
 namespace tarvel::testing {
@@ -345,6 +346,27 @@ TEST_F(EightModulesTest, PercentagesOnlyWithAReadingAndNoTileStaysAskedAfterStop
     EXPECT_EQ(form->RunStateGauges[2]->BackColor(), kSilent);
     EXPECT_FALSE(form->RunStateGauges[2]->ShowText());
     EXPECT_EQ(form->RequestBusy, 0);
+}
+
+// Two modules polled while another program holds the CSV file's lock (as
+// `flock -x MoreModule.csv sleep 10` would): no answer waits for the file or
+// times out, and once the lock frees each answer is in the table and the
+// file once.
+TEST_F(EightModulesTest, AnswersAreStoredOnceWhileAnotherProgramLocksTheCsvFile) {
+    TMainForm* form = StartPolling({1, 2});
+    PollSteps(1);
+    ASSERT_EQ(CsvRows(), std::vector<std::string>{"1"});
+    {
+        FileLockHolder lock(AppPath("DataAccess/MoreModule.csv"), std::chrono::seconds(10));
+        ASSERT_TRUE(lock.Held());
+        PollSteps(16);
+        EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+        EXPECT_TRUE(lock.Release()) << "the window waited until the other program let go";
+    }
+    std::vector<std::string> order;
+    for (int i = 0; i < 17; ++i) order.push_back(i % 2 == 0 ? "1" : "2");
+    EXPECT_EQ(StoredRows(), order);
+    EXPECT_EQ(CsvRows(), order);
 }
 
 // An answer to a one-module query still awaited when the poll sends must

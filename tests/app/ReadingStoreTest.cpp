@@ -8,6 +8,7 @@
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/WinMessages.h"
 #include "records/ReadingDatabase.h"
+#include "tests/FileLockHolder.h"
 #include "tests/app/TelemetryFixture.h"
 
 namespace tarvel::testing {
@@ -62,6 +63,7 @@ TEST_F(ReadingStoreOfTheWindow, EachReadingIsOneCsvLineAndOneRowOfWhatTheGridSho
     for (int row = 0; row < 18; ++row) shown.push_back(Cell(4, row));
     telemetry_.pack = 40000;
     Show();
+    DrainReadings();
 
     const std::vector<std::string> lines = Lines(ReadFileText(DataFile("NoModule.csv")));
     ASSERT_EQ(lines.size(), 3u);
@@ -70,7 +72,6 @@ TEST_F(ReadingStoreOfTheWindow, EachReadingIsOneCsvLineAndOneRowOfWhatTheGridSho
     EXPECT_EQ(Fields(lines[1]), shown);
     EXPECT_EQ(Fields(lines[2])[1], "40000");
 
-    DrainReadings();
     ReadingDatabase db(DataFile("Data.db"));
     const auto rows =
         db.SelectDays(ReadingTable::NoModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows;
@@ -84,8 +85,10 @@ TEST_F(ReadingStoreOfTheWindow, EachReadingIsOneCsvLineAndOneRowOfWhatTheGridSho
 
 TEST_F(ReadingStoreOfTheWindow, ADeletedCsvFileStartsAgainWithItsHeader) {
     Show();
+    DrainReadings();
     std::filesystem::remove(DataFile("NoModule.csv"));
     Show();
+    DrainReadings();
     const std::vector<std::string> lines = Lines(ReadFileText(DataFile("NoModule.csv")));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Fields(lines[0]).size(), 38u);
@@ -124,7 +127,43 @@ TEST_F(ReadingStoreOfTheWindow, WithoutTheFolderTheReadingIsStillShown) {
     EXPECT_EQ(Cell(1, 0), "12345");
     EXPECT_EQ(form_->DoneTsbs, 1);
     EXPECT_EQ(ui_.Boxes().size(), boxes);
-    EXPECT_NE(form_->L_Info->Caption().find("Fail to build record file!"), String::npos);
+    DrainReadings();
+    EXPECT_NE(form_->RE_Info->Lines()->Text().find("Fail to build record file! NoModule.csv"), String::npos)
+        << form_->RE_Info->Lines()->Text();
+}
+
+// Another program holding the CSV file's lock while readings come: each is
+// shown at once, nothing is told as failed, and once the lock frees every
+// reading is in the file and the table, once and in order.
+TEST_F(ReadingStoreOfTheWindow, ReadingsAreShownAtOnceWhileAnotherProgramLocksTheCsvFile) {
+    Show();
+    DrainReadings();
+    {
+        FileLockHolder lock(DataFile("NoModule.csv"), std::chrono::seconds(10));
+        ASSERT_TRUE(lock.Held());
+        for (int i = 1; i <= 5; ++i) {
+            telemetry_.pack = static_cast<uint16_t>(40000 + i);
+            form_->DoneTsbs = 0;
+            Show();
+            EXPECT_EQ(Cell(1, 0), std::to_string(40000 + i));
+            EXPECT_EQ(form_->DoneTsbs, 1);
+        }
+        ui_.RunUntilIdle();
+        EXPECT_EQ(form_->Readings->PendingLines(), 5u);
+        EXPECT_TRUE(lock.Release()) << "the window waited until the other program let go";
+    }
+    DrainReadings();
+    const std::vector<std::string> lines = Lines(ReadFileText(DataFile("NoModule.csv")));
+    ReadingDatabase db(DataFile("Data.db"));
+    const auto rows =
+        db.SelectDays(ReadingTable::NoModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows;
+    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(rows.size(), 6u);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Fields(lines[1 + i])[1], std::to_string(40000 + i));
+        EXPECT_EQ(rows[i][1], std::to_string(40000 + i));
+    }
+    EXPECT_EQ(form_->RE_Info->Lines()->Text().find("Fail"), String::npos) << form_->RE_Info->Lines()->Text();
 }
 
 // Readings held back by another program's lock are waited for when the

@@ -130,12 +130,11 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     Make(kind, DataFile("NoModule.csv"));
     Make(kind, DataFile("Data.db"));
     Show();
-    const String csvTold = InfoLine();
     DrainReadings();
     if (appendable)
         EXPECT_GT(fs::file_size(DataFile("NoModule.csv")), kind == Kind::SparseGiB ? uint64_t{1} << 30 : 0u);
     else
-        EXPECT_NE(csvTold.find("record file"), String::npos) << csvTold;
+        EXPECT_NE(Told(ui_, form_).find("record file"), std::string::npos) << Told(ui_, form_);
     if (kind != Kind::DanglingLink)
         EXPECT_NE(Told(ui_, form_).find("database"), std::string::npos) << Told(ui_, form_);
 
@@ -186,6 +185,7 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     // And the tool goes on: a reading is shown and stored once the file is a file again.
     fs::remove(DataFile("NoModule.csv"));
     Show();
+    DrainReadings();
     EXPECT_TRUE(fs::is_regular_file(DataFile("NoModule.csv")));
     EXPECT_TRUE(ui_.Visible(form_));
 }

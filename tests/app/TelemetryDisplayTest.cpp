@@ -189,6 +189,7 @@ TEST_F(TelemetryDisplay, RefusesAFrameThatDoesNotHoldTheRecord) {
          }()},
         {"another reply's code", sim::MakeReply(1, 0x86, 0, record)},
     };
+    DrainReadings();
     const std::string csv = ReadFileText(DataFile("NoModule.csv"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +201,7 @@ TEST_F(TelemetryDisplay, RefusesAFrameThatDoesNotHoldTheRecord) {
         EXPECT_EQ(Cell(1, 0), "before");
         EXPECT_EQ(form_->DoneTsbs, 0);
         EXPECT_EQ(form_->L_Info->Caption(), "    Telemetry reply of a wrong length, not shown!");
+        DrainReadings();
         EXPECT_EQ(ReadFileText(DataFile("NoModule.csv")), csv);
     }
 }

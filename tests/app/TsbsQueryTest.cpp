@@ -54,6 +54,7 @@ protected:
 
     // The last line of the single-module file, split at its commas.
     std::vector<String> LastSingleModuleLine() {
+        DrainReadings();
         std::ifstream in(AppPath("DataAccess/SingleModule.csv"));
         String line, last;
         while (std::getline(in, line))

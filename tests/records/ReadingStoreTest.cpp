@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/base/Paths.h"
+#include "tests/FileLockHolder.h"
 #include "tests/TempFolderFixture.h"
 #include "tests/platform/base/SmallDiskFixture.h"
 #include "tests/telemetry/DeviceFixture.h"
@@ -33,7 +35,7 @@ constexpr std::chrono::seconds kDrain{20};
 // The database's part of the readings stored so far, once the writer is done.
 StoreReport Drained(ReadingStore& store) {
     EXPECT_TRUE(store.Drain(kDrain));
-    return store.TakeDatabaseReport();
+    return store.TakeReport();
 }
 
 // All that storing one reading told: the store's answer and the writer's
@@ -191,6 +193,8 @@ TEST(ReadingStore, AFileThatIsNoDatabaseIsReported) {
     EXPECT_TRUE(FileExists(folder.File("NoModule.csv")));
 }
 
+// Both failures are told on the info line and logged when they start, not
+// again with each reading while they last.
 TEST(ReadingStore, MissingFolderReportsBothFailures) {
     testing::TempFolder folder;
     ReadingStore store(folder.File("absent"));
@@ -198,17 +202,100 @@ TEST(ReadingStore, MissingFolderReportsBothFailures) {
     ASSERT_EQ(told.failures.size(), 2u);
     EXPECT_EQ(told.failures[0], "Fail to build record file!");
     EXPECT_NE(told.failures[1].find("unable to open database file"), std::string::npos) << told.failures[1];
-    EXPECT_EQ(told.logLines, std::vector<std::string>{told.failures[1]});
+    ASSERT_EQ(told.logLines.size(), 2u);
+    EXPECT_EQ(told.logLines[0].rfind("Fail to build record file! NoModule.csv: ", 0), 0u) << told.logLines[0];
+    EXPECT_NE(told.logLines[0].find("1 reading is not in the CSV file"), std::string::npos)
+        << told.logLines[0];
+    EXPECT_EQ(told.logLines[1], told.failures[1]);
+
+    const StoreReport again = StoredAndDrained(store, ReadingTable::NoModule, "t");
+    EXPECT_EQ(again.failures, told.failures);
+    EXPECT_TRUE(again.logLines.empty());
 }
 
 TEST(ReadingStore, UnwritableCsvStillInsertsTheRow) {
     testing::TempFolder folder;
     std::filesystem::create_directory(folder.Path() / "NoModule.csv");  // a folder in the file's place
     ReadingStore store(folder.Path().string());
-    const StoreReport report = store.Store(ReadingTable::NoModule, "t", "", Values());
+    const StoreReport report = StoredAndDrained(store, ReadingTable::NoModule, "t");
     EXPECT_EQ(report.failures, (std::vector<std::string>{"Fail to build record file!"}));
-    EXPECT_TRUE(Drained(store).failures.empty());
     EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 1u);
+}
+
+// Another process holding the CSV file's lock while readings come: the
+// store answers at once, the lines wait and keep their order, the rows go
+// on into the database, and once the lock frees every reading is in both,
+// once, and nothing is reported.
+TEST(ReadingStore, ACsvFileLockedByAnotherProcessDelaysItsLinesAndLosesNone) {
+    testing::TempFolder folder;
+    ReadingStore store(folder.Path().string());
+    ASSERT_TRUE(StoredAndDrained(store, ReadingTable::MoreModule, "t0", "0").failures.empty());
+    const std::string path = folder.File("MoreModule.csv");
+    const std::string before = ReadFileText(path);
+    constexpr int kReadings = 30;
+    {
+        testing::FileLockHolder lock(path);
+        ASSERT_TRUE(lock.Held());
+        for (int i = 1; i <= kReadings; ++i) {
+            const StoreReport report =
+                store.Store(ReadingTable::MoreModule, "t" + std::to_string(i), std::to_string(i), Values());
+            EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+        }
+        // The rows do not wait for the file.
+        const auto deadline = std::chrono::steady_clock::now() + kDrain;
+        while (store.Pending() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(store.Pending(), 0u) << "rows waited for the CSV file's lock";
+        EXPECT_EQ(store.PendingLines(), static_cast<size_t>(kReadings));
+        EXPECT_EQ(ReadFileText(path), before);
+        EXPECT_TRUE(lock.Release()) << "the store waited until the other process let go";
+    }
+    const StoreReport told = Drained(store);
+    EXPECT_TRUE(told.failures.empty());
+    EXPECT_TRUE(told.logLines.empty());
+
+    std::string lines = before;
+    std::vector<std::string> serials = {"0"};
+    for (int i = 1; i <= kReadings; ++i) {
+        lines += "t" + std::to_string(i) + "," + std::to_string(i) + "," + kLineValues;
+        serials.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(ReadFileText(path), lines);
+    ReadingDatabase db(folder.File("Data.db"));
+    std::vector<std::string> stored;
+    for (const auto& row :
+         db.SelectDays(ReadingTable::MoreModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
+        stored.push_back(row[1]);
+    EXPECT_EQ(stored, serials);
+}
+
+// A lock still held when the store closes, past its bound: the lines are
+// given up, said on the info line and in the log, and their rows are kept.
+// A reading after that starts the writers again.
+TEST(ReadingStore, LinesStillLockedOutWhenTheStoreClosesAreReported) {
+    testing::TempFolder folder;
+    const std::string path = folder.File("NoModule.csv");
+    testing::FileLockHolder lock(path);
+    ASSERT_TRUE(lock.Held());
+    ReadingStore store(folder.Path().string());
+    for (const char* time : {"t1", "t2"})
+        EXPECT_TRUE(store.Store(ReadingTable::NoModule, time, "", Values()).failures.empty());
+    EXPECT_FALSE(store.Drain(std::chrono::milliseconds(300)));
+    EXPECT_EQ(store.PendingLines(), 2u);
+    store.Close(std::chrono::milliseconds(300));
+    const StoreReport told = store.TakeReport();
+    EXPECT_EQ(told.failures, std::vector<std::string>{"Fail to write record file!"});
+    ASSERT_EQ(told.logLines.size(), 1u);
+    EXPECT_NE(told.logLines[0].find("NoModule.csv: the file was still locked by another program"),
+              std::string::npos)
+        << told.logLines[0];
+    EXPECT_NE(told.logLines[0].find("2 readings are not in the CSV file"), std::string::npos)
+        << told.logLines[0];
+    EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 2u);
+
+    EXPECT_TRUE(lock.Release());
+    EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t3").failures.empty());
+    EXPECT_EQ(ReadFileText(path), Header(false) + "t3," + kLineValues);
 }
 
 // The database keeps its own room (WAL and shared memory) on a disk of 1 MB.
@@ -231,14 +318,14 @@ TEST_F(ReadingStoreOnAFullDisk, ALineThatDoesNotFitLeavesNoHalfLine) {
     std::ofstream(path, std::ios::binary | std::ios::app) << padding;
     before += padding;
     Fill();
-    const StoreReport full = store.Store(ReadingTable::NoModule, "t1", "", Values());
+    // The row may not have fitted either.
+    const StoreReport full = StoredAndDrained(store, ReadingTable::NoModule, "t1");
     ASSERT_FALSE(full.failures.empty());
     EXPECT_EQ(full.failures[0], "Fail to write record file!");
     EXPECT_EQ(ReadFileText(path), before);
-    Drained(store);  // the row may not have fitted either
 
     Free();
-    EXPECT_TRUE(store.Store(ReadingTable::NoModule, "t2", "", Values()).failures.empty());
+    EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t2").failures.empty());
     EXPECT_EQ(ReadFileText(path), before + "t2," + kLineValues);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/Chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -158,51 +159,98 @@ TEST_F(ChartTest, ManyPointsOnOnePixelKeepTheirHighestAndLowest) {
 }
 
 // A series far longer than the plot is wide is drawn as at most four points
-// a pixel column (its first, lowest, highest and last): the picture is the
-// one that every point drawn as a line would make.
+// a pixel column (its first, lowest, highest and last), found without going
+// through every point: the picture is, pixel for pixel, the one that every
+// point drawn as one line makes. Up to a month of a reading a second, whole
+// and stretched ten times with the view panned into its middle.
 TEST_F(ChartTest, ALongSeriesDrawsThePictureEveryPointWould) {
-    constexpr int kPoints = 200000;
-    for (int i = 0; i < kPoints; ++i)
-        series->AddXY(i, 3300 + 250 * std::sin(i / 9000.0) + (i * 7919 % 97) - (i % 1300 == 0 ? 400 : 0));
-    ShowForm();
-    const TRect plot = chart->PlotRect();
-    const auto [xLo, xHi] = chart->XRange();
-    const auto [yLo, yHi] = chart->YRange();
-    const double xScale = plot.Width() / (xHi - xLo), yScale = plot.Height() / (yHi - yLo);
-    std::vector<TPoint> every;
-    every.reserve(kPoints);
-    for (int i = 0; i < kPoints; ++i) {
-        every.push_back({static_cast<int>(std::lround(plot.left + (series->XValue(i) - xLo) * xScale)),
-                         static_cast<int>(std::lround(plot.bottom - (series->YValue(i) - yLo) * yScale))});
-    }
-    // Every point drawn into a picture of its own, clipped as the chart clips.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, chart->ClientWidth(), chart->ClientHeight());
-    HBITMAP oldBitmap = SelectObject(dc, bitmap);
-    FillColor(dc, chart->ClientRect(), clWhite);
-    IntersectClipRect(dc, plot.left, plot.top, plot.right + 1, plot.bottom + 1);
-    HPEN pen = CreatePen(PS_SOLID, 1, ColorToColorRef(clRed));
-    HPEN oldPen = SelectObject(dc, pen);
-    Polyline(dc, every.data(), static_cast<int>(every.size()));
-    const std::shared_ptr<Surface> reference = GetDCSurface(dc);
-
-    Snap();
-    int red = 0, differing = 0;
-    for (int y = 0; y < chart->ClientHeight(); ++y) {
-        for (int x = 0; x < chart->ClientWidth(); ++x) {
-            const bool drawn = PixelAt(chart, TPoint{x, y}) == Rgb(clRed);
-            const bool expected = (reference->Pixel(x, y) & 0xFFFFFFu) == Rgb(clRed);
-            red += drawn;
-            differing += drawn != expected;
+    const struct {
+        int points;
+        double endPosition;
+        int panPlots;  // the view moved right by so many widths of the plot
+    } cases[] = {{200000, 100, 0}, {2592000, 100, 0}, {2592000, 1000, 4}, {3000, 1000, 7}};
+    constexpr size_t kLinePiece = 100000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, end " + std::to_string(c.endPosition));
+        series->Clear();
+        for (int i = 0; i < c.points; ++i)
+            series->AddXY(i, 3300 + 250 * std::sin(i / (c.points / 22.0)) + (int64_t{i} * 7919 % 97) -
+                                 (i % 1300 == 0 ? 400 : 0));
+        chart->BottomAxis().EndPosition = c.endPosition;
+        chart->AxisChanged();
+        ShowForm();
+        chart->SetPanOffset(chart->PlotRect().Width() * c.panPlots);
+        const TRect plot = chart->PlotRect();
+        const auto [xLo, xHi] = chart->XRange();
+        const auto [yLo, yHi] = chart->YRange();
+        // The bottom axis as the chart lays it out: its length and where it starts.
+        const double length = std::lround(plot.Width() * c.endPosition / 100.0);
+        const double start = plot.left - chart->PanOffset();
+        const double xScale = length / (xHi - xLo), yScale = plot.Height() / (yHi - yLo);
+        // Every point from the one before the plot's left edge to the one after its right edge.
+        const std::vector<double>& xs = series->XValues();
+        const auto first = std::lower_bound(xs.begin(), xs.end(), xLo + (plot.left - start) / xScale);
+        const auto last = std::upper_bound(xs.begin(), xs.end(), xLo + (plot.right - start) / xScale);
+        std::vector<TPoint> every;
+        for (int i = std::max<int>(0, static_cast<int>(first - xs.begin()) - 1);
+             i <= std::min<int>(c.points - 1, static_cast<int>(last - xs.begin())); ++i) {
+            every.push_back(
+                {static_cast<int>(std::lround(start + (series->XValue(i) - xLo) * xScale)),
+                 static_cast<int>(std::lround(plot.bottom - (series->YValue(i) - yLo) * yScale))});
         }
+        // Every point drawn into a picture of its own, clipped as the chart clips.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, chart->ClientWidth(), chart->ClientHeight());
+        HBITMAP oldBitmap = SelectObject(dc, bitmap);
+        FillColor(dc, chart->ClientRect(), clWhite);
+        IntersectClipRect(dc, plot.left, plot.top, plot.right + 1, plot.bottom + 1);
+        HPEN pen = CreatePen(PS_SOLID, 1, ColorToColorRef(clRed));
+        HPEN oldPen = SelectObject(dc, pen);
+        // One line, given in pieces that the drawing takes (each starts where the last ended).
+        for (size_t from = 0; from + 1 < every.size(); from += kLinePiece - 1)
+            Polyline(dc, every.data() + from, static_cast<int>(std::min(kLinePiece, every.size() - from)));
+        const std::shared_ptr<Surface> reference = GetDCSurface(dc);
+
+        Snap();
+        int red = 0, differing = 0;
+        for (int y = 0; y < chart->ClientHeight(); ++y) {
+            for (int x = 0; x < chart->ClientWidth(); ++x) {
+                const bool drawn = PixelAt(chart, TPoint{x, y}) == Rgb(clRed);
+                const bool expected = (reference->Pixel(x, y) & 0xFFFFFFu) == Rgb(clRed);
+                red += drawn;
+                differing += drawn != expected;
+            }
+        }
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        EXPECT_GT(red, plot.Width());
+        EXPECT_EQ(differing, 0) << "of " << red << " red pixels";
     }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    EXPECT_GT(red, plot.Width());
-    EXPECT_EQ(differing, 0) << "of " << red << " red pixels";
+}
+
+// The extremes of any run of points, as a pass over them finds them.
+TEST_F(ChartTest, TheExtremesOfAnyRunOfPointsAreThoseOfItsPoints) {
+    constexpr int kPoints = 40000;
+    for (int i = 0; i < kPoints; ++i)
+        series->AddXY(i, std::sin(i * 0.37) * (i % 1009) + (i % 7919 == 0 ? 5e3 : 0));
+    for (const auto& [first, last] : {std::pair{0, kPoints - 1},
+                                      {0, 0},
+                                      {31, 32},
+                                      {5, 1100},
+                                      {1023, 33793},
+                                      {7918, 7920},
+                                      {kPoints - 40, kPoints - 1},
+                                      {100, 99}}) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (int i = first; i <= last; ++i) {
+            lo = std::min(lo, series->YValue(i));
+            hi = std::max(hi, series->YValue(i));
+        }
+        EXPECT_EQ(series->YExtremes(first, last), std::make_pair(lo, hi)) << first << ".." << last;
+    }
 }
 
 TEST_F(ChartTest, ASeriesTakesItsPointsFromTwoFieldsOfAQuery) {
@@ -214,7 +262,7 @@ TEST_F(ChartTest, ASeriesTakesItsPointsFromTwoFieldsOfAQuery) {
         "('not a time', 3400), ('2024-03-02 10:00:00', ''), ('2024-03-02 11:00:00', 3310),"
         "('2024-02-30 11:00:00', 3000), ('2024-03-02 12:00:00', NULL), (NULL, 3320)");
     auto* query = new TQuery(form);
-    query->Open(db.Prepare("SELECT RecordTime, BATT FROM T"));
+    query->Open(PagedSelect(db, "RecordTime, BATT", "T", "", {}, "rowid"));
     series->SetDataSource(query, "RecordTime", "BATT");
     series->CheckDataSource();
     ASSERT_EQ(series->Count(), 3);  // rows whose values read as no time or number are left out
@@ -222,7 +270,7 @@ TEST_F(ChartTest, ASeriesTakesItsPointsFromTwoFieldsOfAQuery) {
     EXPECT_EQ(query->RecordCount(), 0);
     EXPECT_TRUE(query->Eof());
     // Rows a grid has read already count as well as those still to come.
-    query->Open(db.Prepare("SELECT RecordTime, BATT FROM T"));
+    query->Open(PagedSelect(db, "RecordTime, BATT", "T", "", {}, "rowid"));
     query->FetchTo(2);
     series->CheckDataSource();
     ASSERT_EQ(series->Count(), 3);

@@ -1,8 +1,11 @@
 // The data grid over a query: field names as titles, a row per record, rows
-// read only as far as the grid is scrolled, and a closed query, a source
-// gone or a statement failing half-way leaving it sound.
+// read only as far as the grid is scrolled, no read left open between the
+// pages, and a closed query, a source gone or a statement failing half-way
+// leaving it sound.
 
 #include "platform/classlib/DBGrids.h"
+
+#include <filesystem>
 
 #include "ControlFixture.h"
 #include "platform/classlib/StdCtrls_Draw.h"
@@ -36,6 +39,10 @@ protected:
     }
 
     String Cell(int col, int row) { return ui.CellText(grid, col, row); }
+    PagedSelect Select(const char* columns, const char* order, const char* where = "",
+                       std::vector<std::string> params = {}) {
+        return PagedSelect(db, columns, "Readings", where, std::move(params), order);
+    }
 
     testing::TempFolder folder;
     Database db;
@@ -46,9 +53,7 @@ protected:
 
 TEST_F(DBGridTest, ShowsTheFieldNamesOverARowPerRecord) {
     Fill(3);
-    Statement select = db.Prepare("SELECT * FROM Readings WHERE SerialNO <> ? ORDER BY BATT DESC");
-    select.BindText(1, "M0");
-    query->Open(std::move(select));
+    query->Open(Select("*", "BATT", "SerialNO <> ?", {"M0"}));
     ShowForm();
 
     EXPECT_EQ(grid->ColCount(), 4);  // the indicator column, then the three fields
@@ -56,19 +61,19 @@ TEST_F(DBGridTest, ShowsTheFieldNamesOverARowPerRecord) {
     EXPECT_EQ(Cell(2, 0), "SerialNO");
     EXPECT_EQ(Cell(3, 0), "BATT");
     EXPECT_EQ(grid->RowCount(), 3);
-    EXPECT_EQ(Cell(3, 1), "3002");
-    EXPECT_EQ(Cell(2, 1), "M2");
-    EXPECT_EQ(Cell(3, 2), "3001");
-    EXPECT_EQ(Cell(1, 2), "2024-03-01 1");
+    EXPECT_EQ(Cell(3, 1), "3001");
+    EXPECT_EQ(Cell(2, 1), "M1");
+    EXPECT_EQ(Cell(3, 2), "3002");
+    EXPECT_EQ(Cell(1, 2), "2024-03-01 2");
     EXPECT_EQ(Cell(0, 1), "");
     // Columns fit the longest of their title and first values.
-    EXPECT_GE(grid->ColWidths(1), TextWidthOf(grid->Font(), u"2024-03-01 1"));
+    EXPECT_GE(grid->ColWidths(1), TextWidthOf(grid->Font(), u"2024-03-01 2"));
     EXPECT_GE(grid->ColWidths(2), TextWidthOf(grid->Font(), u"SerialNO"));
 }
 
 TEST_F(DBGridTest, ReadsOnlyAPageAheadOfTheRowsItShows) {
     Fill(5000);
-    query->Open(db.Prepare("SELECT * FROM Readings ORDER BY BATT"));
+    query->Open(Select("*", "BATT"));
     ShowForm();
     const int shown = grid->VisibleRowCount();
     ASSERT_GT(shown, 3);
@@ -93,12 +98,40 @@ TEST_F(DBGridTest, ReadsOnlyAPageAheadOfTheRowsItShows) {
     EXPECT_EQ(Cell(3, 5001), "");
 }
 
+// Between pages the query holds no read: with the grid showing the first
+// page of a long result, another connection's commit is checkpointed and
+// the log restarted to nothing, and scrolling reads on from the page's key.
+TEST_F(DBGridTest, NoReadIsHeldBetweenPages) {
+    db.Execute("PRAGMA journal_mode=WAL");
+    Fill(5000);
+    query->Open(Select("*", "BATT"));
+    ShowForm();
+    ASSERT_FALSE(query->Eof());
+    const int read = query->RecordCount();
+
+    Database writer(folder.File("grid.db"));
+    writer.Execute(
+        "INSERT INTO Readings VALUES('2024-03-02', 'M9', 1); INSERT INTO Readings VALUES('2024-03-02', 'M9', "
+        "9000)");
+    Statement checkpoint = writer.Prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(checkpoint.Step());
+    EXPECT_EQ(checkpoint.ColumnInt64(0), 0) << "a reader held the log";
+    EXPECT_EQ(std::filesystem::file_size(folder.File("grid.db-wal")), 0u);
+
+    // The row before the page's end stays unseen, the one after it comes last.
+    EXPECT_EQ(Cell(3, read + 1), std::to_string(3000 + read + 1));
+    query->FetchAll();
+    EXPECT_EQ(query->RecordCount(), 5001);
+    EXPECT_EQ(query->Value(4999, 2), "8000");
+    EXPECT_EQ(query->Value(5000, 2), "9000");
+}
+
 // Counts and widths change together when a query opens; the grid is laid
 // out once for the final sizes: bars for what overflows, the top row and
 // the left column within the new lines.
 TEST_F(DBGridTest, AQueryOpenedAgainIsLaidOutForItsFinalSizes) {
     Fill(500);
-    query->Open(db.Prepare("SELECT * FROM Readings ORDER BY BATT"));
+    query->Open(Select("*", "BATT"));
     ShowForm();
     grid->SetFocus();
     for (int i = 0; i < 5; ++i) ui.PressKey(VK_NEXT);
@@ -106,7 +139,7 @@ TEST_F(DBGridTest, AQueryOpenedAgainIsLaidOutForItsFinalSizes) {
     ASSERT_GT(grid->TopRow(), 1);
     EXPECT_TRUE(GetWindowLongPtr(grid->Handle(), GWL_STYLE) & WS_VSCROLL);
 
-    query->Open(db.Prepare("SELECT BATT FROM Readings ORDER BY BATT LIMIT 2"));
+    query->Open(Select("BATT", "BATT", "BATT <= ?", {"3002"}));
     ui.RunUntilIdle();
     EXPECT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(grid->TopRow(), 1);
@@ -115,7 +148,7 @@ TEST_F(DBGridTest, AQueryOpenedAgainIsLaidOutForItsFinalSizes) {
     EXPECT_FALSE(GetWindowLongPtr(grid->Handle(), GWL_STYLE) & WS_HSCROLL);
     EXPECT_EQ(Cell(1, 2), "3002");
 
-    query->Open(db.Prepare("SELECT * FROM Readings ORDER BY BATT"));
+    query->Open(Select("*", "BATT"));
     ui.RunUntilIdle();
     EXPECT_TRUE(GetWindowLongPtr(grid->Handle(), GWL_STYLE) & WS_VSCROLL);
     EXPECT_EQ(grid->TopRow(), 1);
@@ -126,7 +159,7 @@ TEST_F(DBGridTest, AQueryOpenedAgainIsLaidOutForItsFinalSizes) {
 
 TEST_F(DBGridTest, AClosedQueryOrAMissingSourceLeavesAnEmptyGrid) {
     Fill(4);
-    query->Open(db.Prepare("SELECT BATT FROM Readings"));
+    query->Open(Select("BATT", "rowid"));
     ShowForm();
     ASSERT_EQ(grid->RowCount(), 5);
 
@@ -137,7 +170,7 @@ TEST_F(DBGridTest, AClosedQueryOrAMissingSourceLeavesAnEmptyGrid) {
     EXPECT_EQ(Cell(1, 0), "");
     EXPECT_EQ(Cell(1, 1), "");
 
-    query->Open(db.Prepare("SELECT BATT FROM Readings"));
+    query->Open(Select("BATT", "rowid"));
     ShowForm();
     EXPECT_EQ(Cell(1, 4), "3004");
     delete query;  // the source and the grid let go of it
@@ -152,9 +185,7 @@ TEST_F(DBGridTest, AClosedQueryOrAMissingSourceLeavesAnEmptyGrid) {
 TEST_F(DBGridTest, AStatementFailingHalfWayRaisesAndKeepsTheRowsRead) {
     Fill(5);
     // abs() of the smallest integer overflows: the fourth row fails.
-    query->Open(db.Prepare(
-        "SELECT BATT, CASE WHEN BATT = 3004 THEN abs(-9223372036854775807 - 1) ELSE 0 END FROM Readings "
-        "ORDER BY rowid"));
+    query->Open(Select("BATT, CASE WHEN BATT = 3004 THEN abs(-9223372036854775807 - 1) ELSE 0 END", "rowid"));
     EXPECT_THROW(query->FetchAll(), EDatabaseError);
     EXPECT_EQ(query->RecordCount(), 3);
     EXPECT_TRUE(query->Eof());
@@ -182,7 +213,9 @@ TEST_F(DBGridTest, EveryKindOfValueShowsAsTheDatabaseWritesIt) {
                                   "CAST(7 AS REAL)"};
     std::string select = "SELECT ";
     for (const char* value : values) select += std::string(select.size() > 7 ? "," : "") + value;
-    query->Open(db.Prepare(select));
+    // Stored as they are: the columns of a table made so have no type.
+    db.Execute("CREATE TABLE Kinds AS " + select);
+    query->Open(PagedSelect(db, "*", "Kinds", "", {}, "rowid"));
     ASSERT_TRUE(query->FetchTo(1));
     Statement raw = db.Prepare(select);
     ASSERT_TRUE(raw.Step());
@@ -202,20 +235,20 @@ TEST_F(DBGridTest, OpeningAgainTellsTheBoundControlsOnce) {
     auto* control = new TComponent(form);
     source->AddLink(control, &counter);
     Fill(3);
-    query->Open(db.Prepare("SELECT * FROM Readings"));
+    query->Open(Select("*", "rowid"));
     query->FetchAll();
     counter.changes = 0;
-    query->Open(db.Prepare("SELECT BATT FROM Readings ORDER BY BATT DESC"));
+    query->Open(Select("BATT", "SerialNO"));
     EXPECT_EQ(counter.changes, 1);
     EXPECT_EQ(query->RecordCount(), 0);
     query->FetchAll();
-    EXPECT_EQ(query->Value(0, 0), "3003");
-    EXPECT_EQ(query->Value(2, 0), "3001");
+    EXPECT_EQ(query->Value(0, 0), "3003");  // M0
+    EXPECT_EQ(query->Value(2, 0), "3002");  // M2
     source->RemoveLink(&counter);
 }
 
 TEST_F(DBGridTest, FieldsAreFoundByNameIgnoringCase) {
-    query->Open(db.Prepare("SELECT RecordTime, BATT FROM Readings"));
+    query->Open(Select("RecordTime, BATT", "rowid"));
     EXPECT_EQ(query->FieldIndex("batt"), 1);
     EXPECT_EQ(query->FieldIndex("RECORDTIME"), 0);
     EXPECT_EQ(query->FieldIndex("I"), -1);
