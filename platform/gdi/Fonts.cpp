@@ -183,6 +183,13 @@ int Scale(double fontUnits, int em, int unitsPerEm) {
     return static_cast<int>(std::lround(fontUnits * em / unitsPerEm));
 }
 
+// A face's descent in font units, from the metrics its lines are laid out by.
+double Descender(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) return os2->usWinDescent;
+    return -face->descender;
+}
+
 std::string CacheKey(const LOGFONTW& log) {
     const std::u16string_view face(log.lfFaceName, std::char_traits<char16_t>::length(log.lfFaceName));
     return LowerCase(WideToUtf8(face)) + Format("|%d|%d|%d|%d|%d|%d", log.lfHeight, log.lfWeight,
@@ -259,6 +266,8 @@ std::shared_ptr<FontInstance> FontInstance::Realise(const LOGFONTW& log) {
     font->descent_ = std::max(0, Scale(descender, em, upem));
     if (height > 0 && height <= kMaxEm)
         font->descent_ = std::max(0, static_cast<int>(height) - font->ascent_);
+    if (FT_Face other = font->fallback_ ? font->fallback_->face : nullptr; other && other->units_per_EM)
+        font->fallbackDescent_ = std::max(0, Scale(Descender(other), em, other->units_per_EM));
     font->maxCharWidth_ = face ? std::max(1, Scale(face->max_advance_width, em, upem)) : em;
     font->aveCharWidth_ =
         avgWidth > 0 ? std::max(1, Scale(avgWidth, em, upem)) : std::max(1, font->Glyph(U'x').advance);
@@ -291,6 +300,7 @@ const GlyphImage& FontInstance::Glyph(char32_t ch) {
     } else if (fallback_) {
         image =
             Load(fallback_.get(), fallbackBold_ && !fallback_->bold, log_.lfItalic && !fallback_->italic, ch);
+        image.fallback = true;
     } else {
         image.advance = std::max(1, em_ / 2);
     }

@@ -18,6 +18,7 @@ struct GlyphImage {
     int left = 0, top = 0;          // bitmap origin relative to pen position and baseline (top up)
     int width = 0, height = 0;      // coverage bitmap size
     std::vector<uint8_t> coverage;  // 0..255, row by row
+    bool fallback = false;          // drawn by the fallback face
 };
 
 struct FontFaceFile;
@@ -35,6 +36,8 @@ public:
     int Descent() const { return descent_; }
     int Height() const { return ascent_ + descent_; }
     int InternalLeading() const { return Height() - em_; }
+    // How far below the baseline the fallback face's characters reach.
+    int FallbackDescent() const { return fallbackDescent_; }
     int AveCharWidth() const { return aveCharWidth_; }
     int MaxCharWidth() const { return maxCharWidth_; }
     bool Aliased() const { return mono_; }
@@ -60,6 +63,7 @@ private:
     bool fallbackBold_ = false;
     int em_ = 11;
     int ascent_ = 0, descent_ = 0;
+    int fallbackDescent_ = 0;
     int aveCharWidth_ = 0, maxCharWidth_ = 0;
     bool mono_ = false;
     bool underline_ = false, strikeOut_ = false;

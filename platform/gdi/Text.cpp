@@ -47,6 +47,15 @@ int64_t TextWidth(FontInstance& font, std::u32string_view text, int tabWidth) {
     return WalkGlyphs(font, text, tabWidth, [](size_t, int64_t, const GlyphImage&) {});
 }
 
+// A line's height: the selected face's, reaching as deep as the fallback
+// face when that face draws some of the text, so its strokes below the
+// baseline are inside the line. The baseline stays where the face puts it.
+int64_t LineHeight(FontInstance& font, std::u32string_view text) {
+    for (char32_t ch : text)
+        if (font.Glyph(ch).fallback) return font.Ascent() + std::max(font.Descent(), font.FallbackDescent());
+    return font.Height();
+}
+
 void BlitGlyph(const Canvas& c, const GlyphImage& g, int64_t left, int64_t top, uint32_t colour) {
     if (g.width == 0) return;
     for (int row = 0; row < g.height; ++row) {
@@ -266,7 +275,8 @@ int DrawTextImpl(HDC dc, std::u32string_view text, TRect* rect, unsigned format)
         widths.push_back(w);
         widest = std::max(widest, w);
     }
-    const int64_t lineHeight = font.Height();
+    int64_t lineHeight = font.Height();
+    for (const TextLine& line : lines) lineHeight = std::max(lineHeight, LineHeight(font, line.text));
     const int64_t total = lineHeight * static_cast<int64_t>(lines.size());
     auto toInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
 
@@ -304,7 +314,7 @@ bool ExtentImpl(HDC dc, std::u32string_view text, TSize* size) {
     auto font = DcFont(c);
     if (!font) return false;
     size->cx = static_cast<int>(std::min<int64_t>(TextWidth(*font, text, 0), INT32_MAX));
-    size->cy = font->Height();
+    size->cy = static_cast<int>(LineHeight(*font, text));
     return true;
 }
 

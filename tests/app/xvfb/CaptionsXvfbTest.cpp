@@ -9,6 +9,8 @@
 #include "skin/controls/te_controls_check.h"
 #include "skin/controls/te_controls_group.h"
 #include "skin/controls/te_controls_label.h"
+#include "skin/core/te_bitmap.h"
+#include "skin/core/te_utils_draw.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -168,7 +170,23 @@ TEST_F(CaptionsOnX11, TheTwoLogsCarryTheirTitles) {
          {std::pair{MainForm->GB_Info, "信息"}, std::pair{MainForm->GB_CommData, "通信数据"}}) {
         EXPECT_EQ(group->Caption(), String(title));
         TControl* log = group->Controls(0);
-        EXPECT_GE(log->Top(), group->GetCaptionRect().bottom) << group->Name();
+        const TRect box = group->GetCaptionRect();
+        EXPECT_GE(log->Top(), box.bottom) << group->Name();
+        // The title drawn unclipped, in the font its paint chose, ends
+        // within its box: no stroke below the baseline is cut off.
+        TteBitmap sheet;
+        sheet.SetSize(box.Width() + 8, 3 * box.Height());
+        TCanvas& c = *sheet.GetCanvas();
+        c.Font()->Assign(group->Canvas()->Font());
+        FillRect(c, TRect{0, 0, sheet.Width(), sheet.Height()}, clWhite);
+        TRect line{0, box.Height(), sheet.Width(), 2 * box.Height()};
+        DrawText(c, group->GetCaption(), line, DT_SINGLELINE | DT_NOCLIP);
+        int lastInked = -1;
+        for (int y = 0; y < sheet.Height(); ++y)
+            for (int x = 0; x < sheet.Width(); ++x)
+                if ((sheet.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) lastInked = y;
+        EXPECT_GE(lastInked, box.Height()) << title << " drew nothing";
+        EXPECT_LT(lastInked, 2 * box.Height()) << title << " reaches below its " << box.Height() << " rows";
     }
 }
 

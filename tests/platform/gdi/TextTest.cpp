@@ -67,6 +67,45 @@ TEST(Text, MeasuredWidthIsTheWidthDrawingUses) {
     }
 }
 
+// Chinese in a Latin face is drawn by the fallback face on the same
+// baseline; a line measured for it reaches as deep as that face's strokes,
+// so a caption clipped to its measured box keeps its bottom rows. Latin
+// text measures the selected face's height as ever.
+TEST(Text, LinesWithFallbackCharactersAreDeepEnoughForThem) {
+    for (const char* face : {"Tahoma", "Courier New"}) {
+        for (int height = -7; height >= -20; --height) {
+            for (int weight : {FW_NORMAL, FW_BOLD}) {
+                LOGFONTW log;
+                SetFaceName(log, face);
+                log.lfHeight = height;
+                log.lfWeight = weight;
+                HFONT font = CreateFontIndirectW(log);
+                const int cell = Extent(font, u"Tg").cy;
+                const auto latin = FontInstance::Realise(log);
+                EXPECT_EQ(cell, latin->Height()) << face << " " << height;
+                // As deep below the baseline as the Chinese face's own lines.
+                SetFaceName(log, "宋体");
+                const int chineseDescent = FontInstance::Realise(log)->Descent();
+                EXPECT_GE(Extent(font, u"信息").cy - latin->Ascent(), chineseDescent)
+                    << face << " " << height;
+                for (std::u16string_view text : {u"信息", u"通信数据", u"电池 Module"}) {
+                    const TRect box = CalcRect(font, text, Rect(10, 20, 10, 20), DT_SINGLELINE);
+                    EXPECT_EQ(box.Height(), Extent(font, text).cy);
+                    EXPECT_GE(box.Height(), cell);
+                    PixelDc p(160, 60, kPaper);
+                    SelectObject(p.dc, font);
+                    SetBkMode(p.dc, TRANSPARENT);
+                    TRect r = box;
+                    DrawTextW(p.dc, text, &r, kLine);
+                    EXPECT_LE(p.Ink(kPaper).bottom, box.bottom)
+                        << face << " " << height << " " << weight << " " << WideToUtf8(text);
+                }
+                DeleteObject(font);
+            }
+        }
+    }
+}
+
 TEST(Text, CentredAndRightAlignedTextIsPlacedByItsWidth) {
     ScopedFont font("Arial", -12);
     const std::u16string_view text = u"Centre me";
