@@ -72,7 +72,8 @@ function(tarvel_add_library name test_only deps libs extra_sources)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${deps} ${libs})
   else()
-    add_library(${name} STATIC ${sources} ${extra_sources})
+    tarvel_batches(sources ${name} SIZE ${TARVEL_LIBRARY_BATCH} SOURCES ${sources} ${extra_sources})
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${deps} ${libs})
     tarvel_library_settings(${name})
@@ -236,20 +237,22 @@ function(tarvel_discover_suites target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
-# A test program compiles its files a few at a time, each batch one file that
-# includes them: the headers they share are read and their inline code made
-# once per batch, not once per file, which took about half of a test file's
-# compile time. Batches include the files by their path in the tree, so
-# ccache still shares them between clones. A file whose own names clash with
-# another's (two files' anonymous namespaces meet in a batch) is listed in
-# cmake/TestBatches.cmake and compiled alone; 1 compiles every file alone.
+# A library or test program compiles its files a few at a time, each batch one
+# file that includes them: the headers they share are read and their inline
+# code made once per batch, not once per file, which took about half of a
+# file's compile time. Batches include the files by their path in the tree,
+# so ccache still shares them between clones. A file whose own names clash
+# with another's (two files' anonymous namespaces or macros meet in a batch)
+# is listed in cmake/Batches.cmake and compiled alone; 1 compiles every file
+# alone.
 set(TARVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one batch")
-include(${CMAKE_CURRENT_LIST_DIR}/TestBatches.cmake)
+set(TARVEL_LIBRARY_BATCH 8 CACHE STRING "Library files compiled together in one batch")
+include(${CMAKE_CURRENT_LIST_DIR}/Batches.cmake)
 
-# tarvel_test_batches(OUT target SOURCES files...): the sources to build
+# tarvel_batches(OUT target SIZE n SOURCES files...): the sources to build
 # `target` from, the batches first.
-function(tarvel_test_batches out target)
-  cmake_parse_arguments(A "" "" "SOURCES" ${ARGN})
+function(tarvel_batches out target)
+  cmake_parse_arguments(A "" "SIZE" "SOURCES" ${ARGN})
   set(A_APART ${TARVEL_APART_${target}})
   set(batched "")
   set(alone "")
@@ -263,7 +266,7 @@ function(tarvel_test_batches out target)
     endif()
   endforeach()
   list(LENGTH batched count)
-  if(TARVEL_TEST_BATCH LESS 2 OR count LESS 2)
+  if(A_SIZE LESS 2 OR count LESS 2)
     set(${out} ${A_SOURCES} PARENT_SCOPE)
     return()
   endif()
@@ -276,7 +279,7 @@ function(tarvel_test_batches out target)
     string(APPEND content "#include \"${path}\"\n")
     math(EXPR size "${size} + 1")
     math(EXPR count "${count} - 1")
-    if(size EQUAL TARVEL_TEST_BATCH OR count EQUAL 0)
+    if(size EQUAL A_SIZE OR count EQUAL 0)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
       list(APPEND batches ${batch})
@@ -301,7 +304,7 @@ function(tarvel_test)
   if(NOT sources AND NOT A_SOURCES)
     return()
   endif()
-  tarvel_test_batches(sources ${A_NAME} SOURCES ${sources} ${A_SOURCES})
+  tarvel_batches(sources ${A_NAME} SIZE ${TARVEL_TEST_BATCH} SOURCES ${sources} ${A_SOURCES})
   tarvel_test_fonts()
   add_executable(${A_NAME} ${sources})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main tarvel_test_fonts)
@@ -326,8 +329,8 @@ function(tarvel_xvfb_test)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(TARVEL_X11 REQUIRED IMPORTED_TARGET GLOBAL x11 xtst xfixes)
   endif()
-  tarvel_test_batches(sources ${A_NAME} SOURCES ${A_SOURCES}
-                      ${PROJECT_SOURCE_DIR}/tests/platform/winsys/sdl/xvfb/XServerFixture.cpp)
+  tarvel_batches(sources ${A_NAME} SIZE ${TARVEL_TEST_BATCH} SOURCES ${A_SOURCES}
+                 ${PROJECT_SOURCE_DIR}/tests/platform/winsys/sdl/xvfb/XServerFixture.cpp)
   tarvel_test_fonts()
   add_executable(${A_NAME} ${sources})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} platform_winsys_sdl PkgConfig::TARVEL_X11 tarvel_test_fonts)
