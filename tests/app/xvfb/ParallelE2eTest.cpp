@@ -197,7 +197,7 @@ TEST_F(ModeSwitchE2e, ASecondClickDuringTheSwitchIsNoSecondSwitch) {
     Settle(MainForm->Handle());
     EXPECT_TRUE(Save(MainForm, "e2e-mode-parallel.png"));
 
-    Run(600);  // no double click
+    Run(GetDoubleClickTime() + 100);  // past the double-click time: a second click, not a double
     AnswerBox("Yes", "e2e-mode-back-box.png");
     ASSERT_TRUE(Click(module));
     ASSERT_EQ(seen.size(), 1u);
@@ -244,11 +244,11 @@ TEST_F(ModeSwitchE2e, TheToolBarKeepsItsOrderAfterTripsToParallelMode) {
     for (int trip = 1; trip <= 5; ++trip) {
         ASSERT_TRUE(Click(module)) << trip;
         ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode != 0; })) << trip;
-        Run(600);  // no double click
+        Run(GetDoubleClickTime() + 100);  // past the double-click time: a second click, not a double
         AnswerBox("Yes");
         ASSERT_TRUE(Click(module)) << trip;
         ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode == 0; })) << trip;
-        Run(600);
+        Run(GetDoubleClickTime() + 100);
     }
     EXPECT_EQ(names(), order);
     const std::vector<uint32_t> afterTrips = shown();

@@ -156,7 +156,7 @@ TEST_F(PortDialogE2e, ThePortListDropsDownInWholeRows) {
         const TRect button = combo->GetButtonRect();
         EXPECT_TRUE(Click(combo, TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
         EXPECT_TRUE(Await([&] { return combo->DroppedDown(); })) << "the list never dropped";
-        Run(300);
+        Settle(CommForm->Handle());
         EXPECT_TRUE(SaveScreen("e2e-port-list-dropped.png"));
         // The rows the list has room for are whole, and every port has one
         // up to the most a list shows.
