@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -195,10 +196,17 @@ TEST(ReadingStore, AFileThatIsNoDatabaseIsReported) {
 
 // Both failures are told on the info line and logged when they start, not
 // again with each reading while they last.
+// The two writers fail on their own threads, so their news comes in either order.
+StoreReport Sorted(StoreReport report) {
+    std::sort(report.failures.begin(), report.failures.end());
+    std::sort(report.logLines.begin(), report.logLines.end());
+    return report;
+}
+
 TEST(ReadingStore, MissingFolderReportsBothFailures) {
     testing::TempFolder folder;
     ReadingStore store(folder.File("absent"));
-    const StoreReport told = StoredAndDrained(store, ReadingTable::NoModule, "t");
+    const StoreReport told = Sorted(StoredAndDrained(store, ReadingTable::NoModule, "t"));
     ASSERT_EQ(told.failures.size(), 2u);
     EXPECT_EQ(told.failures[0], "Fail to build record file!");
     EXPECT_NE(told.failures[1].find("unable to open database file"), std::string::npos) << told.failures[1];
@@ -208,7 +216,7 @@ TEST(ReadingStore, MissingFolderReportsBothFailures) {
         << told.logLines[0];
     EXPECT_EQ(told.logLines[1], told.failures[1]);
 
-    const StoreReport again = StoredAndDrained(store, ReadingTable::NoModule, "t");
+    const StoreReport again = Sorted(StoredAndDrained(store, ReadingTable::NoModule, "t"));
     EXPECT_EQ(again.failures, told.failures);
     EXPECT_TRUE(again.logLines.empty());
 }
