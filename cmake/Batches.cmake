@@ -19,7 +19,6 @@ set(TARVEL_APART_skin_extras te_dialogs_file_glyphs.cpp te_extended_headerlist.c
 set(TARVEL_APART_app Main_Frame.cpp Main_HisAlarm.cpp Main_Pages.cpp Main_Pages_Text.cpp Main_Parallel.cpp Main_Poll.cpp
     Main_Schedule.cpp Main_SerialNum.cpp Main_Telemetry.cpp Main_TsbsQuery.cpp SeriNum.cpp)
 set(TARVEL_APART_bms_sim ModuleState.cpp)
-set(TARVEL_APART_records ReadingCsvWriter.cpp)
 set(TARVEL_APART_skin_controls te_controls_label.cpp te_controls_edit_paint.cpp)
 
 # Test programs.

@@ -11,8 +11,6 @@ namespace {
 // Lines of one file appended with one write at most: a backlog after a lock
 // goes out in a few writes without holding the lock for long.
 constexpr size_t kBatchBytes = 64 * 1024;
-// The pause between tries while another program holds a file's lock.
-constexpr std::chrono::milliseconds kRetryPause{50};
 
 const std::string kWriteFailure = "Fail to write record file!";
 
@@ -42,7 +40,7 @@ std::string ReadingCsvLine(ReadingTable table, std::string_view timeText, std::s
 }
 
 ReadingCsvWriter::ReadingCsvWriter(std::string folder, std::function<void()> reported)
-    : folder_(std::move(folder)), reported_(std::move(reported)) {
+    : folder_(std::move(folder)), queue_(std::move(reported)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -51,59 +49,27 @@ ReadingCsvWriter::~ReadingCsvWriter() {
     Stop();
 }
 
-void ReadingCsvWriter::Stop() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
+void ReadingCsvWriter::Stop() { queue_.Stop(thread_); }
 
 void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
     bool told = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (queue_.size() >= kMaxWaiting) {
+        std::lock_guard<std::mutex> lock(queue_.mutex);
+        if (queue_.items.size() >= kMaxWaiting) {
             // The first of a run is logged; each is told on the info line.
-            report_.failures.push_back(kWriteFailure);
+            queue_.report.failures.push_back(kWriteFailure);
             if (overflow_++ == 0)
-                report_.logLines.push_back(kWriteFailure + " " + ReadingCsvFileName(table) + ": more than " +
-                                           std::to_string(kMaxWaiting) +
-                                           " lines waited for a file locked by another program (" +
-                                           ReadingsText(1) + ")");
+                queue_.report.logLines.push_back(kWriteFailure + " " + ReadingCsvFileName(table) +
+                                                 ": more than " + std::to_string(kMaxWaiting) +
+                                                 " lines waited for a file locked by another program (" +
+                                                 ReadingsText(1) + ")");
             told = true;
         } else {
-            queue_.push_back({table, std::move(line)});
+            queue_.items.push_back({table, std::move(line)});
         }
     }
-    if (told && reported_) reported_();
-    changed_.notify_all();
-}
-
-bool ReadingCsvWriter::Drain(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return queue_.empty() && batchLines_ == 0; });
-}
-
-size_t ReadingCsvWriter::Pending() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return queue_.size() + batchLines_;
-}
-
-WriterReport ReadingCsvWriter::TakeReport() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::exchange(report_, {});
-}
-
-void ReadingCsvWriter::Report(std::string failure, std::string logLine) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!failure.empty()) report_.failures.push_back(std::move(failure));
-        if (!logLine.empty()) report_.logLines.push_back(std::move(logLine));
-    }
-    if (reported_) reported_();
+    if (told && queue_.reported) queue_.reported();
+    queue_.changed.notify_all();
 }
 
 void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::string& failure,
@@ -111,7 +77,7 @@ void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::strin
     // A failure that lasts (a missing folder) is logged when it starts, not
     // with every reading.
     const std::string error = failure + " " + ReadingCsvFileName(table) + ": " + why;
-    Report(failure, error != lastError_ ? error + " (" + ReadingsText(lines) + ")" : std::string());
+    queue_.Report(failure, error != lastError_ ? error + " (" + ReadingsText(lines) + ")" : std::string());
     lastError_ = error;
 }
 
@@ -119,23 +85,24 @@ void ReadingCsvWriter::Run() {
     ReadingTable table = ReadingTable::NoModule;
     std::string batch;
     size_t lines = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(queue_.mutex);
+    std::deque<Line>& queue = queue_.items;
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || !queue_.empty() || lines > 0; });
+        queue_.changed.wait(lock, [&] { return queue_.stopping || !queue.empty() || lines > 0; });
         // Later lines of the same file join the ones waiting for its lock, in order.
-        while (!queue_.empty() &&
-               (lines == 0 || (queue_.front().table == table && batch.size() < kBatchBytes))) {
-            table = queue_.front().table;
+        while (!queue.empty() &&
+               (lines == 0 || (queue.front().table == table && batch.size() < kBatchBytes))) {
+            table = queue.front().table;
             if (lines == 0)
-                batch = std::move(queue_.front().text);
+                batch = std::move(queue.front().text);
             else
-                batch += queue_.front().text;
+                batch += queue.front().text;
             ++lines;
-            queue_.pop_front();
+            queue.pop_front();
         }
-        batchLines_ = lines;
+        queue_.taken = lines;
         if (lines == 0) break;  // stopping, and nothing left
-        const bool stopping = stopping_;
+        const bool stopping = queue_.stopping;
         lock.unlock();
 
         std::string failure, error;
@@ -148,8 +115,8 @@ void ReadingCsvWriter::Run() {
             // The file's later lines would find it locked too: all are told at once.
             size_t later = 0;
             {
-                std::lock_guard<std::mutex> hold(mutex_);
-                later = std::erase_if(queue_, [table](const Line& line) { return line.table == table; });
+                std::lock_guard<std::mutex> hold(queue_.mutex);
+                later = std::erase_if(queue, [table](const Line& line) { return line.table == table; });
             }
             GiveUp(table, lines + later, kWriteFailure,
                    "the file was still locked by another program when the tool closed");
@@ -161,21 +128,15 @@ void ReadingCsvWriter::Run() {
         }
 
         lock.lock();
-        batchLines_ = lines;
+        queue_.taken = lines;
         if (outcome == Outcome::Written) overflow_ = 0;
-        if (waiting) {
-            lock.unlock();
-            changed_.notify_all();
-            lock.lock();
-            changed_.wait_for(lock, kRetryPause, [this] { return stopping_; });
-            continue;
-        }
-        lock.unlock();
-        changed_.notify_all();
-        lock.lock();
+        if (waiting)
+            queue_.PauseBeforeRetry(lock);
+        else
+            queue_.Notify(lock);
     }
     lock.unlock();
-    changed_.notify_all();
+    queue_.changed.notify_all();
     for (auto& file : files_) file.reset();
 }
 

@@ -10,17 +10,15 @@
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/base/Paths.h"
 #include "records/ReadingWriter.h"
+#include "records/WriterQueue.h"
 #include "telemetry/TelemetryRecord.h"
 
 namespace tarvel {
@@ -50,10 +48,10 @@ public:
     void Queue(ReadingTable table, std::string line);
     // Waits until every queued line is written or given up, at most
     // `timeout`; true when nothing is left.
-    bool Drain(std::chrono::milliseconds timeout);
-    size_t Pending() const;
+    bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
+    size_t Pending() const { return queue_.Pending(); }
     // What happened since the last call.
-    WriterReport TakeReport();
+    WriterReport TakeReport() { return queue_.TakeReport(); }
     // Gives up (and reports) what is left after one more try, and ends the
     // thread; lines queued afterwards are never written.
     void Stop();
@@ -69,18 +67,11 @@ private:
     // Appends the lines of one table together; `failure` and `error` say why not.
     Outcome Append(ReadingTable table, const std::string& text, std::string& failure, std::string& error);
     void GiveUp(ReadingTable table, size_t lines, const std::string& failure, const std::string& why);
-    void Report(std::string failure, std::string logLine);
 
     const std::string folder_;
-    const std::function<void()> reported_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Line> queue_;
-    size_t batchLines_ = 0;  // lines taken from the queue and not yet written or given up
-    bool stopping_ = false;
-    size_t overflow_ = 0;  // lines given up at the queue's bound, not yet told
-    WriterReport report_;
+    WriterQueue<Line> queue_;
+    size_t overflow_ =
+        0;  // lines given up at the queue's bound since the last written; guarded by queue_.mutex
 
     // The writer thread's own.
     std::array<std::unique_ptr<AppendFile>, 3> files_;

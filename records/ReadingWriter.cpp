@@ -15,8 +15,6 @@ constexpr size_t kBatchRows = 256;
 // How long one try waits for another connection's lock before the writer
 // looks again at its queue and its clock.
 constexpr int kBusyTimeoutMs = 100;
-// The pause between tries while the database stays locked.
-constexpr std::chrono::milliseconds kRetryPause{50};
 
 void RollBack(Database& db) {
     try {
@@ -30,7 +28,7 @@ void RollBack(Database& db) {
 
 ReadingWriter::ReadingWriter(std::string path, std::function<void()> reported,
                              std::chrono::milliseconds giveUpAfter)
-    : path_(std::move(path)), reported_(std::move(reported)), giveUpAfter_(giveUpAfter) {
+    : path_(std::move(path)), giveUpAfter_(giveUpAfter), queue_(std::move(reported)) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -39,61 +37,30 @@ ReadingWriter::~ReadingWriter() {
     Stop();
 }
 
-void ReadingWriter::Stop() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
+void ReadingWriter::Stop() { queue_.Stop(thread_); }
 
 void ReadingWriter::Queue(QueuedReading reading) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({std::move(reading), Clock::now()});
+        std::lock_guard<std::mutex> lock(queue_.mutex);
+        queue_.items.push_back({std::move(reading), Clock::now()});
     }
-    changed_.notify_all();
-}
-
-bool ReadingWriter::Drain(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return queue_.empty() && batchRows_ == 0; });
-}
-
-size_t ReadingWriter::Pending() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return queue_.size() + batchRows_;
-}
-
-WriterReport ReadingWriter::TakeReport() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::exchange(report_, {});
-}
-
-void ReadingWriter::Report(std::string failure, std::string logLine) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!failure.empty()) report_.failures.push_back(std::move(failure));
-        if (!logLine.empty()) report_.logLines.push_back(std::move(logLine));
-    }
-    if (reported_) reported_();
+    queue_.changed.notify_all();
 }
 
 void ReadingWriter::Run() {
     std::vector<Waiting> batch;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(queue_.mutex);
     for (;;) {
-        changed_.wait(lock, [this, &batch] { return stopping_ || !queue_.empty() || !batch.empty(); });
+        queue_.changed.wait(
+            lock, [this, &batch] { return queue_.stopping || !queue_.items.empty() || !batch.empty(); });
         // Later readings join the rows waiting for a lock behind them, in order.
-        while (batch.size() < kBatchRows && !queue_.empty()) {
-            batch.push_back(std::move(queue_.front()));
-            queue_.pop_front();
+        while (batch.size() < kBatchRows && !queue_.items.empty()) {
+            batch.push_back(std::move(queue_.items.front()));
+            queue_.items.pop_front();
         }
-        batchRows_ = batch.size();
+        queue_.taken = batch.size();
         if (batch.empty()) break;  // stopping, and nothing left
-        const bool stopping = stopping_;
+        const bool stopping = queue_.stopping;
         lock.unlock();
 
         std::string error;
@@ -108,7 +75,7 @@ void ReadingWriter::Run() {
             givenUp = batch.size();
             batch.clear();
             const std::string failure = kFailurePrefix + error;
-            Report(failure, error != lastError_ ? failure : std::string());
+            queue_.Report(failure, error != lastError_ ? failure : std::string());
             lastError_ = error;
         } else {
             // Busy: the rows waiting longer than the bound are given up, the
@@ -120,27 +87,21 @@ void ReadingWriter::Run() {
             if (givenUp > 0) {
                 batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(givenUp));
                 const std::string failure = kFailurePrefix + error;
-                Report(failure, failure + " (" + std::to_string(givenUp) +
-                                    (givenUp == 1 ? " reading is" : " readings are") +
-                                    " only in the CSV file)");
+                queue_.Report(failure, failure + " (" + std::to_string(givenUp) +
+                                           (givenUp == 1 ? " reading is" : " readings are") +
+                                           " only in the CSV file)");
             }
         }
 
         lock.lock();
-        batchRows_ = batch.size();
-        if (outcome == Outcome::Busy && !batch.empty() && !stopping_) {
-            lock.unlock();
-            changed_.notify_all();
-            lock.lock();
-            changed_.wait_for(lock, kRetryPause, [this] { return stopping_; });
-            continue;
-        }
-        lock.unlock();
-        changed_.notify_all();
-        lock.lock();
+        queue_.taken = batch.size();
+        if (outcome == Outcome::Busy && !batch.empty() && !queue_.stopping)
+            queue_.PauseBeforeRetry(lock);
+        else
+            queue_.Notify(lock);
     }
     lock.unlock();
-    changed_.notify_all();
+    queue_.changed.notify_all();
     db_.reset();
 }
 
@@ -169,7 +130,7 @@ void ReadingWriter::OpenIfNeeded() {
     if (moved) {
         const std::string text = "The database file " + path_ +
                                  " was deleted or replaced: the readings now go into the file at its path";
-        Report(text, text);
+        queue_.Report(text, text);
     }
 }
 

@@ -9,17 +9,15 @@
 // `reported` (called on the writer's thread) says when there is something.
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "records/ReadingDatabase.h"
+#include "records/WriterQueue.h"
 
 namespace tarvel {
 
@@ -28,14 +26,6 @@ struct QueuedReading {
     std::string recordTime;  // "yyyy-mm-dd hh:nn:ss", when the reading came
     std::string serialNo;
     ReadingValues values;
-};
-
-struct WriterReport {
-    // Texts for the info line in the failure colour, in the order they arose.
-    std::vector<std::string> failures;
-    // Lines for the information log.
-    std::vector<std::string> logLines;
-    bool Empty() const { return failures.empty() && logLines.empty(); }
 };
 
 class ReadingWriter {
@@ -53,11 +43,11 @@ public:
     void Queue(QueuedReading reading);
     // Waits until every queued row is written or given up, at most `timeout`;
     // true when nothing is left.
-    bool Drain(std::chrono::milliseconds timeout);
+    bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
     // Rows queued and not yet written or given up.
-    size_t Pending() const;
+    size_t Pending() const { return queue_.Pending(); }
     // What happened since the last call.
-    WriterReport TakeReport();
+    WriterReport TakeReport() { return queue_.TakeReport(); }
     // Gives up (and reports) what is left after one more try, and ends the
     // thread; rows queued afterwards are never written.
     void Stop();
@@ -73,18 +63,10 @@ private:
     // Writes the rows in one transaction; `error` says why not.
     Outcome Write(const std::vector<Waiting>& rows, std::string& error);
     void OpenIfNeeded();
-    void Report(std::string failure, std::string logLine);
 
     const std::string path_;
-    const std::function<void()> reported_;
     const std::chrono::milliseconds giveUpAfter_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Waiting> queue_;
-    size_t batchRows_ = 0;  // rows taken from the queue and not yet written or given up
-    bool stopping_ = false;
-    WriterReport report_;
+    WriterQueue<Waiting> queue_;
 
     // The writer thread's own.
     std::unique_ptr<ReadingDatabase> db_;

@@ -326,10 +326,10 @@ TEST_F(ReadingStoreOnAFullDisk, ALineThatDoesNotFitLeavesNoHalfLine) {
     std::ofstream(path, std::ios::binary | std::ios::app) << padding;
     before += padding;
     Fill();
-    // The row may not have fitted either.
+    // The row may not have fitted either, and its news may come first.
     const StoreReport full = StoredAndDrained(store, ReadingTable::NoModule, "t1");
-    ASSERT_FALSE(full.failures.empty());
-    EXPECT_EQ(full.failures[0], "Fail to write record file!");
+    EXPECT_NE(std::find(full.failures.begin(), full.failures.end(), "Fail to write record file!"),
+              full.failures.end());
     EXPECT_EQ(ReadFileText(path), before);
 
     Free();
