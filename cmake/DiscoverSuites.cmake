@@ -6,6 +6,8 @@
 #   -D EXECUTABLE=... -D NAME=... -D OUTPUT=... -D TIMEOUT=... -D RESULTS=...
 #   [-D LABELS=a|b]  labels of every suite besides its folder's
 #   [-D SKIP_RETURN_CODE=77] [-D COST=...] [-D RESOURCE_LOCK=...] [-D ENVIRONMENT=VAR=value]
+#   [-D LANES=n]  the suites take RESOURCE_LOCK_0 .. RESOURCE_LOCK_<n-1> in
+#                 turn, so n of them run at once
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -23,7 +25,7 @@ if(LABELS)
   string(REPLACE "|" ";" LABELS "${LABELS}")
   string(APPEND extra " LABELS [==[${LABELS}]==]")
 endif()
-foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK)
+foreach(property SKIP_RETURN_CODE COST)
   if(DEFINED ${property})
     string(APPEND extra " ${property} ${${property}}")
   endif()
@@ -38,6 +40,10 @@ set(script "")
 set(table "")
 set(suite "")
 set(cases 0)
+set(suites 0)
+if(NOT LANES)
+  set(LANES 1)
+endif()
 macro(close_suite)
   if(NOT suite STREQUAL "")
     string(APPEND table "${test}\t${cases}\t${report}\n")
@@ -50,10 +56,19 @@ foreach(line IN LISTS lines)
     set(test "${NAME}/${suite}")
     set(report "${RESULTS}/${NAME}/${suite}.xml")
     set(cases 0)
+    set(lock "")
+    if(DEFINED RESOURCE_LOCK)
+      set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
+      if(LANES GREATER 1)
+        math(EXPR lane "${suites} % ${LANES}")
+        string(APPEND lock "_${lane}")
+      endif()
+    endif()
+    math(EXPR suites "${suites} + 1")
     string(APPEND script
       "add_test([==[${test}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] "
       "[==[--gtest_output=xml:${report}]==])\n"
-      "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TIMEOUT}${extra})\n")
+      "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TIMEOUT}${extra}${lock})\n")
   elseif(line MATCHES "^  [^ ]" AND NOT suite STREQUAL "")
     math(EXPR cases "${cases} + 1")
   endif()

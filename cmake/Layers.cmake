@@ -196,7 +196,7 @@ endfunction()
 # Each suite leaves its GoogleTest XML report under gtest/ in the build
 # folder, where scripts/test counts the skipped tests.
 function(tarvel_discover_suites target)
-  cmake_parse_arguments(A "" "TEST;TIMEOUT;SKIP_RETURN_CODE;COST;RESOURCE_LOCK" "LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TEST;TIMEOUT;SKIP_RETURN_CODE;COST;RESOURCE_LOCK;LANES" "LABELS" ${ARGN})
   if(NOT A_TEST)
     set(A_TEST ${target})
   endif()
@@ -208,7 +208,7 @@ function(tarvel_discover_suites target)
     string(JOIN "|" labels ${A_LABELS})
     list(APPEND options -D LABELS=${labels})
   endif()
-  foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK)
+  foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK LANES)
     if(DEFINED A_${property})
       list(APPEND options -D ${property}=${A_${property}})
     endif()
@@ -321,9 +321,12 @@ endfunction()
 # suite needs at most a quarter of it alone, and a slower one is split.
 set(TARVEL_XVFB_TIMEOUT 600)
 function(tarvel_xvfb_test)
-  cmake_parse_arguments(A "" "NAME;TEST" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;TEST;LANES" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   if(NOT TARVEL_TESTS)
     return()
+  endif()
+  if(NOT A_LANES)
+    set(A_LANES 1)
   endif()
   if(NOT TARGET PkgConfig::TARVEL_X11)
     find_package(PkgConfig REQUIRED)
@@ -343,11 +346,11 @@ function(tarvel_xvfb_test)
     set(A_TEST ${A_NAME})
   endif()
   # The slowest tests first, so a long suite does not start last on CI. The
-  # suites of one program take turns: each brings up an X server, the tool's
-  # windows and pseudo-terminals, and side by side on a loaded machine they
-  # starved each other past their waits.
+  # suites of one program run at most LANES at a time: each brings up an X
+  # server, the tool's windows and pseudo-terminals, and many side by side
+  # on a loaded machine would starve each other.
   tarvel_discover_suites(${A_NAME} TEST ${A_TEST} TIMEOUT ${TARVEL_XVFB_TIMEOUT} LABELS xvfb ${A_LABELS}
-                         SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME})
+                         SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME} LANES ${A_LANES})
 endfunction()
 
 # tarvel_fuzz(NAME name SOURCES file.cpp LIBS ...): a libFuzzer target, built
