@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <set>
+#include <thread>
 
 #include "platform/base/Exceptions.h"
 
@@ -463,6 +465,15 @@ void AppendFile::Drop() {
     fd_ = -1;
 }
 
+namespace {
+
+// Another copy of the tool holds the lock for one write; a longer hold is
+// another program's, and the window's thread does not wait on that.
+constexpr std::chrono::seconds kLockWait{2};
+constexpr std::chrono::milliseconds kLockPoll{5};
+
+}  // namespace
+
 void AppendFile::Append(std::string_view text, std::string_view header) { AppendLocked(text, header, true); }
 
 bool AppendFile::TryAppend(std::string_view text, std::string_view header) {
@@ -473,9 +484,15 @@ bool AppendFile::AppendLocked(std::string_view text, std::string_view header, bo
     if (fd_ >= 0 && !StillAtPath()) Drop();
     if (fd_ < 0 && !path_.empty()) Open(std::string(path_));
     if (fd_ < 0) throw EWriteError("Cannot write file " + Quoted(path_));
-    while (::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK && !wait) return false;
-        if (errno != EINTR) throw EWriteError("Cannot write file " + Quoted(path_));
+    const auto deadline = std::chrono::steady_clock::now() + (wait ? kLockWait : std::chrono::seconds(0));
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) throw EWriteError("Cannot write file " + Quoted(path_));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (!wait) return false;
+            throw EWriteError("Cannot write file " + Quoted(path_) + ": another program holds its lock");
+        }
+        std::this_thread::sleep_for(kLockPoll);
     }
     struct Unlock {
         const int& fd;  // closed, and so unlocked, by a failed write

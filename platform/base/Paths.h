@@ -108,7 +108,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
     // Raises EWriteError when writing fails, EFCreateError when the file
-    // cannot be made again. Waits while another program holds the lock.
+    // cannot be made again. Waits up to two seconds while another program
+    // holds the lock, then raises EWriteError with nothing written.
     void Append(std::string_view text, std::string_view header = {});
     // The same without waiting: false, with nothing written, while another
     // program holds the lock.

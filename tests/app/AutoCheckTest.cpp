@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/winsys/GuiTasks.h"
+#include "tests/FileLockHolder.h"
 #include "tests/app/RemoteControlFixture.h"
 
 namespace tarvel::testing {
@@ -299,6 +300,29 @@ TEST_F(AutoCheckTest, RefusalsLogNothing) {
     RunCheck();
     EXPECT_EQ(ui_.Boxes().back().text, "'low' is not a valid integer value.");
     EXPECT_FALSE(FileExists(LogPath()));
+}
+
+// A script keeping the log's lock costs the check's line, said as a write
+// failure, and does not hold up the window until it lets go.
+TEST_F(AutoCheckTest, ALogLockedByAnotherProgramIsReportedAndTheNextCheckIsLogged) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits({"50", "6", "1000", "100", "-1500", "-40000"});
+    testing::FileLockHolder other(LogPath());
+    ASSERT_TRUE(other.Held());
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(ui_.Boxes().back().text, "Battery Check OK !");
+    EXPECT_EQ(InfoLine(), "    Fail to write record file!");
+    EXPECT_EQ(InfoColor(), kFailureColor);
+    EXPECT_EQ(ReadFileText(LogPath()), "");
+
+    ASSERT_TRUE(other.Release());
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("OK"));
 }
 
 TEST_F(AutoCheckTest, ALogThatCannotBeMadeIsReported) {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Paths.h"
+#include "tests/FileLockHolder.h"
 #include "tests/TempFolderFixture.h"
 
 namespace tarvel {
@@ -50,6 +51,27 @@ TEST(AppendFile, AFileThatCannotBeMadeRaisesAndTheNextLineTriesAgain) {
     std::filesystem::create_directory(folder.Path() / "absent");
     file.Append("2\r\n", "H\r\n");
     EXPECT_EQ(ReadFileText(folder.File("absent/a.csv")), "H\r\n2\r\n");
+}
+
+// A lock another program keeps (a script's `flock`) fails the line after a
+// short wait instead of holding up the caller, and costs nothing once gone.
+TEST(AppendFile, ALockHeldByAnotherProgramFailsTheLineAndNotTheNext) {
+    testing::TempFolder folder;
+    const std::string path = folder.File("a.csv");
+    AppendFile file(path);
+    file.Append("1\r\n", "H\r\n");
+    testing::FileLockHolder other(path);
+    ASSERT_TRUE(other.Held());
+    try {
+        file.Append("2\r\n", "H\r\n");
+        ADD_FAILURE() << "no error while the lock was held";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.Message().find("another program holds its lock"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(AppendFileText(path, "x\r\n"), EWriteError);
+    EXPECT_TRUE(other.Release());
+    file.Append("3\r\n", "H\r\n");
+    EXPECT_EQ(ReadFileText(path), "H\r\n1\r\n3\r\n");
 }
 
 }  // namespace
