@@ -67,6 +67,10 @@ bool HasShowAnimation();
 // Plays the show animation over the screen rectangle `at`, in a topmost
 // window of its own, as what is drawn on the screen's DC is never shown.
 void ShowAnimated(const TRect& at, TteBitmap* background, TteBitmap* image, TteShowAnimationRec* animation);
+// A topmost window over the screen rectangle `at`, not yet shown, that
+// neither activates nor takes the mouse and keeps what is drawn on it: what
+// is drawn on the screen's DC is never shown, so overlays draw here.
+HWND MakeScreenOverlay(const TRect& at);
 
 // The pixel of the shadow's key colour and its colour at full strength.
 constexpr uint32_t kShadowKey = 0x007F007F;

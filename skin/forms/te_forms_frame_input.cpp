@@ -499,43 +499,11 @@ void TTeDefaultForm::NCMouseUp(TMouseButton button, TShiftState shift, int x, in
 
 // ---- the outline of an outline drag ----
 
+// The outline is an overlay of its own shaped to the ring, holding the
+// screen beneath it with the ring drawn over it as a white pen in XOR mode
+// draws it.
 namespace {
-
-// What is drawn on the screen's DC is never shown: the outline is a
-// topmost window of its own shaped to the ring, holding the screen beneath
-// it with the ring drawn over it as a white pen in XOR mode draws it.
-constexpr const char* kOutlineWindowClass = "TarvelDragOutline";
 constexpr int kOutlineWidth = 2;
-
-LRESULT OutlineWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            // The frame draws the ring; a paint keeps what is there.
-            PAINTSTRUCT ps;
-            BeginPaint(hwnd, &ps);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_NCHITTEST: return HTTRANSPARENT;
-        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-        default: return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-}
-
-HWND MakeOutlineWindow() {
-    static WNDPROC proc = MakeWindowProc(&OutlineWindowProc);
-    WNDCLASS existing;
-    if (!GetClassInfo(kOutlineWindowClass, existing)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = proc;
-        wc.lpszClassName = kOutlineWindowClass;
-        RegisterClass(wc);
-    }
-    return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kOutlineWindowClass, "",
-                          WS_POPUP, 0, 0, 1, 1, nullptr);
-}
-
 }  // namespace
 
 void TTeDefaultForm::DrawDragFrame(const TRect& r) {
@@ -556,7 +524,7 @@ void TTeDefaultForm::DrawDragFrame(const TRect& r) {
                outlineScreenRect_.left, outlineScreenRect_.top, SRCCOPY);
         ReleaseDC(nullptr, screen);
     }
-    if (!outlineWindow_ && !(outlineWindow_ = MakeOutlineWindow())) return;
+    if (!outlineWindow_ && !(outlineWindow_ = MakeScreenOverlay(TRect{0, 0, 1, 1}))) return;
     const int w = r.Width(), h = r.Height();
     SetWindowPos(outlineWindow_, HWND_TOPMOST, r.left, r.top, w, h, SWP_NOACTIVATE);
     HRGN ring = CreateRectRgn(0, 0, w, h);

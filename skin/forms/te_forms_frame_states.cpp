@@ -452,37 +452,45 @@ TTeShowAnimation& ShowAnimation() {
     return player;
 }
 
-// What is drawn on the screen's DC is never shown: the animation plays in a
-// topmost window over the place the form comes to, which starts as the
-// screen behind it and goes when the animation has ended.
-constexpr const char* kShowWindowClass = "TarvelShowAnimation";
+constexpr const char* kOverlayWindowClass = "TarvelScreenOverlay";
 
-LRESULT ShowWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT OverlayWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            // The animation draws; a paint only keeps what is there.
+            // The overlay's owner draws; a paint keeps what is there.
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_NCHITTEST: return HTTRANSPARENT;
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
-HWND MakeShowWindow(const TRect& at, const TteBitmap* background) {
-    static WNDPROC proc = MakeWindowProc(&ShowWindowProc);
+}  // namespace
+
+HWND MakeScreenOverlay(const TRect& at) {
+    static WNDPROC proc = MakeWindowProc(&OverlayWindowProc);
     WNDCLASS existing;
-    if (!GetClassInfo(kShowWindowClass, existing)) {
+    if (!GetClassInfo(kOverlayWindowClass, existing)) {
         WNDCLASS wc;
         wc.lpfnWndProc = proc;
-        wc.lpszClassName = kShowWindowClass;
+        wc.lpszClassName = kOverlayWindowClass;
         RegisterClass(wc);
     }
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kShowWindowClass, "",
-                            WS_POPUP, at.left, at.top, at.Width(), at.Height(), nullptr);
+    return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kOverlayWindowClass, "",
+                          WS_POPUP, at.left, at.top, at.Width(), at.Height(), nullptr);
+}
+
+namespace {
+
+// The animation plays over the place the form comes to, starting from the
+// screen behind it; the overlay goes when the animation has ended.
+HWND MakeShowWindow(const TRect& at, const TteBitmap* background) {
+    HWND h = MakeScreenOverlay(at);
     if (!h) return h;
     if (background) {
         HDC dc = GetWindowDC(h);
