@@ -65,6 +65,20 @@ TTeThemeLink* FrameWithWhitePanel(TForm* form, TPanel*& content) {
     return link;
 }
 
+// A new form captioned as the tool's, loaded with such a frame; answers
+// the frame.
+TTeDefaultForm* NewFramedForm(TForm*& form) {
+    form = new TForm(Application);
+    form->SetCaption("Battery modules");
+    TPanel* content = nullptr;
+    {
+        TLoadingScope scope(form);
+        FrameWithWhitePanel(form, content);
+        scope.Finish();
+    }
+    return GetParentQvForm(form);
+}
+
 // The flat and skin-file themes and the frames' unit.
 class FramesOnX11 : public testing::SkinXvfbTest {
 protected:
@@ -513,15 +527,8 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
 // it is and a 2-pixel ring of the screen inverted shows where it goes; let
 // go, the form lands there and the ring is gone.
 TEST_F(FramesOnX11, AnOutlineDragWithThePointerLandsTheFrameWhereItsOutlineShowed) {
-    auto* form = new TForm(Application);
-    form->SetCaption("Battery modules");
-    TPanel* content = nullptr;
-    {
-        TLoadingScope scope(form);
-        FrameWithWhitePanel(form, content);
-        scope.Finish();
-    }
-    TTeDefaultForm* frame = GetParentQvForm(form);
+    TForm* form = nullptr;
+    TTeDefaultForm* frame = NewFramedForm(form);
     ASSERT_TRUE(frame);
     frame->Dragging()->DragMode = kfdmBorder;
     form->SetBounds(200, 150, 400, 260);
@@ -613,15 +620,8 @@ TEST_F(FramesOnX11, AStayOnTopFrameAsksTheWindowManagerToKeepItAboveAndStaysAbov
     std::string why;
     std::unique_ptr<XWindowStateRequests> requests = XWindowStateRequests::Start(why);
     ASSERT_TRUE(requests) << why;
-    auto* form = new TForm(Application);
-    form->SetCaption("Battery modules");
-    TPanel* content = nullptr;
-    {
-        TLoadingScope scope(form);
-        FrameWithWhitePanel(form, content);
-        scope.Finish();
-    }
-    TTeDefaultForm* frame = GetParentQvForm(form);
+    TForm* form = nullptr;
+    TTeDefaultForm* frame = NewFramedForm(form);
     ASSERT_TRUE(frame);
     frame->SetStayOnTop(true);
     form->SetBounds(100, 100, 400, 300);

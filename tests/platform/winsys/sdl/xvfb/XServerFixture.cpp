@@ -196,26 +196,35 @@ bool XIconifyAndRestore(SDL_Window* window) {
     return Done(d);
 }
 
-std::vector<unsigned long> XWindowIcon(SDL_Window* window) {
+namespace {
+
+// The 32-bit items of a window's property (Xlib hands them as longs).
+std::vector<unsigned long> XWindowProperty32(SDL_Window* window, const char* name, Atom type, long most) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window);
     if (!d || !w) return {};
-    Atom icon = XInternAtom(d, "_NET_WM_ICON", False);
-    Atom type = 0;
+    Atom property = XInternAtom(d, name, False);
+    Atom actual = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, icon, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success ||
+    if (XGetWindowProperty(d, w, property, 0, most, False, type, &actual, &format, &count, &after, &data) !=
+            Success ||
         !data)
         return {};
     std::vector<unsigned long> out;
     if (format == 32) {
-        auto* values = reinterpret_cast<unsigned long*>(data);  // Xlib hands 32-bit items as longs
+        auto* values = reinterpret_cast<unsigned long*>(data);
         out.assign(values, values + count);
     }
     XFree(data);
     return out;
+}
+
+}  // namespace
+
+std::vector<unsigned long> XWindowIcon(SDL_Window* window) {
+    return XWindowProperty32(window, "_NET_WM_ICON", AnyPropertyType, 1 << 16);
 }
 
 bool StartCompositor(std::string& why) {
@@ -291,24 +300,9 @@ std::string AtomName(::Display* d, Atom atom) {
 }  // namespace
 
 std::vector<std::string> XWindowStates(SDL_Window* window) {
-    ::Display* d = InputDisplay();
-    ::Window w = XWindowOf(window);
-    if (!d || !w) return {};
-    Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) !=
-            Success ||
-        !data)
-        return {};
     std::vector<std::string> out;
-    if (format == 32) {
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) out.push_back(AtomName(d, atoms[i]));
-    }
-    XFree(data);
+    for (unsigned long atom : XWindowProperty32(window, "_NET_WM_STATE", XA_ATOM, 64))
+        out.push_back(AtomName(InputDisplay(), static_cast<Atom>(atom)));
     return out;
 }
 
