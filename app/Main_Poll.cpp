@@ -31,6 +31,7 @@ constexpr TColor kPolledColor = 0x00FFFF;
 constexpr TColor kAnsweredColor = 0x00FF00;
 constexpr TColor kSilentColor = 0xB0ACB9;
 
+// Beside the program, as every file it keeps, whatever folder it was started from.
 constexpr const char* kParaRecordFile = "ParaRecord.dat";
 constexpr size_t kParaRecordSize = 264;
 constexpr size_t kMultiPeriodOffset = 256;
@@ -50,9 +51,9 @@ ParaRecordBytes EncodeParaRecord(const PollingRecord& record) {
 // A missing record file is made empty so the next access finds it; the user
 // is told, as the set-up it should hold is not there.
 bool EnsureParaRecordFile(const char* missingMessage) {
-    if (FileExists(kParaRecordFile)) return true;
+    if (FileExists(AppPath(kParaRecordFile))) return true;
     const uint8_t none = 0;
-    WriteFileAt(kParaRecordFile, 0, &none, 0);
+    WriteFileAt(AppPath(kParaRecordFile), 0, &none, 0);
     Application->MessageBox(missingMessage);
     return false;
 }
@@ -264,7 +265,7 @@ bool TMainForm::ReadParaRecord() {
     if (!EnsureParaRecordFile("No paraRecord.dat for read！")) return false;
     // A short file fills only the front of the record; the rest stays.
     ParaRecordBytes bytes{};
-    const int64_t read = ReadFileAt(kParaRecordFile, 0, bytes.data(), bytes.size());
+    const int64_t read = ReadFileAt(AppPath(kParaRecordFile), 0, bytes.data(), bytes.size());
     if (read < 0) {
         // Something that is no file (a pipe, a device) stands in its place.
         Application->MessageBox(String(kParaRecordFile) + " cannot be read!");
@@ -277,7 +278,7 @@ bool TMainForm::ReadParaRecord() {
 bool TMainForm::WriteParaRecord() {
     EnsureParaRecordFile("No paraRecord.dat for write!");
     const ParaRecordBytes bytes = EncodeParaRecord(ParaRecord);
-    if (WriteFileAt(kParaRecordFile, 0, bytes.data(), bytes.size())) return true;
+    if (WriteFileAt(AppPath(kParaRecordFile), 0, bytes.data(), bytes.size())) return true;
     Application->MessageBox(String(kParaRecordFile) + " cannot be written!");
     return false;
 }

@@ -167,6 +167,7 @@ const std::vector<ControlValue> kControlValues = {
     V("DBC_Table", kSingleAgain).Text("NoModule"),
 };
 
+// Beside the program, as every file it keeps, whatever folder it was started from.
 constexpr const char* kVersionFile = "Version.dat";
 constexpr const char* kEditionPassword = "7309";
 
@@ -259,8 +260,8 @@ bool RefusedWhileQuerying(TMainForm& form) {
 // Missing record files are made empty first, as the tool always did, with
 // a box that says so.
 void CreateMissingVersionFile(const char* box) {
-    if (FileExists(kVersionFile)) return;
-    SaveFileText(kVersionFile, "");
+    if (FileExists(AppPath(kVersionFile))) return;
+    SaveFileText(AppPath(kVersionFile), "");
     Application->MessageBox(box);
 }
 
@@ -337,17 +338,17 @@ void TMainForm::SG_CKB1Click(TObject*) {
 void TMainForm::ReadVersionFile() {
     CreateMissingVersionFile("No Version.dat for read！");
     uint8_t variant = 0;
-    const int64_t read = ReadFileAt(kVersionFile, 0, &variant, 1);
+    const int64_t read = ReadFileAt(AppPath(kVersionFile), 0, &variant, 1);
     if (read == 1) ProductVariant = variant;
     // Something that is no file (a pipe, a device) stands in its place.
-    if (read < 0 && FileExists(kVersionFile))
+    if (read < 0 && FileExists(AppPath(kVersionFile)))
         Application->MessageBox(String(kVersionFile) + " cannot be read!");
 }
 
 bool TMainForm::WriteVersionFile() {
     CreateMissingVersionFile("No Version.dat for write!");
     const auto variant = static_cast<uint8_t>(ProductVariant);
-    if (WriteFileAt(kVersionFile, 0, &variant, 1)) return true;
+    if (WriteFileAt(AppPath(kVersionFile), 0, &variant, 1)) return true;
     // Unsaved, the variant would silently fall back at the next start.
     Application->MessageBox(String(kVersionFile) + " cannot be written!");
     return false;

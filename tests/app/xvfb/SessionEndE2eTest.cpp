@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -259,6 +260,47 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     for (const auto& entry : fs::directory_iterator(home / "Info"))
         external = external || entry.path().filename().string().ends_with("外部信息.txt");
     EXPECT_TRUE(external) << "no external information log";
+}
+
+// The desktop ends the session (a logout, `timeout`) while the start-up
+// still shows a box, here the one for a pipe standing where the polling
+// set-up's file should be: the program ends at once and in order, by its
+// own exit, with no box opened inside the box. The program is started from
+// another folder: it still reads its files beside itself.
+TEST_F(SessionEndE2e, AKillDuringAStartUpBoxEndsTheProgramInOrder) {
+    std::string display, why;
+    ASSERT_TRUE(LaunchXvfb(server, display, why)) << why;
+    const fs::path home = folder.Path() / "program";
+    fs::create_directories(home);
+    ASSERT_EQ(::mkfifo((home / "ParaRecord.dat").c_str(), 0600), 0);
+    fs::copy_file(folder.File("Version.dat"), home / "Version.dat");
+    ASSERT_NO_FATAL_FAILURE(StartProgram(home, display, {}, ""));
+    const std::string errors = (home / "stderr.txt").string();
+    std::optional<TRect> box;
+    ASSERT_TRUE(Await(
+        [&] {
+            return (box = testing::XMappedWindowTitled("Tarvel BMS Software", display.c_str())).has_value();
+        },
+        60000))
+        << "no start-up box showed\n"
+        << FileText(errors);
+    testing::XOtherScreen screen(display);
+    ASSERT_TRUE(screen.Open()) << display;
+    const TPoint middle{box->left + box->Width() / 2, box->top + box->Height() / 2};
+    ASSERT_TRUE(Await([&] { return screen.Pixel(middle) != 0; }, 60000)) << "the box was never painted";
+    EXPECT_TRUE(screen.SavePng(dir + "/e2e-program-start-up-box.png"));
+    screen.Close();
+
+    kill(program, SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 15000))
+        << "the program runs on after a kill during its start-up box";
+    program = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n" << FileText(errors);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << FileText(errors);
+    EXPECT_TRUE(fs::is_fifo(home / "ParaRecord.dat")) << "the pipe was replaced";
+    const std::string ini = FileText(home / "ParaSeting.ini");
+    EXPECT_NE(ini.find("TotalNum="), std::string::npos) << ini;
 }
 
 // The size of this process in memory, in KiB.
