@@ -63,6 +63,7 @@ struct Timer : std::enable_shared_from_this<Timer> {
 std::mutex gTimersMutex;
 std::map<uint32_t, std::shared_ptr<Timer>> gTimers;
 uint32_t gNextId = 1;
+std::atomic<bool> gThreadsRefused{false};
 
 }  // namespace
 
@@ -74,6 +75,8 @@ uint32_t TimeSetEvent(uint32_t periodMs, TimerProc proc, PostToGui post) {
     timer->post = std::move(post);
     std::lock_guard<std::mutex> lock(gTimersMutex);
     try {
+        if (gThreadsRefused)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         timer->thread = std::thread([timer] { timer->Run(); });
     } catch (const std::system_error&) {
         return 0;
@@ -106,5 +109,7 @@ bool TimeKillEvent(uint32_t id) {
     }
     return true;
 }
+
+void RefuseTimerThreads(bool refused) { gThreadsRefused = refused; }
 
 }  // namespace tarvel

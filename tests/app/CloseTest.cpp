@@ -10,6 +10,7 @@
 
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
+#include "platform/system/MultimediaTimer.h"
 #include "platform/system/ProfileFiles.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/MessageApi.h"
@@ -168,6 +169,28 @@ TEST_F(CloseTest, AWindowWithoutTimerSaysSoAndStillWritesEverything) {
     EXPECT_EQ(Lines(LogFile("外部信息.txt")).size(), 2u);
     EXPECT_EQ(IniKey("Num1"), "SN-001");
     EXPECT_EQ(IniKey("TotalNum"), "1");
+}
+
+// A system that cannot give the 10 ms clock a thread: the start says so and
+// goes on, the window works without polling, and its close says the clock
+// could not be stopped and still saves everything.
+TEST_F(CloseTest, AClockThatCannotBeMadeIsSaidAtTheStartAndTheWindowStillCloses) {
+    struct Refusal {
+        Refusal() { RefuseTimerThreads(true); }
+        ~Refusal() { RefuseTimerThreads(false); }
+    } refusal;
+    TMainForm* form = StartRunning();
+    ASSERT_FALSE(ui_.Boxes().empty());
+    EXPECT_EQ(ui_.Boxes().back().text, "创建精确定时任务失败");
+    EXPECT_EQ(form->PollTimerId, 0u);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FALSE(Application->Terminated());
+
+    form->SG_SerialNum->SetCells(0, 0, "SN-001");
+    CloseWindow(form);
+    EXPECT_EQ(ui_.Boxes().back().text, "delete timer fail");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(IniKey("Num1"), "SN-001");
 }
 
 // The session ends while the start-up still shows its boxes, before the

@@ -245,6 +245,9 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     for (std::string& time : inDatabase)
         std::replace(time.begin() + std::min<size_t>(time.size(), 10), time.end(), ':', '-');
     EXPECT_GE(inCsv.size(), 3u);
+    // Kept in the report, so a run of many endings shows how much each kept.
+    RecordProperty("readings_in_csv", static_cast<int>(inCsv.size()));
+    RecordProperty("readings_in_database", static_cast<int>(inDatabase.size()));
     std::sort(inCsv.begin(), inCsv.end());
     std::sort(inDatabase.begin(), inDatabase.end());
     EXPECT_EQ(inDatabase.size(), inCsv.size()) << ::testing::PrintToString(inDatabase) << " in the database, "
