@@ -96,35 +96,60 @@ TEST_F(LinkTest, APlainRequestCarriesTheAddressItIsGiven) {
 }
 
 // After module 64, one past its items, the address box still shows what it
-// showed; a choice from its list, that item too, addresses what follows.
+// showed; every choice in it, the item shown too, addresses what follows:
+// from its list, with the keys, by typing and with the wheel.
 TEST_F(LinkTest, AChoiceFromTheAddressBoxAfterModuleSixtyFourAddressesTheNextRequest) {
+    using Choose = std::function<void(TUiDriver&, TTeComboBox*)>;
+    auto key = [](UINT vk) -> Choose {
+        return [vk](TUiDriver& ui, TTeComboBox* box) {
+            box->SetFocus();
+            ui.PressKey(vk);
+        };
+    };
     struct Case {
         const char* what;
-        std::function<void(TUiDriver&, TTeComboBox*)> choose;
+        int shown;  // the item the box shows while the address is 64
+        Choose choose;
         uint8_t address;
     };
     const Case cases[] = {
-        {"the item shown", [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "0"); }, 0},
-        {"another item", [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "5"); }, 5},
-        {"the list closed unchosen",
+        {"the item shown from the list", 0, [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "0"); },
+         0},
+        {"another item from the list", 0, [](TUiDriver& ui, TTeComboBox* box) { ui.PickItem(box, "5"); }, 5},
+        {"the list closed unchosen", 0,
          [](TUiDriver& ui, TTeComboBox* box) {
              box->UiDropDown();
              ui.RunUntilIdle();
              ui.PressKey(VK_ESCAPE);
          },
          64},
+        {"Home on the first item", 0, key(VK_HOME), 0},
+        {"Up on the first item", 0, key(VK_UP), 0},
+        {"Page Up on the first item", 0, key(VK_PRIOR), 0},
+        {"Down to the next item", 0, key(VK_DOWN), 1},
+        {"End on the last item", 63, key(VK_END), 63},
+        {"Down on the last item", 63, key(VK_DOWN), 63},
+        {"Page Down on the last item", 63, key(VK_NEXT), 63},
+        {"typing the item shown", 0,
+         [](TUiDriver& ui, TTeComboBox* box) {
+             box->SetFocus();
+             ui.Type("0");
+         },
+         0},
+        {"the wheel on the first item", 0, [](TUiDriver& ui, TTeComboBox* box) { ui.Wheel(box, 120); }, 0},
     };
     TMainForm* form = StartLinked();
     ASSERT_TRUE(form->OpenPort());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form->CB_ModuleAddr->SetItemIndex(0);
+        form->CB_ModuleAddr->SetItemIndex(c.shown);
         form->SetModuleIndex(64);  // as the poll of the last module leaves it
-        ASSERT_EQ(form->CB_ModuleAddr->Text(), "0");
+        ASSERT_EQ(form->CB_ModuleAddr->Text(), IntToStr(c.shown));
         c.choose(ui_, form->CB_ModuleAddr);
         ui_.RunUntilIdle();
         EXPECT_FALSE(form->CB_ModuleAddr->DroppedDown());
         EXPECT_EQ(form->ModuleIndex(), c.address);
+        if (c.address < 64) EXPECT_EQ(form->CB_ModuleAddr->Text(), IntToStr(c.address));
         Module().ClearRequests();
         form->TB_LOG->Click();
         ASSERT_TRUE(WaitUntil([&] { return !Module().Requests().empty(); }));
