@@ -131,8 +131,7 @@ void TCommForm::FillPortList(const std::vector<std::string>& ports, const std::s
 void TCommForm::TeEffectButton1Click(TObject*) {
     TMainForm* main = MainForm;
     if (!main) return;
-    // A restart may reach another module: the old login does not hold there.
-    if (main->PortOpen) main->ClosePort();
+    if (main->PortOpen) main->StopPort();
     const uint32_t rate = BaudRateOf(TECB_BaudRate->Text());
     const String port = TECB_ComPort->Text();
     main->Comm1->SetBaudRate(rate);

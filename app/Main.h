@@ -180,7 +180,10 @@ public:
     void M_SetCOMClick(TObject* sender);
     // Opens the port with the settings now held; false (with its message) when it refused.
     bool OpenPort();
+    // Stops the port and ends the login, as the switch and a lost port do.
     void ClosePort();
+    // Stops the port for a restart with other settings: the login stays.
+    void StopPort();
 
     // ---- poll clock (Main_Poll.cpp) ----
     void PollTick();

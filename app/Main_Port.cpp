@@ -65,13 +65,17 @@ bool TMainForm::OpenPort() {
 }
 
 void TMainForm::ClosePort() {
+    StopPort();
+    LoggedIn = 0;
+    SetButton(TB_LOG, "Login", 7);
+}
+
+void TMainForm::StopPort() {
     Comm1->StopComm();
     // Bytes of the old line must not be joined to the first of the next.
     if (Scanner) Scanner->Reset();
     PortOpen = 0;
-    LoggedIn = 0;
     SetButton(TB_COMSwitch, "Open Port", 4);
-    SetButton(TB_LOG, "Login", 7);
 }
 
 }  // namespace tarvel

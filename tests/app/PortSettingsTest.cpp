@@ -261,23 +261,45 @@ TEST_F(PortSettingsTest, AFailedOpenLeavesOpenPortAndNamesTheDevice) {
     EXPECT_NE(Info(), "Succeed to open serail port!");
 }
 
-TEST_F(PortSettingsTest, TheDialogMovingAnOpenPortToAMissingDeviceLeavesItClosedAndLoggedOut) {
-    SetCommandLinePort(pty_.SlavePath().c_str());
-    ASSERT_NO_FATAL_FAILURE(StartTool());
-    ui_.Click(form_->TB_COMSwitch);
-    form_->LoggedIn = 1;
+// Unlike the switch, the dialog's restart keeps the login, whether the
+// port it restarts opens or not.
+TEST_F(PortSettingsTest, TheDialogsRestartKeepsTheLogin) {
     const std::string missing = folder_.File("unplugged");
-    ConfirmInDialog([&](TCommForm& dialog) { dialog.TECB_ComPort->SetText(missing); });
+    const struct {
+        const char* what;
+        std::string device;
+        uint8_t portOpen;
+        size_t boxes;
+    } cases[] = {
+        {"another rate on the same port", pty_.SlavePath(), 1, 0},
+        {"a missing device", missing, 0, 1},
+    };
+    SetCommandLinePort(pty_.SlavePath().c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(RestartTool());
+        ui_.Click(form_->TB_COMSwitch);
+        ASSERT_EQ(form_->PortOpen, 1);
+        form_->LoggedIn = 1;
+        form_->TB_LOG->SetText("Logout");
+        form_->TB_LOG->SetImageIndex(6);
+        ConfirmInDialog([&](TCommForm& dialog) {
+            dialog.TECB_ComPort->SetText(c.device);
+            ui_.PickItem(dialog.TECB_BaudRate, "19200");
+        });
 
-    ASSERT_EQ(ui_.Boxes().size(), 1u);
-    EXPECT_NE(ui_.Boxes()[0].text.find(missing), std::string::npos);
-    EXPECT_EQ(StoredPort(), missing);
-    EXPECT_EQ(form_->PortOpen, 0);
-    EXPECT_FALSE(form_->Comm1->Active());
-    EXPECT_EQ(form_->LoggedIn, 0);
-    EXPECT_EQ(SwitchCaption(), "Open Port");
-    EXPECT_EQ(SwitchImage(), 4);
-    EXPECT_EQ(form_->TB_LOG->Caption(), "Login");
+        ASSERT_EQ(ui_.Boxes().size(), c.boxes);
+        if (c.boxes) EXPECT_NE(ui_.Boxes()[0].text.find(missing), std::string::npos);
+        ui_.Dialogs().Forget();
+        EXPECT_EQ(StoredPort(), c.device);
+        EXPECT_EQ(form_->PortOpen, c.portOpen);
+        EXPECT_EQ(form_->Comm1->Active(), c.portOpen == 1);
+        if (c.portOpen) EXPECT_EQ(LineSpeed(), static_cast<speed_t>(B19200));
+        EXPECT_EQ(SwitchCaption(), c.portOpen ? "Close Port" : "Open Port");
+        EXPECT_EQ(form_->LoggedIn, 1);
+        EXPECT_EQ(form_->TB_LOG->Caption(), "Logout");
+        EXPECT_EQ(form_->TB_LOG->ImageIndex(), 6);
+    }
 }
 
 TEST_F(PortSettingsTest, ThePortOptionOverridesTheStoredPortForThisRunOnly) {
