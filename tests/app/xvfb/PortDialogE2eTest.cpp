@@ -1,7 +1,7 @@
 // The port dialog as a person uses it, opened by its shortcut and filled
 // through the X server: the port in use listed and chosen, Ctrl+A selecting
-// the port's text, and a port that cannot be opened reported with its path
-// and the system's reason.
+// the port's text, the login kept over a restart, and a port that cannot be
+// opened reported with its path and the system's reason.
 
 #include <grp.h>
 #include <linux/capability.h>
@@ -108,6 +108,25 @@ TEST_F(PortDialogE2e, ThePortInUseIsChosenAndAFailedPortIsExplained) {
               missing);
     EXPECT_EQ(MainForm->PortOpen, 0);
     EXPECT_EQ(MainForm->TB_COMSwitch->Caption(), "Open Port");
+}
+
+// Confirm restarts the port in use and the login holds: the next query
+// goes out and is answered without a new login.
+TEST_F(PortDialogE2e, ConfirmKeepsTheLogin) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+    WhenModal([&](TCustomForm*) { EXPECT_TRUE(Click(CommForm->TeEffectButton1)); });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); })) << "the dialog never closed";
+    EXPECT_TRUE(MainForm->Comm1->Active());
+    EXPECT_EQ(InfoLine(), "Succeed to open serail port!");
+    EXPECT_EQ(MainForm->LoggedIn, 1);
+    EXPECT_EQ(MainForm->TB_LOG->Caption(), "Logout");
+
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    ASSERT_TRUE(Click("B_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->DoneTsbs != 0; })) << InfoLine();
+    EXPECT_FALSE(MainForm->SG_TSBS->Cells(1, 1).empty());
 }
 
 // A device the user may not open: the refusal names the group to join only
