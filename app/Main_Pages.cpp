@@ -73,6 +73,14 @@ TTeLabel* MakeLabel(TMainForm& form, TWinControl* parent, const String& name, in
     return MakeControl<TTeLabel>(&form, parent, name, left, top, 100, 16);
 }
 
+// The unit right of an edit, on the edit's line.
+TTeLabel* MakeUnit(TMainForm& form, TWinControl* parent, const char* unit, int left, int top, int width) {
+    TTeLabel* label = MakeLabel(form, parent, "", left, top);
+    label->SetWidth(width);
+    label->SetText(unit);
+    return label;
+}
+
 TRect Box(int left, int top, int width, int height) { return TRect{left, top, left + width, top + height}; }
 
 // The first twelve sheets hold their controls on a scrolled panel; the
@@ -201,9 +209,7 @@ void BuildAutoQueryAndAdcPages(TMainForm& f) {
     f.SG_TADC = MakeGrid(f, adc, "SG_TADC", Box(8, 232, 854, 66), {2, 2, 1, 0});
     MakeControl<TTeScrollingLabel>(&f, adc, "TeScrollingLabel8", 8, 322, 100, 16);
     f.CB_AutoReadADCInterval = MakeControl<TTeEdit>(&f, adc, "CB_AutoReadADCInterval", 112, 318, 60, 21);
-    auto* seconds = MakeLabel(f, adc, "", 178, 322);
-    seconds->SetWidth(28);
-    seconds->SetText("【S】");
+    MakeUnit(f, adc, "【S】", 178, 322, 28);
     f.CB_AutoReadADC = MakeControl<TTeCheckBox>(&f, adc, "CB_AutoReadADC", 214, 320, 150, 20);
     f.B_ReadADC = MakeButton(f, adc, "B_ReadADC", 380, 315, 100, "");
 }
@@ -222,8 +228,9 @@ void BuildMonitorPage(TMainForm& f) {
     f.TeGroupBox34 = MakeGroup(f, page, "TeGroupBox34", Box(8, 234, 596, 70), "");
     MakeLabel(f, f.TeGroupBox34, "TeLabel56", 10, 32);
     f.Capdis = MakeControl<TTeEdit>(&f, f.TeGroupBox34, "Capdis", 120, 28, 100, 21);
-    f.Getcap = MakeButton(f, f.TeGroupBox34, "Getcap", 240, 24, 80, "");
-    f.Setcap = MakeButton(f, f.TeGroupBox34, "Setcap", 330, 24, 80, "");
+    MakeUnit(f, f.TeGroupBox34, "[AH]", 226, 32, 32);
+    f.Getcap = MakeButton(f, f.TeGroupBox34, "Getcap", 266, 24, 80, "");
+    f.Setcap = MakeButton(f, f.TeGroupBox34, "Setcap", 356, 24, 80, "");
 
     f.TeEffectGroupBox5 =
         MakeGroup<TTeEffectGroupBox>(f, page, "TeEffectGroupBox5", Box(612, 8, 362, 170), "");

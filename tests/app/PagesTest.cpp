@@ -201,6 +201,25 @@ TEST_F(PagesTest, LabelsOnGroupsAreTransparent) {
     EXPECT_TRUE(charge->Transparent());
 }
 
+// The design capacity reads in Ah: the unit stands whole between the edit
+// and Get, on the edit's line.
+TEST_F(PagesTest, TheCapacityUnitStandsBetweenItsEditAndGet) {
+    TMainForm* form = Start();
+    TTeGroupBox* group = form->TeGroupBox34;
+    TTeLabel* unit = nullptr;
+    for (int i = 0; i < group->ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TTeLabel*>(group->Controls(i)); label && CaptionOf(label) == "[AH]")
+            unit = label;
+    ASSERT_NE(unit, nullptr) << "no unit in the group";
+    EXPECT_TRUE(unit->Visible());
+    const TRect edit = form->Capdis->BoundsRect(), get = form->Getcap->BoundsRect();
+    const int right = unit->Left() + unit->Canvas()->TextWidth(unit->Caption());
+    EXPECT_GE(unit->Left(), edit.right);
+    EXPECT_LE(right, std::min<int>(unit->BoundsRect().right, get.left));
+    EXPECT_GE(unit->Top(), edit.top);
+    EXPECT_LE(unit->Top() + unit->Canvas()->TextHeight(unit->Caption()), edit.bottom);
+}
+
 TEST_F(PagesTest, WindowOpensOnTheExportSheet) {
     TMainForm* form = Start();
     EXPECT_EQ(form->PC_All->GetActivePage(), form->TeTabSheet1);
