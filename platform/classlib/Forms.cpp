@@ -323,7 +323,7 @@ bool TCustomForm::CloseQuery() {
     return canClose;
 }
 
-void TCustomForm::Close() {
+void TCustomForm::Close(const std::function<void()>& minimize) {
     if (formState_.Contains(fsModal)) {
         modalResult_ = mrCancel;
         return;
@@ -336,6 +336,8 @@ void TCustomForm::Close() {
         Application->Terminate();
     else if (action == caHide)
         Hide();
+    else if (action == caMinimize && minimize)
+        minimize();
     else if (action == caMinimize)
         SetWindowState(wsMinimized);
     else

@@ -55,7 +55,10 @@ public:
     // until ModalResult is set (and the close is allowed); answers it.
     TModalResult ShowModal();
     // The close request of the caption button, the system menu and code alike.
-    void Close();
+    void Close() { Close(nullptr); }
+    // The same, with a close answered caMinimize left to `minimize`: a frame
+    // that draws the window minimises it its own way.
+    void Close(const std::function<void()>& minimize);
     // The form and every visible action client on it update their actions;
     // the application does this for each shown form while it is idle.
     virtual void UpdateActions();

@@ -112,7 +112,7 @@ void TTeInplaceControlEdit::WriteButtonData(TWriter& w) {
     w.WriteInteger(0);
     w.WriteString(button_->Caption());
     w.WriteString(button_->Hint());
-    w.WriteBoolean(false);
+    w.WriteBoolean(ButtonTransparent());
     w.WriteBoolean(button_->ShowHint());
     w.WriteInteger(GetButtonWidth());
     w.WriteListEnd();

@@ -29,6 +29,9 @@ public:
     void SetButtonAlign(TTeButtonAlign value);
     virtual int GetButtonWidth() { return button_ ? button_->Width() : 0; }
     virtual void SetButtonWidth(int value);
+    // Kept for form data that names it: the button is never transparent.
+    bool ButtonTransparent() const { return false; }
+    void SetButtonTransparent(bool) {}
     // Does what a click of the button does.
     void DoClick() { ButtonClick(); }
 

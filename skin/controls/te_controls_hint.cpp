@@ -96,8 +96,11 @@ void TTeHint::SetActive(bool value) {
     // The hint shown now goes; the next one is of the new class.
     Application->SetHintWindowClass(TTeHintWindowClass{});
     Application->OnShowHint = THandler{self_};
+    // One hint of the main form is active at a time; whatever owns this one,
+    // the main form's others step back (their flag only: the handler is ours).
+    TCustomForm* mainForm = Application->MainForm();
     for (TTeHint* other : AllHints())
-        if (other != this && other->Owner() == Owner()) other->active_ = false;
+        if (other != this && mainForm && other->Owner() == mainForm) other->active_ = false;
 }
 
 void TTeHint::DoShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo) {

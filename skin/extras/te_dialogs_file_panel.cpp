@@ -409,7 +409,7 @@ void TTeOpenPanel::teFilesListDblClick(TObject*) {
             return;
         }
         if (options_.Contains(ofCreatePrompt) &&
-            QvMessageDlg(Utf8ToWide(path + "\nThe requested file does not exist. Do you want to create it?"),
+            QvMessageDlg(u"The requested file does not exist. Do you like to create new file?",
                          mtConfirmation, mbYesNoCancel, 0) != mrYes)
             return;
     }
@@ -452,7 +452,7 @@ void TTeOpenPanel::SaveChoice() {
     if (!OwnerForm()) return;
     const String path = SaveFileName();
     if (!DirectoryExists(ExtractFileDir(path).empty() ? String("/") : ExtractFileDir(path))) {
-        Notice("You cannot save in the folder you specified. Please choose another location.");
+        Notice("You cannot save in the folder you specified. Please choise another location.");
         return;
     }
     if (Options().Contains(ofOverwritePrompt) && FileExists(path) &&

@@ -12,8 +12,7 @@ namespace tarvel {
 
 // ---- TTeCustomPicture ---------------------------------------------------------------------
 
-TTeCustomPicture::TTeCustomPicture(TComponent* owner)
-    : TTeGraphicControl(owner), TTeThemeLinked(this, {ktlrRepaintOnly}) {}
+TTeCustomPicture::TTeCustomPicture(TComponent* owner) : TTeExtraGraphicControl(owner) {}
 
 TTeCustomPicture::~TTeCustomPicture() = default;
 
@@ -47,25 +46,22 @@ void TTeCustomPicture::PaintBuffer() {
     if (transparent_)
         DrawControlBackground(this, *Canvas());
     else
-        TTeGraphicControl::PaintBuffer();
+        TTeExtraGraphicControl::PaintBuffer();
 }
 
 void TTeCustomPicture::Loaded() {
-    TTeGraphicControl::Loaded();
+    TTeExtraGraphicControl::Loaded();
     AdjustBounds();
 }
 
-void TTeCustomPicture::Notification(TComponent* component, TOperation operation) {
-    TTeGraphicControl::Notification(component, operation);
-    ForgetThemeLink(component, operation);
-}
+TteTheme* TTeCustomPicture::Theme() const { return GetThemeLink(ThemeLink()); }
 
 // ---- TTePicture ---------------------------------------------------------------------------
 
 void TTePicture::DeclareMessages(TMessageTable& t) { t.Add<&TTePicture::SNMThemeMessage>(SNM_THEMEMESSAGE); }
 
 TTePicture::TTePicture(TComponent* owner) : TTeCustomPicture(owner) {
-    themeObject_ = "Picture";
+    SetThemeObject("Picture");
     AddThemeNotification(this);
 }
 
@@ -87,7 +83,7 @@ TPicture* TTePicture::GetPicture() {
 void TTePicture::PaintBuffer() {
     TTeCustomPicture::PaintBuffer();
     if (TteTheme* theme = Theme(); IsSkinSource(theme))
-        if (TSeSkinObject* object = FindSkinObject(theme, themeObject_)) skinObject_ = object;
+        if (TSeSkinObject* object = FindSkinObject(theme, ThemeObject())) skinObject_ = object;
     if (skinObject_) DrawSkinObject(skinObject_, *Canvas(), ClientRect());
 }
 
@@ -99,7 +95,7 @@ void TTePicture::SNMThemeMessage(TMessage& m) {
         case tmAfterChange:
             skinObject_ = nullptr;
             if (TteTheme* theme = Theme(); IsSkinSource(theme)) {
-                skinObject_ = FindSkinObject(theme, themeObject_);
+                skinObject_ = FindSkinObject(theme, ThemeObject());
                 picture_.reset();
                 GetPicture();
                 if (AutoSize()) AdjustBounds();
@@ -119,7 +115,7 @@ void TTePicture::Loaded() {
 // ---- TTeDivider ---------------------------------------------------------------------------
 
 TTeDivider::TTeDivider(TComponent* owner) : TTePicture(owner) {
-    themeObject_ = "Divider";
+    SetThemeObject("Divider");
     SetOrientation(sdHorizontal);
 }
 
@@ -157,13 +153,9 @@ TRect TTeDivider::GetClientRect() {
 
 // ---- TTeTransparentPanel ------------------------------------------------------------------
 
-void TTeTransparentPanel::DeclareMessages(TMessageTable& t) {
-    t.Add<&TTeTransparentPanel::SNMThemeMessage>(SNM_THEMEMESSAGE);
-}
-
-TTeTransparentPanel::TTeTransparentPanel(TComponent* owner)
-    : TTeControl(owner), TTeThemeLinked(this, {ktlrRepaintOnly}) {
+TTeTransparentPanel::TTeTransparentPanel(TComponent* owner) : TTeExtraControl(owner) {
     ControlStyle.Include(csAcceptsControls);
+    SetThemeObject("default");
     AddThemeNotification(this);
 }
 
@@ -178,15 +170,8 @@ void TTeTransparentPanel::PaintBuffer() {
     if (transparent_)
         DrawControlBackground(this, *Canvas());
     else
-        TTeControl::PaintBuffer();
+        TTeExtraControl::PaintBuffer();
 }
-
-void TTeTransparentPanel::Notification(TComponent* component, TOperation operation) {
-    TTeControl::Notification(component, operation);
-    ForgetThemeLink(component, operation);
-}
-
-void TTeTransparentPanel::SNMThemeMessage(TMessage&) { Invalidate(); }
 
 // ---- TTeSimpleToolBar ---------------------------------------------------------------------
 
@@ -194,9 +179,10 @@ void TTeSimpleToolBar::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeSimpleToolBar::SNMThemeMessage>(SNM_THEMEMESSAGE);
 }
 
-TTeSimpleToolBar::TTeSimpleToolBar(TComponent* owner)
-    : TTeControl(owner), TTeThemeLinked(this, {ktlrRepaintOnly}) {
+TTeSimpleToolBar::TTeSimpleToolBar(TComponent* owner) : TTeExtraControl(owner) {
     ControlStyle.Include(csAcceptsControls);
+    // The theme's own tool bar until another object is named.
+    SetThemeObject("default");
     SetColor(clBtnFace);
     SetHeight(29);
     AddThemeNotification(this);
@@ -224,7 +210,7 @@ void TTeSimpleToolBar::SetControlAlignWithClientRect(bool value) {
 String TTeSimpleToolBar::ToolObjectName() const {
     // The current theme only: the bar follows no link.
     if (!CurrentTheme) return "";
-    if (CurrentTheme->IsToolDefined(ktscToolBar, themeObject_)) return themeObject_;
+    if (CurrentTheme->IsToolDefined(ktscToolBar, ThemeObject())) return ThemeObject();
     if (CurrentTheme->IsToolDefined(ktscToolBar, "default")) return "default";
     return "";
 }
@@ -238,7 +224,7 @@ TRect TTeSimpleToolBar::GetClientRect() {
     } else if (controlAlignWithClientRect_) {
         if (IsSkinSource(CurrentTheme)) {
             TSeSkinObject* object =
-                SameText(themeObject_, "default") ? nullptr : FindSkinObject(CurrentTheme, themeObject_);
+                SameText(ThemeObject(), "default") ? nullptr : FindSkinObject(CurrentTheme, ThemeObject());
             if (!object && !drawAsControlBar_) object = FindSkinObject(CurrentTheme, "ToolBar");
             if (!object) object = FindSkinObject(CurrentTheme, "ControlBar");
             if (object) {
@@ -285,14 +271,9 @@ void TTeSimpleToolBar::PaintAsBackground(HDC dc, bool withChildren) {
     paintingBackground_ = was;
 }
 
-void TTeSimpleToolBar::Notification(TComponent* component, TOperation operation) {
-    TTeControl::Notification(component, operation);
-    ForgetThemeLink(component, operation);
-}
-
 void TTeSimpleToolBar::SNMThemeMessage(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
     if (m.WParam == tmAfterChange) Realign();
-    Invalidate();
 }
 
 void RegisterSimpleToolBarBackground() {

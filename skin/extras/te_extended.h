@@ -6,15 +6,14 @@
 #include <memory>
 
 #include "platform/classlib/Pictures.h"
-#include "skin/core/te_forms.h"
-#include "skin/core/te_forms_link.h"
+#include "skin/extras/te_extended_controls.h"
 
 namespace tarvel {
 
 class TSeSkinObject;
 
-class TTeCustomPicture : public TTeGraphicControl, public TTeThemeLinked {
-    TARVEL_CLASS(TTeCustomPicture, TTeGraphicControl)
+class TTeCustomPicture : public TTeExtraGraphicControl {
+    TARVEL_CLASS(TTeCustomPicture, TTeExtraGraphicControl)
 
 public:
     explicit TTeCustomPicture(TComponent* owner);
@@ -40,7 +39,8 @@ public:
 
 protected:
     void Loaded() override;
-    void Notification(TComponent* component, TOperation operation) override;
+    // The linked theme, else the current one.
+    TteTheme* Theme() const;
 
     std::unique_ptr<TPicture> picture_;
 
@@ -100,8 +100,8 @@ private:
 };
 
 // A container that shows its parent's background behind its children.
-class TTeTransparentPanel : public TTeControl, public TTeThemeLinked {
-    TARVEL_CLASS(TTeTransparentPanel, TTeControl)
+class TTeTransparentPanel : public TTeExtraControl {
+    TARVEL_CLASS(TTeTransparentPanel, TTeExtraControl)
 
 public:
     explicit TTeTransparentPanel(TComponent* owner);
@@ -111,20 +111,14 @@ public:
     void SetTransparent(bool value);
     void PaintBuffer() override;
 
-protected:
-    static void DeclareMessages(TMessageTable& t);
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
-    void SNMThemeMessage(TMessage& m);
-
     bool transparent_ = true;
 };
 
 // A container painted as a dock and tool bar of the current theme, with a
 // grip at its left end. Its transparent children show its face.
-class TTeSimpleToolBar : public TTeControl, public TTeThemeLinked {
-    TARVEL_CLASS(TTeSimpleToolBar, TTeControl)
+class TTeSimpleToolBar : public TTeExtraControl {
+    TARVEL_CLASS(TTeSimpleToolBar, TTeExtraControl)
 
 public:
     explicit TTeSimpleToolBar(TComponent* owner);
@@ -150,7 +144,6 @@ public:
 
 protected:
     static void DeclareMessages(TMessageTable& t);
-    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void SNMThemeMessage(TMessage& m);

@@ -31,13 +31,13 @@ int ListedIndex(LANGID id) {
 
 }  // namespace
 
-TTeLanguageComboBox::TTeLanguageComboBox(TComponent* owner) : TTeComboBox(owner) {
+TTeLanguageComboBox::TTeLanguageComboBox(TComponent* owner) : TTeExtraComboBox(owner) {
     SetComboStyle(kcsDropDownList);
     SetWidth(200);
 }
 
 void TTeLanguageComboBox::CreateWnd() {
-    TTeComboBox::CreateWnd();
+    TTeExtraComboBox::CreateWnd();
     // Refilled, not appended to, when the window is made again.
     Items()->Clear();
     for (const LANGID id : kListed) Items()->Add(LanguageName(id));

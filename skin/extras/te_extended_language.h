@@ -2,12 +2,12 @@
 // A drop-down list of the system's languages, chosen by language id.
 
 #include "platform/system/Locales.h"
-#include "skin/controls/te_controls_combo.h"
+#include "skin/extras/te_extended_controls.h"
 
 namespace tarvel {
 
-class TTeLanguageComboBox : public TTeComboBox {
-    TARVEL_CLASS(TTeLanguageComboBox, TTeComboBox)
+class TTeLanguageComboBox : public TTeExtraComboBox {
+    TARVEL_CLASS(TTeLanguageComboBox, TTeExtraComboBox)
 
 public:
     explicit TTeLanguageComboBox(TComponent* owner);

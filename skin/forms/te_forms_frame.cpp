@@ -266,6 +266,9 @@ void TTeDefaultForm::Loaded() {
         SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
         dragging_.DragMode = full ? kfdmFullDrag : kfdmBorder;
     }
+    // Before OnCreate, so that the form's own set-up meets the client as
+    // the frame shows it.
+    HookMDIClient();
     if (Designing()) return;
     UpdateTrayIcon();
     if (loadedState_ != kwsNormal) {
@@ -290,7 +293,7 @@ void TTeDefaultForm::Loaded() {
     }
     if (OnCreate) OnCreate(this);
     if (HWND h = GetHandle(); h && stayOnTop_) MakeTopmost(h, true);
-    HookMDIClient();
+    if (windowMenu_) SetWindowMenu(windowMenu_);
     if (hoverTimer_) hoverTimer_->SetEnabled(true);
 }
 

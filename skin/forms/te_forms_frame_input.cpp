@@ -694,10 +694,10 @@ void TTeDefaultForm::HookShortCuts() {
     TCustomForm* form = GetForm();
     if (!menuBar_ || !form || shortCutsHooked_) return;
     shortCutsHooked_ = true;
+    // The bar first: the form's own handler hears only the keys no item takes.
     form->OnShortCut = [self = self_, before = form->OnShortCut](TMessage& key, bool& handled) {
-        if (before) before(key, handled);
-        if (!handled && *self && (*self)->menuBar_ && !(*self)->Designing())
-            handled = (*self)->menuBar_->IsShortCut(key);
+        if (*self && (*self)->menuBar_ && !(*self)->Designing()) handled = (*self)->menuBar_->IsShortCut(key);
+        if (!handled && before) before(key, handled);
     };
 }
 
@@ -737,7 +737,8 @@ void TTeDefaultForm::Close() {
     if (!AskAction(OnClose)) return;
     TCustomForm* form = GetForm();
     if (!form) return;
-    form->Close();
+    // Minimised the frame's way: its event is asked and its state follows.
+    form->Close([this] { Minimize(); });
 }
 
 void TTeDefaultForm::Help() {

@@ -44,7 +44,6 @@ void TTeDefaultForm::HookMDIClient() {
     SetWindowLong(client, GWL_EXSTYLE, GetWindowLong(client, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
     SetWindowPos(client, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    if (windowMenu_) SetWindowMenu(windowMenu_);
 }
 
 void TTeDefaultForm::UnhookMDIClient() {

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/Filer.h"
 #include "platform/classlib/Streams.h"
+#include "skin/controls/te_controls_spin.h"
 #include "tests/skin/controls/EditFixture.h"
 
 namespace tarvel::testing {
@@ -135,6 +136,16 @@ TEST_F(EditButtonTest, ButtonDataCarriesTheButtonsCaptionHintAndWidthThroughForm
         EXPECT_EQ(to->GetButtonWidth(), c.width);
         delete from;
         delete to;
+    }
+}
+
+TEST_F(EditButtonTest, ButtonTransparentAlwaysReadsFalse) {
+    TTeInplaceControlEdit* edits[] = {Make<TTeEditButton>(), Make<TTeSpinEdit>(10, 50)};
+    for (TTeInplaceControlEdit* e : edits) {
+        SCOPED_TRACE(e->ClassName());
+        EXPECT_FALSE(e->ButtonTransparent());
+        e->SetButtonTransparent(true);
+        EXPECT_FALSE(e->ButtonTransparent()) << "writing it does nothing";
     }
 }
 

@@ -207,6 +207,39 @@ TEST_F(TeHintTest, AnActiveHintIsTheApplicationsHandlerAndEveryHintCarriesIt) {
     Application->OnShowHint = nullptr;
 }
 
+TEST_F(TeHintTest, ActivatingAHintDeactivatesTheOtherHintsOfTheMainFormOnly) {
+    TForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    ASSERT_EQ(Application->MainForm(), mainForm);
+    auto* dialog = new TForm(Application);
+    struct Case {
+        const char* name;
+        TComponent* activeOwner;  // of the hint active before
+        TComponent* newOwner;     // of the hint activated next
+        bool staysActive;
+    } const cases[] = {
+        {"a dialog's hint turns the main form's off", mainForm, dialog, false},
+        {"a main form's hint turns another of its own off", mainForm, mainForm, false},
+        {"a dialog's own hints are left alone", dialog, dialog, true},
+        {"so are they by the main form's", dialog, mainForm, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* before = new TTeHint(c.activeOwner);
+        before->SetActive(true);
+        auto* next = new TTeHint(c.newOwner);
+        next->SetActive(true);
+        EXPECT_TRUE(next->Active());
+        EXPECT_EQ(before->Active(), c.staysActive);
+        delete next;
+        delete before;
+    }
+    delete dialog;
+    delete mainForm;
+    Application->OnShowHint = nullptr;
+    Application->SetHintWindowClass(nullptr);
+}
+
 TEST_F(TeHintTest, ComponentsFreedInAnyOrderLeaveNoHandlerBehindThatReachesThem) {
     for (bool firstGoesFirst : {true, false}) {
         SCOPED_TRACE(firstGoesFirst ? "the first freed first" : "the second freed first");

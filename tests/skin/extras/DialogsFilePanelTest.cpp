@@ -147,6 +147,28 @@ TEST_F(DialogsFilePanelTest, TheOpenPanelOpensFoldersAndAcceptsByItsOptions) {
     EXPECT_EQ(panel->FileName, File("Sub/inner.txt"));
 }
 
+TEST_F(DialogsFilePanelTest, TheCreateQuestionAndTheFolderNoticeKeepTheirOwnWords) {
+    auto* open = MakePanel<TTeOpenPanel>("All|*.*");
+    open->SetOptions({ofCreatePrompt});
+    open->teFileName->SetText("missing.txt");
+    ui_.AnswerNextBox(mrNo);
+    open->DoOpenClick(nullptr);
+    ASSERT_EQ(ui_.Boxes().size(), 1u);
+    EXPECT_EQ(ui_.Boxes()[0].text, "The requested file does not exist. Do you like to create new file?");
+    EXPECT_EQ(ui_.Boxes()[0].type, mtConfirmation);
+    EXPECT_EQ(ui_.Boxes()[0].buttons, mbYesNoCancel);
+
+    auto* save = MakePanel<TTeSavePanel>("All|*.*");
+    save->teFileName->SetText("Nowhere/fresh.txt");
+    ui_.AnswerNextBox(mrOk);
+    save->DoOpenClick(nullptr);
+    ASSERT_EQ(ui_.Boxes().size(), 2u);
+    EXPECT_EQ(ui_.Boxes()[1].text,
+              "You cannot save in the folder you specified. Please choise another location.");
+    EXPECT_EQ(ui_.Boxes()[1].type, mtInformation);
+    EXPECT_EQ(form_->ModalResult(), mrNone);
+}
+
 TEST_F(DialogsFilePanelTest, SavingOverATypedNameAsksAfterTheExtensionIsAdded) {
     TFileRequest request = SaveRequest("Text files|*.txt|All files|*.*");
     ui_.AnswerNextBox(mrNo);

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "skin/extras/te_extended.h"
 #include "skin/extras/te_extended_controls.h"
+#include "skin/extras/te_extended_language.h"
 #include "tests/skin/controls/EditFixture.h"
 
 namespace tarvel {
@@ -190,6 +192,24 @@ TEST_F(LabeledEditTest, TheExtraComboIsAComboWithAFixedVersion) {
     ui_.PressKey(VK_DOWN);
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(combo->Text(), "Office");
+}
+
+// The control stands on that base and keeps the pack's version whatever is written.
+template <class Base>
+void ExpectPackVersion(TControl* control) {
+    SCOPED_TRACE(control->ClassName());
+    auto* base = dynamic_cast<Base*>(control);
+    ASSERT_NE(base, nullptr);
+    base->SetVersionExtra("9.9");
+    EXPECT_EQ(base->GetVersionExtra(), "2.0.6");
+}
+
+TEST_F(LabeledEditTest, PicturesPanelsToolBarAndLanguageBoxStandOnTheBases) {
+    ExpectPackVersion<TTeExtraGraphicControl>(Make<TTeCustomPicture>(10, 10, 40));
+    ExpectPackVersion<TTeExtraGraphicControl>(Make<TTeDivider>(10, 60, 40));
+    ExpectPackVersion<TTeExtraControl>(Make<TTeTransparentPanel>(10, 110, 40));
+    ExpectPackVersion<TTeExtraControl>(Make<TTeSimpleToolBar>(10, 160, 40));
+    ExpectPackVersion<TTeExtraComboBox>(Make<TTeLanguageComboBox>(10, 210, 200));
 }
 
 }  // namespace

@@ -144,6 +144,25 @@ TEST_F(FrameStatesTest, CancelledActionChangesNothing) {
     EXPECT_EQ(Bounds(), kStart);
 }
 
+TEST_F(FrameStatesTest, ACloseAnsweredWithMinimizeMinimizesThroughTheFrame) {
+    TTeDefaultForm* frame = MakeForm(false);
+    form_->OnClose = [](TObject*, TCloseAction& action) { action = caMinimize; };
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "minimising allowed" : "minimising refused");
+        int asked = 0;
+        frame->OnMinimize = [&](TObject*, bool& callDefault) {
+            ++asked;
+            callDefault = allowed;
+        };
+        frame->Close();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(frame->WindowState(), allowed ? kwsMinimized : kwsNormal);
+        EXPECT_EQ(IsIconic(Window()) != 0, allowed);
+        EXPECT_TRUE(form_->Visible());
+    }
+}
+
 TEST_F(FrameStatesTest, TrayHidesTheFormBehindItsIconWhoseDoubleClickBringsItBack) {
     TTeDefaultForm* frame = MakeForm(false);
     // Someone who answers the tray query with 1 keeps the form where it is.

@@ -60,6 +60,7 @@ protected:
             window_->Add(cascade);
             frame_->SetMenuBar(bar_);
             frame_->SetWindowMenu(window_);
+            frame_->OnCreate = onCreate_;
             scope.Finish();
         }
         parent_->SetBounds(40, 40, 700, 520);
@@ -120,6 +121,7 @@ protected:
 
     TForm* parent_ = nullptr;
     TTeDefaultForm* frame_ = nullptr;
+    TNotifyEvent onCreate_;  // the parent frame's, given while its form data are read
     TTeThemeLink* link_ = nullptr;
     TTeMenuBar* bar_ = nullptr;
     TTeItem* window_ = nullptr;
@@ -162,6 +164,19 @@ TEST_F(MdiFramesTest, ChildrenAreFramedActivatedMovedAndSizedInsideTheClient) {
     ui_.RunUntilIdle();
     EXPECT_EQ(InClient(a), ::tarvel::Bounds(50, 40, 310, 200));
     EXPECT_EQ(a->ClientWidth(), fa->GetClientBounds().Width());
+}
+
+TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
+    bool created = false;
+    bool edgeless = false;
+    onCreate_ = [&](TObject*) {
+        created = true;
+        const HWND client = parent_->ClientHandle();
+        edgeless = client && !(GetWindowLong(client, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    };
+    MakeParent(false);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(edgeless) << "the client has its window and has lost its sunken edge to the frame";
 }
 
 TEST_F(MdiFramesTest, AMaximizedChildPutsItsButtonsInTheParentsMenuBar) {

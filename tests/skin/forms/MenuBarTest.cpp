@@ -2,6 +2,7 @@
 // follows its items, Alt+letter, F10 and Alt alone enter it, the arrows
 // move across its menus, and short-cuts reach its items.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/classlib/ActnList.h"
@@ -65,7 +66,9 @@ protected:
     // form with the light frame when `light`; given to the full frame while
     // the form data are read when `whileLoading`.
     TTeMenuBar* MakeBar(bool themed, bool light = false, bool whileLoading = false) {
-        auto early = [this](TTeDefaultForm* frame) {
+        const std::function<void(TTeDefaultForm*)> early = [this, whileLoading](TTeDefaultForm* frame) {
+            form_->OnShortCut = formShortCut_;
+            if (!whileLoading) return;
             bar_ = new TTeMenuBar(form_);
             frame->SetMenuBar(bar_);
         };
@@ -73,7 +76,7 @@ protected:
             light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, themed,
                                   TSize{520, 360})
                   : MakeForm(themed, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize},
-                             TSize{520, 360}, whileLoading ? early : std::function<void(TTeDefaultForm*)>{});
+                             TSize{520, 360}, early);
         if (!whileLoading) bar_ = new TTeMenuBar(form_);
         if (auto* skinned = dynamic_cast<TTeForm*>(frame)) bar_->SetThemeLink(skinned->ThemeLink());
         bar_->SetAlign(alTop);
@@ -126,6 +129,8 @@ protected:
     TTeItem* hidden_ = nullptr;
     TEdit* edit_ = nullptr;
     int checks_ = 0;
+    // The form's own short-cut handler, in place before the frame hooks the bar.
+    TShortCutEvent formShortCut_;
 };
 
 TEST_F(MenuBarTest, TheHeightFollowsTheItemsAndTheMarginsOfTheBar) {
@@ -229,6 +234,30 @@ TEST_F(MenuBarTest, CtrlAltShortCutsReachHiddenItemsOfTheBar) {
         ui_.PressKey('C', {ssCtrl, ssAlt});
         ui_.RunUntilIdle();
         EXPECT_EQ(checks_, 1);
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+TEST_F(MenuBarTest, TheBarIsAskedForAShortCutBeforeTheFormsOwnHandler) {
+    std::vector<WPARAM> formKeys;  // the modifiers pressed on their own come too
+    formShortCut_ = [&](TMessage& key, bool& handled) {
+        formKeys.push_back(key.WParam);
+        handled = true;
+    };
+    auto heard = [&](WPARAM key) { return std::count(formKeys.begin(), formKeys.end(), key); };
+    for (bool whileLoading : {false, true}) {
+        SCOPED_TRACE(whileLoading ? "bar set while loading" : "bar set after loading");
+        checks_ = 0;
+        formKeys.clear();
+        MakeBar(false, false, whileLoading);
+        ui_.PressKey('C', {ssCtrl, ssAlt});
+        ui_.RunUntilIdle();
+        EXPECT_EQ(checks_, 1) << "the bar's item takes its key";
+        EXPECT_EQ(heard('C'), 0) << "the form never hears a key the bar took";
+        ui_.PressKey('Q', {ssCtrl, ssAlt});
+        ui_.RunUntilIdle();
+        EXPECT_EQ(heard('Q'), 1) << "a key the bar has not is the form's";
         delete form_;
         form_ = nullptr;
     }
