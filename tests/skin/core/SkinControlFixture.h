@@ -106,6 +106,9 @@ protected:
     ::testing::AssertionResult GalleryMatches(const TRect& area, const std::string& file) {
         ui_.RunUntilIdle();
         const std::unique_ptr<Surface> screen = ui_.Backend().ScreenPixels();
+        if (!screen || area.left < 0 || area.top < 0 || area.right > screen->Width() ||
+            area.bottom > screen->Height())
+            return ::testing::AssertionFailure() << file << ": the area is not on the screen";
         Surface picture(area.Width(), area.Height());
         for (int y = 0; y < area.Height(); ++y)
             for (int x = 0; x < area.Width(); ++x)
