@@ -16,11 +16,16 @@ TEST(DeviceFrame, PlainRequestsHaveTheDocumentedBytes) {
     EXPECT_EQ(BuildRequest(5, CmdReadBms), (Bytes{0x05, 0x00, 0x04, 0x01, 0x15, 0x55, 0xAA, 0x19}));
     // The poll of slot 63 addresses module 64.
     EXPECT_EQ(BuildRequest(64, CmdQuerySbs), (Bytes{0x40, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07}));
+    // The automatic addressing's probe of module 3.
+    EXPECT_EQ(BuildRequest(3, CmdLogin), (Bytes{0x03, 0x00, 0x04, 0x01, 0x01, 0x55, 0xAA, 0x05}));
 }
 
 TEST(DeviceFrame, AcknowledgementLayoutSumsWithoutTheAddress) {
     const Bytes status{0x00};
     EXPECT_EQ(BuildFrame(1, 0x89, status), (Bytes{0x01, 0x00, 0x05, 0x01, 0x89, 0x55, 0xAA, 0x00, 0x8E}));
+    // The request for five alarm records: the data byte counts in the sum.
+    EXPECT_EQ(BuildFrame(0, CmdGetAnyHisAlarm, Bytes{0x05}),
+              (Bytes{0x00, 0x00, 0x05, 0x01, 0x2D, 0x55, 0xAA, 0x05, 0x37}));
     // The address byte never changes the sum.
     EXPECT_EQ(BuildFrame(0x3F, 0x89, status).back(), 0x8E);
 }
@@ -33,13 +38,19 @@ TEST(DeviceFrame, CapacityWriteIsLittleEndianWithBigEndianLength) {
 }
 
 TEST(DeviceFrame, LengthAboveOneByteGoesHighByteFirst) {
-    const Bytes block(140, 0);
+    // The first and the last byte of the block count in the sum.
+    Bytes block(140, 0);
+    block.front() = 0x10;
+    block.back() = 0x01;
     const Bytes frame = BuildFrame(2, CmdWriteBms, block);
     ASSERT_EQ(frame.size(), 148u);
     EXPECT_EQ(frame[1], 0x00);
     EXPECT_EQ(frame[2], 0x90);
     EXPECT_EQ(FrameLengthField(frame.data()), 144u);
-    EXPECT_EQ(frame.back(), Checksum8(frame.data() + 1, 146));
+    EXPECT_EQ(frame[7], 0x10);
+    EXPECT_EQ(frame[146], 0x01);
+    // 00 + 90 + 01 + 09 + 55 + AA = 0x199, and 10 + 01 of the block: 0x1AA.
+    EXPECT_EQ(frame.back(), 0xAA);
 }
 
 TEST(DeviceFrame, ShortFrameSumsAllFiveBytes) {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -26,6 +28,16 @@ protected:
         for (int i = 0; i < kReadingValueCount; ++i)
             values[static_cast<size_t>(i)] = std::to_string(first + i);
         return values;
+    }
+
+    // The PACK of each NoModule row in the file, in the order written, as
+    // another connection reads them.
+    std::vector<std::string> StoredPacks() const {
+        Database reader(path_);
+        Statement select = reader.Prepare("SELECT PACK FROM NoModule ORDER BY rowid");
+        std::vector<std::string> packs;
+        while (select.Step()) packs.push_back(select.ColumnText(0));
+        return packs;
     }
 
     testing::TempFolder temp_;
@@ -109,23 +121,28 @@ TEST_F(ReadingDatabaseTest, LockedDatabaseRaisesAndTheNextInsertWorks) {
     ReadingDatabase db(path_);
     Database other(path_);
     other.Execute("BEGIN EXCLUSIVE");
-    EXPECT_THROW(db.Insert(ReadingTable::NoModule, "", Values(0)), EDatabaseError);
+    EXPECT_THROW(db.Insert(ReadingTable::NoModule, "", Values(10)), EDatabaseError);
     other.Execute("COMMIT");
-    EXPECT_NO_THROW(db.Insert(ReadingTable::NoModule, "", Values(0)));
+    EXPECT_NO_THROW(db.Insert(ReadingTable::NoModule, "", Values(20)));
+    // The refused row is not there; the next one is, whole.
+    EXPECT_EQ(StoredPacks(), (std::vector<std::string>{"20"}));
 }
 
 // Another writer's short transaction is waited for, not failed.
 TEST_F(ReadingDatabaseTest, AnotherWritersLockIsWaitedFor) {
     ReadingDatabase db(path_);
-    Database other(path_);
-    other.Execute("BEGIN EXCLUSIVE");
+    ReadingDatabase other(path_);
+    other.Connection().Execute("BEGIN EXCLUSIVE");
+    other.Insert(ReadingTable::NoModule, "", Values(5));
     std::thread release([&] {
         // Held a while on purpose: the insert meanwhile waits for it.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        other.Execute("COMMIT");
+        other.Connection().Execute("COMMIT");
     });
-    EXPECT_NO_THROW(db.Insert(ReadingTable::NoModule, "", Values(0)));
+    EXPECT_NO_THROW(db.Insert(ReadingTable::NoModule, "", Values(20)));
     release.join();
+    // Written after the other writer's row, once its lock was gone.
+    EXPECT_EQ(StoredPacks(), (std::vector<std::string>{"5", "20"}));
 }
 
 // A file of an older version, made without indexes, gains them when it

@@ -3,8 +3,10 @@
 // tests/fixtures/reference/. Antialiased edges may differ by a few levels,
 // as glyph coverage does between FreeType versions; areas of one flat
 // colour must match exactly, so a theme colour moved by one step shows.
-// A missing reference is written by the first run, and
-// TARVEL_UPDATE_REFERENCES=1 rewrites all of them on purpose.
+// A missing reference fails like a wrong one: only a run with
+// TARVEL_UPDATE_REFERENCES=1 writes references, so an ordinary run never
+// writes into the source tree, and a renamed reference cannot turn its test
+// into a picture compared with itself.
 
 #include <gtest/gtest.h>
 
@@ -103,20 +105,26 @@ inline ::testing::AssertionResult MatchesReferenceIn(const std::filesystem::path
                                                      const Surface& picture, const std::string& name,
                                                      Tolerance tolerance = {}) {
     const std::filesystem::path reference = referenceRoot / name;
-    if (UpdatingReferences() || !std::filesystem::exists(reference)) {
+    if (UpdatingReferences()) {
         const bool missing = !std::filesystem::exists(reference);
         if (!WritePngFile(picture, reference))
             return ::testing::AssertionFailure() << "cannot write the reference " << reference;
         std::printf("[ reference ] %s %s\n", missing ? "wrote the missing" : "rewrote", reference.c_str());
         return ::testing::AssertionSuccess();
     }
-    const PngPicture expected = ReadPngFile(reference);
-    if (!expected.pixels) return ::testing::AssertionFailure() << reference << ": " << expected.error;
-
     std::filesystem::path stem = outputRoot / name;
     stem.replace_extension();
     const std::filesystem::path actualFile = stem.string() + ".actual.png";
     const std::filesystem::path differenceFile = stem.string() + ".difference.png";
+    if (!std::filesystem::exists(reference)) {
+        WritePngFile(picture, actualFile);
+        return ::testing::AssertionFailure()
+               << name << " has no reference " << reference << "; the picture is " << actualFile
+               << " (look at it, then write the reference on purpose with TARVEL_UPDATE_REFERENCES=1)";
+    }
+    const PngPicture expected = ReadPngFile(reference);
+    if (!expected.pixels) return ::testing::AssertionFailure() << reference << ": " << expected.error;
+
     if (picture.Width() != expected.pixels->Width() || picture.Height() != expected.pixels->Height()) {
         WritePngFile(picture, actualFile);
         return ::testing::AssertionFailure()
@@ -140,11 +148,30 @@ inline ::testing::AssertionResult MatchesReferenceIn(const std::filesystem::path
            << " (regenerate on purpose with TARVEL_UPDATE_REFERENCES=1)";
 }
 
+inline std::filesystem::path ReferenceRoot() {
+    return std::filesystem::path(TARVEL_SOURCE_DIR) / "tests/fixtures/reference";
+}
+
+// Whether a comparison of `name` can ever match: a test that waits for a
+// picture to settle need not wait when there is nothing to match.
+inline bool HasReference(const std::string& name) {
+    return UpdatingReferences() || std::filesystem::exists(ReferenceRoot() / name);
+}
+
 inline ::testing::AssertionResult MatchesReference(const Surface& picture, const std::string& name,
                                                    Tolerance tolerance = {}) {
-    return MatchesReferenceIn(std::filesystem::path(TARVEL_SOURCE_DIR) / "tests/fixtures/reference",
+    return MatchesReferenceIn(ReferenceRoot(),
                               std::filesystem::path(TARVEL_BINARY_DIR) / "reference-mismatch", picture, name,
                               tolerance);
+}
+
+// A gallery's picture: saved as `shown` for people to look at, and compared
+// with its reference `name`.
+inline ::testing::AssertionResult ShownMatchesReference(const Surface& picture,
+                                                        const std::filesystem::path& shown,
+                                                        const std::string& name, Tolerance tolerance = {}) {
+    if (!WritePngFile(picture, shown)) return ::testing::AssertionFailure() << "cannot write " << shown;
+    return MatchesReference(picture, name, tolerance);
 }
 
 }  // namespace tarvel::reference

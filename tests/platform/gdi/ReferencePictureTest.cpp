@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "tests/platform/gdi/GdiFixture.h"
 #include "tests/platform/gdi/ReferencePictureFixture.h"
@@ -96,10 +97,23 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(ReferenceFilesTest, AMissingReferenceIsWrittenThenHeldTo) {
+TEST_F(ReferenceFilesTest, AMissingReferenceFailsAndIsWrittenOnlyWhenAsked) {
     PixelDc picture(64, 40);
     DrawSample(picture);
-    ASSERT_TRUE(Matches(*picture.surface));
+    const ::testing::AssertionResult missing = Matches(*picture.surface);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "ref/sheets/sample.png")) << "an ordinary run writes none";
+    // The failure says what is missing, where the picture is, and how to
+    // write the reference; the picture is left there to look at.
+    for (const std::string& part :
+         {(dir_ / "ref/sheets/sample.png").string(), (dir_ / "out/sheets/sample.actual.png").string(),
+          std::string("TARVEL_UPDATE_REFERENCES=1")})
+        EXPECT_NE(std::string(missing.message()).find(part), std::string::npos) << missing.message();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out/sheets/sample.actual.png"));
+
+    setenv("TARVEL_UPDATE_REFERENCES", "1", 1);
+    EXPECT_TRUE(Matches(*picture.surface));
+    unsetenv("TARVEL_UPDATE_REFERENCES");
     ASSERT_TRUE(std::filesystem::exists(dir_ / "ref/sheets/sample.png"));
     EXPECT_TRUE(Matches(*picture.surface));
 
@@ -127,7 +141,9 @@ TEST_F(ReferenceFilesTest, AMissingReferenceIsWrittenThenHeldTo) {
 TEST_F(ReferenceFilesTest, OtherSizesAndDamagedReferencesFail) {
     PixelDc picture(64, 40);
     DrawSample(picture);
+    setenv("TARVEL_UPDATE_REFERENCES", "1", 1);
     ASSERT_TRUE(Matches(*picture.surface));
+    unsetenv("TARVEL_UPDATE_REFERENCES");
     PixelDc wider(65, 40);
     DrawSample(wider);
     const ::testing::AssertionResult resized = Matches(*wider.surface);

@@ -1,10 +1,8 @@
 // A gallery of the skinned controls in the flat and office-style themes
-// and in the tool's own skin,
-// saved as pictures under the build folder for people to look at.
+// and in the tool's own skin, each picture compared with its reference and
+// saved under the build folder for people to look at.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "RecordingThemeFixture.h"
 #include "platform/classlib/ExtCtrls.h"
@@ -18,7 +16,7 @@ namespace {
 
 class GalleryTest : public testing::SkinControlsTest {};
 
-TEST_F(GalleryTest, ControlsInTheBuiltInThemesAreSavedAsPictures) {
+TEST_F(GalleryTest, ControlsInTheBuiltInThemesMatchTheirPictures) {
     InitThemeFlat();
     InitThemeOfficeXP();
     struct Case {
@@ -27,8 +25,6 @@ TEST_F(GalleryTest, ControlsInTheBuiltInThemesAreSavedAsPictures) {
     };
     const Case cases[] = {
         {"Flat", "gallery_flat.png"}, {"OfficeXP", "gallery_officexp.png"}, {"dara", "gallery_dara.png"}};
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
     form_->SetColor(clBtnFace);
     for (const Case& c : cases) {
         if (c.theme == std::string_view("dara"))
@@ -48,22 +44,18 @@ TEST_F(GalleryTest, ControlsInTheBuiltInThemesAreSavedAsPictures) {
         g.pressed->SetFocus();
         ui_.Backend().KeyDown(VK_SPACE);
         MoveTo(g.hot, {5, 5});
-        const std::filesystem::path file = folder / c.file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, file.string())) << file;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
+        EXPECT_TRUE(GalleryMatches(c.file));
         ui_.Backend().KeyUp(VK_SPACE);
         ui_.RunUntilIdle();
         delete sheet;
     }
 }
 
-TEST_F(GalleryTest, ToolControlsInTheBuiltInThemesAreSavedAsPictures) {
+TEST_F(GalleryTest, ToolControlsInTheBuiltInThemesMatchTheirPictures) {
     InitThemeFlat();
     InitThemeOfficeXP();
     const std::pair<const char*, const char*> cases[] = {{"Flat", "gallery_tools_flat.png"},
                                                          {"OfficeXP", "gallery_tools_officexp.png"}};
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
     for (const auto& [theme, file] : cases) {
         ChangeTheme(theme);
         ASSERT_NE(CurrentTheme, nullptr) << theme;
@@ -73,9 +65,7 @@ TEST_F(GalleryTest, ToolControlsInTheBuiltInThemesAreSavedAsPictures) {
         const testing::ToolGallery g = testing::PlaceToolControls(sheet);
         MoveTo(g.hot, {5, 5});
         ui_.RunUntilIdle();
-        const std::filesystem::path path = folder / file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, path.string())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        EXPECT_TRUE(GalleryMatches(file));
         delete sheet;
     }
 }

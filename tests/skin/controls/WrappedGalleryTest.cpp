@@ -1,9 +1,7 @@
-// A picture of the wrapped controls in the flat theme, saved under the
-// build folder for people to look at: a grid of 20 x 30 cells, a coloured
-// log, a tree of modules and a report of cells, all with skinned scroll
-// bars.
-
-#include <filesystem>
+// A picture of the wrapped controls in the flat theme, compared with its
+// reference and saved under the build folder for people to look at: a grid
+// of 20 x 30 cells, a coloured log, a tree of modules and a report of
+// cells, all with skinned scroll bars.
 
 #include "WrappedControlFixture.h"
 #include "skin/themes/theme_flat.h"
@@ -14,7 +12,7 @@ namespace {
 
 class WrappedGalleryTest : public testing::WrappedControlTest {};
 
-TEST_F(WrappedGalleryTest, TheWrappedControlsInTheFlatThemeAreSavedAsAPicture) {
+TEST_F(WrappedGalleryTest, TheWrappedControlsInTheFlatThemeMatchTheirPicture) {
     InitThemeFlat();
     ChangeTheme("Flat");
     ASSERT_NE(CurrentTheme, nullptr);
@@ -28,11 +26,7 @@ TEST_F(WrappedGalleryTest, TheWrappedControlsInTheFlatThemeAreSavedAsAPicture) {
     EXPECT_TRUE(g.grid->SubScrollBar()->VertBar()->Visible());
     EXPECT_TRUE(g.grid->SubScrollBar()->HorzBar()->Visible());
     EXPECT_TRUE(g.log->SubScrollBar()->VertBar()->Visible());
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "gallery_wrapped_flat.png";
-    EXPECT_TRUE(ui_.SaveScreenshot(form_, file.string())) << file;
-    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_TRUE(GalleryMatches("gallery_wrapped_flat.png"));
 }
 
 }  // namespace

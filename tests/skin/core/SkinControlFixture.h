@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/Forms.h"
@@ -14,6 +16,7 @@
 #include "platform/gdi/Surface.h"
 #include "skin/core/te_forms.h"
 #include "skin/core/te_theme_api.h"
+#include "tests/platform/gdi/ReferencePictureFixture.h"
 #include "tests/skin/PaperFixture.h"
 
 namespace tarvel::testing {
@@ -90,6 +93,28 @@ protected:
                 pixels.push_back(screen->Pixel(origin.x + x, origin.y + y) & 0xFFFFFF);
         return pixels;
     }
+    // The form as the screen shows it (or the screen's `area`, for lists
+    // and calendars dropped over and beyond it), saved as gallery/<file> in
+    // the build folder for people to look at and compared with its
+    // reference skin/gallery/<file>.
+    ::testing::AssertionResult GalleryMatches(const std::string& file) {
+        ui_.RunUntilIdle();
+        const std::unique_ptr<Surface> picture = ui_.Backend().WindowPixels(form_->Handle());
+        if (!picture) return ::testing::AssertionFailure() << file << ": the form is not on the screen";
+        return GalleryPictureMatches(*picture, file);
+    }
+    ::testing::AssertionResult GalleryMatches(const TRect& area, const std::string& file) {
+        ui_.RunUntilIdle();
+        const std::unique_ptr<Surface> screen = ui_.Backend().ScreenPixels();
+        if (!screen || area.left < 0 || area.top < 0 || area.right > screen->Width() ||
+            area.bottom > screen->Height())
+            return ::testing::AssertionFailure() << file << ": the area is not on the screen";
+        Surface picture(area.Width(), area.Height());
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                picture.SetPixel(x, y, screen->Pixel(area.left + x, area.top + y) | 0xFF000000u);
+        return GalleryPictureMatches(picture, file);
+    }
     uint32_t ShownAt(TControl* control, int x, int y) {
         ui_.RunUntilIdle();
         const auto screen = ui_.Backend().ScreenPixels();
@@ -99,6 +124,12 @@ protected:
 
     TUiDriver ui_;
     TForm* form_ = nullptr;
+
+private:
+    static ::testing::AssertionResult GalleryPictureMatches(const Surface& picture, const std::string& file) {
+        return reference::ShownMatchesReference(
+            picture, std::filesystem::path(TARVEL_BINARY_DIR) / "gallery" / file, "skin/gallery/" + file);
+    }
 };
 
 }  // namespace tarvel::testing

@@ -56,7 +56,32 @@ TEST(PixelRoutines, CountsAndRectanglesOutsideDoNothing) {
     EXPECT_EQ(px[1], 7u);
 }
 
-TEST(PixelRoutines, NoProcessorSpecificVariant) { EXPECT_FALSE(HasMMX()); }
+// A row long enough for the vector loops, with a tail after them: every
+// pixel blends as the portable routine does, not as a four-lanes-at-once
+// variant would (white at half alpha over white stays opaque, one step
+// darker; it would come out 0xBFFFFFFF).
+TEST(PixelRoutines, NoProcessorSpecificVariant) {
+    const struct { uint32_t back, want; } cases[] = {{0xFFFFFFFF, 0xFFFEFEFE}, {0xFF000000, 0xFF7F7F7F}};
+    for (const auto& c : cases) {
+        const std::vector<uint32_t> src(37, 0x80FFFFFF);
+        std::vector<uint32_t> dst(37, c.back);
+        LineAlphaBlendFunc(src.data(), dst.data(), 37);
+        EXPECT_EQ(dst, std::vector<uint32_t>(37, c.want)) << std::hex << c.back;
+        // The same through a bitmap drawn over another.
+        TteBitmap fore, back;
+        fore.SetSize(37, 3);
+        back.SetSize(37, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 37; ++x) {
+                fore.SetPixel(x, y, 0x80FFFFFF);
+                back.SetPixel(x, y, c.back);
+            }
+        fore.AlphaBlend = true;
+        fore.Draw(back, 0, 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 37; ++x) ASSERT_EQ(back.GetPixel(x, y), c.want) << x << "," << y;
+    }
+}
 
 // One row (A, B) stretched to four pixels: truncation into bitmaps, rounding
 // into DIBs.

@@ -1,11 +1,10 @@
 // A gallery of the tool bar, track and range bars, header control and
 // header panels in the flat and office-style themes, and of a control bar
-// in the flat theme, the classic look and the tool's own skin, saved as
-// pictures under the build folder.
+// in the flat theme, the classic look and the tool's own skin, each picture
+// compared with its reference and saved under the build folder.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "ExtBarsFixture.h"
@@ -19,6 +18,7 @@
 #include "skin/extctrls/te_extctrls_toolbar.h"
 #include "skin/extctrls/te_extctrls_trackbar.h"
 #include "skin/forms/te_forms_menubar.h"
+#include "skin/forms/te_forms_resources.h"
 #include "skin/themes/theme_flat.h"
 #include "skin/themes/theme_officexp.h"
 #include "tests/skin/themes/DaraSkinFixture.h"
@@ -63,13 +63,11 @@ std::unique_ptr<TImageList> MakeImages(TComponent* owner) {
     return images;
 }
 
-TEST_F(BarsGalleryTest, BarsTracksAndHeadersInTheBuiltInThemesAreSavedAsPictures) {
+TEST_F(BarsGalleryTest, BarsTracksAndHeadersInTheBuiltInThemesMatchTheirPictures) {
     InitThemeFlat();
     InitThemeOfficeXP();
     const std::pair<const char*, const char*> cases[] = {{"Flat", "gallery_extbars_flat.png"},
                                                          {"OfficeXP", "gallery_extbars_officexp.png"}};
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
     form_->SetColor(clBtnFace);
     auto images = MakeImages(form_);
     for (const auto& [theme, file] : cases) {
@@ -138,9 +136,7 @@ TEST_F(BarsGalleryTest, BarsTracksAndHeadersInTheBuiltInThemesAreSavedAsPictures
         closable->SetCaption(u"Alarms");
         MoveTo(header, {110, 8});
         ui_.RunUntilIdle();
-        const std::filesystem::path path = folder / file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, path.string())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        EXPECT_TRUE(GalleryMatches(file));
         delete bar;
         delete track;
         delete both;
@@ -154,14 +150,14 @@ TEST_F(BarsGalleryTest, BarsTracksAndHeadersInTheBuiltInThemesAreSavedAsPictures
     }
 }
 
-TEST_F(BarsGalleryTest, ControlBarsInTheFlatThemeTheClassicLookAndTheSkinAreSavedAsPictures) {
+TEST_F(BarsGalleryTest, ControlBarsInTheFlatThemeTheClassicLookAndTheSkinMatchTheirPictures) {
     InitThemeFlat();
+    // The menu bar's items measure with the menus' metrics, as in the tool.
+    InitForms();
     RegisterControlBarBackground();
     const std::pair<const char*, const char*> cases[] = {{"Flat", "gallery_controlbar_flat.png"},
                                                          {"", "gallery_controlbar_classic.png"},
                                                          {"dara", "gallery_controlbar_dara.png"}};
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
     form_->SetColor(clBtnFace);
     form_->SetBounds(40, 40, 420, 160);
     auto images = MakeImages(form_);
@@ -191,11 +187,13 @@ TEST_F(BarsGalleryTest, ControlBarsInTheFlatThemeTheClassicLookAndTheSkinAreSave
         combo->SetItemIndex(0);
         ui_.RunUntilIdle();
         EXPECT_EQ(bands->DockItems().size(), 4u) << theme;
-        const std::filesystem::path path = folder / file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, path.string())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        EXPECT_TRUE(GalleryMatches(file));
         delete bands;
     }
+    images.reset();
+    delete form_;  // the frames' unit ends after the last form
+    form_ = nullptr;
+    DoneForms();
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // A gallery of the extended controls in the flat and office-style themes,
-// in the classic look and in the tool's own skin, saved as pictures under
-// the build folder for people to look at: a page control of thirteen tabs in two rows with a
-// transparent label on its sheet, a scrolled tab strip at the bottom,
+// in the classic look and in the tool's own skin, each picture compared with
+// its reference and saved under the build folder for people to look at: a
+// page control of thirteen tabs in two rows with a transparent label on its
+// sheet, a scrolled tab strip at the bottom,
 // progress bars and a status bar; and the style pickers with the theme
 // preview and a paint box.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "ExtCtrlsFixture.h"
 #include "skin/controls/te_controls_label.h"
@@ -25,16 +24,9 @@
 namespace tarvel {
 namespace {
 
-class ExtGalleryTest : public testing::ExtCtrlsTest {
-protected:
-    static std::filesystem::path Folder() {
-        const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
-};
+class ExtGalleryTest : public testing::ExtCtrlsTest {};
 
-TEST_F(ExtGalleryTest, ExtendedControlsAreSavedAsPictures) {
+TEST_F(ExtGalleryTest, ExtendedControlsMatchTheirPictures) {
     InitThemeFlat();
     InitThemeOfficeXP();
     RegisterTabSheetBackground();
@@ -44,7 +36,6 @@ TEST_F(ExtGalleryTest, ExtendedControlsAreSavedAsPictures) {
         {"", "gallery_extctrls_classic.png"},
         {"dara", "gallery_extctrls_dara.png"},
     };
-    const std::filesystem::path folder = Folder();
     form_->SetBounds(20, 20, 640, 440);
     form_->SetColor(clBtnFace);
     for (const auto& [theme, file] : cases) {
@@ -107,16 +98,14 @@ TEST_F(ExtGalleryTest, ExtendedControlsAreSavedAsPictures) {
         ui_.RunUntilIdle();
         EXPECT_EQ(pages->RowCount(), 2) << theme;
 
-        const std::filesystem::path path = folder / file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, path.string())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        EXPECT_TRUE(GalleryMatches(file));
         for (TControl* o : others) delete o;
         delete strip;
         delete pages;
     }
 }
 
-TEST_F(ExtGalleryTest, PickersPreviewAndPaintBoxAreSavedAsPictures) {
+TEST_F(ExtGalleryTest, PickersPreviewAndPaintBoxMatchTheirPictures) {
     InitThemeFlat();
     InitForms();
     const std::pair<const char*, const char*> cases[] = {
@@ -174,9 +163,7 @@ TEST_F(ExtGalleryTest, PickersPreviewAndPaintBoxAreSavedAsPictures) {
         made.push_back(paint);
         ui_.RunUntilIdle();
 
-        const std::filesystem::path path = Folder() / file;
-        EXPECT_TRUE(ui_.SaveScreenshot(form_, path.string())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        EXPECT_TRUE(GalleryMatches(file));
         for (TControl* c : made) delete c;
     }
     delete form_;  // the frames' unit ends after the last form

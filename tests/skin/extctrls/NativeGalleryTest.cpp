@@ -1,10 +1,9 @@
-// The skinned native controls in the flat theme, saved as pictures under
-// the build folder for people to look at: once with the combo's list
-// dropped, once with the picker's calendar open; a scrolled list box in both.
+// The skinned native controls in the flat theme, each picture compared with
+// its reference and saved under the build folder for people to look at:
+// once with the combo's list dropped, once with the picker's calendar open;
+// a scrolled list box in both.
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "NativeThemeFixture.h"
 #include "platform/gdi/Gdi.h"
@@ -19,7 +18,7 @@ namespace {
 
 class NativeGalleryTest : public testing::NativeWrapperTest {};
 
-TEST_F(NativeGalleryTest, FlatThemeWithListAndCalendarOpenIsSavedAsPictures) {
+TEST_F(NativeGalleryTest, FlatThemeWithListAndCalendarOpenMatchesItsPictures) {
     InitThemeFlat();
     ChangeTheme("Flat");
     ASSERT_NE(CurrentTheme, nullptr);
@@ -50,24 +49,22 @@ TEST_F(NativeGalleryTest, FlatThemeWithListAndCalendarOpenIsSavedAsPictures) {
     list->SetItemIndex(12);
     ui_.RunUntilIdle();
 
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
-    auto save = [&](const char* file) {
-        ui_.RunUntilIdle();
-        const auto screen = ui_.Backend().ScreenPixels();
-        const std::filesystem::path path = folder / file;
-        ASSERT_TRUE(WritePng(*screen, path.c_str())) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 1000u);
-    };
+    // The form and a margin of the desktop round it, where the list and the
+    // calendar drop.
+    const TRect form = form_->BoundsRect();
+    const TRect area{form.left - 10, form.top - 10, form.right + 10, form.bottom + 10};
     Down(combo, TPoint{combo->ClientWidth() - 5, 5});
     Up(combo, TPoint{combo->ClientWidth() - 5, 5});
     ASSERT_TRUE(combo->DroppedDown());
     SendMessage(combo->ListBox()->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
-    save("native_flat_combo.png");
+    EXPECT_TRUE(GalleryMatches(area, "native_flat_combo.png"));
     combo->SetDroppedDown(false);
     date->UiDropDown();
     ASSERT_TRUE(date->DroppedDown());
-    save("native_flat_picker.png");
+    // The calendar shows today: a day of its own, not the clock's.
+    date->Calendar()->TodayProvider = [] { return EncodeDate(2026, 3, 17); };
+    date->Calendar()->Invalidate();
+    EXPECT_TRUE(GalleryMatches(area, "native_flat_picker.png"));
     date->CloseUp(false);
 }
 

@@ -29,24 +29,33 @@ TEST_F(EffectCompositesTest, TheHeaderHoldsASlotItNeverRunsAndGivesItBack) {
     Away();
     EXPECT_FALSE(header->IsHot());
     EXPECT_EQ(events, 2);
+    // Taken as a copy: what changes in the given one later stays there.
     TTeAdvancedAnimation wanted;
     wanted.SetTime(900);
+    wanted.SetEffectMouseLeave(kRandomEffect);
     header->SetAnimation(&wanted);
+    wanted.SetTime(300);
     EXPECT_EQ(header->Animation()->Time(), 900);
+    EXPECT_EQ(header->Animation()->EffectMouseLeave(), kRandomEffect);
     delete header;
     EXPECT_EQ(ReserveIndex(), mine);
 }
 
-TEST_F(EffectCompositesTest, TheHeaderListBoxCarriesAnEffectHeader) {
+TEST_F(EffectCompositesTest, TheHeaderListBoxCarriesAnEffectHeaderAndHandsItsAnimationDown) {
     auto* box = Make<TTeEffectHeaderListBox>(10, 10);
-    ASSERT_NE(dynamic_cast<TTeEffectHeaderControl*>(box->HeaderControl()), nullptr);
-    EXPECT_EQ(box->HeaderControl()->Sections()->Count(), 1);
+    auto* header = dynamic_cast<TTeEffectHeaderControl*>(box->HeaderControl());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Sections()->Count(), 1);
+    EXPECT_EQ(header->Animation()->Time(), 400);
     TTeAdvancedAnimation wanted;
     wanted.SetTime(900);
+    wanted.SetEffectMouseEnter(kRandomEffect);
     box->SetAnimation(&wanted);
     box->SetAnimation(nullptr);
-    EXPECT_EQ(box->Animation()->Time(), 900);
-    const int slot = box->EffectHeader()->ReservedSlot();
+    // Read where the header keeps it, not through the box.
+    EXPECT_EQ(header->Animation()->Time(), 900);
+    EXPECT_EQ(header->Animation()->EffectMouseEnter(), kRandomEffect);
+    const int slot = header->ReservedSlot();
     delete box;
     EXPECT_EQ(ReserveIndex(), slot);
 }

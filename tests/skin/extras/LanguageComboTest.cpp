@@ -33,17 +33,25 @@ TEST_F(LanguageComboTest, ListsItsLanguagesInItsOrderOnceEvenWhenMadeAgain) {
     ASSERT_EQ(combo->Items()->Count(), 108);
     const struct {
         int index;
-        LANGID id;
+        const char* name;
     } places[] = {
-        {0, 0x0800},  {1, 0x0400},  {2, 0x0436},   {24, 0x0404},  {25, 0x0404},
-        {26, 0x0804}, {29, 0x041A}, {77, 0x041A},  {78, 0x081A},  {82, 0x040A},
-        {83, 0x080A}, {84, 0x0C0A}, {101, 0x500A}, {102, 0x041D}, {107, 0x042A},
+        {0, "System Default Language"},
+        {1, "User Default Language"},
+        {2, "Afrikaans"},
+        {24, "Chinese (Traditional, Taiwan)"},
+        {25, "Chinese (Traditional, Taiwan)"},
+        {26, "Chinese (Simplified, PRC)"},
+        {29, "Croatian"},
+        {77, "Croatian"},
+        {78, "Serbian (Latin)"},
+        {82, "Spanish (Spain, Traditional Sort)"},
+        {83, "Spanish (Mexico)"},
+        {84, "Spanish (Spain)"},
+        {101, "Spanish (Puerto Rico)"},
+        {102, "Swedish"},
+        {107, "Vietnamese"},
     };
-    for (const auto& p : places) {
-        SCOPED_TRACE(p.index);
-        EXPECT_EQ(combo->Items()->Strings(p.index), String(LanguageName(p.id)));
-        EXPECT_FALSE(combo->Items()->Strings(p.index).empty());
-    }
+    for (const auto& p : places) EXPECT_EQ(combo->Items()->Strings(p.index), p.name) << p.index;
     // Every item names a language, and the system's languages the list
     // leaves out are not in it.
     for (int i = 0; i < combo->Items()->Count(); ++i) EXPECT_FALSE(combo->Items()->Strings(i).empty()) << i;
@@ -56,13 +64,17 @@ TEST_F(LanguageComboTest, ChoosesTheFirstItemOfAnIdAndRaisesForAnUnlistedOne) {
         LANGID id;
         int index;  // -1: not listed, the choice stays on 0409
         const char* text;
+        const char* name;  // shown in the box
     };
     const Case cases[] = {
-        {0x0804, 26, "0804"}, {0x0404, 24, "0404"},  // listed twice
-        {0x041A, 29, "041A"},                        // listed twice
-        {0x0407, 54, "0407"}, {0x0800, 0, "0800"},
-        {0x0427, -1, "0409"},  // a language the system knows, not listed
-        {0x7FFF, -1, "0409"}, {0, -1, "0409"},
+        {0x0804, 26, "0804", "Chinese (Simplified, PRC)"},
+        {0x0404, 24, "0404", "Chinese (Traditional, Taiwan)"},  // listed twice
+        {0x041A, 29, "041A", "Croatian"},                       // listed twice
+        {0x0407, 54, "0407", "German (Germany)"},
+        {0x0800, 0, "0800", "System Default Language"},
+        {0x0427, -1, "0409", "English (United States)"},  // a language the system knows, not listed
+        {0x7FFF, -1, "0409", "English (United States)"},
+        {0, -1, "0409", "English (United States)"},
     };
     TTeLanguageComboBox* combo = MadeUnder("C");
     for (const Case& c : cases) {
@@ -72,7 +84,6 @@ TEST_F(LanguageComboTest, ChoosesTheFirstItemOfAnIdAndRaisesForAnUnlistedOne) {
             combo->SetLangID(c.id);
             EXPECT_EQ(combo->ItemIndex(), c.index);
             EXPECT_EQ(combo->GetLangID(), c.id);
-            EXPECT_EQ(combo->Text(), String(LanguageName(c.id)));
         } else {
             try {
                 combo->SetLangID(c.id);
@@ -83,6 +94,7 @@ TEST_F(LanguageComboTest, ChoosesTheFirstItemOfAnIdAndRaisesForAnUnlistedOne) {
             EXPECT_EQ(combo->GetLangID(), 0x0409);
         }
         EXPECT_EQ(combo->GetLangIdAsString(), c.text);
+        EXPECT_EQ(combo->Text(), c.name);
     }
 }
 
@@ -90,12 +102,16 @@ TEST_F(LanguageComboTest, ItsWindowChoosesTheUsersLanguageAndNothingForAnUnliste
     const struct {
         const char* locale;
         int index;  // -1: none chosen
+        LANGID id;
         const char* text;
     } cases[] = {
-        {"zh_CN.UTF-8", 26, "0804"}, {"zh_TW.UTF-8", 24, "0404"},  // the first of its two items
-        {"hr_HR.UTF-8", 29, "041A"}, {"de_AT.UTF-8", 56, "0C07"},
-        {"C", 34, "0409"},           {"lt_LT.UTF-8", -1, ""},  // the system's, not listed
-        {"xx_YY", -1, ""},
+        {"zh_CN.UTF-8", 26, 0x0804, "0804"},
+        {"zh_TW.UTF-8", 24, 0x0404, "0404"},  // the first of its two items
+        {"hr_HR.UTF-8", 29, 0x041A, "041A"},
+        {"de_AT.UTF-8", 56, 0x0C07, "0C07"},
+        {"C", 34, 0x0409, "0409"},
+        {"lt_LT.UTF-8", -1, 0, ""},  // the system's, not listed
+        {"xx_YY", -1, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -106,7 +122,7 @@ TEST_F(LanguageComboTest, ItsWindowChoosesTheUsersLanguageAndNothingForAnUnliste
         EXPECT_EQ(combo->Items()->Count(), 108);
         EXPECT_EQ(combo->ItemIndex(), c.index);
         EXPECT_EQ(combo->GetLangIdAsString(), c.text);
-        EXPECT_EQ(combo->GetLangID(), c.index < 0 ? 0 : LangIdOfLocale(c.locale));
+        EXPECT_EQ(combo->GetLangID(), c.id);
         delete combo;
     }
 }

@@ -80,21 +80,25 @@ TEST_F(FrameModelTest, AStayOnTopFrameStaysAboveOtherWindowsAndMaximizesOverTheW
     }
 }
 
-TEST_F(FrameModelTest, StretchBackgroundIsKeptAndChangesNothingDrawn) {
-    TTeDefaultForm* frame = MakeForm(false);
-    EXPECT_FALSE(frame->StretchBackground);
-    const std::unique_ptr<Surface> before = ui_.Backend().WindowPixels(Window());
-    frame->StretchBackground = true;
-    frame->InvalidateNow();
-    ui_.RunUntilIdle();
-    const std::unique_ptr<Surface> after = ui_.Backend().WindowPixels(Window());
-    ASSERT_TRUE(before && after);
-    int differing = 0;
-    for (int y = 0; y < before->Height(); ++y)
-        for (int x = 0; x < before->Width(); ++x)
-            if ((before->Pixel(x, y) & 0xFFFFFF) != (after->Pixel(x, y) & 0xFFFFFF)) ++differing;
-    EXPECT_EQ(differing, 0);
-    EXPECT_TRUE(frame->StretchBackground);
+TEST_F(FrameModelTest, StretchBackgroundChangesNothingDrawn) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "flat theme" : "classic");
+        TTeDefaultForm* frame = MakeForm(themed);
+        EXPECT_FALSE(frame->StretchBackground);
+        const std::unique_ptr<Surface> before = ui_.Backend().WindowPixels(Window());
+        frame->StretchBackground = true;
+        frame->InvalidateNow();
+        ui_.RunUntilIdle();
+        const std::unique_ptr<Surface> after = ui_.Backend().WindowPixels(Window());
+        ASSERT_TRUE(before && after);
+        int differing = 0;
+        for (int y = 0; y < before->Height(); ++y)
+            for (int x = 0; x < before->Width(); ++x)
+                if ((before->Pixel(x, y) & 0xFFFFFF) != (after->Pixel(x, y) & 0xFFFFFF)) ++differing;
+        EXPECT_EQ(differing, 0);
+        delete form_;
+        form_ = nullptr;
+    }
 }
 
 TEST_F(FrameModelTest, TheFramesBorderIconsBecomeTheFormsOwn) {

@@ -448,25 +448,32 @@ TEST_F(MdiFramesTest, TheChildLaysItsButtonsOutAsTheFullFrameButKeepsNoTraySlot)
     MakeParent(false);
     TTeCustomMDIChild* fa = nullptr;
     MakeChild("Module A", ::tarvel::Bounds(10, 10, 300, 180), &fa);
-    const TRect cb = fa->GetClientBounds();
+    // The caption band runs from below the top border to the client's top;
+    // a button is (h - 2) x (h - 4), two pixels below the band's top, and
+    // the buttons stand right to left from two pixels inside the band's end.
+    const int border = GetSystemMetrics(SM_CXFRAME);
+    const int right = fa->GetWidth() - border;
+    const int h = GetSystemMetrics(SM_CYCAPTION) - 1;
+    const int w = h - 2;
+    ASSERT_EQ(fa->GetClientBounds().top, border + GetSystemMetrics(SM_CYCAPTION));
     struct Case {
         TTeBorderIcons icons;
         TTeBorderIcon icon;
+        int left;  // from the band's right end; 0: no button
     } cases[] = {
-        {{kbiClose, kbiMinimize, kbiMaximize}, kbiMinimize},
-        {{kbiClose, kbiMinimize, kbiMaximize, kbiRollup}, kbiRollup},
-        {{kbiClose, kbiMaximize, kbiRollup, kbiTray, kbiHelp}, kbiHelp},
-        {{kbiClose, kbiTray}, kbiTray},
+        // close, 2, maximize, minimize
+        {{kbiClose, kbiMinimize, kbiMaximize}, kbiMinimize, 3 * w + 4},
+        // ... then 2 more before the roll-up slot
+        {{kbiClose, kbiMinimize, kbiMaximize, kbiRollup}, kbiRollup, 4 * w + 6},
+        // close, 2, maximize, 2, roll-up, no tray slot, 2, help
+        {{kbiClose, kbiMaximize, kbiRollup, kbiTray, kbiHelp}, kbiHelp, 4 * w + 8},
+        {{kbiClose, kbiTray}, kbiTray, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.icon));
         fa->SetBorderIcons(c.icons);
-        TTeBorderIcons noTray = c.icons;
-        noTray.Exclude(kbiTray);
-        // What the full frame lays out without the tray button.
         const TRect expected =
-            c.icon == kbiTray ? NullRect
-                              : ClassicCaptionButtonRect(c.icon, cb, TClassicCaption{kbsStandard, noTray});
+            c.left == 0 ? NullRect : TRect{right - c.left, border + 3, right - c.left + w, border + h - 1};
         EXPECT_EQ(fa->GetCaptionButtonRect(c.icon), expected);
         if (!expected.IsEmpty()) {
             const TPoint in{expected.left + 2, expected.top + 2};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 #include "platform/base/Ticks.h"
 #include "platform/winsys/Backend.h"
@@ -135,13 +136,17 @@ std::optional<::testing::AssertionResult> AnswerBy(::testing::AssertionResult ma
 
 std::optional<::testing::AssertionResult> SkinXvfbTest::MatchesReferenceBy(HWND h, const std::string& name,
                                                                            DWORD deadline) const {
-    return AnswerBy(MatchesReferenceNow(h, name), deadline);
+    ::testing::AssertionResult matches = MatchesReferenceNow(h, name);
+    if (!reference::HasReference("skin/xvfb/" + name)) return matches;
+    return AnswerBy(std::move(matches), deadline);
 }
 
 std::optional<::testing::AssertionResult> SkinXvfbTest::ScreenMatchesReferenceBy(const TRect& area,
                                                                                  const std::string& name,
                                                                                  DWORD deadline) const {
-    return AnswerBy(ScreenMatchesReferenceNow(area, name), deadline);
+    ::testing::AssertionResult matches = ScreenMatchesReferenceNow(area, name);
+    if (!reference::HasReference("skin/xvfb/" + name)) return matches;
+    return AnswerBy(std::move(matches), deadline);
 }
 
 ::testing::AssertionResult SkinXvfbTest::MatchesReference(HWND h, const std::string& name, Pointer pointer) {

@@ -74,8 +74,8 @@ protected:
     void Unstill();
     // The window as it is now saved as `name` under dir and compared with its
     // reference skin/xvfb/<name> in tests/fixtures/reference, within the
-    // sheets' tolerance; a missing reference, or TARVEL_UPDATE_REFERENCES=1,
-    // writes it.
+    // sheets' tolerance; a missing reference fails, and only
+    // TARVEL_UPDATE_REFERENCES=1 writes it.
     ::testing::AssertionResult MatchesReferenceNow(HWND h, const std::string& name) const;
     // The same of the screen's `area`, for menus and other windows over a
     // window.
