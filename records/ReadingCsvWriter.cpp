@@ -13,10 +13,7 @@ namespace {
 constexpr size_t kBatchBytes = 64 * 1024;
 
 const std::string kWriteFailure = "Fail to write record file!";
-
-std::string ReadingsText(size_t lines) {
-    return std::to_string(lines) + (lines == 1 ? " reading is" : " readings are") + " not in the CSV file";
-}
+const std::string kTheCsvFile = "the CSV file";
 
 }  // namespace
 
@@ -56,13 +53,9 @@ void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
     {
         std::lock_guard<std::mutex> lock(queue_.mutex);
         if (queue_.items.size() >= kMaxWaiting) {
-            // The first of a run is logged; each is told on the info line.
+            // Told on the info line now; the writer counts it in its file's run.
             queue_.report.failures.push_back(kWriteFailure);
-            if (overflow_++ == 0)
-                queue_.report.logLines.push_back(kWriteFailure + " " + ReadingCsvFileName(table) +
-                                                 ": more than " + std::to_string(kMaxWaiting) +
-                                                 " lines waited for a file locked by another program (" +
-                                                 ReadingsText(1) + ")");
+            ++overflowed_[static_cast<size_t>(table)];
             told = true;
         } else {
             queue_.items.push_back({table, std::move(line)});
@@ -74,11 +67,24 @@ void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
 
 void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::string& failure,
                               const std::string& why) {
-    // A failure that lasts (a missing folder) is logged when it starts, not
-    // with every reading.
-    const std::string error = failure + " " + ReadingCsvFileName(table) + ": " + why;
-    queue_.Report(failure, error != lastError_ ? error + " (" + ReadingsText(lines) + ")" : std::string());
-    lastError_ = error;
+    queue_.Lost(runs_[static_cast<size_t>(table)], lines, failure,
+                failure + " " + ReadingCsvFileName(table) + ": " + why);
+}
+
+void ReadingCsvWriter::CountOverflowed() {
+    std::array<size_t, 3> overflowed{};
+    {
+        std::lock_guard<std::mutex> lock(queue_.mutex);
+        std::swap(overflowed, overflowed_);
+    }
+    // Each was told on the info line as it was given up.
+    for (size_t t = 0; t < overflowed.size(); ++t) {
+        if (overflowed[t] > 0)
+            queue_.Lost(runs_[t], overflowed[t], {},
+                        kWriteFailure + " " + ReadingCsvFileName(static_cast<ReadingTable>(t)) +
+                            ": more than " + std::to_string(kMaxWaiting) +
+                            " lines waited for a file locked by another program");
+    }
 }
 
 void ReadingCsvWriter::Run() {
@@ -105,10 +111,12 @@ void ReadingCsvWriter::Run() {
         const bool stopping = queue_.stopping;
         lock.unlock();
 
+        CountOverflowed();
         std::string failure, error;
         const Outcome outcome = Append(table, batch, failure, error);
         if (outcome == Outcome::Written) {
-            lastError_.clear();
+            const std::string again = "The readings are written to " + ReadingCsvFileName(table) + " again";
+            queue_.EndRun(runs_[static_cast<size_t>(table)], again, kTheCsvFile, again);
         } else if (outcome == Outcome::Failed) {
             GiveUp(table, lines, failure, error);
         } else if (stopping) {
@@ -129,13 +137,18 @@ void ReadingCsvWriter::Run() {
 
         lock.lock();
         queue_.taken = lines;
-        if (outcome == Outcome::Written) overflow_ = 0;
         if (waiting)
             queue_.PauseBeforeRetry(lock);
         else
             queue_.Notify(lock);
     }
     lock.unlock();
+    CountOverflowed();
+    for (size_t t = 0; t < runs_.size(); ++t)
+        queue_.EndRun(
+            runs_[t],
+            ReadingCsvFileName(static_cast<ReadingTable>(t)) + " still failed when the store closed",
+            kTheCsvFile, {});
     queue_.changed.notify_all();
     for (auto& file : files_) file.reset();
 }

@@ -43,11 +43,14 @@ std::function<void()> Notifier(std::weak_ptr<Sink> weak) {
     };
 }
 
+void Append(std::vector<std::string>& to, std::vector<std::string>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
 void Append(StoreReport& report, WriterReport told) {
-    report.failures.insert(report.failures.end(), std::make_move_iterator(told.failures.begin()),
-                           std::make_move_iterator(told.failures.end()));
-    report.logLines.insert(report.logLines.end(), std::make_move_iterator(told.logLines.begin()),
-                           std::make_move_iterator(told.logLines.end()));
+    Append(report.failures, told.failures);
+    Append(report.logLines, told.logLines);
+    Append(report.recovered, told.recovered);
 }
 
 }  // namespace

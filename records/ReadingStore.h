@@ -27,9 +27,13 @@ namespace tarvel {
 struct StoreReport {
     // Texts for the info line in the failure colour, in the order they arose.
     std::vector<std::string> failures;
-    // Lines for the information log: a database error the first time it is
-    // seen, every reading given up, a database file found replaced.
+    // Lines for the information log: an error when a run of failures first
+    // meets it, how many readings each store (the database, a CSV file) lost
+    // when the run ends, a database file found replaced.
     std::vector<std::string> logLines;
+    // Texts for the info line in the success colour: a store written again
+    // after it lost readings. The failures above win while there are any.
+    std::vector<std::string> recovered;
 };
 
 class ReadingStore {

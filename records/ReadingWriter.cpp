@@ -8,6 +8,8 @@ namespace tarvel {
 namespace {
 
 const std::string kFailurePrefix = "Fail to store the reading in the database: ";
+const std::string kStoredAgain = "The readings are stored in the database again";
+const std::string kTheDatabase = "the database";
 
 // Rows written in one transaction at most: a backlog after a lock is
 // written quickly without holding the lock for long.
@@ -65,31 +67,25 @@ void ReadingWriter::Run() {
 
         std::string error;
         const Outcome outcome = Write(batch, error);
-        size_t givenUp = 0;
+        const std::string failure = kFailurePrefix + error;
         if (outcome == Outcome::Written) {
             batch.clear();
-            lastError_.clear();
+            queue_.EndRun(run_, kStoredAgain, kTheDatabase, kStoredAgain);
         } else if (outcome == Outcome::Failed) {
             // The database refused the rows: they are reported and the next
             // readings try again (with the file opened and checked anew).
-            givenUp = batch.size();
+            queue_.Lost(run_, batch.size(), failure, failure);
             batch.clear();
-            const std::string failure = kFailurePrefix + error;
-            queue_.Report(failure, error != lastError_ ? failure : std::string());
-            lastError_ = error;
         } else {
             // Busy: the rows waiting longer than the bound are given up, the
             // rest wait for the lock, unless the writer is being stopped.
             const Clock::time_point now = Clock::now();
             const auto expired = std::find_if(
                 batch.begin(), batch.end(), [&](const Waiting& w) { return now - w.queued < giveUpAfter_; });
-            givenUp = stopping ? batch.size() : static_cast<size_t>(expired - batch.begin());
+            const size_t givenUp = stopping ? batch.size() : static_cast<size_t>(expired - batch.begin());
             if (givenUp > 0) {
                 batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(givenUp));
-                const std::string failure = kFailurePrefix + error;
-                queue_.Report(failure, failure + " (" + std::to_string(givenUp) +
-                                           (givenUp == 1 ? " reading is" : " readings are") +
-                                           " only in the CSV file)");
+                queue_.Lost(run_, givenUp, failure, failure);
             }
         }
 
@@ -101,6 +97,7 @@ void ReadingWriter::Run() {
             queue_.Notify(lock);
     }
     lock.unlock();
+    queue_.EndRun(run_, "The database still failed when the store closed", kTheDatabase, {});
     queue_.changed.notify_all();
     db_.reset();
 }

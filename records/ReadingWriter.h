@@ -4,9 +4,10 @@
 // the order they came, and a database locked by another program is tried
 // again until the lock frees. A row that cannot be written within a bounded
 // time, or that the database refuses, is given up and reported; its reading
-// stays in the CSV file. The thread touches only its own connection and the
-// locked queue; what it has to tell is collected by TakeReport, and
-// `reported` (called on the writer's thread) says when there is something.
+// stays in the CSV file. How many rows a run of failures cost is logged when
+// it ends: at the first row written again, or when the writer stops. The thread touches only its own
+// connection and the locked queue; what it has to tell is collected by TakeReport, and `reported` (called on
+// the writer's thread) says when there is something.
 
 #include <chrono>
 #include <functional>
@@ -71,7 +72,7 @@ private:
     // The writer thread's own.
     std::unique_ptr<ReadingDatabase> db_;
     std::string damage_;
-    std::string lastError_;
+    LossRun run_;
     std::thread thread_;
 };
 

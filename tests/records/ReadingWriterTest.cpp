@@ -70,7 +70,7 @@ TEST(ReadingWriter, RowsQueuedWhileTheLockIsHeldElsewhereAreWrittenOnceInOrder) 
 }
 
 // A lock held past the bound: every row is given up and counted in the
-// log, none waits longer than the bound.
+// log when the writer stops, none waits longer than the bound.
 TEST(ReadingWriter, ALockHeldPastTheBoundGivesUpTheRowsAndCountsThem) {
     testing::TempFolder folder;
     const std::string path = folder.File("Data.db");
@@ -86,19 +86,17 @@ TEST(ReadingWriter, ALockHeldPastTheBoundGivesUpTheRowsAndCountsThem) {
         for (int n = 0; n < 5; ++n) writer.Queue(Reading(n));
         EXPECT_FALSE(writer.Drain(std::chrono::milliseconds(100)));
         EXPECT_TRUE(writer.Drain(std::chrono::seconds(20)));
+        writer.Stop();
         report = writer.TakeReport();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     other.Execute("COMMIT");
     EXPECT_GE(told, 1);
     ASSERT_FALSE(report.failures.empty());
-    size_t givenUp = 0;
-    for (const std::string& line : report.logLines) {
-        const size_t at = line.rfind('(');
-        ASSERT_NE(at, std::string::npos) << line;
-        givenUp += std::stoul(line.substr(at + 1));
-    }
-    EXPECT_EQ(givenUp, 5u);
+    ASSERT_EQ(report.logLines.size(), 2u);
+    EXPECT_EQ(report.logLines[0], report.failures[0]);
+    EXPECT_EQ(report.logLines[1],
+              "The database still failed when the store closed (5 readings are not in the database)");
     EXPECT_TRUE(StoredSerials(path).empty());
 }
 
