@@ -47,7 +47,7 @@ public:
     ReadingCsvWriter(const ReadingCsvWriter&) = delete;
     ReadingCsvWriter& operator=(const ReadingCsvWriter&) = delete;
 
-    void Queue(ReadingTable table, std::string line);
+    void Queue(ReadingTable table, std::string_view line);
     // Waits until every queued line is written or given up, at most
     // `timeout`; true when nothing is left.
     bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
@@ -59,21 +59,18 @@ public:
     void Stop();
 
 private:
-    struct Line {
-        ReadingTable table;
-        std::string text;
-    };
+    using Lines = QueuedTexts<1>;
     enum class Outcome { Written, Locked, Failed };
 
     void Run();
     // Appends the lines of one table together; `failure` and `error` say why not.
-    Outcome Append(ReadingTable table, const std::string& text, std::string& failure, std::string& error);
+    Outcome Append(ReadingTable table, std::string_view text, std::string& failure, std::string& error);
     void GiveUp(ReadingTable table, size_t lines, const std::string& failure, const std::string& why);
     // Counts the lines given up at the queue's bound in their files' runs.
     void CountOverflowed();
 
     const std::string folder_;
-    WriterQueue<Line> queue_;
+    WriterQueue<Lines> queue_;
     // Lines of each file given up at the queue's bound, not yet counted in
     // its run; guarded by queue_.mutex.
     std::array<size_t, 3> overflowed_{};

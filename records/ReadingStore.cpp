@@ -81,14 +81,22 @@ StoreReport ReadingStore::Store(ReadingTable table, std::string_view timeText, s
                                 const TelemetryTexts& values) {
     StartWriters();
     csv_->Queue(table, ReadingCsvLine(table, timeText, serialNo, values));
-    QueuedReading reading;
-    reading.table = table;
-    // The row carries the PC's time of the reading, however late it is written.
-    reading.recordTime = DateTimeToStr(Now());
-    reading.serialNo = serialNo;
-    reading.values = values;
-    writer_->Queue(std::move(reading));
+    ReadingRowTexts texts;
+    texts[0] = RecordTime();
+    texts[1] = serialNo;
+    std::copy(values.begin(), values.end(), texts.begin() + 2);
+    writer_->Queue(table, texts);
     return TakeReport();
+}
+
+const std::string& ReadingStore::RecordTime() {
+    // The text changes once a second and many readings may share it.
+    const auto second = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    if (second != recordSecond_) {
+        recordTime_ = DateTimeToStr(Now());
+        recordSecond_ = second;
+    }
+    return recordTime_;
 }
 
 StoreReport ReadingStore::TakeReport() {

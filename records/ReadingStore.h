@@ -70,6 +70,9 @@ public:
 private:
     struct Sink;
     void StartWriters();
+    // The PC's time now, "yyyy-mm-dd hh:nn:ss": a row carries the time of
+    // its reading, however late it is written.
+    const std::string& RecordTime();
 
     std::string folder_;
     std::chrono::milliseconds giveUpAfter_;
@@ -79,6 +82,8 @@ private:
     std::unique_ptr<ReadingWriter> writer_;
     // What the writers told as they stopped.
     StoreReport closing_;
+    std::string recordTime_;
+    std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds> recordSecond_{};
 };
 
 }  // namespace tarvel

@@ -22,13 +22,6 @@
 
 namespace tarvel {
 
-struct QueuedReading {
-    ReadingTable table = ReadingTable::NoModule;
-    std::string recordTime;  // "yyyy-mm-dd hh:nn:ss", when the reading came
-    std::string serialNo;
-    ReadingValues values;
-};
-
 class ReadingWriter {
 public:
     using Clock = std::chrono::steady_clock;
@@ -41,7 +34,9 @@ public:
     ReadingWriter(const ReadingWriter&) = delete;
     ReadingWriter& operator=(const ReadingWriter&) = delete;
 
-    void Queue(QueuedReading reading);
+    // Copies the row's texts into the queue: the time ("yyyy-mm-dd
+    // hh:nn:ss", when the reading came), the serial number, the values.
+    void Queue(ReadingTable table, const ReadingRowTexts& texts);
     // Waits until every queued row is written or given up, at most `timeout`;
     // true when nothing is left.
     bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
@@ -54,20 +49,18 @@ public:
     void Stop();
 
 private:
-    struct Waiting {
-        QueuedReading reading;
-        Clock::time_point queued;
-    };
+    using Rows = QueuedTexts<std::tuple_size_v<ReadingRowTexts>>;
     enum class Outcome { Written, Busy, Failed };
 
     void Run();
-    // Writes the rows in one transaction; `error` says why not.
-    Outcome Write(const std::vector<Waiting>& rows, std::string& error);
+    // Writes the rows `first` to `first + count` in one transaction; `error`
+    // says why not.
+    Outcome Write(const Rows& rows, size_t first, size_t count, std::string& error);
     void OpenIfNeeded();
 
     const std::string path_;
     const std::chrono::milliseconds giveUpAfter_;
-    WriterQueue<Waiting> queue_;
+    WriterQueue<Rows> queue_;
 
     // The writer thread's own.
     std::unique_ptr<ReadingDatabase> db_;

@@ -5,17 +5,91 @@
 // info line and the log. Every member is guarded by `mutex`.
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "records/ReadingDatabase.h"
+
 namespace tarvel {
+
+// Readings waiting for a writer, each a table and `Parts` texts, the texts
+// of all kept one after another in one buffer: once the room has grown, a
+// reading queued costs no allocation of its own. The writer takes them all
+// at once by swapping, so the window's thread never waits while it copies.
+template <size_t Parts>
+class QueuedTexts {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+    void Push(ReadingTable table, const std::array<std::string_view, Parts>& parts,
+              Clock::time_point queued = {}) {
+        const size_t start = texts_.size();
+        size_t length = 0;
+        for (const std::string_view part : parts) length += part.size();
+        texts_.resize(start + length);
+        const size_t firstEnd = ends_.size();
+        ends_.resize(firstEnd + Parts);
+        size_t end = 0;
+        char* const to = texts_.data() + start;
+        for (size_t p = 0; p < Parts; ++p) {
+            if (!parts[p].empty()) std::memcpy(to + end, parts[p].data(), parts[p].size());
+            end += parts[p].size();
+            ends_[firstEnd + p] = static_cast<uint32_t>(end);
+        }
+        items_.push_back({table, queued, start});
+    }
+
+    ReadingTable Table(size_t item) const { return items_[item].table; }
+    Clock::time_point Queued(size_t item) const { return items_[item].queued; }
+    std::string_view Part(size_t item, size_t part) const {
+        const uint32_t* ends = &ends_[item * Parts];
+        const uint32_t begin = part == 0 ? 0 : ends[part - 1];
+        return std::string_view(texts_).substr(items_[item].start + begin, ends[part] - begin);
+    }
+    // The texts of the items `first` to `last` (not included), one after another.
+    std::string_view Texts(size_t first, size_t last) const {
+        const size_t end = last < items_.size() ? items_[last].start : texts_.size();
+        return std::string_view(texts_).substr(items_[first].start, end - items_[first].start);
+    }
+
+    // Empties, keeping the room unless a backlog made it large.
+    void clear() {
+        texts_.clear();
+        ends_.clear();
+        items_.clear();
+        if (texts_.capacity() > kKeptRoom) *this = {};
+    }
+    void swap(QueuedTexts& other) noexcept {
+        texts_.swap(other.texts_);
+        ends_.swap(other.ends_);
+        items_.swap(other.items_);
+    }
+
+private:
+    static constexpr size_t kKeptRoom = 1 << 20;
+    struct Item {
+        ReadingTable table;
+        Clock::time_point queued;
+        size_t start;  // of its texts
+    };
+    std::string texts_;
+    std::vector<uint32_t> ends_;  // of each part, from the item's start
+    std::vector<Item> items_;
+};
 
 struct WriterReport {
     // Texts for the info line in the failure colour, in the order they arose.
@@ -43,18 +117,25 @@ inline std::string ReadingsNotIn(size_t readings, const std::string& store) {
 
 // The pause between tries while another program holds a lock.
 inline constexpr std::chrono::milliseconds kWriterRetryPause{50};
+// How long a writer woken for a reading waits for others before it writes:
+// a burst costs one wake and one write, not one of each per reading.
+inline constexpr std::chrono::milliseconds kWriterGatherPause{5};
 
-template <typename Item>
+template <typename Items>
 struct WriterQueue {
     // `reported` is called on the writer's thread when there is news.
     explicit WriterQueue(std::function<void()> reported) : reported(std::move(reported)) {}
 
     mutable std::mutex mutex;
     std::condition_variable changed;
-    std::deque<Item> items;
+    Items items;
     size_t taken = 0;
     bool stopping = false;
+    // The writer waits for items: only then does queuing one wake it.
+    bool idle = false;
     WriterReport report;
+    // `report` holds something; set with `mutex` held.
+    std::atomic<bool> news{false};
     const std::function<void()> reported;
 
     // Waits until every item is written or given up, at most `timeout`;
@@ -70,7 +151,10 @@ struct WriterQueue {
     }
 
     WriterReport TakeReport() {
+        // Asked after every reading: most of the time there is nothing to lock for.
+        if (!news.load(std::memory_order_acquire)) return {};
         std::lock_guard<std::mutex> lock(mutex);
+        news.store(false, std::memory_order_relaxed);
         return std::exchange(report, {});
     }
 
@@ -80,6 +164,7 @@ struct WriterQueue {
             std::lock_guard<std::mutex> lock(mutex);
             if (!failure.empty()) report.failures.push_back(std::move(failure));
             if (!logLine.empty()) report.logLines.push_back(std::move(logLine));
+            news.store(true, std::memory_order_release);
         }
         if (reported) reported();
     }
@@ -109,6 +194,7 @@ struct WriterQueue {
         {
             std::lock_guard<std::mutex> lock(mutex);
             report.logLines.push_back(logLine);
+            news.store(true, std::memory_order_release);
             if (!recovered.empty()) {
                 report.failures.clear();
                 report.recovered.push_back(std::move(recovered));
@@ -125,6 +211,17 @@ struct WriterQueue {
         }
         changed.notify_all();
         thread.join();
+    }
+
+    // From the writer's thread holding `lock`: waits until `hasWork` or a
+    // stop, gathering for a moment when it had to wait.
+    template <typename HasWork>
+    void WaitForWork(std::unique_lock<std::mutex>& lock, HasWork hasWork) {
+        if (stopping || hasWork()) return;
+        idle = true;
+        changed.wait(lock, [&] { return stopping || hasWork(); });
+        idle = false;
+        changed.wait_for(lock, kWriterGatherPause, [this] { return stopping; });
     }
 
     // From the writer's thread holding `lock`: lets the waiters in Drain see
