@@ -101,9 +101,8 @@ void ReadingCsvWriter::Run() {
     for (;;) {
         queue_.WaitForWork(lock, [&] { return !queue_.items.empty() || next < lines.size(); });
         if (next == lines.size()) {
-            lines.clear();
             next = 0;
-            lines.swap(queue_.items);
+            queue_.items.TakeFront(lines);
         }
         queue_.taken = lines.size() - next;
         if (queue_.taken == 0) break;  // stopping, and nothing left

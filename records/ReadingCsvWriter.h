@@ -59,7 +59,7 @@ public:
     void Stop();
 
 private:
-    using Lines = QueuedTexts<1>;
+    using Lines = TextChunk<1>;
     enum class Outcome { Written, Locked, Failed };
 
     void Run();
@@ -70,7 +70,7 @@ private:
     void CountOverflowed();
 
     const std::string folder_;
-    WriterQueue<Lines> queue_;
+    WriterQueue<QueuedTexts<1>> queue_;
     // Lines of each file given up at the queue's bound, not yet counted in
     // its run; guarded by queue_.mutex.
     std::array<size_t, 3> overflowed_{};

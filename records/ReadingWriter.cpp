@@ -60,9 +60,8 @@ void ReadingWriter::Run() {
     for (;;) {
         queue_.WaitForWork(lock, [&] { return !queue_.items.empty() || next < rows.size(); });
         if (next == rows.size()) {
-            rows.clear();
             next = 0;
-            rows.swap(queue_.items);
+            queue_.items.TakeFront(rows);
         }
         queue_.taken = rows.size() - next;
         if (queue_.taken == 0) break;  // stopping, and nothing left

@@ -49,7 +49,7 @@ public:
     void Stop();
 
 private:
-    using Rows = QueuedTexts<std::tuple_size_v<ReadingRowTexts>>;
+    using Rows = TextChunk<std::tuple_size_v<ReadingRowTexts>>;
     enum class Outcome { Written, Busy, Failed };
 
     void Run();
@@ -60,7 +60,7 @@ private:
 
     const std::string path_;
     const std::chrono::milliseconds giveUpAfter_;
-    WriterQueue<Rows> queue_;
+    WriterQueue<QueuedTexts<std::tuple_size_v<ReadingRowTexts>>> queue_;
 
     // The writer thread's own.
     std::unique_ptr<ReadingDatabase> db_;

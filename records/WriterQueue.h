@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,23 +24,31 @@
 
 namespace tarvel {
 
-// Readings waiting for a writer, each a table and `Parts` texts, the texts
-// of all kept one after another in one buffer: once the room has grown, a
-// reading queued costs no allocation of its own. The writer takes them all
-// at once by swapping, so the window's thread never waits while it copies.
+// Up to `kItems` readings, each a table and `Parts` texts, the texts of all
+// kept one after another in one buffer: once its room has grown, a reading
+// put in costs no allocation of its own.
 template <size_t Parts>
-class QueuedTexts {
+class TextChunk {
 public:
     using Clock = std::chrono::steady_clock;
+    // As many as the database writer puts in one transaction.
+    static constexpr size_t kItems = 256;
 
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
+    bool Full() const { return items_.size() >= kItems; }
 
     void Push(ReadingTable table, const std::array<std::string_view, Parts>& parts,
               Clock::time_point queued = {}) {
         const size_t start = texts_.size();
         size_t length = 0;
         for (const std::string_view part : parts) length += part.size();
+        if (items_.capacity() == 0) {
+            // A new chunk takes its room at once, as if its readings were all like the first.
+            texts_.reserve(kItems * length);
+            ends_.reserve(kItems * Parts);
+            items_.reserve(kItems);
+        }
         texts_.resize(start + length);
         const size_t firstEnd = ends_.size();
         ends_.resize(firstEnd + Parts);
@@ -66,14 +75,14 @@ public:
         return std::string_view(texts_).substr(items_[first].start, end - items_[first].start);
     }
 
-    // Empties, keeping the room unless a backlog made it large.
+    // Empties, keeping the room unless very long texts made it large.
     void clear() {
         texts_.clear();
         ends_.clear();
         items_.clear();
         if (texts_.capacity() > kKeptRoom) *this = {};
     }
-    void swap(QueuedTexts& other) noexcept {
+    void swap(TextChunk& other) noexcept {
         texts_.swap(other.texts_);
         ends_.swap(other.ends_);
         items_.swap(other.items_);
@@ -89,6 +98,50 @@ private:
     std::string texts_;
     std::vector<uint32_t> ends_;  // of each part, from the item's start
     std::vector<Item> items_;
+};
+
+// Readings waiting for a writer, in chunks. The writer takes the oldest
+// chunk whole by swapping it for its own emptied one, whose room the next
+// readings reuse: the window's thread never waits while a writer copies, and
+// a steady flow of readings allocates nothing.
+template <size_t Parts>
+class QueuedTexts {
+public:
+    using Chunk = TextChunk<Parts>;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    void Push(ReadingTable table, const std::array<std::string_view, Parts>& parts,
+              typename Chunk::Clock::time_point queued = {}) {
+        if (chunks_.empty() || chunks_.back().Full()) {
+            if (spare_.empty()) {
+                chunks_.emplace_back();
+            } else {
+                chunks_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
+        }
+        chunks_.back().Push(table, parts, queued);
+        ++size_;
+    }
+
+    // Empties `chunk`, keeps its room for later readings, and gives it the
+    // oldest chunk of readings (none when nothing waits).
+    void TakeFront(Chunk& chunk) {
+        chunk.clear();
+        if (chunks_.empty()) return;
+        chunk.swap(chunks_.front());
+        size_ -= chunk.size();
+        if (spare_.size() < kSpareChunks) spare_.push_back(std::move(chunks_.front()));
+        chunks_.pop_front();
+    }
+
+private:
+    static constexpr size_t kSpareChunks = 4;
+    std::deque<Chunk> chunks_;
+    std::vector<Chunk> spare_;
+    size_t size_ = 0;
 };
 
 struct WriterReport {
