@@ -49,11 +49,16 @@ void TMainForm::MakeReadingStore() {
 }
 
 void TMainForm::ShowStoreReport(const StoreReport& report) {
-    if (!report.failures.empty()) {
+    const auto joined = [](const std::vector<std::string>& texts) {
         String text;
-        for (const std::string& failure : report.failures) text += (text.empty() ? "" : "  ") + failure;
-        ShowInfo(text, kFailureColor);
-    }
+        for (const std::string& part : texts) text += (text.empty() ? "" : "  ") + part;
+        return text;
+    };
+    // A store that still fails says more than one written again.
+    if (!report.failures.empty())
+        ShowInfo(joined(report.failures), kFailureColor);
+    else if (!report.recovered.empty())
+        ShowInfo(joined(report.recovered), kSuccessColor);
     for (const std::string& line : report.logLines) AddInfoLogLine(line, kFailureColor);
 }
 

@@ -13,10 +13,7 @@ namespace {
 constexpr size_t kBatchBytes = 64 * 1024;
 
 const std::string kWriteFailure = "Fail to write record file!";
-
-std::string ReadingsText(size_t lines) {
-    return std::to_string(lines) + (lines == 1 ? " reading is" : " readings are") + " not in the CSV file";
-}
+const std::string kTheCsvFile = "the CSV file";
 
 }  // namespace
 
@@ -51,96 +48,120 @@ ReadingCsvWriter::~ReadingCsvWriter() {
 
 void ReadingCsvWriter::Stop() { queue_.Stop(thread_); }
 
-void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
-    bool told = false;
+void ReadingCsvWriter::Queue(ReadingTable table, std::string_view line) {
+    bool told = false, wake = false;
     {
         std::lock_guard<std::mutex> lock(queue_.mutex);
-        if (queue_.items.size() >= kMaxWaiting) {
-            // The first of a run is logged; each is told on the info line.
+        if (queue_.items.size() + queue_.taken >= kMaxWaiting) {
+            // Told on the info line now; the writer counts it in its file's run.
             queue_.report.failures.push_back(kWriteFailure);
-            if (overflow_++ == 0)
-                queue_.report.logLines.push_back(kWriteFailure + " " + ReadingCsvFileName(table) +
-                                                 ": more than " + std::to_string(kMaxWaiting) +
-                                                 " lines waited for a file locked by another program (" +
-                                                 ReadingsText(1) + ")");
+            queue_.news.store(true, std::memory_order_release);
+            ++overflowed_[static_cast<size_t>(table)];
             told = true;
         } else {
-            queue_.items.push_back({table, std::move(line)});
+            wake = queue_.idle;
+            queue_.items.Push(table, {line});
         }
     }
     if (told && queue_.reported) queue_.reported();
-    queue_.changed.notify_all();
+    // A writer at work takes the line with the others when it looks again.
+    if (wake) queue_.changed.notify_all();
 }
 
 void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::string& failure,
                               const std::string& why) {
-    // A failure that lasts (a missing folder) is logged when it starts, not
-    // with every reading.
-    const std::string error = failure + " " + ReadingCsvFileName(table) + ": " + why;
-    queue_.Report(failure, error != lastError_ ? error + " (" + ReadingsText(lines) + ")" : std::string());
-    lastError_ = error;
+    queue_.Lost(runs_[static_cast<size_t>(table)], lines, failure,
+                failure + " " + ReadingCsvFileName(table) + ": " + why);
+}
+
+void ReadingCsvWriter::CountOverflowed() {
+    std::array<size_t, 3> overflowed{};
+    {
+        std::lock_guard<std::mutex> lock(queue_.mutex);
+        std::swap(overflowed, overflowed_);
+    }
+    // Each was told on the info line as it was given up.
+    for (size_t t = 0; t < overflowed.size(); ++t) {
+        if (overflowed[t] > 0)
+            queue_.Lost(runs_[t], overflowed[t], {},
+                        kWriteFailure + " " + ReadingCsvFileName(static_cast<ReadingTable>(t)) +
+                            ": more than " + std::to_string(kMaxWaiting) +
+                            " lines waited for a file locked by another program");
+    }
 }
 
 void ReadingCsvWriter::Run() {
-    ReadingTable table = ReadingTable::NoModule;
-    std::string batch;
-    size_t lines = 0;
+    // The lines taken from the queue, written from `next` on.
+    Lines lines;
+    size_t next = 0;
+    // Lines of each file found locked when the writer stopped: its later
+    // lines would find it locked too, so they are given up untried.
+    std::array<size_t, 3> lockedOut{};
     std::unique_lock<std::mutex> lock(queue_.mutex);
-    std::deque<Line>& queue = queue_.items;
     for (;;) {
-        queue_.changed.wait(lock, [&] { return queue_.stopping || !queue.empty() || lines > 0; });
-        // Later lines of the same file join the ones waiting for its lock, in order.
-        while (!queue.empty() &&
-               (lines == 0 || (queue.front().table == table && batch.size() < kBatchBytes))) {
-            table = queue.front().table;
-            if (lines == 0)
-                batch = std::move(queue.front().text);
-            else
-                batch += queue.front().text;
-            ++lines;
-            queue.pop_front();
+        queue_.WaitForWork(lock, [&] { return !queue_.items.empty() || next < lines.size(); });
+        if (next == lines.size()) {
+            next = 0;
+            queue_.items.TakeFront(lines);
         }
-        queue_.taken = lines;
-        if (lines == 0) break;  // stopping, and nothing left
+        queue_.taken = lines.size() - next;
+        if (queue_.taken == 0) break;  // stopping, and nothing left
         const bool stopping = queue_.stopping;
         lock.unlock();
 
-        std::string failure, error;
-        const Outcome outcome = Append(table, batch, failure, error);
-        if (outcome == Outcome::Written) {
-            lastError_.clear();
-        } else if (outcome == Outcome::Failed) {
-            GiveUp(table, lines, failure, error);
-        } else if (stopping) {
-            // The file's later lines would find it locked too: all are told at once.
-            size_t later = 0;
-            {
-                std::lock_guard<std::mutex> hold(queue_.mutex);
-                later = std::erase_if(queue, [table](const Line& line) { return line.table == table; });
+        CountOverflowed();
+        // The next lines of one file, appended with one write.
+        const ReadingTable table = lines.Table(next);
+        size_t last = next + 1;
+        while (last < lines.size() && lines.Table(last) == table &&
+               lines.Texts(next, last + 1).size() <= kBatchBytes)
+            ++last;
+        size_t& lockedOutLines = lockedOut[static_cast<size_t>(table)];
+        bool waiting = false;
+        if (lockedOutLines > 0) {
+            lockedOutLines += last - next;
+            next = last;
+        } else {
+            std::string failure, error;
+            const Outcome outcome = Append(table, lines.Texts(next, last), failure, error);
+            if (outcome == Outcome::Written) {
+                const std::string again =
+                    "The readings are written to " + ReadingCsvFileName(table) + " again";
+                queue_.EndRun(runs_[static_cast<size_t>(table)], again, kTheCsvFile, again);
+            } else if (outcome == Outcome::Failed) {
+                GiveUp(table, last - next, failure, error);
+            } else if (stopping) {
+                lockedOutLines = last - next;
             }
-            GiveUp(table, lines + later, kWriteFailure,
-                   "the file was still locked by another program when the tool closed");
-        }
-        const bool waiting = outcome == Outcome::Locked && !stopping;
-        if (!waiting) {
-            batch.clear();
-            lines = 0;
+            waiting = outcome == Outcome::Locked && !stopping;
+            // Lines that wait for a lock are tried again.
+            if (!waiting) next = last;
         }
 
         lock.lock();
-        queue_.taken = lines;
-        if (outcome == Outcome::Written) overflow_ = 0;
+        queue_.taken = lines.size() - next;
         if (waiting)
             queue_.PauseBeforeRetry(lock);
         else
             queue_.Notify(lock);
     }
     lock.unlock();
+    for (size_t t = 0; t < lockedOut.size(); ++t) {
+        if (lockedOut[t] > 0)
+            GiveUp(static_cast<ReadingTable>(t), lockedOut[t], kWriteFailure,
+                   "the file was still locked by another program when the tool closed");
+    }
+    CountOverflowed();
+    for (size_t t = 0; t < runs_.size(); ++t)
+        queue_.EndRun(
+            runs_[t],
+            ReadingCsvFileName(static_cast<ReadingTable>(t)) + " still failed when the store closed",
+            kTheCsvFile, {});
     queue_.changed.notify_all();
     for (auto& file : files_) file.reset();
 }
 
-ReadingCsvWriter::Outcome ReadingCsvWriter::Append(ReadingTable table, const std::string& text,
+ReadingCsvWriter::Outcome ReadingCsvWriter::Append(ReadingTable table, std::string_view text,
                                                    std::string& failure, std::string& error) {
     auto& file = files_[static_cast<size_t>(table)];
     if (!file) file = std::make_unique<AppendFile>(folder_ + "/" + ReadingCsvFileName(table));

@@ -4,7 +4,9 @@
 // never holds up the window: lines wait in a queue, in the order they came,
 // until the lock frees. A line the file cannot take (it cannot be opened,
 // made or written) is given up at once and reported; its reading is still in
-// the database. The thread touches only its own open files and the locked
+// the database. How many lines of a file a run of failures cost is logged
+// when it ends: at the file's first line written again, or when the writer
+// stops. The thread touches only its own open files and the locked
 // queue; its news is collected by TakeReport, and `reported` (called on the
 // writer's thread) says when there is some.
 
@@ -45,7 +47,7 @@ public:
     ReadingCsvWriter(const ReadingCsvWriter&) = delete;
     ReadingCsvWriter& operator=(const ReadingCsvWriter&) = delete;
 
-    void Queue(ReadingTable table, std::string line);
+    void Queue(ReadingTable table, std::string_view line);
     // Waits until every queued line is written or given up, at most
     // `timeout`; true when nothing is left.
     bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
@@ -57,25 +59,25 @@ public:
     void Stop();
 
 private:
-    struct Line {
-        ReadingTable table;
-        std::string text;
-    };
+    using Lines = TextChunk<1>;
     enum class Outcome { Written, Locked, Failed };
 
     void Run();
     // Appends the lines of one table together; `failure` and `error` say why not.
-    Outcome Append(ReadingTable table, const std::string& text, std::string& failure, std::string& error);
+    Outcome Append(ReadingTable table, std::string_view text, std::string& failure, std::string& error);
     void GiveUp(ReadingTable table, size_t lines, const std::string& failure, const std::string& why);
+    // Counts the lines given up at the queue's bound in their files' runs.
+    void CountOverflowed();
 
     const std::string folder_;
-    WriterQueue<Line> queue_;
-    size_t overflow_ =
-        0;  // lines given up at the queue's bound since the last written; guarded by queue_.mutex
+    WriterQueue<QueuedTexts<1>> queue_;
+    // Lines of each file given up at the queue's bound, not yet counted in
+    // its run; guarded by queue_.mutex.
+    std::array<size_t, 3> overflowed_{};
 
     // The writer thread's own.
     std::array<std::unique_ptr<AppendFile>, 3> files_;
-    std::string lastError_;
+    std::array<LossRun, 3> runs_;
     std::thread thread_;
 };
 

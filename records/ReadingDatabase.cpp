@@ -128,21 +128,32 @@ void ReadingDatabase::Insert(ReadingTable table, std::string_view serialNo, cons
 
 void ReadingDatabase::Insert(ReadingTable table, std::optional<std::string_view> recordTime,
                              std::string_view serialNo, const ReadingValues& values) {
-    Statement& insert = InsertStatement(table);
-    // The texts are bound where they are, not copied: they outlive the run,
-    // and the bindings go before this returns.
-    struct Unbind {
-        Statement& statement;
-        ~Unbind() { statement.ClearBindings(); }
-    } unbind{insert};
-    if (recordTime)
-        insert.BindTextView(1, *recordTime);
-    else
-        insert.BindNull(1);
-    int index = 2;
-    if (ReadingTableHasSerial(table)) insert.BindTextView(index++, serialNo);
-    for (const std::string& value : values) insert.BindTextView(index++, value);
+    ReadingRowTexts texts;
+    texts[0] = recordTime.value_or(std::string_view());
+    texts[1] = serialNo;
+    std::copy(values.begin(), values.end(), texts.begin() + 2);
+    Statement& insert = BoundInsert(table, texts);
+    if (!recordTime) insert.BindNull(1);
     insert.Run();
+}
+
+void ReadingDatabase::Insert(ReadingTable table, const ReadingRowTexts& texts) {
+    BoundInsert(table, texts).Run();
+}
+
+Statement& ReadingDatabase::BoundInsert(ReadingTable table, const ReadingRowTexts& texts) {
+    Statement& insert = InsertStatement(table);
+    // The texts are bound where they are, not copied. Every parameter is
+    // bound again for each row, so a text of an earlier row, gone by now,
+    // is never read.
+    const std::span<const std::string_view> all(texts);
+    if (ReadingTableHasSerial(table)) {
+        insert.BindTextViews(1, all);
+    } else {
+        insert.BindTextView(1, texts[0]);
+        insert.BindTextViews(2, all.subspan(2));
+    }
+    return insert;
 }
 
 std::vector<std::string> ReadingDatabase::SerialNumbers(ReadingTable table) {

@@ -18,6 +18,9 @@ enum class ReadingTable { NoModule, SingleModule, MoreModule };
 
 constexpr int kReadingValueCount = 37;  // PACK .. TotalDiscSOC
 using ReadingValues = std::array<std::string, kReadingValueCount>;
+// The texts of one row: RecordTime, SerialNO (left out of NoModule), then
+// the 37 values.
+using ReadingRowTexts = std::array<std::string_view, kReadingValueCount + 2>;
 
 const char* ReadingTableName(ReadingTable table);
 bool ReadingTableHasSerial(ReadingTable table);
@@ -54,6 +57,8 @@ public:
     void Insert(ReadingTable table, std::optional<std::string_view> recordTime, std::string_view serialNo,
                 const ReadingValues& values);
     void Insert(ReadingTable table, std::string_view serialNo, const ReadingValues& values);
+    // The same with the row's time given, the texts bound where they are.
+    void Insert(ReadingTable table, const ReadingRowTexts& texts);
 
     // The stored serial numbers of a table, in order.
     std::vector<std::string> SerialNumbers(ReadingTable table);
@@ -76,6 +81,8 @@ public:
 private:
     void CreateMissingSchema();
     Statement& InsertStatement(ReadingTable table);
+    // The table's insert with the texts bound.
+    Statement& BoundInsert(ReadingTable table, const ReadingRowTexts& texts);
 
     Database db_;
     std::array<std::optional<Statement>, 3> inserts_;

@@ -43,11 +43,14 @@ std::function<void()> Notifier(std::weak_ptr<Sink> weak) {
     };
 }
 
+void Append(std::vector<std::string>& to, std::vector<std::string>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
 void Append(StoreReport& report, WriterReport told) {
-    report.failures.insert(report.failures.end(), std::make_move_iterator(told.failures.begin()),
-                           std::make_move_iterator(told.failures.end()));
-    report.logLines.insert(report.logLines.end(), std::make_move_iterator(told.logLines.begin()),
-                           std::make_move_iterator(told.logLines.end()));
+    Append(report.failures, told.failures);
+    Append(report.logLines, told.logLines);
+    Append(report.recovered, told.recovered);
 }
 
 }  // namespace
@@ -78,14 +81,22 @@ StoreReport ReadingStore::Store(ReadingTable table, std::string_view timeText, s
                                 const TelemetryTexts& values) {
     StartWriters();
     csv_->Queue(table, ReadingCsvLine(table, timeText, serialNo, values));
-    QueuedReading reading;
-    reading.table = table;
-    // The row carries the PC's time of the reading, however late it is written.
-    reading.recordTime = DateTimeToStr(Now());
-    reading.serialNo = serialNo;
-    reading.values = values;
-    writer_->Queue(std::move(reading));
+    ReadingRowTexts texts;
+    texts[0] = RecordTime();
+    texts[1] = serialNo;
+    std::copy(values.begin(), values.end(), texts.begin() + 2);
+    writer_->Queue(table, texts);
     return TakeReport();
+}
+
+const std::string& ReadingStore::RecordTime() {
+    // The text changes once a second and many readings may share it.
+    const auto second = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    if (second != recordSecond_) {
+        recordTime_ = DateTimeToStr(Now());
+        recordSecond_ = second;
+    }
+    return recordTime_;
 }
 
 StoreReport ReadingStore::TakeReport() {

@@ -27,9 +27,13 @@ namespace tarvel {
 struct StoreReport {
     // Texts for the info line in the failure colour, in the order they arose.
     std::vector<std::string> failures;
-    // Lines for the information log: a database error the first time it is
-    // seen, every reading given up, a database file found replaced.
+    // Lines for the information log: an error when a run of failures first
+    // meets it, how many readings each store (the database, a CSV file) lost
+    // when the run ends, a database file found replaced.
     std::vector<std::string> logLines;
+    // Texts for the info line in the success colour: a store written again
+    // after it lost readings. The failures above win while there are any.
+    std::vector<std::string> recovered;
 };
 
 class ReadingStore {
@@ -66,6 +70,9 @@ public:
 private:
     struct Sink;
     void StartWriters();
+    // The PC's time now, "yyyy-mm-dd hh:nn:ss": a row carries the time of
+    // its reading, however late it is written.
+    const std::string& RecordTime();
 
     std::string folder_;
     std::chrono::milliseconds giveUpAfter_;
@@ -75,6 +82,8 @@ private:
     std::unique_ptr<ReadingWriter> writer_;
     // What the writers told as they stopped.
     StoreReport closing_;
+    std::string recordTime_;
+    std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds> recordSecond_{};
 };
 
 }  // namespace tarvel

@@ -8,6 +8,8 @@ namespace tarvel {
 namespace {
 
 const std::string kFailurePrefix = "Fail to store the reading in the database: ";
+const std::string kStoredAgain = "The readings are stored in the database again";
+const std::string kTheDatabase = "the database";
 
 // Rows written in one transaction at most: a backlog after a lock is
 // written quickly without holding the lock for long.
@@ -39,68 +41,67 @@ ReadingWriter::~ReadingWriter() {
 
 void ReadingWriter::Stop() { queue_.Stop(thread_); }
 
-void ReadingWriter::Queue(QueuedReading reading) {
+void ReadingWriter::Queue(ReadingTable table, const ReadingRowTexts& texts) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(queue_.mutex);
-        queue_.items.push_back({std::move(reading), Clock::now()});
+        wake = queue_.idle;
+        queue_.items.Push(table, texts, Clock::now());
     }
-    queue_.changed.notify_all();
+    // A writer at work takes the row with the others when it looks again.
+    if (wake) queue_.changed.notify_all();
 }
 
 void ReadingWriter::Run() {
-    std::vector<Waiting> batch;
+    // The rows taken from the queue, written `kBatchRows` a transaction from `next` on.
+    Rows rows;
+    size_t next = 0;
     std::unique_lock<std::mutex> lock(queue_.mutex);
     for (;;) {
-        queue_.changed.wait(
-            lock, [this, &batch] { return queue_.stopping || !queue_.items.empty() || !batch.empty(); });
-        // Later readings join the rows waiting for a lock behind them, in order.
-        while (batch.size() < kBatchRows && !queue_.items.empty()) {
-            batch.push_back(std::move(queue_.items.front()));
-            queue_.items.pop_front();
+        queue_.WaitForWork(lock, [&] { return !queue_.items.empty() || next < rows.size(); });
+        if (next == rows.size()) {
+            next = 0;
+            queue_.items.TakeFront(rows);
         }
-        queue_.taken = batch.size();
-        if (batch.empty()) break;  // stopping, and nothing left
+        queue_.taken = rows.size() - next;
+        if (queue_.taken == 0) break;  // stopping, and nothing left
         const bool stopping = queue_.stopping;
         lock.unlock();
 
+        const size_t count = std::min(kBatchRows, rows.size() - next);
         std::string error;
-        const Outcome outcome = Write(batch, error);
-        size_t givenUp = 0;
+        const Outcome outcome = Write(rows, next, count, error);
+        const std::string failure = kFailurePrefix + error;
         if (outcome == Outcome::Written) {
-            batch.clear();
-            lastError_.clear();
+            next += count;
+            queue_.EndRun(run_, kStoredAgain, kTheDatabase, kStoredAgain);
         } else if (outcome == Outcome::Failed) {
             // The database refused the rows: they are reported and the next
             // readings try again (with the file opened and checked anew).
-            givenUp = batch.size();
-            batch.clear();
-            const std::string failure = kFailurePrefix + error;
-            queue_.Report(failure, error != lastError_ ? failure : std::string());
-            lastError_ = error;
+            next += count;
+            queue_.Lost(run_, count, failure, failure);
         } else {
             // Busy: the rows waiting longer than the bound are given up, the
             // rest wait for the lock, unless the writer is being stopped.
             const Clock::time_point now = Clock::now();
-            const auto expired = std::find_if(
-                batch.begin(), batch.end(), [&](const Waiting& w) { return now - w.queued < giveUpAfter_; });
-            givenUp = stopping ? batch.size() : static_cast<size_t>(expired - batch.begin());
+            size_t givenUp = 0;
+            while (givenUp < count && (stopping || now - rows.Queued(next + givenUp) >= giveUpAfter_))
+                ++givenUp;
             if (givenUp > 0) {
-                batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(givenUp));
-                const std::string failure = kFailurePrefix + error;
-                queue_.Report(failure, failure + " (" + std::to_string(givenUp) +
-                                           (givenUp == 1 ? " reading is" : " readings are") +
-                                           " only in the CSV file)");
+                next += givenUp;
+                queue_.Lost(run_, givenUp, failure, failure);
             }
         }
 
         lock.lock();
-        queue_.taken = batch.size();
-        if (outcome == Outcome::Busy && !batch.empty() && !queue_.stopping)
+        queue_.taken = rows.size() - next;
+        if (outcome == Outcome::Busy && next < rows.size() && !queue_.stopping)
             queue_.PauseBeforeRetry(lock);
         else
             queue_.Notify(lock);
     }
     lock.unlock();
+    queue_.EndRun(run_, "The database still failed when the store closed", kTheDatabase, {});
     queue_.changed.notify_all();
     db_.reset();
 }
@@ -134,15 +135,19 @@ void ReadingWriter::OpenIfNeeded() {
     }
 }
 
-ReadingWriter::Outcome ReadingWriter::Write(const std::vector<Waiting>& rows, std::string& error) {
+ReadingWriter::Outcome ReadingWriter::Write(const Rows& rows, size_t first, size_t count,
+                                            std::string& error) {
     try {
         OpenIfNeeded();
         Database& connection = db_->Connection();
-        const bool together = rows.size() > 1;
+        const bool together = count > 1;
         if (together) connection.Execute("BEGIN IMMEDIATE");
         try {
-            for (const Waiting& w : rows)
-                db_->Insert(w.reading.table, w.reading.recordTime, w.reading.serialNo, w.reading.values);
+            ReadingRowTexts texts;
+            for (size_t row = first; row < first + count; ++row) {
+                for (size_t part = 0; part < texts.size(); ++part) texts[part] = rows.Part(row, part);
+                db_->Insert(rows.Table(row), texts);
+            }
             if (together) connection.Execute("COMMIT");
         } catch (const EDatabaseError&) {
             if (together) RollBack(connection);

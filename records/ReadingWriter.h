@@ -4,9 +4,10 @@
 // the order they came, and a database locked by another program is tried
 // again until the lock frees. A row that cannot be written within a bounded
 // time, or that the database refuses, is given up and reported; its reading
-// stays in the CSV file. The thread touches only its own connection and the
-// locked queue; what it has to tell is collected by TakeReport, and
-// `reported` (called on the writer's thread) says when there is something.
+// stays in the CSV file. How many rows a run of failures cost is logged when
+// it ends: at the first row written again, or when the writer stops. The thread touches only its own
+// connection and the locked queue; what it has to tell is collected by TakeReport, and `reported` (called on
+// the writer's thread) says when there is something.
 
 #include <chrono>
 #include <functional>
@@ -21,13 +22,6 @@
 
 namespace tarvel {
 
-struct QueuedReading {
-    ReadingTable table = ReadingTable::NoModule;
-    std::string recordTime;  // "yyyy-mm-dd hh:nn:ss", when the reading came
-    std::string serialNo;
-    ReadingValues values;
-};
-
 class ReadingWriter {
 public:
     using Clock = std::chrono::steady_clock;
@@ -40,7 +34,9 @@ public:
     ReadingWriter(const ReadingWriter&) = delete;
     ReadingWriter& operator=(const ReadingWriter&) = delete;
 
-    void Queue(QueuedReading reading);
+    // Copies the row's texts into the queue: the time ("yyyy-mm-dd
+    // hh:nn:ss", when the reading came), the serial number, the values.
+    void Queue(ReadingTable table, const ReadingRowTexts& texts);
     // Waits until every queued row is written or given up, at most `timeout`;
     // true when nothing is left.
     bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
@@ -53,25 +49,23 @@ public:
     void Stop();
 
 private:
-    struct Waiting {
-        QueuedReading reading;
-        Clock::time_point queued;
-    };
+    using Rows = TextChunk<std::tuple_size_v<ReadingRowTexts>>;
     enum class Outcome { Written, Busy, Failed };
 
     void Run();
-    // Writes the rows in one transaction; `error` says why not.
-    Outcome Write(const std::vector<Waiting>& rows, std::string& error);
+    // Writes the rows `first` to `first + count` in one transaction; `error`
+    // says why not.
+    Outcome Write(const Rows& rows, size_t first, size_t count, std::string& error);
     void OpenIfNeeded();
 
     const std::string path_;
     const std::chrono::milliseconds giveUpAfter_;
-    WriterQueue<Waiting> queue_;
+    WriterQueue<QueuedTexts<std::tuple_size_v<ReadingRowTexts>>> queue_;
 
     // The writer thread's own.
     std::unique_ptr<ReadingDatabase> db_;
     std::string damage_;
-    std::string lastError_;
+    LossRun run_;
     std::thread thread_;
 };
 

@@ -58,6 +58,12 @@ void Statement::BindTextView(int index, std::string_view text) {
     Check(sqlite3_bind_text(stmt_, index, text.data(), CheckedLength(text), SQLITE_STATIC), "bind");
 }
 
+void Statement::BindTextViews(int first, std::span<const std::string_view> texts) {
+    int index = first;
+    for (const std::string_view text : texts)
+        Check(sqlite3_bind_text(stmt_, index++, text.data(), CheckedLength(text), SQLITE_STATIC), "bind");
+}
+
 void Statement::ClearBindings() { sqlite3_clear_bindings(stmt_); }
 
 void Statement::BindInt64(int index, int64_t value) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ public:
     // Binds the text without copying it: it must stay as it is until the
     // statement has run and its bindings are cleared.
     void BindTextView(int index, std::string_view text);
+    // BindTextView for each text, to the parameters from `first` on, in
+    // one call.
+    void BindTextViews(int first, std::span<const std::string_view> texts);
     void ClearBindings();
     void BindInt64(int index, int64_t value);
     void BindNull(int index);

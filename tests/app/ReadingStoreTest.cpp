@@ -119,6 +119,28 @@ TEST_F(ReadingStoreOfTheWindow, AFailedInsertIsReportedOnceAndKeepsTheCsvLine) {
     EXPECT_EQ(logged, 1) << form_->RE_Info->Lines()->Text();
 }
 
+// A CSV file that cannot be made costs its lines while that lasts; the
+// first line written again is told on the info line in the success colour,
+// and the log counts the lines lost.
+TEST_F(ReadingStoreOfTheWindow, AFileWrittenAgainIsToldWithTheReadingsItLost) {
+    std::filesystem::create_directory(DataFile("NoModule.csv"));  // a folder in the file's place
+    for (int i = 0; i < 3; ++i) Show();
+    DrainReadings();
+    EXPECT_EQ(form_->L_Info->Caption(), "    Fail to build record file!");
+    EXPECT_EQ(form_->L_Info->Color(), 0x6A6AFFu);
+
+    std::filesystem::remove(DataFile("NoModule.csv"));
+    Show();
+    DrainReadings();
+    EXPECT_EQ(form_->L_Info->Caption(), "    The readings are written to NoModule.csv again");
+    EXPECT_EQ(form_->L_Info->Color(), 0x80D98Du);
+    const String log = form_->RE_Info->Lines()->Text();
+    EXPECT_NE(log.find("The readings are written to NoModule.csv again (3 readings are not in the CSV file)"),
+              String::npos)
+        << log;
+    EXPECT_EQ(Lines(ReadFileText(DataFile("NoModule.csv"))).size(), 2u);
+}
+
 TEST_F(ReadingStoreOfTheWindow, WithoutTheFolderTheReadingIsStillShown) {
     std::filesystem::remove_all(folder_.Path() / "DataAccess");
     const size_t boxes = ui_.Boxes().size();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string_view>
 #include <thread>
 
@@ -39,15 +40,19 @@ StoreReport Drained(ReadingStore& store) {
     return store.TakeReport();
 }
 
+StoreReport Joined(StoreReport a, const StoreReport& b) {
+    a.failures.insert(a.failures.end(), b.failures.begin(), b.failures.end());
+    a.logLines.insert(a.logLines.end(), b.logLines.begin(), b.logLines.end());
+    a.recovered.insert(a.recovered.end(), b.recovered.begin(), b.recovered.end());
+    return a;
+}
+
 // All that storing one reading told: the store's answer and the writer's
 // news once it is done. A writer quick to fail has its news in the answer.
 StoreReport StoredAndDrained(ReadingStore& store, ReadingTable table, std::string_view time,
                              std::string_view serialNo = "") {
     StoreReport report = store.Store(table, time, serialNo, Values());
-    StoreReport told = Drained(store);
-    report.failures.insert(report.failures.end(), told.failures.begin(), told.failures.end());
-    report.logLines.insert(report.logLines.end(), told.logLines.begin(), told.logLines.end());
-    return report;
+    return Joined(std::move(report), Drained(store));
 }
 
 size_t RowsOf(const std::string& path, ReadingTable table) {
@@ -113,7 +118,8 @@ TEST(ReadingStore, ALockedDatabaseWritesTheQueuedRowsInOrderWhenItFrees) {
 }
 
 // A row that waits longer than the bound is given up and said to be so, on
-// the info line and in the log; its line stays in the CSV file.
+// the info line and in the log; its line stays in the CSV file. The next row
+// written ends the run, and the log counts what it lost.
 TEST(ReadingStore, ARowThatWaitsTooLongIsReportedAndStaysInTheCsv) {
     testing::TempFolder folder;
     ReadingStore store(folder.Path().string(), std::chrono::milliseconds(300));
@@ -126,12 +132,14 @@ TEST(ReadingStore, ARowThatWaitsTooLongIsReportedAndStaysInTheCsv) {
     EXPECT_EQ(told.failures[0].rfind("Fail to store the reading in the database: ", 0), 0u)
         << told.failures[0];
     EXPECT_NE(told.failures[0].find("database is locked"), std::string::npos) << told.failures[0];
-    ASSERT_EQ(told.logLines.size(), 1u);
-    EXPECT_NE(told.logLines[0].find("1 reading is only in the CSV file"), std::string::npos)
-        << told.logLines[0];
+    EXPECT_EQ(told.logLines, told.failures);
     other.Execute("COMMIT");
 
-    EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t2").failures.empty());
+    const StoreReport again = StoredAndDrained(store, ReadingTable::NoModule, "t2");
+    EXPECT_TRUE(again.failures.empty());
+    EXPECT_EQ(again.logLines, std::vector<std::string>{"The readings are stored in the database again "
+                                                       "(1 reading is not in the database)"});
+    EXPECT_EQ(again.recovered, std::vector<std::string>{"The readings are stored in the database again"});
     EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 2u);
     EXPECT_NE(ReadFileText(folder.File("NoModule.csv")).find("\r\nt1,"), std::string::npos);
 }
@@ -200,6 +208,7 @@ TEST(ReadingStore, AFileThatIsNoDatabaseIsReported) {
 StoreReport Sorted(StoreReport report) {
     std::sort(report.failures.begin(), report.failures.end());
     std::sort(report.logLines.begin(), report.logLines.end());
+    std::sort(report.recovered.begin(), report.recovered.end());
     return report;
 }
 
@@ -212,13 +221,18 @@ TEST(ReadingStore, MissingFolderReportsBothFailures) {
     EXPECT_NE(told.failures[1].find("unable to open database file"), std::string::npos) << told.failures[1];
     ASSERT_EQ(told.logLines.size(), 2u);
     EXPECT_EQ(told.logLines[0].rfind("Fail to build record file! NoModule.csv: ", 0), 0u) << told.logLines[0];
-    EXPECT_NE(told.logLines[0].find("1 reading is not in the CSV file"), std::string::npos)
-        << told.logLines[0];
     EXPECT_EQ(told.logLines[1], told.failures[1]);
 
     const StoreReport again = Sorted(StoredAndDrained(store, ReadingTable::NoModule, "t"));
     EXPECT_EQ(again.failures, told.failures);
     EXPECT_TRUE(again.logLines.empty());
+
+    // What both lost is counted when the store closes.
+    store.Close(kDrain);
+    EXPECT_EQ(Sorted(store.TakeReport()).logLines,
+              (std::vector<std::string>{
+                  "NoModule.csv still failed when the store closed (2 readings are not in the CSV file)",
+                  "The database still failed when the store closed (2 readings are not in the database)"}));
 }
 
 TEST(ReadingStore, UnwritableCsvStillInsertsTheRow) {
@@ -293,12 +307,11 @@ TEST(ReadingStore, LinesStillLockedOutWhenTheStoreClosesAreReported) {
     store.Close(std::chrono::milliseconds(300));
     const StoreReport told = store.TakeReport();
     EXPECT_EQ(told.failures, std::vector<std::string>{"Fail to write record file!"});
-    ASSERT_EQ(told.logLines.size(), 1u);
-    EXPECT_NE(told.logLines[0].find("NoModule.csv: the file was still locked by another program"),
-              std::string::npos)
-        << told.logLines[0];
-    EXPECT_NE(told.logLines[0].find("2 readings are not in the CSV file"), std::string::npos)
-        << told.logLines[0];
+    EXPECT_EQ(told.logLines,
+              (std::vector<std::string>{
+                  "Fail to write record file! NoModule.csv: the file was still locked by another program "
+                  "when the tool closed",
+                  "NoModule.csv still failed when the store closed (2 readings are not in the CSV file)"}));
     EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 2u);
 
     EXPECT_TRUE(lock.Release());
@@ -335,6 +348,118 @@ TEST_F(ReadingStoreOnAFullDisk, ALineThatDoesNotFitLeavesNoHalfLine) {
     Free();
     EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t2").failures.empty());
     EXPECT_EQ(ReadFileText(path), before + "t2," + kLineValues);
+}
+
+// What the log says each store lost: the sum of the counts of the lines
+// that end its runs, and how many such lines there are.
+struct LostReadings {
+    size_t csv = 0, database = 0;
+    int csvRuns = 0, databaseRuns = 0;
+};
+
+LostReadings LostIn(const std::vector<std::string>& logLines) {
+    static const std::regex count(R"(\((\d+) readings? (?:is|are) not in (the database|the CSV file)\)$)");
+    LostReadings lost;
+    for (const std::string& line : logLines) {
+        std::smatch match;
+        if (!std::regex_search(line, match, count)) continue;
+        const size_t n = std::stoul(match[1]);
+        if (match[2] == "the database") {
+            lost.database += n;
+            ++lost.databaseRuns;
+        } else {
+            lost.csv += n;
+            ++lost.csvRuns;
+        }
+    }
+    return lost;
+}
+
+// A full disk costs lines and rows while it lasts; once there is room the
+// first line and row written end the runs, the log counts exactly the
+// readings each store lacks, and the info line says both are written again.
+TEST_F(ReadingStoreOnAFullDisk, EachStoreCountsTheReadingsItLostUntilItWritesAgain) {
+    ReadingStore store(Folder());
+    ASSERT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t0").failures.empty());
+    // Up to the end of the file's last page, so no line fits in it.
+    const std::string path = File("NoModule.csv");
+    std::string before = ReadFileText(path);
+    const std::string padding = std::string(4096 - before.size() % 4096 - 2, 'x') + "\r\n";
+    std::ofstream(path, std::ios::binary | std::ios::app) << padding;
+    before += padding;
+    Fill();
+
+    constexpr size_t kReadings = 9;
+    StoreReport told;
+    for (size_t i = 1; i <= kReadings; ++i) {
+        told = Joined(told, store.Store(ReadingTable::NoModule, "t" + std::to_string(i), "", Values()));
+        // One at a time, as they come: each run is logged once however long it lasts.
+        if (i % 3 == 0) told = Joined(told, Drained(store));
+    }
+    told = Joined(told, Drained(store));
+    EXPECT_NE(std::find(told.failures.begin(), told.failures.end(), "Fail to write record file!"),
+              told.failures.end());
+    EXPECT_EQ(LostIn(told.logLines).csvRuns, 0) << "a run counted before it ended";
+    std::vector<std::string> logged = told.logLines;
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(std::adjacent_find(logged.begin(), logged.end()), logged.end()) << "an error logged twice";
+
+    Free();
+    const StoreReport again = StoredAndDrained(store, ReadingTable::NoModule, "t10");
+    EXPECT_TRUE(again.failures.empty());
+    EXPECT_EQ(ReadFileText(path), before + "t10," + kLineValues);
+    const size_t rowsStored = RowsOf(File("Data.db"), ReadingTable::NoModule) - 2;
+    const LostReadings lost = LostIn(Joined(told, again).logLines);
+    EXPECT_EQ(lost.csv, kReadings);
+    EXPECT_EQ(lost.csvRuns, 1);
+    EXPECT_EQ(lost.database, kReadings - rowsStored);
+    EXPECT_EQ(lost.databaseRuns, lost.database > 0 ? 1 : 0);
+    EXPECT_NE(std::find(again.recovered.begin(), again.recovered.end(),
+                        "The readings are written to NoModule.csv again"),
+              again.recovered.end());
+}
+
+// The folder read-only: every line and row is lost, and the log counts
+// them exactly, whether the folder is writable again before the store
+// closes or not.
+TEST_F(ReadingStoreOnAFullDisk, AReadOnlyFolderCountsEveryReadingLostInBothStores) {
+    for (const bool writableAgain : {true, false}) {
+        SCOPED_TRACE(writableAgain ? "writable again" : "closed while read-only");
+        ReadingStore store(Folder());
+        ASSERT_TRUE(StoredAndDrained(store, ReadingTable::MoreModule, "t0", "1").failures.empty());
+        // Nothing is open for writing while the folder changes.
+        store.Close(kDrain);
+        ASSERT_TRUE(store.TakeReport().logLines.empty());
+        SetReadOnly(true);
+
+        constexpr size_t kReadings = 7;
+        StoreReport told;
+        for (size_t i = 1; i <= kReadings; ++i)
+            told = Joined(told, StoredAndDrained(store, ReadingTable::MoreModule, "t", std::to_string(i)));
+        EXPECT_EQ(told.failures.size(), 2 * kReadings);
+        EXPECT_EQ(told.logLines.size(), 2u) << "each failure logged once";
+        if (writableAgain) {
+            SetReadOnly(false);
+            told = Joined(told, StoredAndDrained(store, ReadingTable::MoreModule, "t", "8"));
+            EXPECT_EQ(Sorted(told).recovered,
+                      (std::vector<std::string>{"The readings are stored in the database again",
+                                                "The readings are written to MoreModule.csv again"}));
+        }
+        store.Close(kDrain);
+        told = Joined(told, store.TakeReport());
+        const LostReadings lost = LostIn(told.logLines);
+        EXPECT_EQ(lost.csv, kReadings);
+        EXPECT_EQ(lost.database, kReadings);
+        EXPECT_EQ(lost.csvRuns, 1);
+        EXPECT_EQ(lost.databaseRuns, 1);
+        SetReadOnly(false);
+        const size_t kept = writableAgain ? 2 : 1;
+        EXPECT_EQ(RowsOf(File("Data.db"), ReadingTable::MoreModule), kept);
+        const std::string csv = ReadFileText(File("MoreModule.csv"));
+        EXPECT_EQ(static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')), 1 + kept);
+        std::filesystem::remove(File("Data.db"));
+        std::filesystem::remove(File("MoreModule.csv"));
+    }
 }
 
 // Garbage over a page of a closed database is found when it opens again:

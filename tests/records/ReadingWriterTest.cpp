@@ -15,13 +15,14 @@
 namespace tarvel {
 namespace {
 
-QueuedReading Reading(int n) {
-    QueuedReading reading;
-    reading.table = ReadingTable::MoreModule;
-    reading.recordTime = "2024-03-01 10:00:00";
-    reading.serialNo = std::to_string(n);
-    reading.values.fill("1");
-    return reading;
+// Queues row `n` of MoreModule, its serial number `n`.
+void QueueRow(ReadingWriter& writer, int n) {
+    const std::string serial = std::to_string(n);
+    ReadingRowTexts texts;
+    texts.fill("1");
+    texts[0] = "2024-03-01 10:00:00";
+    texts[1] = serial;
+    writer.Queue(ReadingTable::MoreModule, texts);
 }
 
 std::vector<std::string> StoredSerials(const std::string& path) {
@@ -51,7 +52,7 @@ TEST(ReadingWriter, RowsQueuedWhileTheLockIsHeldElsewhereAreWrittenOnceInOrder) 
             released = true;
         });
         for (int n = 0; n < kRows; ++n) {
-            writer.Queue(Reading(n));
+            QueueRow(writer, n);
             expected.push_back(std::to_string(n));
             if (n % 50 == 0) {
                 EXPECT_TRUE(writer.TakeReport().Empty());
@@ -70,7 +71,7 @@ TEST(ReadingWriter, RowsQueuedWhileTheLockIsHeldElsewhereAreWrittenOnceInOrder) 
 }
 
 // A lock held past the bound: every row is given up and counted in the
-// log, none waits longer than the bound.
+// log when the writer stops, none waits longer than the bound.
 TEST(ReadingWriter, ALockHeldPastTheBoundGivesUpTheRowsAndCountsThem) {
     testing::TempFolder folder;
     const std::string path = folder.File("Data.db");
@@ -83,22 +84,20 @@ TEST(ReadingWriter, ALockHeldPastTheBoundGivesUpTheRowsAndCountsThem) {
     {
         ReadingWriter writer(
             path, [&] { ++told; }, std::chrono::milliseconds(500));
-        for (int n = 0; n < 5; ++n) writer.Queue(Reading(n));
+        for (int n = 0; n < 5; ++n) QueueRow(writer, n);
         EXPECT_FALSE(writer.Drain(std::chrono::milliseconds(100)));
         EXPECT_TRUE(writer.Drain(std::chrono::seconds(20)));
+        writer.Stop();
         report = writer.TakeReport();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     other.Execute("COMMIT");
     EXPECT_GE(told, 1);
     ASSERT_FALSE(report.failures.empty());
-    size_t givenUp = 0;
-    for (const std::string& line : report.logLines) {
-        const size_t at = line.rfind('(');
-        ASSERT_NE(at, std::string::npos) << line;
-        givenUp += std::stoul(line.substr(at + 1));
-    }
-    EXPECT_EQ(givenUp, 5u);
+    ASSERT_EQ(report.logLines.size(), 2u);
+    EXPECT_EQ(report.logLines[0], report.failures[0]);
+    EXPECT_EQ(report.logLines[1],
+              "The database still failed when the store closed (5 readings are not in the database)");
     EXPECT_TRUE(StoredSerials(path).empty());
 }
 

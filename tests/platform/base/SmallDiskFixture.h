@@ -57,6 +57,14 @@ protected:
     }
     void Free() { std::filesystem::remove(File(kBallast)); }
 
+    // Mounts the file system again read-only, or writable. Going read-only
+    // needs every file on it closed for writing.
+    void SetReadOnly(bool readOnly) {
+        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0UL);
+        ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", flags, ("size=" + size_).c_str()), 0)
+            << std::strerror(errno);
+    }
+
     // The names in the folder other than the ballast.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
