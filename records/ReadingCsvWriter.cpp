@@ -13,6 +13,9 @@ namespace {
 constexpr size_t kBatchBytes = 64 * 1024;
 
 const std::string kWriteFailure = "Fail to write record file!";
+const std::string kNoCsvThread =
+    "No thread can be started to write the CSV files: the readings wait and are written at the latest "
+    "when the tool closes";
 
 std::string ReadingsText(size_t lines) {
     return std::to_string(lines) + (lines == 1 ? " reading is" : " readings are") + " not in the CSV file";
@@ -41,7 +44,7 @@ std::string ReadingCsvLine(ReadingTable table, std::string_view timeText, std::s
 
 ReadingCsvWriter::ReadingCsvWriter(std::string folder, std::function<void()> reported)
     : folder_(std::move(folder)), queue_(std::move(reported)) {
-    thread_ = std::thread([this] { Run(); });
+    StartWriterThread();
 }
 
 ReadingCsvWriter::~ReadingCsvWriter() {
@@ -49,7 +52,19 @@ ReadingCsvWriter::~ReadingCsvWriter() {
     Stop();
 }
 
-void ReadingCsvWriter::Stop() { queue_.Stop(thread_); }
+bool ReadingCsvWriter::StartWriterThread() {
+    return queue_.Start(
+        thread_, [this] { Run(); }, kNoCsvThread);
+}
+
+bool ReadingCsvWriter::Drain(std::chrono::milliseconds timeout) {
+    return queue_.Drain(
+        thread_, [this] { Run(); }, kNoCsvThread, timeout);
+}
+
+void ReadingCsvWriter::Stop() {
+    queue_.Stop(thread_, [this] { Run(); });
+}
 
 void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
     bool told = false;
@@ -70,6 +85,7 @@ void ReadingCsvWriter::Queue(ReadingTable table, std::string line) {
     }
     if (told && queue_.reported) queue_.reported();
     queue_.changed.notify_all();
+    StartWriterThread();
 }
 
 void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::string& failure,

@@ -8,6 +8,9 @@ namespace tarvel {
 namespace {
 
 const std::string kFailurePrefix = "Fail to store the reading in the database: ";
+const std::string kNoDatabaseThread =
+    "No thread can be started to write the database: the readings wait and are written at the latest "
+    "when the tool closes";
 
 // Rows written in one transaction at most: a backlog after a lock is
 // written quickly without holding the lock for long.
@@ -29,7 +32,7 @@ void RollBack(Database& db) {
 ReadingWriter::ReadingWriter(std::string path, std::function<void()> reported,
                              std::chrono::milliseconds giveUpAfter)
     : path_(std::move(path)), giveUpAfter_(giveUpAfter), queue_(std::move(reported)) {
-    thread_ = std::thread([this] { Run(); });
+    StartWriterThread();
 }
 
 ReadingWriter::~ReadingWriter() {
@@ -37,7 +40,19 @@ ReadingWriter::~ReadingWriter() {
     Stop();
 }
 
-void ReadingWriter::Stop() { queue_.Stop(thread_); }
+bool ReadingWriter::StartWriterThread() {
+    return queue_.Start(
+        thread_, [this] { Run(); }, kNoDatabaseThread);
+}
+
+bool ReadingWriter::Drain(std::chrono::milliseconds timeout) {
+    return queue_.Drain(
+        thread_, [this] { Run(); }, kNoDatabaseThread, timeout);
+}
+
+void ReadingWriter::Stop() {
+    queue_.Stop(thread_, [this] { Run(); });
+}
 
 void ReadingWriter::Queue(QueuedReading reading) {
     {
@@ -45,6 +60,7 @@ void ReadingWriter::Queue(QueuedReading reading) {
         queue_.items.push_back({std::move(reading), Clock::now()});
     }
     queue_.changed.notify_all();
+    StartWriterThread();
 }
 
 void ReadingWriter::Run() {
