@@ -5,10 +5,10 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/base/Ticks.h"
 #include "platform/serial/StopEvent.h"
 
@@ -274,16 +274,11 @@ void TComm::StartComm() {
     session->ignoreNull = settings_.ignoreNullChar;
 
     if (!session->stop.Valid()) throw ECommsError("Unable to create event");
-    try {
-        session->reader = std::thread([s = session.get()] { s->ReadLoop(); });
-    } catch (const std::system_error&) {
+    if (!StartThread(session->reader, [s = session.get()] { s->ReadLoop(); }))
         throw ECommsError("Unable to create read thread");
-    }
-    try {
-        session->writer = std::thread([s = session.get()] { s->WriteLoop(); });
-    } catch (const std::system_error&) {
-        throw ECommsError("Unable to create write thread");  // the session's end stops the reader
-    }
+    // Failing, the session's end stops the reader and closes the port.
+    if (!StartThread(session->writer, [s = session.get()] { s->WriteLoop(); }))
+        throw ECommsError("Unable to create write thread");
     session_ = std::move(session);
 }
 

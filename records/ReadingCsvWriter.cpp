@@ -14,6 +14,9 @@ constexpr size_t kBatchBytes = 64 * 1024;
 
 const std::string kWriteFailure = "Fail to write record file!";
 const std::string kTheCsvFile = "the CSV file";
+const std::string kNoCsvThread =
+    "No thread can be started to write the CSV files: the readings wait and are written at the latest "
+    "when the tool closes";
 
 }  // namespace
 
@@ -38,7 +41,7 @@ std::string ReadingCsvLine(ReadingTable table, std::string_view timeText, std::s
 
 ReadingCsvWriter::ReadingCsvWriter(std::string folder, std::function<void()> reported)
     : folder_(std::move(folder)), queue_(std::move(reported)) {
-    thread_ = std::thread([this] { Run(); });
+    StartWriterThread();
 }
 
 ReadingCsvWriter::~ReadingCsvWriter() {
@@ -46,7 +49,19 @@ ReadingCsvWriter::~ReadingCsvWriter() {
     Stop();
 }
 
-void ReadingCsvWriter::Stop() { queue_.Stop(thread_); }
+bool ReadingCsvWriter::StartWriterThread() {
+    return queue_.Start(
+        thread_, [this] { Run(); }, kNoCsvThread);
+}
+
+bool ReadingCsvWriter::Drain(std::chrono::milliseconds timeout) {
+    return queue_.Drain(
+        thread_, [this] { Run(); }, kNoCsvThread, timeout);
+}
+
+void ReadingCsvWriter::Stop() {
+    queue_.Stop(thread_, [this] { Run(); });
+}
 
 void ReadingCsvWriter::Queue(ReadingTable table, std::string_view line) {
     bool told = false, wake = false;
@@ -66,6 +81,7 @@ void ReadingCsvWriter::Queue(ReadingTable table, std::string_view line) {
     if (told && queue_.reported) queue_.reported();
     // A writer at work takes the line with the others when it looks again.
     if (wake) queue_.changed.notify_all();
+    StartWriterThread();
 }
 
 void ReadingCsvWriter::GiveUp(ReadingTable table, size_t lines, const std::string& failure,

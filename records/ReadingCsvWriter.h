@@ -49,19 +49,22 @@ public:
 
     void Queue(ReadingTable table, std::string_view line);
     // Waits until every queued line is written or given up, at most
-    // `timeout`; true when nothing is left.
-    bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
+    // `timeout`; true when nothing is left. Without a thread it does not wait.
+    bool Drain(std::chrono::milliseconds timeout);
     size_t Pending() const { return queue_.Pending(); }
     // What happened since the last call.
     WriterReport TakeReport() { return queue_.TakeReport(); }
     // Gives up (and reports) what is left after one more try, and ends the
-    // thread; lines queued afterwards are never written.
+    // thread; lines queued afterwards are never written. A writer the system
+    // gave no thread writes its lines here.
     void Stop();
 
 private:
     using Lines = TextChunk<1>;
     enum class Outcome { Written, Locked, Failed };
 
+    // Until the system gives it, the lines wait and each Queue asks again.
+    bool StartWriterThread();
     void Run();
     // Appends the lines of one table together; `failure` and `error` say why not.
     Outcome Append(ReadingTable table, std::string_view text, std::string& failure, std::string& error);

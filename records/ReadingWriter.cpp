@@ -10,6 +10,9 @@ namespace {
 const std::string kFailurePrefix = "Fail to store the reading in the database: ";
 const std::string kStoredAgain = "The readings are stored in the database again";
 const std::string kTheDatabase = "the database";
+const std::string kNoDatabaseThread =
+    "No thread can be started to write the database: the readings wait and are written at the latest "
+    "when the tool closes";
 
 // Rows written in one transaction at most: a backlog after a lock is
 // written quickly without holding the lock for long.
@@ -31,7 +34,7 @@ void RollBack(Database& db) {
 ReadingWriter::ReadingWriter(std::string path, std::function<void()> reported,
                              std::chrono::milliseconds giveUpAfter)
     : path_(std::move(path)), giveUpAfter_(giveUpAfter), queue_(std::move(reported)) {
-    thread_ = std::thread([this] { Run(); });
+    StartWriterThread();
 }
 
 ReadingWriter::~ReadingWriter() {
@@ -39,7 +42,19 @@ ReadingWriter::~ReadingWriter() {
     Stop();
 }
 
-void ReadingWriter::Stop() { queue_.Stop(thread_); }
+bool ReadingWriter::StartWriterThread() {
+    return queue_.Start(
+        thread_, [this] { Run(); }, kNoDatabaseThread);
+}
+
+bool ReadingWriter::Drain(std::chrono::milliseconds timeout) {
+    return queue_.Drain(
+        thread_, [this] { Run(); }, kNoDatabaseThread, timeout);
+}
+
+void ReadingWriter::Stop() {
+    queue_.Stop(thread_, [this] { Run(); });
+}
 
 void ReadingWriter::Queue(ReadingTable table, const ReadingRowTexts& texts) {
     bool wake = false;
@@ -50,6 +65,7 @@ void ReadingWriter::Queue(ReadingTable table, const ReadingRowTexts& texts) {
     }
     // A writer at work takes the row with the others when it looks again.
     if (wake) queue_.changed.notify_all();
+    StartWriterThread();
 }
 
 void ReadingWriter::Run() {

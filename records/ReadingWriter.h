@@ -38,20 +38,23 @@ public:
     // hh:nn:ss", when the reading came), the serial number, the values.
     void Queue(ReadingTable table, const ReadingRowTexts& texts);
     // Waits until every queued row is written or given up, at most `timeout`;
-    // true when nothing is left.
-    bool Drain(std::chrono::milliseconds timeout) { return queue_.Drain(timeout); }
+    // true when nothing is left. Without a thread it does not wait.
+    bool Drain(std::chrono::milliseconds timeout);
     // Rows queued and not yet written or given up.
     size_t Pending() const { return queue_.Pending(); }
     // What happened since the last call.
     WriterReport TakeReport() { return queue_.TakeReport(); }
     // Gives up (and reports) what is left after one more try, and ends the
-    // thread; rows queued afterwards are never written.
+    // thread; rows queued afterwards are never written. A writer the system
+    // gave no thread writes its rows here.
     void Stop();
 
 private:
     using Rows = TextChunk<std::tuple_size_v<ReadingRowTexts>>;
     enum class Outcome { Written, Busy, Failed };
 
+    // Until the system gives it, the rows wait and each Queue asks again.
+    bool StartWriterThread();
     void Run();
     // Writes the rows `first` to `first + count` in one transaction; `error`
     // says why not.

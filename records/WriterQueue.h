@@ -2,7 +2,8 @@
 // What a writer thread of the readings (database rows, CSV lines) shares
 // with the window's thread: the queue, the items the thread has taken and
 // not yet written or given up, the request to stop, and the news for the
-// info line and the log. Every member is guarded by `mutex`.
+// info line and the log. Every member is guarded by `mutex`, except what
+// only the window's thread touches.
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ThreadStart.h"
 #include "records/ReadingDatabase.h"
 
 namespace tarvel {
@@ -190,6 +192,7 @@ struct WriterQueue {
     // `report` holds something; set with `mutex` held.
     std::atomic<bool> news{false};
     const std::function<void()> reported;
+    bool refusalTold = false;  // the window's thread's own
 
     // Waits until every item is written or given up, at most `timeout`;
     // true when nothing is left.
@@ -256,14 +259,43 @@ struct WriterQueue {
         if (reported) reported();
     }
 
-    void Stop(std::thread& thread) {
-        if (!thread.joinable()) return;
+    // Starts the writer's thread unless it runs. While the system gives none
+    // the items wait here, and the first refusal of a run is told with
+    // `refusal`. None is started once stopped. From the window's thread.
+    bool Start(std::thread& thread, const std::function<void()>& run, const std::string& refusal) {
+        if (thread.joinable()) return true;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
+            if (stopping) return false;
+        }
+        if (StartThread(thread, run)) {
+            refusalTold = false;
+            return true;
+        }
+        if (!std::exchange(refusalTold, true)) Report(refusal, refusal);
+        return false;
+    }
+
+    // Drain, but a writer that never got its thread has nobody to wait for.
+    bool Drain(std::thread& thread, const std::function<void()>& run, const std::string& refusal,
+               std::chrono::milliseconds timeout) {
+        return Start(thread, run, refusal) ? Drain(timeout) : Pending() == 0;
+    }
+
+    // Ends the thread after its last try. A writer that never got one
+    // writes what waits on this thread instead: nothing it was given is
+    // dropped unwritten.
+    void Stop(std::thread& thread, const std::function<void()>& run) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            first = !std::exchange(stopping, true);
         }
         changed.notify_all();
-        thread.join();
+        if (thread.joinable())
+            thread.join();
+        else if (first)
+            run();
     }
 
     // From the writer's thread holding `lock`: waits until `hasWork` or a

@@ -82,6 +82,20 @@ TDialogService* SetDialogService(TDialogService* service) {
     return previous;
 }
 
+TSize BoxTextSize(TFont* font, const String& text, int maxWidth, int maxHeight) {
+    TSize size = MeasureText(font, text, std::max(maxWidth, 1), false, true);
+    if (size.cy > maxHeight) {
+        const int line = MeasureText(font, "Wg", 0, false).cy;
+        size.cy = std::max(line, maxHeight / std::max(line, 1) * line);
+    }
+    return size;
+}
+
+TRect BoxScreenArea() {
+    // Without a screen, room enough for any box.
+    return Screen ? Screen->WorkAreaRect() : TRect{0, 0, 1 << 20, 1 << 20};
+}
+
 int CloseAnswer(TMsgDlgButtons buttons) {
     if (buttons.Contains(mbCancel)) return mrCancel;
     if (buttons.Contains(mbNo)) return mrNo;
@@ -104,13 +118,21 @@ TForm* CreateMessageDialog(const TBoxRequest& request) {
         icon->SetBounds(kMargin, kMargin, kIconSize, kIconSize);
         textLeft += kIconSize + kMargin;
     }
-    TSize text = MeasureText(form->Font(), request.text, kMaxTextWidth, false);
+    // The frame's own size: the box with its text, margins and buttons fits the screen.
+    const TRect area = BoxScreenArea();
+    const int frameWidth = form->Width() - form->ClientWidth();
+    const int frameHeight = form->Height() - form->ClientHeight();
+    const int besideText = 2 * kMargin + kButtonHeight + 12;
+    const TSize text = BoxTextSize(form->Font(), request.text,
+                                   std::min(kMaxTextWidth, area.Width() - frameWidth - textLeft - kMargin),
+                                   area.Height() - frameHeight - besideText);
     auto* label = new TLabel(form.get());
     label->SetName("Message");
     label->SetParent(form.get());
     label->SetShowAccelChar(false);
     label->SetAutoSize(false);
     label->SetWordWrap(true);
+    label->SetBreakLongWords(true);
     label->SetCaption(request.text);
     const int textTop =
         request.type != mtCustom && text.cy < kIconSize ? kMargin + (kIconSize - text.cy) / 2 : kMargin;

@@ -36,5 +36,12 @@ public:
 TForm* CreateMessageDialog(const TBoxRequest& request);
 // The answer of a box closed without a choice: Cancel, else No, else OK.
 int CloseAnswer(TMsgDlgButtons buttons);
+// The room a box's text takes in `font`: wrapped at `maxWidth`, a word wider
+// than that broken where the line is full (its label breaks long words), and
+// no taller than `maxHeight`: a longer text is cut after the last whole line
+// that fits. So a box of any text stays on the screen.
+TSize BoxTextSize(TFont* font, const String& text, int maxWidth, int maxHeight);
+// The part of the screen a box stays within.
+TRect BoxScreenArea();
 
 }  // namespace tarvel

@@ -42,12 +42,14 @@ int TextWidthOf(TFont* font, std::u16string_view text) {
     return size.cx;
 }
 
-TSize MeasureText(TFont* font, const String& text, int wrapWidth, bool prefixes) {
+TSize MeasureText(TFont* font, const String& text, int wrapWidth, bool prefixes, bool breakWords) {
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, font->Handle());
     TRect r{0, 0, std::max(0, wrapWidth), 0};
-    unsigned format =
-        DT_CALCRECT | (wrapWidth > 0 ? unsigned{DT_WORDBREAK} : 0u) | (prefixes ? 0u : unsigned{DT_NOPREFIX});
+    const unsigned wrap = wrapWidth <= 0 ? 0u
+                          : breakWords   ? unsigned{DT_WORDBREAK | DT_EDITCONTROL}
+                                         : DT_WORDBREAK;
+    unsigned format = DT_CALCRECT | wrap | (prefixes ? 0u : unsigned{DT_NOPREFIX});
     DrawTextA(dc, text.empty() ? String(" ") : text, &r, format);
     DeleteDC(dc);
     return TSize{text.empty() ? 0 : r.Width(), r.Height()};
@@ -68,7 +70,8 @@ unsigned TLabel::TextFlags() const {
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     static const unsigned kEllipsis[] = {0, DT_SINGLELINE | DT_PATH_ELLIPSIS,
                                          DT_SINGLELINE | DT_END_ELLIPSIS};
-    return kAlign[alignment_] | (wordWrap_ ? unsigned{DT_WORDBREAK} : kEllipsis[ellipsis_]) |
+    const unsigned wrap = breakLongWords_ ? unsigned{DT_WORDBREAK | DT_EDITCONTROL} : DT_WORDBREAK;
+    return kAlign[alignment_] | (wordWrap_ ? wrap : kEllipsis[ellipsis_]) |
            (showAccelChar_ ? 0u : unsigned{DT_NOPREFIX}) | DT_EXPANDTABS;
 }
 
@@ -77,7 +80,8 @@ void TLabel::Paint() {
     TRect r = ClientRect();
     if (!transparent_) FillColor(dc, r, Color());
     if (layout_ != tlTop) {
-        const int textHeight = MeasureText(Font(), Caption(), wordWrap_ ? r.Width() : 0, showAccelChar_).cy;
+        const int textHeight =
+            MeasureText(Font(), Caption(), wordWrap_ ? r.Width() : 0, showAccelChar_, breakLongWords_).cy;
         const int room = std::max(0, r.Height() - textHeight);
         r.top += layout_ == tlCenter ? room / 2 : room;
     }
@@ -93,7 +97,7 @@ bool TLabel::CanAutoSize(int& newWidth, int& newHeight) {
     // An empty caption still measures a blank, so the label never shrinks
     // to nothing and a word-wrapped one keeps a width to wrap in.
     const String text = Caption().empty() ? String(" ") : Caption();
-    TSize s = MeasureText(Font(), text, wordWrap_ ? newWidth : 0, showAccelChar_);
+    TSize s = MeasureText(Font(), text, wordWrap_ ? newWidth : 0, showAccelChar_, breakLongWords_);
     if (!wordWrap_) newWidth = s.cx;
     newHeight = std::max(s.cy, MeasureText(Font(), "Wg", 0, false).cy);
     return true;
@@ -111,6 +115,12 @@ void TLabel::SetEllipsisPosition(TEllipsisPosition e) {
 
 void TLabel::SetWordWrap(bool v) {
     wordWrap_ = v;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetBreakLongWords(bool v) {
+    breakLongWords_ = v;
     AdjustSize();
     Invalidate();
 }

@@ -19,7 +19,9 @@ enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
 
 // The text extent of `text` in `font` (DrawText rules: "&" prefixes, and
 // line breaks at `wrapWidth` when it is positive).
-TSize MeasureText(TFont* font, const String& text, int wrapWidth, bool prefixes);
+// `breakWords`: a word longer than `wrapWidth` is broken where the line is
+// full instead of standing out of it.
+TSize MeasureText(TFont* font, const String& text, int wrapWidth, bool prefixes, bool breakWords = false);
 
 class TLabel : public TGraphicControl {
     TARVEL_CLASS(TLabel, TGraphicControl)
@@ -31,6 +33,10 @@ public:
     void SetAlignment(TAlignment a);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
+    // While the caption wraps, a word wider than the label is broken where
+    // the line is full.
+    bool BreakLongWords() const { return breakLongWords_; }
+    void SetBreakLongWords(bool v);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v);
     bool ShowAccelChar() const { return showAccelChar_; }
@@ -57,6 +63,7 @@ private:
 
     TAlignment alignment_ = taLeftJustify;
     bool wordWrap_ = false;
+    bool breakLongWords_ = false;
     bool transparent_ = false;
     bool showAccelChar_ = true;
     TTextLayout layout_ = tlTop;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/winsys/GuiTasks.h"
 
 namespace tarvel {
@@ -100,7 +101,10 @@ TThread::~TThread() {
 void TThread::Start() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (started_.exchange(true)) throw EThread("Cannot call Start on a running or finished thread");
-    thread_ = std::thread([this] { Run(); });
+    if (!StartThread(thread_, [this] { Run(); })) {
+        started_ = false;
+        throw EThread("Cannot start a thread: the system has no thread left to give");
+    }
 }
 
 void TThread::Run() {

@@ -34,7 +34,8 @@ public:
     // itself freeing itself.
     ~TThread() override;
 
-    // Starts Execute; EThread when it ran already.
+    // Starts Execute; EThread when it ran already or the system gives no
+    // thread (it may be started again later).
     void Start();
     // Asks Execute to stop: it reads Terminated() and returns.
     void Terminate() { terminated_ = true; }

@@ -590,6 +590,8 @@ enum DrawTextFormat : unsigned {
     DT_RTLREADING = 0x20000,
     DT_HIDEPREFIX = 0x100000,
 };
+// DT_WORDBREAK keeps a word longer than the line whole on a line of its own;
+// with DT_EDITCONTROL too, such a word is broken where the line is full.
 // Returns the height of the text (with DT_VCENTER or DT_BOTTOM: the offset
 // from rect.top to the bottom of the text), 0 on failure. DT_CALCRECT draws
 // nothing and sets rect.right/bottom to the extent that drawing would cover.

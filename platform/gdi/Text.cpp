@@ -180,8 +180,10 @@ std::vector<TextLine> SplitParagraphs(const TextLine& text, bool singleLine) {
 }
 
 // Greedy word wrapping at `width`. A word that does not fit alone stays
-// whole on its own line, as the system did; spaces at a break vanish.
-void WrapParagraph(FontInstance& font, const TextLine& para, int64_t width, int tabWidth,
+// whole on its own line, as the system did, unless `breakWords`: then it is
+// broken where the line is full, as an edit control does. Spaces at a break
+// vanish.
+void WrapParagraph(FontInstance& font, const TextLine& para, int64_t width, int tabWidth, bool breakWords,
                    std::vector<TextLine>& lines) {
     const std::u32string_view s = para.text;
     size_t pos = 0;
@@ -199,6 +201,8 @@ void WrapParagraph(FontInstance& font, const TextLine& para, int64_t width, int 
             if (x + advance > width && i > pos && !IsSpace(s[i])) {
                 if (lastBreak > pos) {
                     end = lastBreak;
+                } else if (breakWords) {
+                    end = i;
                 } else {
                     end = i;
                     while (end < s.size() && !BreakBefore(s, end)) ++end;
@@ -259,7 +263,7 @@ int DrawTextImpl(HDC dc, std::u32string_view text, TRect* rect, unsigned format)
     std::vector<TextLine> lines;
     for (const TextLine& para : SplitParagraphs(ResolvePrefixes(text, format), singleLine)) {
         if ((format & DT_WORDBREAK) && !singleLine)
-            WrapParagraph(font, para, width, tabWidth, lines);
+            WrapParagraph(font, para, width, tabWidth, format & DT_EDITCONTROL, lines);
         else
             lines.push_back(para);
     }

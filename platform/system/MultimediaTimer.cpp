@@ -6,8 +6,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "platform/base/ThreadStart.h"
 
 namespace tarvel {
 
@@ -63,7 +64,6 @@ struct Timer : std::enable_shared_from_this<Timer> {
 std::mutex gTimersMutex;
 std::map<uint32_t, std::shared_ptr<Timer>> gTimers;
 uint32_t gNextId = 1;
-std::atomic<bool> gThreadsRefused{false};
 
 }  // namespace
 
@@ -74,13 +74,7 @@ uint32_t TimeSetEvent(uint32_t periodMs, TimerProc proc, PostToGui post) {
     timer->proc = std::move(proc);
     timer->post = std::move(post);
     std::lock_guard<std::mutex> lock(gTimersMutex);
-    try {
-        if (gThreadsRefused)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        timer->thread = std::thread([timer] { timer->Run(); });
-    } catch (const std::system_error&) {
-        return 0;
-    }
+    if (!StartThread(timer->thread, [timer] { timer->Run(); })) return 0;
     const uint32_t id = gNextId++;
     if (gNextId == 0) gNextId = 1;
     gTimers[id] = timer;
@@ -109,7 +103,5 @@ bool TimeKillEvent(uint32_t id) {
     }
     return true;
 }
-
-void RefuseTimerThreads(bool refused) { gThreadsRefused = refused; }
 
 }  // namespace tarvel

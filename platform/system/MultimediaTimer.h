@@ -29,8 +29,4 @@ uint32_t TimeSetEvent(uint32_t periodMs, TimerProc proc, PostToGui post = {});
 // Stops the timer; false for an id that runs no timer.
 bool TimeKillEvent(uint32_t id);
 
-// While refused, TimeSetEvent fails as it does on a system with no thread
-// left to give: tests reach the callers' failure paths through it.
-void RefuseTimerThreads(bool refused);
-
 }  // namespace tarvel

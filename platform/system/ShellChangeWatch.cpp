@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Folders.h"
+#include "platform/base/ThreadStart.h"
 
 namespace tarvel {
 
@@ -64,7 +65,8 @@ TShellChangeWatch::TShellChangeWatch(PostToGui post, std::function<void()> onCha
     state_->post = std::move(post);
     state_->onChange = std::move(onChange);
     state_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (state_->wake >= 0) state_->worker = std::thread([this] { Run(); });
+    // Without a thread nothing is watched, and Watching() says so.
+    if (state_->wake >= 0) StartThread(state_->worker, [this] { Run(); });
 }
 
 TShellChangeWatch::~TShellChangeWatch() {

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
-#include <thread>
 #include <utility>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/SessionEnd.h"
@@ -73,7 +73,13 @@ bool WatchSessionSignals() {
     if (gSignalPipe[0] >= 0) return true;
     if (pipe2(gSignalPipe, O_CLOEXEC) != 0) return false;
     fcntl(gSignalPipe[1], F_SETFL, fcntl(gSignalPipe[1], F_GETFL) | O_NONBLOCK);
-    std::thread(WatchSignalPipe).detach();
+    if (!StartDetachedThread(WatchSignalPipe)) {
+        // Nobody would read the pipe: the signals keep their default end.
+        close(gSignalPipe[0]);
+        close(gSignalPipe[1]);
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+        return false;
+    }
     struct sigaction action {};
     action.sa_handler = OnSessionSignal;
     sigemptyset(&action.sa_mask);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/classlib/Application.h"
+#include "platform/classlib/Boxes.h"
 #include "skin/core/te_winapi.h"
 
 namespace tarvel {
@@ -151,7 +152,11 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     const int spacingX = du.X(kSpacingX), spacingY = du.Y(kSpacingY), buttonSpacing = du.X(kButtonSpacing);
 
     const String text = WideToUtf8(msg);
-    const TSize textSize = MeasureText(MessageFont(), text, Screen ? Screen->Width() / 2 : 512, false);
+    // The frame's own size: the box with its text, margins and button fits the screen.
+    const TRect area = BoxScreenArea();
+    const int frameHeight = form->Height() - form->ClientHeight();
+    const TSize textSize = BoxTextSize(MessageFont(), text, Screen ? Screen->Width() / 2 : 512,
+                                       area.Height() - frameHeight - (buttonHeight + spacingY + 2 * marginY));
     const int iconId = ShowIconImage ? MessageIconId(type) : 0;
     TSize iconText = textSize;
     if (iconId != 0) {
@@ -180,6 +185,7 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     label->SetShowAccelChar(false);
     label->SetAutoSize(false);
     label->SetWordWrap(true);
+    label->SetBreakLongWords(true);
     label->SetTransparent(true);
     label->Font()->Assign(MessageFont());
     label->SetCaption(text);

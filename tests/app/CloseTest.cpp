@@ -10,7 +10,7 @@
 
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
-#include "platform/system/MultimediaTimer.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/system/ProfileFiles.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/MessageApi.h"
@@ -176,8 +176,8 @@ TEST_F(CloseTest, AWindowWithoutTimerSaysSoAndStillWritesEverything) {
 // could not be stopped and still saves everything.
 TEST_F(CloseTest, AClockThatCannotBeMadeIsSaidAtTheStartAndTheWindowStillCloses) {
     struct Refusal {
-        Refusal() { RefuseTimerThreads(true); }
-        ~Refusal() { RefuseTimerThreads(false); }
+        Refusal() { LimitThreadStarts(0); }
+        ~Refusal() { LimitThreadStarts(-1); }
     } refusal;
     TMainForm* form = StartRunning();
     ASSERT_FALSE(ui_.Boxes().empty());

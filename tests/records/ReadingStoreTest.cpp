@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/base/Paths.h"
+#include "platform/base/ThreadStart.h"
 #include "tests/FileLockHolder.h"
 #include "tests/TempFolderFixture.h"
 #include "tests/platform/base/SmallDiskFixture.h"
@@ -317,6 +318,50 @@ TEST(ReadingStore, LinesStillLockedOutWhenTheStoreClosesAreReported) {
     EXPECT_TRUE(lock.Release());
     EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t3").failures.empty());
     EXPECT_EQ(ReadFileText(path), Header(false) + "t3," + kLineValues);
+}
+
+// A system with no thread to give the writers: each says so once, nothing
+// waits for a thread that is not there, and no reading is lost: a thread
+// given later writes those waiting, and the close writes what is left.
+TEST(ReadingStore, WritersWithoutAThreadSayItOnceAndLoseNoReading) {
+    struct NoThreads {
+        NoThreads() { LimitThreadStarts(0); }
+        ~NoThreads() { LimitThreadStarts(-1); }
+    };
+    testing::TempFolder folder;
+    const std::string csv = folder.File("NoModule.csv");
+    ReadingStore store(folder.Path().string());
+    {
+        NoThreads none;
+        const StoreReport first = store.Store(ReadingTable::NoModule, "t1", "", Values());
+        ASSERT_EQ(first.failures.size(), 2u);
+        for (const std::string& failure : first.failures)
+            EXPECT_EQ(failure.rfind("No thread can be started to write the ", 0), 0u) << failure;
+        EXPECT_EQ(first.logLines, first.failures);
+        EXPECT_TRUE(store.Store(ReadingTable::NoModule, "t2", "", Values()).failures.empty());
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_FALSE(store.Drain(kDrain));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, kDrain / 2);
+        EXPECT_FALSE(FileExists(csv));
+    }
+    // Threads again: the next reading starts them, and they write all three.
+    EXPECT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t3").failures.empty());
+    EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 3u);
+    EXPECT_EQ(ReadFileText(csv),
+              Header(false) + "t1," + kLineValues + "t2," + kLineValues + "t3," + kLineValues);
+    store.Close(kDrain);
+
+    // None from the start to the close: the close writes them on its own thread.
+    ReadingStore closing(folder.Path().string());
+    {
+        NoThreads none;
+        for (const char* time : {"t4", "t5"}) closing.Store(ReadingTable::NoModule, time, "", Values());
+        closing.Close(kDrain);
+        EXPECT_TRUE(closing.TakeReport().failures.empty());
+    }
+    EXPECT_EQ(RowsOf(folder.File("Data.db"), ReadingTable::NoModule), 5u);
+    EXPECT_EQ(ReadFileText(csv), Header(false) + "t1," + kLineValues + "t2," + kLineValues + "t3," +
+                                     kLineValues + "t4," + kLineValues + "t5," + kLineValues);
 }
 
 // The database keeps its own room (WAL and shared memory) on a disk of 1 MB.

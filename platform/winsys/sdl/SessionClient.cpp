@@ -26,6 +26,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/GuiTasks.h"
 #include "platform/winsys/SessionEnd.h"
@@ -253,7 +254,13 @@ std::unique_ptr<SessionClient> SessionClient::Start(std::vector<std::string> com
     std::unique_ptr<SessionClient> client(new SessionClient());
     client->shared_ = shared;
     shared->owner = client.get();
-    std::thread(ConnectAndWatch, shared, std::string(address), std::move(command)).detach();
+    if (!StartDetachedThread(
+            [shared, address = std::string(address), command = std::move(command)]() mutable {
+                ConnectAndWatch(shared, std::move(address), std::move(command));
+            })) {
+        std::fprintf(stderr, "tarvel-bms: no session manager: no thread can be started to join it\n");
+        return nullptr;
+    }
     return client;
 }
 

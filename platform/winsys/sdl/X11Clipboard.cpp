@@ -85,7 +85,7 @@ std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::Open() {
     s.incr = XInternAtom(d, "INCR", False);
     s.piece = static_cast<size_t>(XMaxRequestSize(d)) * 4 - 256;
     s.events = std::move(events);
-    s.events->Start([o = owner.get()] { o->Serve(); }, 500);
+    if (!s.events->Start([o = owner.get()] { o->Serve(); }, 500)) return nullptr;
     return owner;
 }
 

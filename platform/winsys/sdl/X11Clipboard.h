@@ -15,7 +15,7 @@ namespace tarvel {
 
 class X11ClipboardOwner {
 public:
-    // Null when the display cannot be opened.
+    // Null when the display cannot be opened or no thread can be started.
     static std::unique_ptr<X11ClipboardOwner> Open();
     ~X11ClipboardOwner();
     X11ClipboardOwner(const X11ClipboardOwner&) = delete;

@@ -39,7 +39,7 @@ std::unique_ptr<X11CompositorWatch> X11CompositorWatch::Open(std::function<void(
                                    XFixesSelectionClientCloseNotifyMask);
     s.running = XGetSelectionOwner(d, s.selection) != None;
     s.events = std::move(events);
-    s.events->Start([w = watch.get()] { w->Listen(); }, -1);
+    if (!s.events->Start([w = watch.get()] { w->Listen(); }, -1)) return nullptr;
     return watch;
 }
 

@@ -11,7 +11,8 @@ namespace tarvel {
 
 class X11CompositorWatch {
 public:
-    // Null when the display cannot be opened or has no XFixes.
+    // Null when the display cannot be opened, has no XFixes, or no thread
+    // can be started.
     static std::unique_ptr<X11CompositorWatch> Open(std::function<void()> changed);
     ~X11CompositorWatch();
     X11CompositorWatch(const X11CompositorWatch&) = delete;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 
 namespace tarvel {
@@ -36,11 +37,11 @@ X11EventThread::~X11EventThread() {
         if (fd >= 0) close(fd);
 }
 
-void X11EventThread::Start(std::function<void()> turn, int waitMs) {
+bool X11EventThread::Start(std::function<void()> turn, int waitMs) {
     turn_ = std::move(turn);
     waitMs_ = waitMs;
     XFlush(display_);
-    thread_ = std::thread([this] { Run(); });
+    return StartThread(thread_, [this] { Run(); });
 }
 
 void X11EventThread::Wake() {

@@ -25,7 +25,8 @@ public:
     ::Display* Connection() const { return display_; }
     // Runs `turn` on the thread until the end, sleeping at most `waitMs`
     // (-1: no limit) between turns; the connection is flushed after each.
-    void Start(std::function<void()> turn, int waitMs);
+    // False when the system gives no thread.
+    bool Start(std::function<void()> turn, int waitMs);
     void Wake();
 
 private:

@@ -165,6 +165,43 @@ TEST_F(PortDialogE2e, ARefusedPortNamesTheGroupOnlyWhenJoiningItWouldHelp) {
     }
 }
 
+// A port name of 10 kB in the settings: the box that says the port cannot
+// be opened wraps the name, stays on the screen, and its OK button is there
+// to be pressed.
+TEST_F(PortDialogE2e, TheBoxOfAPortNameOf10kBStaysOnTheScreen) {
+    SetCommandLinePort("");
+    ASSERT_TRUE(WritePrivateProfileString(kPortSection, kPortKey, "COM" + std::string(10000, 'A'),
+                                          AppPath(kPortSettingsFile)));
+    StartTool();
+    const TRect screen{0, 0, Screen->Width(), Screen->Height()};
+    const auto inside = [&](const TRect& r) {
+        return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+               r.bottom <= screen.bottom;
+    };
+    WhenModal([&](TCustomForm* box) {
+        auto* message = dynamic_cast<TControl*>(box->FindComponent("Message"));
+        auto* ok = dynamic_cast<TControl*>(box->FindComponent("OK"));
+        if (!message || !ok) {
+            ADD_FAILURE() << "no message or no OK in " << box->Name();
+            box->SetModalResult(mrCancel);
+            return;
+        }
+        EXPECT_TRUE(inside(ScreenRect(box))) << ScreenRect(box).right << "," << ScreenRect(box).bottom;
+        EXPECT_TRUE(inside(ScreenRect(message)));
+        EXPECT_TRUE(inside(ScreenRect(ok))) << ScreenRect(ok).left << "," << ScreenRect(ok).top;
+        EXPECT_TRUE(SaveScreen("e2e-port-name-10kB.png"));
+        EXPECT_TRUE(Click(ok));
+        if (box->ModalResult() == mrNone) {
+            ADD_FAILURE() << "the OK button did not close the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    ASSERT_TRUE(Click("TB_COMSwitch"));
+    ASSERT_TRUE(Await([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen.back().text.rfind("Error opening serial port (", 0), 0u) << seen.back().text.substr(0, 80);
+    EXPECT_EQ(MainForm->PortOpen, 0);
+}
+
 // The port list dropped with its button: whole rows, every port in sight.
 TEST_F(PortDialogE2e, ThePortListDropsDownInWholeRows) {
     StartTool();

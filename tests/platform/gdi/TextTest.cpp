@@ -152,10 +152,20 @@ TEST(Text, WordBreakWrapsAtTheRectWidth) {
             EXPECT_GE(r.bottom, 2 * lineHeight);
         EXPECT_LE(r.right, width) << WideToUtf8(c.text);
     }
-    // A word longer than the line stays whole on a line of its own.
+    // A word longer than the line stays whole on a line of its own, unless
+    // broken as an edit control breaks it: where the line is full.
     const TRect r = CalcRect(font.font, u"aaaaaaaaaaaaaaaa bb", Rect(0, 0, width, 0), DT_WORDBREAK);
     EXPECT_EQ(r.bottom, 2 * lineHeight);
     EXPECT_EQ(r.right, Extent(font.font, u"aaaaaaaaaaaaaaaa").cx);
+    const int perLine = width / Extent(font.font, u"a").cx;
+    const std::u16string word(static_cast<size_t>(perLine) * 3, u'a');
+    const TRect broken =
+        CalcRect(font.font, u"bb " + word, Rect(0, 0, width, 0), DT_WORDBREAK | DT_EDITCONTROL);
+    // "bb", then the word on three lines or a fourth for what rounding leaves.
+    EXPECT_GE(broken.bottom, 4 * lineHeight);
+    EXPECT_LE(broken.bottom, 5 * lineHeight);
+    EXPECT_LE(broken.right, width);
+    EXPECT_GT(broken.right, width - 2 * Extent(font.font, u"a").cx);
     // Without DT_WORDBREAK line feeds still break, unless single line.
     EXPECT_EQ(CalcRect(font.font, u"a\r\nb", Rect(0, 0, 0, 0), 0).bottom, 2 * lineHeight);
     EXPECT_EQ(CalcRect(font.font, u"a\r\nb", Rect(0, 0, 0, 0), DT_SINGLELINE).bottom, lineHeight);

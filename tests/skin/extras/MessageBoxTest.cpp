@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/classlib/Boxes.h"
 #include "platform/classlib/testing/UiDriver.h"
 #include "skin/controls/te_controls_button.h"
 #include "skin/core/te_engine.h"
@@ -159,6 +160,51 @@ TEST_F(MessageBoxTest, LongTextWrapsAtHalfTheScreenAndWideCaptionsWidenTheButton
     const int need = MeasureText(comp_->ButtonFont(), "Yes to &All", 0, true).cx + 8;
     EXPECT_GE(Button(large.get(), "YesToAll")->Width(), need);
     EXPECT_GT(Button(large.get(), "YesToAll")->Width(), Button(small.get(), "YesToAll")->Width());
+}
+
+// A word of 10 kB (a port name read from a damaged settings file): both
+// boxes, the standard and the skinned one, break it into lines, stay within
+// the screen, and keep their OK button on it.
+TEST_F(MessageBoxTest, AWordOf10kBIsBrokenAndTheBoxStaysOnTheScreen) {
+    const String text = "Error opening serial port (/dev/COM" + String(10000, 'A') + "): File name too long.";
+    struct Case {
+        const char* box;
+        std::unique_ptr<TForm> form;
+    };
+    Case cases[] = {
+        {"standard",
+         std::unique_ptr<TForm>(CreateMessageDialog(TBoxRequest{mtError, {mbOK}, "Error", text}))},
+        {"skinned", Box(text.c_str(), mtError, {mbOK})},
+    };
+    const TRect screen{0, 0, Screen->Width(), Screen->Height()};
+    const std::filesystem::path gallery = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
+    std::filesystem::create_directories(gallery);
+    const int line = MeasureText(comp_->MessageFont(), "Wg", 0, false).cy;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        TForm* form = c.form.get();
+        form->Show();
+        const TRect bounds = form->BoundsRect();
+        EXPECT_GE(bounds.left, screen.left);
+        EXPECT_GE(bounds.top, screen.top);
+        EXPECT_LE(bounds.right, screen.right);
+        EXPECT_LE(bounds.bottom, screen.bottom);
+        auto* label = dynamic_cast<TLabel*>(form->FindComponent("Message"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->BreakLongWords());
+        EXPECT_GT(label->Height(), 10 * line) << "the word is broken into many lines";
+        EXPECT_LE(label->Left() + label->Width(), form->ClientWidth());
+        auto* ok = dynamic_cast<TControl*>(form->FindComponent("OK"));
+        ASSERT_NE(ok, nullptr);
+        const TPoint topLeft = ok->ClientToScreen(TPoint{0, 0});
+        EXPECT_GE(topLeft.x, screen.left);
+        EXPECT_GE(topLeft.y, label->ClientToScreen(TPoint{0, label->Height()}).y) << "below the text";
+        EXPECT_LE(topLeft.x + ok->Width(), screen.right);
+        EXPECT_LE(topLeft.y + ok->Height(), screen.bottom);
+        EXPECT_TRUE(ui_.SaveScreenshot(
+            form, (gallery / (std::string("msgbox_10kB_word_") + c.box + ".png")).string()));
+        form->Hide();
+    }
 }
 
 TEST_F(MessageBoxTest, TheDriverAnswersTheSkinnedBoxesOnTheirForms) {
