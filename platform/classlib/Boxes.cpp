@@ -82,13 +82,49 @@ TDialogService* SetDialogService(TDialogService* service) {
     return previous;
 }
 
-TSize BoxTextSize(TFont* font, const String& text, int maxWidth, int maxHeight) {
-    TSize size = MeasureText(font, text, std::max(maxWidth, 1), false, true);
-    if (size.cy > maxHeight) {
-        const int line = MeasureText(font, "Wg", 0, false).cy;
-        size.cy = std::max(line, maxHeight / std::max(line, 1) * line);
+namespace {
+
+// The first `count` characters of `text`, and its last `count`, in bytes.
+size_t HeadBytes(const String& text, size_t count) {
+    size_t at = 0;
+    for (; at < text.size() && count > 0; --count)
+        for (++at; at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;) ++at;
+    return at;
+}
+
+size_t TailBytes(const String& text, size_t count) {
+    size_t at = text.size();
+    for (; at > 0 && count > 0; --count)
+        while (at > 0 && (static_cast<unsigned char>(text[--at]) & 0xC0) == 0x80) {
+        }
+    return text.size() - at;
+}
+
+}  // namespace
+
+BoxText FitBoxText(TFont* font, const String& text, int maxWidth, int maxHeight) {
+    const int width = std::max(maxWidth, 1);
+    BoxText fit{text, MeasureText(font, text, width, false, true)};
+    if (fit.size.cy <= maxHeight) return fit;
+    // The most characters kept at each end that still fit, found by halving.
+    const auto shortened = [&](size_t keep) {
+        const size_t head = HeadBytes(text, keep), tail = TailBytes(text, keep);
+        return text.substr(0, head) + "\n...\n" +
+               text.substr(text.size() - std::min(tail, text.size() - head));
+    };
+    size_t low = 0, high = text.size() / 2;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (MeasureText(font, shortened(mid), width, false, true).cy <= maxHeight)
+            low = mid;
+        else
+            high = mid - 1;
     }
-    return size;
+    fit.shown = shortened(low);
+    fit.size = MeasureText(font, fit.shown, width, false, true);
+    // Not even the ellipsis fits: the box keeps one line's height.
+    fit.size.cy = std::min(fit.size.cy, std::max(maxHeight, MeasureText(font, "Wg", 0, false).cy));
+    return fit;
 }
 
 TRect BoxScreenArea() {
@@ -123,9 +159,10 @@ TForm* CreateMessageDialog(const TBoxRequest& request) {
     const int frameWidth = form->Width() - form->ClientWidth();
     const int frameHeight = form->Height() - form->ClientHeight();
     const int besideText = 2 * kMargin + kButtonHeight + 12;
-    const TSize text = BoxTextSize(form->Font(), request.text,
+    const BoxText fit = FitBoxText(form->Font(), request.text,
                                    std::min(kMaxTextWidth, area.Width() - frameWidth - textLeft - kMargin),
                                    area.Height() - frameHeight - besideText);
+    const TSize text = fit.size;
     auto* label = new TLabel(form.get());
     label->SetName("Message");
     label->SetParent(form.get());
@@ -133,7 +170,7 @@ TForm* CreateMessageDialog(const TBoxRequest& request) {
     label->SetAutoSize(false);
     label->SetWordWrap(true);
     label->SetBreakLongWords(true);
-    label->SetCaption(request.text);
+    label->SetCaption(fit.shown);
     const int textTop =
         request.type != mtCustom && text.cy < kIconSize ? kMargin + (kIconSize - text.cy) / 2 : kMargin;
     label->SetBounds(textLeft, textTop, std::max(text.cx, 1), std::max(text.cy, 1));

@@ -36,11 +36,16 @@ public:
 TForm* CreateMessageDialog(const TBoxRequest& request);
 // The answer of a box closed without a choice: Cancel, else No, else OK.
 int CloseAnswer(TMsgDlgButtons buttons);
-// The room a box's text takes in `font`: wrapped at `maxWidth`, a word wider
-// than that broken where the line is full (its label breaks long words), and
-// no taller than `maxHeight`: a longer text is cut after the last whole line
-// that fits. So a box of any text stays on the screen.
-TSize BoxTextSize(TFont* font, const String& text, int maxWidth, int maxHeight);
+// What a box shows of its text in `font`, and the room it takes: wrapped at
+// `maxWidth`, a word wider than that broken where the line is full (its label
+// breaks long words), and no taller than `maxHeight`. A text too tall for
+// that keeps its start and its end, where a message says why, with a line
+// "..." for what is left out between. So a box of any text stays on the screen.
+struct BoxText {
+    String shown;
+    TSize size;
+};
+BoxText FitBoxText(TFont* font, const String& text, int maxWidth, int maxHeight);
 // The part of the screen a box stays within.
 TRect BoxScreenArea();
 

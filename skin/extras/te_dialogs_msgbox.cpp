@@ -155,8 +155,9 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     // The frame's own size: the box with its text, margins and button fits the screen.
     const TRect area = BoxScreenArea();
     const int frameHeight = form->Height() - form->ClientHeight();
-    const TSize textSize = BoxTextSize(MessageFont(), text, Screen ? Screen->Width() / 2 : 512,
-                                       area.Height() - frameHeight - (buttonHeight + spacingY + 2 * marginY));
+    const BoxText fit = FitBoxText(MessageFont(), text, Screen ? Screen->Width() / 2 : 512,
+                                   area.Height() - frameHeight - (buttonHeight + spacingY + 2 * marginY));
+    const TSize textSize = fit.size;
     const int iconId = ShowIconImage ? MessageIconId(type) : 0;
     TSize iconText = textSize;
     if (iconId != 0) {
@@ -188,7 +189,7 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     label->SetBreakLongWords(true);
     label->SetTransparent(true);
     label->Font()->Assign(MessageFont());
-    label->SetCaption(text);
+    label->SetCaption(fit.shown);
     label->SetBounds(iconText.cx - textSize.cx + marginX, marginY, textSize.cx, textSize.cy);
 
     const TMsgDlgBtn defaultButton = buttons.Contains(mbOK)    ? mbOK

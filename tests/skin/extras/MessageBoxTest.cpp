@@ -193,6 +193,12 @@ TEST_F(MessageBoxTest, AWordOf10kBIsBrokenAndTheBoxStaysOnTheScreen) {
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->BreakLongWords());
         EXPECT_GT(label->Height(), 10 * line) << "the word is broken into many lines";
+        // What was left out is in the middle: the start and the reason stay.
+        const String shown = label->Caption();
+        EXPECT_TRUE(shown.starts_with("Error opening serial port (/dev/COMAAA")) << shown.substr(0, 60);
+        EXPECT_TRUE(shown.ends_with("AAA): File name too long.")) << shown.substr(shown.size() - 60);
+        EXPECT_NE(shown.find("\n...\n"), String::npos);
+        EXPECT_LT(shown.size(), text.size());
         EXPECT_LE(label->Left() + label->Width(), form->ClientWidth());
         auto* ok = dynamic_cast<TControl*>(form->FindComponent("OK"));
         ASSERT_NE(ok, nullptr);
