@@ -905,6 +905,9 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
+    // The tile whose request was given up unanswered: its reading is still
+    // taken until the next request goes out, and then was no time-out. -1: none.
+    int32_t GivenUpPollTile = -1;
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

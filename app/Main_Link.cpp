@@ -163,6 +163,8 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
+    // Another request is out: a late poll answer is no longer told apart.
+    GivenUpPollTile = -1;
     return true;
 }
 

@@ -131,6 +131,7 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // A poll answer still awaited is given up: its tile had none.
     if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
+    GivenUpPollTile = -1;
     ReplyTimeoutTicks = 1;
     return true;
 }

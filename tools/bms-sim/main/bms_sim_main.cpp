@@ -54,7 +54,7 @@ const char kHelp[] =
     "                         --fault oversize:cmd=3,by=2 --fault duplicate:ms=150\n"
     "                         --fault wrong-code:code=0x84 --fault flood:bytes=65536\n"
     "                         --parallel 1-8 --fault silent:module=3,times=0\n"
-    "  --quiet           do not print the requests received\n"
+    "  --quiet           do not print the requests received and the replies written\n"
     "  --help            show this text\n"
     "\n"
     "Telemetry (0x03) and the parameter read (0x15) are answered without a login;\n"
@@ -141,6 +141,12 @@ int main(int argc, char** argv) {
             std::string text;
             for (uint8_t b : request) text += IntToHex(b, 2) + " ";
             std::printf("<- %s\n", text.c_str());
+            std::fflush(stdout);
+        };
+        link.onReply = [](const Bytes& written) {
+            std::string text;
+            for (uint8_t b : written) text += IntToHex(b, 2) + " ";
+            std::printf("-> %s\n", text.c_str());
             std::fflush(stdout);
         };
     }
