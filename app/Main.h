@@ -908,6 +908,8 @@ public:
     // The tile whose request was given up unanswered: its reading is still
     // taken until the next request goes out, and then was no time-out. -1: none.
     int32_t GivenUpPollTile = -1;
+    // The same for the query of one module: 1 while its answer is still taken.
+    uint8_t TsbsQueryGivenUp = 0;
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

@@ -241,7 +241,7 @@ void TMainForm::ShowParallelTelemetry() {
         ShowSerialAnswer();
         return;
     }
-    if (TsbsQueryInProgress != 0) {
+    if (TsbsQueryInProgress != 0 || TsbsQueryGivenUp) {
         ShowOneModuleAnswer();
         return;
     }

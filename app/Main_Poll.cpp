@@ -161,6 +161,7 @@ void TMainForm::PollTick() {
         // A request from before a stop that is still unanswered is given up.
         SettleStoppedPoll();
         GivenUpPollTile = -1;
+        TsbsQueryGivenUp = 0;
         RequestBusy = 1;
         // Only this request's flag: an answer to an earlier one-module query
         // must not be taken for this one's.
@@ -194,6 +195,7 @@ void TMainForm::PollTick() {
             GivenUpPollTile = PollIndex;
             SettleStoppedPoll();
         }
+        TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }
