@@ -78,6 +78,14 @@ bool ParseAddresses(const std::string& list, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
+// One traced frame: its direction, then its bytes in hex.
+void PrintFrame(const char* direction, const Bytes& frame) {
+    std::string text;
+    for (uint8_t b : frame) text += IntToHex(b, 2) + " ";
+    std::printf("%s %s\n", direction, text.c_str());
+    std::fflush(stdout);
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "bms-sim: %s\n%s", message.c_str(), "Try 'bms-sim --help'.\n");
     return 2;
@@ -137,18 +145,8 @@ int main(int argc, char** argv) {
 
     SimLink link(config);
     if (!quiet) {
-        link.onRequest = [](const Bytes& request) {
-            std::string text;
-            for (uint8_t b : request) text += IntToHex(b, 2) + " ";
-            std::printf("<- %s\n", text.c_str());
-            std::fflush(stdout);
-        };
-        link.onReply = [](const Bytes& written) {
-            std::string text;
-            for (uint8_t b : written) text += IntToHex(b, 2) + " ";
-            std::printf("-> %s\n", text.c_str());
-            std::fflush(stdout);
-        };
+        link.onRequest = [](const Bytes& request) { PrintFrame("<-", request); };
+        link.onReply = [](const Bytes& written) { PrintFrame("->", written); };
     }
     if (!link.Start(linkPath)) return Fail(link.Error());
     std::string modules;
