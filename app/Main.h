@@ -908,6 +908,12 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
+    // The tile whose request was given up unanswered: an answer that still
+    // comes before the next request is its reading and takes its time-out
+    // back. -1: none.
+    int32_t GivenUpPollTile = -1;
+    // The same for the query of one module: 1 while its answer is still taken.
+    uint8_t TsbsQueryGivenUp = 0;
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

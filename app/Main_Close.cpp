@@ -24,7 +24,9 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
     // The reader thread ends here, so no chunk is handled while the logs go.
-    Comm1->StopComm();
+    // What reached the port before the end is still handled and stored first:
+    // a reply that came just before the end is a reading like any other.
+    Comm1->StopCommHandingOn();
     if (AdcStream.IsOpen()) AdcStream.Close();
     // Before the logs go: a reading the database could not take is told there.
     DrainReadingStore();

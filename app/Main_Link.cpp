@@ -163,6 +163,9 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
+    // Another request is out: a late poll answer is no longer told apart.
+    GivenUpPollTile = -1;
+    TsbsQueryGivenUp = 0;
     return true;
 }
 

@@ -241,7 +241,7 @@ void TMainForm::ShowParallelTelemetry() {
         ShowSerialAnswer();
         return;
     }
-    if (TsbsQueryInProgress != 0) {
+    if (TsbsQueryInProgress != 0 || TsbsQueryGivenUp) {
         ShowOneModuleAnswer();
         return;
     }
@@ -249,11 +249,18 @@ void TMainForm::ShowParallelTelemetry() {
 }
 
 void TMainForm::StorePolledModule() {
-    if (PollInProgress == 0) return;
+    const bool late = PollInProgress == 0 && GivenUpPollTile >= 0;
+    if (PollInProgress == 0 && !late) return;
     const std::optional<TelemetryRecord> record = RxTelemetry();
     // Only the asked module's answer is its reading: a reply from any other
     // address would land on the wrong tile and row.
     if (!record || RxFrame[frame::kAddress] != PollIndex + 1) return;
+    if (late) {
+        // The module did answer: no time-out, and its tile shows the answer.
+        GivenUpPollTile = -1;
+        --ReplyTimeoutCount;
+        if (PollCycleStarted == 0) StoppedPollTile = PollIndex;
+    }
     PollInProgress = 0;
     PolledModuleAnswered = 1;
     RequestBusy = 0;

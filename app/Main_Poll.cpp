@@ -160,6 +160,8 @@ void TMainForm::PollTick() {
         PollDue = 0;
         // A request from before a stop that is still unanswered is given up.
         SettleStoppedPoll();
+        GivenUpPollTile = -1;
+        TsbsQueryGivenUp = 0;
         RequestBusy = 1;
         // Only this request's flag: an answer to an earlier one-module query
         // must not be taken for this one's.
@@ -187,7 +189,13 @@ void TMainForm::PollTick() {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;
-        if (PollInProgress) SettleStoppedPoll();
+        if (PollInProgress) {
+            // Its reading may be on its way still (a slow module, the
+            // reader's end-of-chunk gap): it is taken until the next request.
+            GivenUpPollTile = PollIndex;
+            SettleStoppedPoll();
+        }
+        TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }

@@ -131,6 +131,8 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // A poll answer still awaited is given up: its tile had none.
     if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
+    GivenUpPollTile = -1;
+    TsbsQueryGivenUp = 0;
     ReplyTimeoutTicks = 1;
     return true;
 }
@@ -154,6 +156,9 @@ bool TMainForm::SendTsbsQuery() {
 }
 
 void TMainForm::ShowOneModuleAnswer() {
+    // An answer after the time-out, before any other request: no time-out.
+    if (TsbsQueryInProgress == 0 && TsbsQueryGivenUp) --ReplyTimeoutCount;
+    TsbsQueryGivenUp = 0;
     // The answer ends the wait; a chunk before it did not.
     TsbsQueryInProgress = 0;
     RequestBusy = 0;

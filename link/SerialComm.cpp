@@ -55,6 +55,14 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::thread writer;
     // The chunk being gathered, on the reader thread only.
     std::vector<uint8_t> chunk;
+    // Chunks handed on and not yet fired, oldest first: each posted task
+    // fires the oldest, and an orderly end fires what is left at once.
+    struct Handed {
+        std::vector<uint8_t> bytes;
+        uint32_t arrivedMs;
+    };
+    std::mutex outboxMutex;
+    std::deque<Handed> outbox;
     Clock::time_point lastByte{};
     uint32_t lastByteTick = 0;
     // Bytes read from the driver, and those of them handed to the window.
@@ -79,11 +87,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         queueReady.notify_all();
     }
 
-    void Stop() {
+    // keepInput: what the driver received stays there to be read.
+    void Stop(bool keepInput = false) {
         stopping = true;
         SignalStop();
         if (reader.joinable()) reader.join();
-        port.Purge(true, false);
+        if (!keepInput) port.Purge(true, false);
         if (writer.joinable()) writer.join();
         port.Purge(false, true);
         sendQueueEmpty->store(true);
@@ -100,15 +109,40 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
 
     void Deliver() {
         if (chunk.empty()) return;
-        auto shared = std::make_shared<std::vector<uint8_t>>(std::move(chunk));
+        {
+            std::lock_guard<std::mutex> lock(outboxMutex);
+            outbox.push_back({std::move(chunk), lastByteTick});
+        }
         chunk = {};
         chunk.reserve(kReadChunk);
         // Runs only while this session lives (Post holds it meanwhile).
-        Post([this, shared, arrivedMs = lastByteTick](TComm& comm) {
-            handed += shared->size();
-            if (comm.OnReceiveData)
-                comm.OnReceiveData(comm, shared->data(), static_cast<uint16_t>(shared->size()), arrivedMs);
-        });
+        Post([this](TComm& comm) { FireOldest(comm); });
+    }
+
+    // False when nothing was left to fire.
+    bool FireOldest(TComm& comm) {
+        Handed next;
+        {
+            std::lock_guard<std::mutex> lock(outboxMutex);
+            if (outbox.empty()) return false;
+            next = std::move(outbox.front());
+            outbox.pop_front();
+        }
+        handed += next.bytes.size();
+        if (comm.OnReceiveData)
+            comm.OnReceiveData(comm, next.bytes.data(), static_cast<uint16_t>(next.bytes.size()),
+                               next.arrivedMs);
+        return true;
+    }
+
+    // After the reader has ended: what the driver still holds joins the
+    // chunk, and every chunk not yet fired fires now, in order.
+    void HandOnRest(TComm& comm) {
+        for (std::optional<size_t> n = ReadMore(); n && *n > 0; n = ReadMore()) {
+        }
+        Deliver();
+        while (FireOldest(comm)) {
+        }
     }
 
     // Reads what the driver holds into the chunk, handing on a full one: how
@@ -287,6 +321,17 @@ void TComm::StopComm() {
     const std::shared_ptr<Session> session = std::move(session_);
     session_.reset();
     session->Stop();
+    session->port.Close();
+}
+
+void TComm::StopCommHandingOn() {
+    if (!session_) return;
+    const std::shared_ptr<Session> session = std::move(session_);
+    session_.reset();
+    session->Stop(true);
+    // The reader has ended: its chunk and the driver are ours now. The port
+    // stays open until the last byte is read, then closes.
+    session->HandOnRest(*this);
     session->port.Close();
 }
 

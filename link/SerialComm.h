@@ -73,8 +73,14 @@ public:
 
     // Opens and configures the port and starts both threads; raises ECommsError.
     void StartComm();
-    // Stops both threads and closes the port; nothing while closed.
+    // Stops both threads and closes the port; nothing while closed. Bytes
+    // not yet handed to OnReceiveData are dropped.
     void StopComm();
+    // The orderly end: stops both threads, then fires OnReceiveData here,
+    // in order, with every byte that reached the port (in the driver, in
+    // the reader's chunk, or posted and not yet fired), then closes it.
+    // The port counts as closed while those events run.
+    void StopCommHandingOn();
     // Queues a copy for the writer; false while closed or failed, or for 0 bytes.
     bool WriteCommData(const uint8_t* buffer, uint16_t count);
 

@@ -2,7 +2,10 @@
 // starting and stopping, the modules polled in order with their tiles, rows
 // and CSV lines, modules that do not answer well, and the detail window.
 
+#include <mutex>
+
 #include "app/SeriNum.h"
+#include "link/DeviceFrame.h"
 #include "platform/system/RecordFile.h"
 #include "tests/FileLockHolder.h"
 #include "tests/app/ParallelPollFixture.h"
@@ -281,9 +284,66 @@ TEST_P(FaultyModuleTest, TurnsGreyAndTheOthersGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultyModuleTest,
-                         ::testing::Values("silent:module=3,times=0", "late:module=3,times=0,ms=600",
+                         ::testing::Values("silent:module=3,times=0", "late:module=3,times=0,ms=1500",
                                            "bad-sum:module=3,times=0",
                                            "other-address:module=3,times=0,addr=5"));
+
+// Modules that answer late, past the reply time-out but before the next
+// module is asked, on the running 10 ms clock: each reading is stored once
+// and shown on its tile, its result line said once, and only the module
+// that never answers counts time-outs.
+class LateAnswerTest : public EightModulesTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(LateAnswerTest, ReadingsBeforeTheNextRequestAreStoredAndNoTimeOut) {
+    const uint32_t lateMs = GetParam();
+    for (int k = 1; k <= 3; ++k)
+        AddFault("late:module=" + std::to_string(k) + ",times=0,ms=" + std::to_string(lateMs));
+    AddFault("silent:module=4,times=0");
+    std::mutex mutex;
+    std::vector<std::string> written;  // the modules whose readings went out, in order
+    Link().onReply = [&](const Bytes& reply) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reply.size() > frame::kCommand && reply[frame::kCommand] == 0x83)
+            written.push_back(std::to_string(reply[frame::kAddress]));
+    };
+    const auto writtenNow = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return written;
+    };
+    const auto succeeded = [this] {
+        int lines = 0;
+        for (int i = 0; i < form_->RE_Info->Lines()->Count(); ++i)
+            lines += form_->RE_Info->Lines()->Strings(i).find("Query SBS data...  Succeed!") != String::npos;
+        return lines;
+    };
+
+    TMainForm* form = StartPolling({1, 2, 3, 4});
+    form->StartPollTimer();
+    ASSERT_NE(form->PollTimerId, 0u);
+    // Modules 1, 2, 3, 4, 1, 2; then polling stops with module 2 asked.
+    constexpr uint32_t kRequests = 6;
+    ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= kRequests; }, std::chrono::seconds(60)));
+    ui_.Click(form->PC_All_Query);
+    ASSERT_EQ(form->PollRequestCount, kRequests);
+    ASSERT_TRUE(WaitUntil([&] { return writtenNow().size() == kRequests - 1; })) << "a module did not answer";
+    ASSERT_TRUE(WaitUntil([&] { return succeeded() == static_cast<int>(kRequests - 1); }))
+        << succeeded() << " result lines for " << kRequests - 1 << " readings";
+
+    const std::vector<std::string> expected{"1", "2", "3", "1", "2"};
+    EXPECT_EQ(writtenNow(), expected);
+    EXPECT_EQ(StoredRows(), expected);
+    EXPECT_EQ(CsvRows(), expected);
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 4, asked once";
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(form->RunStateGauges[k - 1]->ForeColor(), kAnswered) << k;
+        EXPECT_TRUE(form->RunStateGauges[k - 1]->ShowText()) << k;
+        EXPECT_FALSE(form->ModuleReadings[k - 1].timeText.empty()) << k;
+    }
+    EXPECT_EQ(form->RunStateGauges[3]->ForeColor(), kSilent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 300u, 380u),
+                         [](const auto& info) { return "Ms" + std::to_string(info.param); });
 
 // A tile shows a percentage only with a reading, and once polling stops no
 // tile keeps the colour of the module being asked: the last one answered

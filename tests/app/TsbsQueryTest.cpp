@@ -102,6 +102,27 @@ TEST_F(TsbsQueryTest, QueryOnceAsksTheChosenModuleAndShowsItsAnswer) {
     EXPECT_EQ(line[3], std::to_string(telemetry.batt));
 }
 
+// The module answers after the clock has given the query up, before any
+// other request goes out: the answer is shown and stored, and was no time-out.
+TEST_F(TsbsQueryTest, AnAnswerPastTheTimeOutIsShownAndStoredAndNoTimeOut) {
+    TMainForm* form = StartParallel();
+    AddFault("late:module=3,ms=300");
+    form->TSBS_SeqNum->SetText("3");
+    ui_.Click(form, "TSBS_OnceQuery");
+    form->PollTick();
+    ASSERT_TRUE(LineCarried(1));
+    while (form->TsbsQueryInProgress != 0) form->PollTick();
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
+
+    const std::string batt = std::to_string(Module().Module(3).telemetry.batt);
+    ASSERT_TRUE(WaitUntil([&] { return Cell(1, 1) == batt; })) << "the late answer was not shown";
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    const std::vector<String> line = LastSingleModuleLine();
+    ASSERT_GT(line.size(), 3u);
+    EXPECT_EQ(line[1], "3");
+    EXPECT_EQ(line[3], batt);
+}
+
 TEST_F(TsbsQueryTest, CyclicQueryRunsEveryPeriodAndLocksItsInputsWhileItRuns) {
     TMainForm* form = StartParallel(2);
     form->TSBS_SeqNum->SetText("2");

@@ -248,6 +248,37 @@ TEST_F(SerialCommTest, ChunksOfAStoppedSessionAreDropped) {
     EXPECT_TRUE(gui_.RunUntil([&] { return Received() == 5; }, 15s));
 }
 
+// The orderly end: a chunk already posted and one the reader still holds
+// (its end-of-chunk gap not yet over) both reach OnReceiveData before the
+// stop returns, in order, once each, with the port already counted closed.
+TEST_F(SerialCommTest, StoppingInOrderHandsOnEveryByteThatCame) {
+    bool activeDuring = false;
+    comm_.OnReceiveData = [&](TComm& comm, const uint8_t* b, uint16_t n, uint32_t) {
+        activeDuring = activeDuring || comm.Active();
+        chunks_.emplace_back(b, b + n);
+    };
+    comm_.StartComm();
+    ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ == 1; }, 15s));  // the start's own task
+    const Bytes posted(5, 0x11), held(7, 0x22);
+    pty_.WriteAll(posted.data(), posted.size());
+    ASSERT_TRUE(WaitQueued(1)) << "the first chunk never reached the window's queue";
+    CommTimeouts slow;
+    slow.readInterval = 60'000;
+    comm_.SetTimeouts(slow);
+    pty_.WriteAll(held.data(), held.size());
+    for (const auto end = std::chrono::steady_clock::now() + 15s;
+         comm_.Undelivered() != posted.size() + held.size() && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(comm_.Undelivered(), posted.size() + held.size());
+
+    comm_.StopCommHandingOn();
+    EXPECT_FALSE(comm_.Active());
+    EXPECT_EQ(chunks_, (std::vector<Bytes>{posted, held}));
+    EXPECT_FALSE(activeDuring);
+    gui_.RunPending();
+    EXPECT_EQ(chunks_.size(), 2u) << "a chunk came twice";
+}
+
 TEST_F(SerialCommTest, ComponentGoneBeforeItsTasksRun) {
     auto comm = std::make_unique<TComm>(gui_.Poster());
     comm->SetCommName(pty_.SlavePath());

@@ -119,6 +119,7 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count) {
 bool SimLink::Execute(const Plan& plan) {
     for (const Transmission& t : plan.sends) {
         if (!Pause(t.pauseMs) || !WritePaced(t.bytes)) return false;
+        if (onReply) onReply(t.bytes);
     }
     if (plan.dropLine) {
         dropped_ = true;

@@ -40,6 +40,9 @@ public:
     void Send(Bytes bytes);
     // Called on the serving thread for each request received (a trace).
     std::function<void(const Bytes& request)> onRequest;
+    // Called on the serving thread once each write of a reply has gone out
+    // whole (a trace: what the far end wrote, and when).
+    std::function<void(const Bytes& written)> onReply;
 
 private:
     struct Outbox;

@@ -14,10 +14,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
+#include "link/DeviceFrame.h"
 #include "platform/winsys/Backend.h"
 #include "records/ReadingStore.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
@@ -76,12 +80,14 @@ struct EndingCase {
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.what; }
 
-class SessionEndE2e : public ToolOnX11, public ::testing::WithParamInterface<EndingCase> {
+// The program, started as people start it on an X server of its own, and
+// where its controls are.
+class ProgramEndE2e : public ToolOnX11 {
 protected:
     // Where the steps are clicked, from the main window's top-left corner:
     // measured on the same window here, which then leaves the screen.
     struct Spots {
-        TPoint openPort, logIn, telemetryTab, autoQuery;
+        TPoint openPort, logIn, telemetryTab, autoQuery, exit;
     };
     Spots Measure() {
         StartTool();
@@ -96,6 +102,7 @@ protected:
         };
         spots.openPort = at(Control("TB_COMSwitch"));
         spots.logIn = at(Control("TB_LOG"));
+        spots.exit = at(Control("TB_Exit"));
         TTeTabControl* tabs = MainForm->TS_TSBS->TabControl();
         const TRect tab = tabs->TabRect(MainForm->TS_TSBS->TabIndex());
         spots.telemetryTab = at(tabs, TPoint{tab.left + tab.Width() / 2, tab.top + tab.Height() / 2});
@@ -155,8 +162,67 @@ protected:
         ASSERT_EQ(spawned, 0);
     }
 
+    // Clicks through the program's own screen, from its window's top-left corner.
+    TPoint On(TPoint spot) const { return TPoint{origin.x + spot.x, origin.y + spot.y}; }
+
+    // Waits for the program's window on `screen`, then opens the port, logs
+    // in, brings the telemetry page to the front and starts the automatic
+    // query: readings come in each second, and three are in the CSV file.
+    void StartReadings(testing::XOtherScreen& screen, const std::string& display, const Spots& spots,
+                       sim::SimLink& modules, const fs::path& csv) {
+        ASSERT_TRUE(screen.Open()) << display;
+        std::optional<TRect> window;
+        ASSERT_TRUE(Await(
+            [&] { return (window = testing::XMappedWindowTitled(kTitle, display.c_str())).has_value(); },
+            60000))
+            << "the program's window never showed";
+        origin = TPoint{window->left, window->top};
+        const TPoint menuBar{origin.x + 300, origin.y + 38};
+        ASSERT_TRUE(Await([&] { return screen.Pixel(menuBar) != 0; }, 60000)) << "the program never painted";
+
+        // The clicks are taken in order: the port is open by the login's.
+        ASSERT_TRUE(screen.Click(On(spots.openPort)));
+        ASSERT_TRUE(screen.Click(On(spots.logIn)));
+        ASSERT_TRUE(Await([&] { return modules.Sim().Module(0).loggedIn; }))
+            << "no login reached the modules";
+        const uint32_t before = screen.Pixel(On(spots.autoQuery));
+        ASSERT_TRUE(screen.Click(On(spots.telemetryTab)));
+        ASSERT_TRUE(Await([&] { return screen.Pixel(On(spots.autoQuery)) != before; }))
+            << "the telemetry page never came to the front";
+        // The query refuses to start (and unchecks itself) until the module's
+        // answer to the login is in; a loaded machine may take it late.
+        for (int tries = 0; tries < 3 && CsvTimes(csv).empty(); ++tries) {
+            ASSERT_TRUE(screen.Click(On(spots.autoQuery)));
+            Await([&] { return !CsvTimes(csv).empty(); }, 8000);
+        }
+        ASSERT_TRUE(Await([&] { return CsvTimes(csv).size() >= 3; }, 30000)) << "no readings came in";
+    }
+
+    // Waits for the program's end: true when it exited with `code`.
+    void ExpectExit(int code, const std::string& errors, const std::string& display, const char* after) {
+        int status = 0;
+        ASSERT_TRUE(Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 15000))
+            << "the program runs on after " << after;
+        program = -1;
+        ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n"
+                                       << FileText(errors);
+        EXPECT_EQ(WEXITSTATUS(status), code) << FileText(errors);
+        if (code != 0)
+            EXPECT_NE(FileText(errors).find("the display " + display + " was lost"), std::string::npos)
+                << FileText(errors);
+    }
+
+    void EndXServer() {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        server = -1;
+    }
+
     pid_t program = -1, server = -1;
+    TPoint origin;
 };
+
+class SessionEndE2e : public ProgramEndE2e, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     const EndingCase& c = GetParam();
@@ -181,34 +247,8 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     const std::string errors = (home / "stderr.txt").string();
 
     testing::XOtherScreen screen(display);
-    ASSERT_TRUE(screen.Open()) << display;
-    std::optional<TRect> window;
-    ASSERT_TRUE(Await(
-        [&] { return (window = testing::XMappedWindowTitled(kTitle, display.c_str())).has_value(); }, 60000))
-        << "the program's window never showed";
-    const TPoint origin{window->left, window->top};
-    auto on = [&](TPoint spot) { return TPoint{origin.x + spot.x, origin.y + spot.y}; };
-    const TPoint menuBar{origin.x + 300, origin.y + 38};
-    ASSERT_TRUE(Await([&] { return screen.Pixel(menuBar) != 0; }, 60000)) << "the program never painted";
-
-    // The port opens and the login goes out; the telemetry page comes to the
-    // front, and the automatic query starts: readings come in each second.
-    // The clicks are taken in order: the port is open by the login's.
-    ASSERT_TRUE(screen.Click(on(spots.openPort)));
-    ASSERT_TRUE(screen.Click(on(spots.logIn)));
-    ASSERT_TRUE(Await([&] { return modules.Sim().Module(0).loggedIn; })) << "no login reached the modules";
-    const uint32_t before = screen.Pixel(on(spots.autoQuery));
-    ASSERT_TRUE(screen.Click(on(spots.telemetryTab)));
-    ASSERT_TRUE(Await([&] { return screen.Pixel(on(spots.autoQuery)) != before; }))
-        << "the telemetry page never came to the front";
-    // The query refuses to start (and unchecks itself) until the module's
-    // answer to the login is in; a loaded machine may take it late.
     const fs::path csv = home / "DataAccess" / ReadingCsvFileName(ReadingTable::NoModule);
-    for (int tries = 0; tries < 3 && CsvTimes(csv).empty(); ++tries) {
-        ASSERT_TRUE(screen.Click(on(spots.autoQuery)));
-        Await([&] { return !CsvTimes(csv).empty(); }, 8000);
-    }
-    ASSERT_TRUE(Await([&] { return CsvTimes(csv).size() >= 3; }, 30000)) << "no readings came in";
+    ASSERT_NO_FATAL_FAILURE(StartReadings(screen, display, spots, modules, csv));
     if (c.how == Ending::XServerGone)
         EXPECT_TRUE(screen.SavePng(dir + "/e2e-program-before-display-lost.png"));
     if (c.how == Ending::XServerAndManagerGone)
@@ -219,22 +259,12 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
         case Ending::XServerGone:
             screen.Close();
             manager.Kill();
-            kill(server, SIGKILL);
-            waitpid(server, nullptr, 0);
-            server = -1;
+            EndXServer();
             break;
         case Ending::Interrupt: kill(program, SIGINT); break;
         case Ending::Terminate: kill(program, SIGTERM); break;
     }
-    int status = 0;
-    ASSERT_TRUE(Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 15000))
-        << "the program runs on after " << c.what;
-    program = -1;
-    ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n" << FileText(errors);
-    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << FileText(errors);
-    if (c.exitCode != 0)
-        EXPECT_NE(FileText(errors).find("the display " + display + " was lost"), std::string::npos)
-            << FileText(errors);
+    ASSERT_NO_FATAL_FAILURE(ExpectExit(c.exitCode, errors, display, c.what));
 
     // Each reading once in each store. The database's row takes the time
     // of its writing, a loaded machine's second later at times: the count
@@ -264,6 +294,100 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
         external = external || entry.path().filename().string().ends_with("外部信息.txt");
     EXPECT_TRUE(external) << "no external information log";
 }
+
+// The end comes a moment after a reply has reached the port, while the
+// serial reader still waits out the pause that ends its chunk: that reading
+// is stored in the database and the CSV file like every other, whether the
+// end is Exit, a kill or the X server's end.
+enum class LastEnd { Exit, Terminate, XServerGone };
+
+struct LastReplyCase {
+    const char* name;
+    LastEnd how;
+    int afterMs;
+    int exitCode;
+};
+
+void PrintTo(const LastReplyCase& c, std::ostream* out) { *out << c.name; }
+
+class LastReplyE2e : public ProgramEndE2e, public ::testing::WithParamInterface<LastReplyCase> {};
+
+TEST_P(LastReplyE2e, TheReplyJustBeforeTheEndIsStored) {
+    const LastReplyCase& c = GetParam();
+    const Spots spots = Measure();
+
+    std::string display, why;
+    ASSERT_TRUE(LaunchXvfb(server, display, why)) << why;
+    sim::SimLink modules{sim::SimConfig{}};
+    // The telemetry replies the module has written whole, and when the last went out.
+    std::mutex mutex;
+    std::condition_variable wrote;
+    int replies = 0;
+    std::chrono::steady_clock::time_point lastOut;
+    modules.onReply = [&](const sim::Bytes& reply) {
+        if (reply.size() <= frame::kCommand || reply[frame::kCommand] != 0x83) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++replies;
+            lastOut = std::chrono::steady_clock::now();
+        }
+        wrote.notify_all();
+    };
+    const fs::path home = folder.Path() / "program";
+    fs::create_directories(home);
+    ASSERT_TRUE(modules.Start((home / "ttyBMS").string())) << modules.Error();
+    for (const char* record : {"ParaRecord.dat", "Version.dat"})
+        fs::copy_file(folder.File(record), home / record);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(home, display, {}, modules.LinkPath()));
+    const std::string errors = (home / "stderr.txt").string();
+    testing::XOtherScreen screen(display);
+    const fs::path csv = home / "DataAccess" / ReadingCsvFileName(ReadingTable::NoModule);
+    ASSERT_NO_FATAL_FAILURE(StartReadings(screen, display, spots, modules, csv));
+
+    std::chrono::steady_clock::time_point endAt;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const int seen = replies;
+        ASSERT_TRUE(wrote.wait_for(lock, std::chrono::seconds(30), [&] { return replies > seen; }))
+            << "no further reply was written";
+        endAt = lastOut + std::chrono::milliseconds(c.afterMs);
+    }
+    // The moment of the end is the case itself.
+    std::this_thread::sleep_until(endAt);
+    switch (c.how) {
+        case LastEnd::Exit: ASSERT_TRUE(screen.Click(On(spots.exit))); break;
+        case LastEnd::Terminate: kill(program, SIGTERM); break;
+        case LastEnd::XServerGone:
+            screen.Close();
+            EndXServer();
+            break;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectExit(c.exitCode, errors, display, c.name));
+
+    const int written = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return replies;
+    }();
+    const size_t inCsv = CsvTimes(csv).size();
+    const size_t inDatabase = DatabaseTimes(home / "DataAccess/Data.db", "NoModule").size();
+    RecordProperty("replies_written", written);
+    RecordProperty("readings_in_csv", static_cast<int>(inCsv));
+    RecordProperty("readings_in_database", static_cast<int>(inDatabase));
+    EXPECT_EQ(inCsv, static_cast<size_t>(written));
+    EXPECT_EQ(inDatabase, static_cast<size_t>(written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LastReplyE2e,
+                         ::testing::Values(LastReplyCase{"Exit5ms", LastEnd::Exit, 5, 0},
+                                           LastReplyCase{"Exit50ms", LastEnd::Exit, 50, 0},
+                                           LastReplyCase{"Exit100ms", LastEnd::Exit, 100, 0},
+                                           LastReplyCase{"Terminate5ms", LastEnd::Terminate, 5, 0},
+                                           LastReplyCase{"Terminate50ms", LastEnd::Terminate, 50, 0},
+                                           LastReplyCase{"Terminate100ms", LastEnd::Terminate, 100, 0},
+                                           LastReplyCase{"XServerGone5ms", LastEnd::XServerGone, 5, 1},
+                                           LastReplyCase{"XServerGone50ms", LastEnd::XServerGone, 50, 1},
+                                           LastReplyCase{"XServerGone100ms", LastEnd::XServerGone, 100, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop ends the session (a logout, `timeout`) while the start-up
 // still shows a box, here the one for a pipe standing where the polling

@@ -54,7 +54,7 @@ const char kHelp[] =
     "                         --fault oversize:cmd=3,by=2 --fault duplicate:ms=150\n"
     "                         --fault wrong-code:code=0x84 --fault flood:bytes=65536\n"
     "                         --parallel 1-8 --fault silent:module=3,times=0\n"
-    "  --quiet           do not print the requests received\n"
+    "  --quiet           do not print the requests received and the replies written\n"
     "  --help            show this text\n"
     "\n"
     "Telemetry (0x03) and the parameter read (0x15) are answered without a login;\n"
@@ -76,6 +76,14 @@ bool ParseAddresses(const std::string& list, std::vector<uint8_t>& out) {
         start = end + 1;
     }
     return !out.empty();
+}
+
+// One traced frame: its direction, then its bytes in hex.
+void PrintFrame(const char* direction, const Bytes& frame) {
+    std::string text;
+    for (uint8_t b : frame) text += IntToHex(b, 2) + " ";
+    std::printf("%s %s\n", direction, text.c_str());
+    std::fflush(stdout);
 }
 
 int Fail(const std::string& message) {
@@ -137,12 +145,8 @@ int main(int argc, char** argv) {
 
     SimLink link(config);
     if (!quiet) {
-        link.onRequest = [](const Bytes& request) {
-            std::string text;
-            for (uint8_t b : request) text += IntToHex(b, 2) + " ";
-            std::printf("<- %s\n", text.c_str());
-            std::fflush(stdout);
-        };
+        link.onRequest = [](const Bytes& request) { PrintFrame("<-", request); };
+        link.onReply = [](const Bytes& written) { PrintFrame("->", written); };
     }
     if (!link.Start(linkPath)) return Fail(link.Error());
     std::string modules;
