@@ -225,6 +225,25 @@ void ShowControl(T* control, bool visible) {
 // Pixels a content panel moves per step of a scroll bar.
 constexpr int kScrollStep = 5;
 
+// Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// to the one before, wherever the keyboard is in the window.
+bool TurnPageByKey(TTeTabControl* pages, const TMessage& key) {
+    if (!pages || GetKeyState(VK_CONTROL) >= 0 || (key.LParam & KF_ALTDOWN_BIT)) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool forward = true;
+    switch (key.WParam) {
+        case VK_TAB: forward = !shift; break;
+        case VK_NEXT:
+        case VK_PRIOR:
+            if (shift) return false;
+            forward = key.WParam == VK_NEXT;
+            break;
+        default: return false;
+    }
+    pages->SelectNextTab(forward);
+    return true;
+}
+
 }  // namespace
 
 void TMainForm::BuildFrame() {
@@ -358,6 +377,10 @@ void TMainForm::BuildFrame() {
     PC_All = MakeNamed<TTePageControl>(this, MainPanel, "PC_All");
     PC_All->SetThemeLink(TeThemeLink1);
     PC_All->SetAlign(alClient);
+    OnShortCut = [this, before = OnShortCut](TMessage& key, bool& handled) {
+        if (before) before(key, handled);
+        if (!handled) handled = TurnPageByKey(PC_All, key);
+    };
     const struct {
         TTeTabSheet** slot;
         const char* name;
