@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/About.h"
+#include "app/InfoLine.h"
 #include "app/Main.h"
 #include "app/ModuleAddressBox.h"
 #include "app/ThemeLinks.h"
@@ -317,7 +318,7 @@ void TMainForm::BuildFrame() {
     };
     TeScrollingLabel1 =
         label(MakeNamed<TTeScrollingLabel>(this, TeToolBar1, "TeScrollingLabel1"), "Hint:", 36);
-    L_Info = MakeNamed<TLabel>(this, TeToolBar1, "L_Info");
+    L_Info = MakeNamed<TInfoLine>(this, TeToolBar1, "L_Info");
     L_Info->SetAutoSize(false);
     L_Info->SetTransparent(false);
     L_Info->SetLayout(tlCenter);
