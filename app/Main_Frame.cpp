@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/About.h"
+#include "app/InfoLine.h"
 #include "app/Main.h"
 #include "app/ModuleAddressBox.h"
 #include "app/ThemeLinks.h"
@@ -225,6 +226,25 @@ void ShowControl(T* control, bool visible) {
 // Pixels a content panel moves per step of a scroll bar.
 constexpr int kScrollStep = 5;
 
+// Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// to the one before, wherever the keyboard is in the window.
+bool TurnPageByKey(TTeTabControl* pages, const TMessage& key) {
+    if (!pages || GetKeyState(VK_CONTROL) >= 0 || (key.LParam & KF_ALTDOWN_BIT)) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool forward = true;
+    switch (key.WParam) {
+        case VK_TAB: forward = !shift; break;
+        case VK_NEXT:
+        case VK_PRIOR:
+            if (shift) return false;
+            forward = key.WParam == VK_NEXT;
+            break;
+        default: return false;
+    }
+    pages->SelectNextTab(forward);
+    return true;
+}
+
 }  // namespace
 
 void TMainForm::BuildFrame() {
@@ -298,7 +318,7 @@ void TMainForm::BuildFrame() {
     };
     TeScrollingLabel1 =
         label(MakeNamed<TTeScrollingLabel>(this, TeToolBar1, "TeScrollingLabel1"), "Hint:", 36);
-    L_Info = MakeNamed<TLabel>(this, TeToolBar1, "L_Info");
+    L_Info = MakeNamed<TInfoLine>(this, TeToolBar1, "L_Info");
     L_Info->SetAutoSize(false);
     L_Info->SetTransparent(false);
     L_Info->SetLayout(tlCenter);
@@ -358,6 +378,10 @@ void TMainForm::BuildFrame() {
     PC_All = MakeNamed<TTePageControl>(this, MainPanel, "PC_All");
     PC_All->SetThemeLink(TeThemeLink1);
     PC_All->SetAlign(alClient);
+    OnShortCut = [this, before = OnShortCut](TMessage& key, bool& handled) {
+        if (before) before(key, handled);
+        if (!handled) handled = TurnPageByKey(PC_All, key);
+    };
     const struct {
         TTeTabSheet** slot;
         const char* name;

@@ -1,6 +1,7 @@
 // What the tool tells the user: the info line in the tool bar, the result of
 // each reply found, and the information logs with their files in "Info".
 
+#include "app/InfoTexts.h"
 #include "app/Main.h"
 #include "app/ShownNames.h"
 #include "link/CommandTable.h"
@@ -77,7 +78,71 @@ TTePopupMenu* AttachSavePopup(TComponent* owner, TRichEdit* memo, const char* me
     return menu;
 }
 
+// The tool's own texts, as the handlers hand them to the info line.
+constexpr const char* kOwnTexts[] = {
+    "Please login frist!",
+    "Please open port frist!",
+    "Please turn off automatic query!",
+    "Please turn off automatic query frist!",
+    "请先关闭自动查询！",
+    "Serial port lost!",
+    "Serial port is not open...",
+    "Succeed to open serail port!",
+    "Succeed to close serail port!",
+    "Storing the readings...",
+    "No module saved, press Confirm!",
+    "Please choose a module from 1 to 64!",
+    "No module is selected: please save the polling set-up first!",
+    "Single module period must be 1 to 120 seconds, nothing sent!",
+    "Module number must be 1 to 64, nothing sent!",
+    "Please check period setting: 1 to 4294967 seconds!",
+    "设置自动查询功能成功!",
+    "自动保存TSBS记录查询失败: 10 s 内未收到数据!",
+    "Query run record fail: no records for 10 s!",
+    "Get Alarm Records Fail: no records for 10 s!",
+    "Please choose a serial number first!",
+    "Fail to write record file!",
+    "Fail to open record file!",
+    "Fail to build record file!",
+    "The limit value must be 5 or 10!",
+    "Please choose a limit current first!",
+    "ADC reply of a wrong length, not shown!",
+    "Calibration reply of a wrong length, not shown!",
+    "Capacity reply of a wrong length, not shown!",
+    "Run-history reply of a wrong length, not shown!",
+    "Daily-record reply of a wrong length, not shown!",
+    "Version reply of a wrong length, not shown!",
+    "Serial number reply of a wrong length, not shown!",
+    "Device text of a wrong length, not shown!",
+    "IO state reply of a wrong length, not shown!",
+    "Protection parameter reply of a wrong length, not shown!",
+    "Telemetry reply of a wrong length, not shown!",
+    "Telemetry reply of a wrong length, no automatic-query column!",
+    "Cannot write ParaSeting.ini!",
+    "Cannot write Info/2026-12-31Information.txt: the log is kept",
+    "4294967295",
+};
+
 }  // namespace
+
+std::vector<String> InfoLineTexts() {
+    std::vector<String> texts(std::begin(kOwnTexts), std::end(kOwnTexts));
+    std::vector<String> endings = {"...  Succeed!", "...  No answer!", "...  Failed! (device status 255)"};
+    for (const CheckText& check : kCheckTexts) endings.push_back("...  Failed! (" + String(check.text) + ")");
+    size_t count = 0;
+    const CommandRow* rows = CommandRows(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!rows[i].englishName) {
+            texts.push_back("Request " + HexText(&rows[i].code, 1) + "...  No answer!");
+            continue;
+        }
+        for (const String& ending : endings) texts.push_back(rows[i].englishName + ending);
+    }
+    // Data a module sends unasked names itself by its first bytes.
+    const uint8_t unasked[frame::kMinReplyFrame] = {63, 0, 6, 1, 0x80, 0x55, 0xAA, 0, 0xFF};
+    texts.push_back(ReplyName(ByteSpan(unasked, sizeof unasked)) + "...  Succeed!");
+    return texts;
+}
 
 void TMainForm::BuildInfoPage() {
     TTeGroupBox* page = ScrolledPanels[8];

@@ -89,7 +89,9 @@ void AddUpdate(Window* w, const TRect& clientArea, bool erase) {
     if (erase) w->erase = true;
 }
 
-void InvalidateArea(Window* w, const TRect& windowArea, bool erase, bool intoChildren) {
+// Children are taken in where `intoChildren` says, and their own children
+// where their style lets the area through, or everywhere below with `all`.
+void InvalidateArea(Window* w, const TRect& windowArea, bool erase, bool intoChildren, bool all = false) {
     if (windowArea.IsEmpty()) return;
     TRect whole{0, 0, w->rect.Width(), w->rect.Height()};
     TRect area = Intersect(windowArea, whole);
@@ -105,7 +107,7 @@ void InvalidateArea(Window* w, const TRect& windowArea, bool erase, bool intoChi
         if (!c || !(c->style & WS_VISIBLE)) continue;
         TRect childArea = inClient;  // the child's rect is in our client coordinates
         childArea.Offset(-c->rect.left, -c->rect.top);
-        InvalidateArea(c, childArea, erase, !(c->style & WS_CLIPCHILDREN));
+        InvalidateArea(c, childArea, erase, all || !(c->style & WS_CLIPCHILDREN), all);
     }
 }
 
@@ -305,9 +307,9 @@ void InvalidateParentArea(Window* w, const TRect& rectInParent) {
     if (!p || p->hwnd == State().desktop || !IsWindowVisible(p->hwnd)) return;
     TRect r = rectInParent;
     r.Offset(p->client.left, p->client.top);
-    // Whatever lay under the old place shows again: the parent and the
-    // siblings there.
-    InvalidateArea(p, r, true, true);
+    // Whatever lay under the old place shows again: the parent, the
+    // siblings there and whatever they hold.
+    InvalidateArea(p, r, true, true, true);
 }
 
 bool NeedsPaint(const Window* w) { return w->ncDirty || !w->update.IsEmpty(); }
@@ -457,7 +459,7 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, HRGN region, UINT flags) {
             (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
         for (TRect r : areas) {
             r.Offset(w->client.left, w->client.top);
-            InvalidateArea(w, r, flags & RDW_ERASE, intoChildren);
+            InvalidateArea(w, r, flags & RDW_ERASE, intoChildren, flags & RDW_ALLCHILDREN);
         }
         if (flags & RDW_FRAME) w->ncDirty = true;
     }

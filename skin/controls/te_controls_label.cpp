@@ -327,7 +327,7 @@ void TTeScrollingLabel::SetScrollCount(int value) {
 }
 
 void TTeScrollingLabel::GoHome() {
-    total_ = 0;
+    slide_.GoHome();
     paintedOffset_ = 0;
     Invalidate();
 }
@@ -348,49 +348,63 @@ void TTeScrollingLabel::PaintBuffer() {
 
 void TTeScrollingLabel::Step(TObject*) {
     if (!Visible()) return;
-    const uint32_t now = GetTickCount();
+    TRect measured = ClientRect();
+    DoDrawText(measured, TextFlags() | DT_CALCRECT);
+    const TTextSlide::Step step =
+        slide_.Advance(GetTickCount(), speed_, pauseTime_, measured.Width(), Width());
+    if (step == TTextSlide::Step::Waiting) return;
+    if (step == TTextSlide::Step::Fits) {
+        if (paintedOffset_ != 0) GoHome();
+        return;
+    }
+    if (step == TTextSlide::Step::TurnedHome) {
+        // Home again: one pass done.
+        ++passes_;
+        if (scrollCount_ > 0 && passes_ >= scrollCount_) SetActive(false);
+    }
+    if (step != TTextSlide::Step::Moved && active_) slide_.Rest();
+    if (slide_.Offset() != paintedOffset_) {
+        paintedOffset_ = slide_.Offset();
+        Invalidate();
+    }
+}
+
+// ---- TTextSlide ---------------------------------------------------------------------------
+
+TTextSlide::Step TTextSlide::Advance(uint32_t now, int speed, int pauseMs, int textWidth, int room) {
     const std::optional<uint32_t> last = std::exchange(lastTick_, now);
-    if (!last) return;
+    if (!last) return Step::Waiting;
     const uint32_t elapsed = TicksSince(*last, now);
     const double dt = elapsed / 1000.0;
-    // A first tick, or one after a long gap, only primes the clock.
-    if (dt > 1.0) return;
+    if (dt > 1.0) return Step::Waiting;
     if (resting_) {
         // Whole milliseconds, so a rest lasts the same on every run.
         restMs_ += elapsed;
-        if (pauseTime_ >= restMs_) return;
+        if (pauseMs >= restMs_) return Step::Waiting;
         resting_ = false;
     }
-    TRect measured = ClientRect();
-    DoDrawText(measured, TextFlags() | DT_CALCRECT);
-    const int textWidth = measured.Width();
-    if (textWidth > Width()) {
-        const double step = speed_ * dt * direction_;
-        total_ += step;
-        auto rest = [this] {
-            if (!active_) return;
-            resting_ = true;
-            restMs_ = 0;
-        };
-        if (direction_ > 0 && std::lround(total_) - step > 0) {
-            // Home again: one pass done.
-            direction_ = -direction_;
-            ++passes_;
-            if (scrollCount_ > 0 && passes_ >= scrollCount_) SetActive(false);
-            rest();
-        }
-        if (direction_ < 0 && Width() > std::lround(total_) + textWidth + step) {
-            // The text's right end has come inside.
-            direction_ = -direction_;
-            rest();
-        }
-        if (std::lround(total_) != paintedOffset_) {
-            paintedOffset_ = static_cast<int>(std::lround(total_));
-            Invalidate();
-        }
-    } else if (paintedOffset_ != 0) {
-        GoHome();
+    if (textWidth <= room) return Step::Fits;
+    const double step = speed * dt * direction_;
+    total_ += step;
+    if (exactEnds_) {
+        const double end = room - textWidth;
+        if ((direction_ > 0 && total_ < 0) || (direction_ < 0 && total_ > end)) return Step::Moved;
+        total_ = direction_ > 0 ? 0 : end;
+        direction_ = -direction_;
+        return direction_ < 0 ? Step::TurnedHome : Step::TurnedAtEnd;
     }
+    if (direction_ > 0 && std::lround(total_) - step > 0) {
+        direction_ = -direction_;
+        return Step::TurnedHome;
+    }
+    if (direction_ < 0 && room > std::lround(total_) + textWidth + step) {
+        // The text's right end has come inside.
+        direction_ = -direction_;
+        return Step::TurnedAtEnd;
+    }
+    return Step::Moved;
 }
+
+int TTextSlide::Offset() const { return static_cast<int>(std::lround(total_)); }
 
 }  // namespace tarvel

@@ -108,6 +108,40 @@ private:
     bool pressed_ = false;
 };
 
+// The back-and-forth of a text wider than its room, as a scrolling label
+// moves it: leftwards from home until its right end has come inside, then
+// back past home, resting after each turn while asked to.
+class TTextSlide {
+public:
+    enum class Step { Waiting, Fits, Moved, TurnedHome, TurnedAtEnd };
+
+    // Moves on to the clock's `now` (milliseconds) at `speed` pixels a
+    // second, for a text `textWidth` wide in `room` pixels; a rest lasts
+    // `pauseMs`. The first call, and one after a gap of over a second, only
+    // set the clock.
+    Step Advance(uint32_t now, int speed, int pauseMs, int textWidth, int room);
+    void Rest() {
+        resting_ = true;
+        restMs_ = 0;
+    }
+    void GoHome() { total_ = 0; }
+    bool Resting() const { return resting_; }
+    // Turning exactly at the ends, the text's start at the left edge and its
+    // end at the right edge, instead of where the step that passes them
+    // lands.
+    void SetExactEnds(bool value) { exactEnds_ = value; }
+    // Where the text is, in pixels from home.
+    int Offset() const;
+
+private:
+    double direction_ = -1.0;
+    double total_ = 0;
+    std::optional<uint32_t> lastTick_;
+    bool resting_ = false;
+    int64_t restMs_ = 0;
+    bool exactEnds_ = false;
+};
+
 class TTeScrollingLabel : public TTeLabel {
     TARVEL_CLASS(TTeScrollingLabel, TTeLabel)
 
@@ -130,7 +164,7 @@ public:
     // Where the text is painted, in pixels from its home position.
     int PaintedOffset() const { return paintedOffset_; }
     int Passes() const { return passes_; }
-    bool Resting() const { return resting_; }
+    bool Resting() const { return slide_.Resting(); }
     TTimer* Timer() const { return timer_; }
 
     void PaintBuffer() override;
@@ -144,12 +178,8 @@ private:
     int pauseTime_ = 1000;
     int scrollCount_ = -1;
     TTimer* timer_;
-    double direction_ = -1.0;
-    double total_ = 0;
+    TTextSlide slide_;
     int paintedOffset_ = 0;
-    std::optional<uint32_t> lastTick_;
-    bool resting_ = false;
-    int64_t restMs_ = 0;
     int passes_ = 0;
 };
 

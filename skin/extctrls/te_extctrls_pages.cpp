@@ -293,8 +293,11 @@ void TTeTabSheet::CMTextChanged(TMessage& m) {
 void TTeTabSheet::PaintOwnerBackground(HDC dc) {
     if (!Parent() || !tabControl_) return;
     const int saved = SaveDC(dc);
+    // The DC may already be moved for a control placed off the sheet's
+    // corner (a scrolled panel): the sheet's place goes on top of that.
     TPoint previous;
-    SetWindowOrgEx(dc, Left(), Top(), &previous);
+    GetWindowOrgEx(dc, &previous);
+    SetWindowOrgEx(dc, previous.x + Left(), previous.y + Top(), nullptr);
     TCanvas& canvas = *tabControl_->Canvas();
     const HDC old = canvas.HandleAllocated() ? canvas.Handle() : HDC{};
     canvas.SetHandle(dc);

@@ -614,6 +614,12 @@ void TTeTabControl::SetTabIndex(int value) {
 
 // ---- mouse and keys -----------------------------------------------------------------------
 
+void TTeTabControl::SelectNextTab(bool forward) {
+    const int n = GetTabCount();
+    if (n == 0) return;
+    SetTabIndex(((tabIndex_ < 0 ? 0 : tabIndex_) + (forward ? 1 : n - 1)) % n);
+}
+
 void TTeTabControl::KeyDown(WORD& key, TShiftState shift) {
     TTeControl::KeyDown(key, shift);
     if (key == VK_LEFT || key == VK_UP)
@@ -844,9 +850,17 @@ void TTeTabControl::DrawTabFace(int index, TTeTabPosition position, const TRect&
             case kttpRight: cls = ktisRightMiddle; break;
         }
         Theme()->TabDrawItem(ktscTab, c, TabItemInfo(rect, cls, TabState(index)), themeObject_);
+        // A skin draws no focus of its own: the strip is a tab stop all
+        // the same, and shows when it has the keyboard.
+        DrawTabFocus(index, rect);
         return;
     }
     DrawClassicTabFace(index, position, rect);
+}
+
+void TTeTabControl::DrawTabFocus(int index, const TRect& r) {
+    if (Focused() && index == tabIndex_)
+        DrawFocusRect(*Canvas(), TRect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, clBtnShadow);
 }
 
 void TTeTabControl::DrawClassicTabFace(int index, TTeTabPosition position, TRect r) {
@@ -881,7 +895,7 @@ void TTeTabControl::DrawClassicTabFace(int index, TTeTabPosition position, TRect
             FillRect(c, L, T + 1, R - 2, B - 1, clBtnFace);
             break;
     }
-    if (Focused() && index == tabIndex_) DrawFocusRect(c, TRect{L + 3, T + 3, R - 3, B - 3}, clBtnShadow);
+    DrawTabFocus(index, r);
     auto topEdge = [&](int x1, int x2) { HLine(c, x1, x2, T, light); };
     auto leftEdge = [&](int y1, int y2) { VLine(c, L, y1, y2, light); };
     auto rightEdge = [&](int y1, int y2) {

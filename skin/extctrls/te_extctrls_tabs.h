@@ -69,6 +69,8 @@ public:
     void SetTabs(TStrings* value) { tabs_->Assign(value); }
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int value);
+    // The next tab (or the one before), round from the last to the first.
+    void SelectNextTab(bool forward);
     TTeTabPosition TabPosition() const { return tabPosition_; }
     void SetTabPosition(TTeTabPosition value);
     bool MultiLine() const { return multiLine_; }
@@ -222,6 +224,8 @@ private:
     void ScrollIntoView();
     void DrawTabs(bool selectedOnly);
     void DrawClassicTabFace(int index, TTeTabPosition position, TRect r);
+    // The focus rectangle on the selected tab while the strip has the keyboard.
+    void DrawTabFocus(int index, const TRect& r);
     void PartPress(bool first);
     void TimerExpired(TObject*);
     // Keeps the active page after the tab row changed (see TabsChanged).

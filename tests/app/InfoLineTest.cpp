@@ -5,6 +5,12 @@
 #include <fstream>
 #include <optional>
 
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/InfoLine.h"
+#include "app/InfoTexts.h"
 #include "tests/app/LinkFixture.h"
 
 namespace tarvel::testing {
@@ -57,6 +63,70 @@ TEST_F(InfoLineTest, TheInfoLineShowsItsTextAfterFourBlanksOnItsColour) {
     EXPECT_EQ(InfoLine(), "    Please login frist!");
     EXPECT_EQ(InfoColor(), kFailureColor);
     EXPECT_TRUE(form->L_Info->Visible());
+}
+
+// Each text the info line can show, measured in the line's own font: one
+// that fits stands still; a wider one slides until its right end has come
+// inside and back to its start, so every part of it is seen.
+TEST_F(InfoLineTest, EveryTextTheInfoLineCanShowIsSeenWhole) {
+    TMainForm* form = StartLinked();
+    auto* line = dynamic_cast<TInfoLine*>(form->L_Info);
+    ASSERT_TRUE(line);
+    const int room = line->ClientWidth();
+    int sliding = 0, widest = 0;
+    String widestText;
+    for (const String& text : InfoLineTexts()) {
+        SCOPED_TRACE(text);
+        form->ShowInfo(text, kFailureColor);
+        const int width = line->TextWidth();
+        EXPECT_EQ(width, MeasureText(line->Font(), line->Caption(), 0, true).cx);
+        if (width > widest) widest = width, widestText = text;
+        if (width <= room) {
+            EXPECT_FALSE(line->Sliding());
+            continue;
+        }
+        ++sliding;
+        ASSERT_TRUE(line->Sliding()) << width << " pixels in " << room;
+        EXPECT_EQ(line->TextOffset(), 0) << "a new text shows its start";
+        bool endSeen = false, backHome = false;
+        for (int tick = 0; tick < 2000 && !backHome; ++tick) {
+            ui_.AdvanceClock(TInfoLine::kStepInterval);
+            const int offset = line->TextOffset();
+            if (offset + width <= room) endSeen = true;
+            if (endSeen && offset >= 0) backHome = true;
+        }
+        EXPECT_TRUE(endSeen) << "the right end never came inside";
+        EXPECT_TRUE(backHome) << "the start never came back";
+    }
+    EXPECT_GT(sliding, 0);
+    std::cout << sliding << " texts slide; the widest, " << widest << " pixels in " << room << ": "
+              << widestText << std::endl;
+}
+
+// Every text a handler hands the info line as it stands in the source is
+// one of those the line is known to show whole.
+TEST_F(InfoLineTest, TheTableHoldsEveryTextTheHandlersShow) {
+    const std::vector<String> texts = InfoLineTexts();
+    const std::set<String> known(texts.begin(), texts.end());
+    const std::regex call(R"re(ShowInfo(?:AndExtLog)?\(\s*"((?:[^"\\]|\\.)*)"\s*(\+?))re");
+    std::ostringstream missing;
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TARVEL_SOURCE_DIR) / "app")) {
+        if (entry.path().extension() != ".cpp") continue;
+        const String source = FileText(entry.path().string());
+        for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
+            ++found;
+            // A text the handler goes on to build is known by its start.
+            const String text = (*it)[1].str();
+            const bool built = (*it)[2].length() > 0;
+            const bool listed = built ? std::any_of(texts.begin(), texts.end(),
+                                                    [&](const String& t) { return t.starts_with(text); })
+                                      : known.contains(text);
+            if (!listed) missing << " " << entry.path().filename() << ": " << text;
+        }
+    }
+    EXPECT_GT(found, 30);
+    EXPECT_TRUE(missing.str().empty()) << missing.str();
 }
 
 TEST_F(InfoLineTest, TheLogLineIsDatedAndNamesThePollRequestOutstanding) {

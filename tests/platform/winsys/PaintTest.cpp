@@ -134,6 +134,45 @@ TEST_F(PaintTests, AMovedChildIsRedrawnWhereItLandsAndUncoversItsParent) {
     EXPECT_EQ(PixelAt(top, 55, 55), kYellow);
 }
 
+// A window moved off a sibling's child uncovers that child: it is drawn
+// again, though its parent clips its children out of its own painting.
+TEST_F(PaintTests, AWindowMovedAwayUncoversWhatASiblingHolds) {
+    HWND top =
+        Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 100, 100), nullptr, Painter(kBlue));
+    HWND holder = Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 50, 50), top, Painter(kRed));
+    Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 50, 50), holder, Painter(kYellow));
+    HWND over = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 20, 20), top, Painter(kGreen));
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    EXPECT_EQ(PixelAt(top, 5, 5), kGreen);
+    MoveWindow(over, 60, 60, 20, 20, true);
+    Pump();
+    EXPECT_EQ(PixelAt(top, 5, 5), kYellow);
+    EXPECT_EQ(PixelAt(top, 65, 65), kGreen);
+}
+
+// RDW_ALLCHILDREN takes in every window below, not only those whose parent
+// lets the area through.
+TEST_F(PaintTests, RedrawingWithAllChildrenPaintsEveryWindowBelow) {
+    HWND top =
+        Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 100, 100), nullptr, Painter(kBlue));
+    HWND holder = Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(10, 10, 60, 60), top, Painter(kRed));
+    HWND inner = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 30, 30), holder, Painter(kYellow));
+    Pump();
+    EXPECT_EQ(PixelAt(top, 25, 25), kYellow);
+    // Something drawn over the whole window, as a stale picture would be.
+    HDC dc = GetDCEx(top, nullptr, DCX_WINDOW);
+    Fill(dc, Rect(0, 0, 100, 100), kGreen);
+    ReleaseDC(top, dc);
+    log.clear();
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_EQ(Messages(inner, {WM_PAINT}).size(), 1u);
+    EXPECT_EQ(PixelAt(top, 5, 5), kBlue);
+    EXPECT_EQ(PixelAt(top, 15, 15), kRed);
+    EXPECT_EQ(PixelAt(top, 25, 25), kYellow);
+}
+
 TEST_F(PaintTests, APaintMessageCanCarryItsOwnDc) {
     HWND h = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 10, 10));
     Pump();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ExtCtrlsFixture.h"
+#include "platform/classlib/ExtCtrls.h"
+#include "skin/core/te_theme_api.h"
 #include "skin/extctrls/te_extctrls_pages.h"
 
 namespace tarvel {
@@ -166,6 +168,29 @@ TEST_F(PageControlTest, ClickingATabShowsItsPageInThePageArea) {
     pages->AdjustClientRect(area);
     EXPECT_EQ(Sheet(1)->BoundsRect(), area);
     EXPECT_EQ(ShownSheets(pages), Strings{"Two"});
+}
+
+// A control reaching off its sheet's corner, as a scrolled panel does, shows
+// the page face that lies under it: the face does not move with the control.
+TEST_F(PageControlTest, AControlOffTheSheetsCornerShowsTheFaceUnderIt) {
+    RegisterTabSheetBackground();
+    MakePages({"One"});
+    TTeTabSheet* sheet = Sheet(0);
+    auto* panel = new TPanel(form_);
+    panel->SetParent(sheet);
+    constexpr int kOff = 40;
+    panel->SetBounds(-kOff, -kOff, sheet->ClientWidth() + kOff, sheet->ClientHeight() + kOff);
+    TBitmap picture;
+    picture.SetSize(panel->Width(), panel->Height());
+    picture.Canvas()->Brush()->SetColor(clLime);
+    picture.Canvas()->FillRect(TRect{0, 0, panel->Width(), panel->Height()});
+    DrawControlBackground(panel, *picture.Canvas());
+    const TColor face = ColorToRGB(clBtnFace);
+    int wrong = 0;
+    for (int y = kOff; y < panel->Height(); ++y)
+        for (int x = kOff; x < panel->Width(); ++x)
+            if ((picture.Canvas()->Pixels(x, y) & 0xFFFFFF) != face) ++wrong;
+    EXPECT_EQ(wrong, 0) << "pixels of the sheet's part that are not its face";
 }
 
 // The tool's main window: thirteen sheets, whole groups hidden and shown on
