@@ -162,7 +162,7 @@ struct WriterReport {
 // writer's end. Kept by the writer's thread.
 struct LossRun {
     size_t lost = 0;
-    std::vector<std::string> errors;  // logged in this run
+    std::vector<std::string> errors;  // the reasons logged in this run
 };
 
 // "17 readings are not in the database"
@@ -231,9 +231,13 @@ struct WriterQueue {
     // logged once, not with every reading.
     void Lost(LossRun& run, size_t readings, std::string failure, const std::string& error) {
         run.lost += readings;
+        // One reason is logged once a run, whichever step met it: a locked or
+        // full database fails at the transaction's start or at a row in turns.
+        const size_t cut = error.rfind(": ");
+        std::string reason = cut == std::string::npos ? error : error.substr(cut + 2);
         std::string logLine;
-        if (std::find(run.errors.begin(), run.errors.end(), error) == run.errors.end()) {
-            run.errors.push_back(error);
+        if (std::find(run.errors.begin(), run.errors.end(), reason) == run.errors.end()) {
+            run.errors.push_back(std::move(reason));
             logLine = error;
         }
         Report(std::move(failure), std::move(logLine));
