@@ -228,6 +228,8 @@ TEST_F(SerialNumberTest, AModuleSerialNumberIsWrittenAndReadBack) {
     TypeInto("E_WriteSerialNum", "ABCDEFGHIJ0123456789");
     ui_.Click(form, "B_WriteSerialNum");
     EXPECT_TRUE(WaitUntil([&] { return SerialOf(Module(2)) == "ABCDEFGHIJ012345678"; }));
+    // The module has it before the window has its answer.
+    EXPECT_TRUE(WaitUntil([&] { return InfoLine() == "    Set Seri number...  Succeed!"; }));
     const size_t carried = Requests().size();
     TypeInto("E_WriteSerialNum", "0");
     ui_.Click(form, "B_WriteSerialNum");
