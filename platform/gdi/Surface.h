@@ -58,4 +58,10 @@ private:
     std::unique_ptr<uint32_t[], Release> pixels_;
 };
 
+// Surfaces of a window's size keep their memory, once gone, for the next
+// ones the paints make; this gives it back to the system once no such
+// surface has been made or gone for a second. The window system calls it
+// whenever it is about to wait.
+void ReleaseFreedPixels();
+
 }  // namespace tarvel

@@ -1,10 +1,12 @@
 // Surfaces give their pixels back: a window-sized picture painted for a
-// moment leaves the program no larger once it is gone.
+// moment leaves the program no larger once it is gone and the program waits.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/gdi/Surface.h"
 
@@ -32,12 +34,20 @@ TEST(SurfaceMemory, AWindowSizedSurfaceLeavesNothingBehind) {
     constexpr int kWidth = 1600, kHeight = 1000;  // 6.1 MiB of pixels
     for (Surface::Fill fill : {Surface::Fill::Zero, Surface::Fill::None}) {
         SCOPED_TRACE(fill == Surface::Fill::Zero ? "cleared" : "uncleared");
-        // The first one may settle what the heap does with blocks that large.
-        ASSERT_TRUE(PaintedForAMoment(kWidth, kHeight, fill));
         const long before = ResidentAnonKiB();
         ASSERT_GT(before, 0);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(PaintedForAMoment(kWidth, kHeight, fill));
-        EXPECT_LT(ResidentAnonKiB() - before, 2048) << "KiB kept after the surfaces went";
+        // More than once: the heap would keep a block that large from the second on.
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(PaintedForAMoment(kWidth, kHeight, fill));
+        // The window system asks each time it is about to wait; it waits a while.
+        long kept = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            ReleaseFreedPixels();
+            kept = ResidentAnonKiB() - before;
+            if (kept < 2048 || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_LT(kept, 2048) << "KiB kept after the surfaces went";
     }
 }
 
