@@ -244,6 +244,9 @@ public:
     // Shows each scroll bar only while the page in front has a panel that
     // does not fit that way.
     void FitPanelScrollBars();
+    // The window's smallest size keeps every control the tool bar shows
+    // within it, and the bars above and below the pages apart.
+    void KeepToolBarReachable();
     void M_HelpClick(TObject* sender);
 
     // ---- reply handlers of the single-module features; the dispatcher calls them ----

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "app/About.h"
@@ -569,6 +570,28 @@ void TMainForm::FitPanelScrollBars() {
         if (!needed) bar->SetPosition(0);
         bar->SetVisible(needed);
     }
+}
+
+// The tool bar lines its controls up without wrapping: a window narrower
+// than they are would cut off the last of them, the module address among
+// them. Nor is it lower than the bars it stacks, or the status bar would
+// cover the tool bar.
+void TMainForm::KeepToolBarReachable() {
+    if (!TeForm1 || !TeToolBar1 || !HandleAllocated()) return;
+    const TRect inner = TeToolBar1->GetClientRect();
+    int barWidth = TeToolBar1->Width() - inner.Width();
+    for (int i = 0; i < TeToolBar1->ControlCount(); ++i)
+        if (TControl* control = TeToolBar1->Controls(i); control->Visible()) barWidth += control->Width();
+    int barsHeight = 0;
+    for (TControl* bar : std::initializer_list<TControl*>{TeMenuBar1, TeToolBar1, TeStatusBar1})
+        if (bar && bar->Visible()) barsHeight += bar->Height();
+    TSizeConstraints limits;
+    limits.Assign(TeForm1->Constraints());
+    limits.SetMinWidth(barWidth + Width() - ClientWidth());
+    limits.SetMinHeight(barsHeight + Height() - ClientHeight());
+    const TSizeConstraints* now = TeForm1->Constraints();
+    if (limits.MinWidth() != now->MinWidth() || limits.MinHeight() != now->MinHeight())
+        TeForm1->SetConstraints(limits);
 }
 
 void TMainForm::M_HelpClick(TObject*) {

@@ -241,6 +241,7 @@ void ApplyViewColumn(TMainForm& form, ViewColumn column) {
             SetValue(control, value);
     }
     KeepBarOrder(form.TeToolBar1);
+    form.KeepToolBarReachable();
 }
 
 bool IsChecked(const TMainForm& form, const char* name) {

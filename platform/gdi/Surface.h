@@ -45,10 +45,23 @@ public:
 private:
     int RowIndex(int y) const { return bottomUp_ ? height_ - 1 - y : y; }
 
+    // Gives the pixels back the way they were taken.
+    struct Release {
+        explicit Release(size_t bytes) : mappedBytes(bytes) {}
+        void operator()(uint32_t* pixels) const;
+        size_t mappedBytes;  // 0: from the heap
+    };
+
     int width_ = 0;
     int height_ = 0;
     bool bottomUp_ = false;
-    std::unique_ptr<uint32_t[]> pixels_;
+    std::unique_ptr<uint32_t[], Release> pixels_;
 };
+
+// Surfaces of a window's size keep their memory, once gone, for the next
+// ones the paints make; this gives it back to the system once no such
+// surface has been made or gone for a second. The window system calls it
+// whenever it is about to wait.
+void ReleaseFreedPixels();
 
 }  // namespace tarvel

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/Surface.h"
 #include "platform/winsys/GuiTasks.h"
 #include "platform/winsys/InputApi.h"
 #include "platform/winsys/MessageApi.h"
@@ -226,6 +227,8 @@ bool WaitMessage() {
         if (AnythingWaiting()) return true;
         BlinkCaretIfDue();
         PresentDirtyWindows();
+        // What painting needed for a moment is not kept while nothing is done.
+        ReleaseFreedPixels();
         s.backend->WaitForEvents(std::min(MillisToNextTimer(), MillisToCaretBlink()));
     }
 }

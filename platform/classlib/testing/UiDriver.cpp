@@ -2,6 +2,7 @@
 
 #include "platform/classlib/Menus.h"
 #include "platform/classlib/UiAccess.h"
+#include "platform/gdi/Surface.h"
 #include "platform/winsys/Backend.h"
 
 namespace tarvel {
@@ -207,7 +208,11 @@ void TUiDriver::RunUntilIdle() {
     // queued it returns.
     if (ActiveMenuWindow()) return;
     for (int round = 0; round < kMaxIdleRounds; ++round) {
-        if (!HasPendingMessages()) return;
+        if (!HasPendingMessages()) {
+            // Where the program would wait, as the window system does then.
+            ReleaseFreedPixels();
+            return;
+        }
         Application->ProcessMessages();
     }
     problems_.push_back("the message loop did not go idle");

@@ -42,6 +42,10 @@ TRect FromSdl(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
 // window manager.
 bool IsPopup(const TopLevelInfo& info) { return info.noActivate && !info.decorated; }
 
+// A sizable window lets the display size it, through the display's frame or
+// the one it draws itself (a window manager asked to, a tiling layout).
+bool Resizable(const TopLevelInfo& info) { return info.sizable && !IsPopup(info); }
+
 // Every display together: the virtual screen.
 TRect DisplaysUnion() {
     TRect all;
@@ -306,10 +310,8 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     t.popup = IsPopup(info);
     t.toolWindow = info.toolWindow;
-    if (!info.decorated)
-        flags |= SDL_WINDOW_BORDERLESS;
-    else if (info.sizable)
-        flags |= SDL_WINDOW_RESIZABLE;
+    if (!info.decorated) flags |= SDL_WINDOW_BORDERLESS;
+    if (Resizable(info)) flags |= SDL_WINDOW_RESIZABLE;
     if (t.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (info.toolWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (info.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -372,9 +374,8 @@ void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
     if (info.title != was.title) SDL_SetWindowTitle(t.window, info.title.c_str());
     if (info.decorated != was.decorated)
         SDL_SetWindowBordered(t.window, info.decorated ? SDL_TRUE : SDL_FALSE);
-    const bool resizable = info.decorated && info.sizable;
-    if (resizable != (was.decorated && was.sizable))
-        SDL_SetWindowResizable(t.window, resizable ? SDL_TRUE : SDL_FALSE);
+    if (Resizable(info) != Resizable(was))
+        SDL_SetWindowResizable(t.window, Resizable(info) ? SDL_TRUE : SDL_FALSE);
     if (info.alpha != was.alpha) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);
     if (info.icon && info.icon != was.icon) SetIcon(t.window, *info.icon);
     if (info.topmost != was.topmost) SDL_SetWindowAlwaysOnTop(t.window, info.topmost ? SDL_TRUE : SDL_FALSE);

@@ -104,11 +104,13 @@ public:
 private:
     struct TopLevel {
         SDL_Window* window = nullptr;
-        TopLevelInfo info;              // as last applied
-        bool popup = false;             // made as a popup that never takes the keyboard
-        bool toolWindow = false;        // made without a task-bar entry
-        bool argb = false;              // made with the 32-bit visual: its pixels carry their alpha
-        uint32_t movedAt = 0;           // when we last moved or sized it
+        TopLevelInfo info;                // as last applied
+        bool popup = false;               // made as a popup that never takes the keyboard
+        bool toolWindow = false;          // made without a task-bar entry
+        bool argb = false;                // made with the 32-bit visual: its pixels carry their alpha
+        uint32_t movedAt = 0;             // when we last moved or sized it
+        bool heardWhileSettling = false;  // the display told of bounds while our own move settled
+        TRect passedOn;  // the display's bounds last passed on, until the window system keeps them or others
         std::vector<TRect> shownShape;  // as last given to the display
     };
     struct TrayIcon {
@@ -138,6 +140,10 @@ private:
     void Translate(const SDL_Event& ev);
     void TranslateWindowEvent(const SDL_Event& ev);
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
+    // What the display told while our own moves settled, looked at once they have.
+    void FollowSettledWindows();
+    // Milliseconds until the next of those looks, `limit` when none waits.
+    uint32_t UntilSettled(uint32_t limit);
     void TranslateKey(const SDL_Event& ev);
     void TranslateText(const char* utf8);
     // The input method's pre-edit text; `start` counts characters.

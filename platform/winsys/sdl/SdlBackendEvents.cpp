@@ -64,6 +64,7 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
         uint32_t gone = Now() - focusLostAt_;
         wait = std::min(wait, gone >= kFocusLossGraceMs ? 0 : kFocusLossGraceMs - gone);
     }
+    wait = UntilSettled(wait);
     if (sdlDisplay_ && wakeFd_ >= 0)
         WaitOnConnection(wait);
     else if (wait == INFINITE)
@@ -104,6 +105,7 @@ void SdlBackend::PumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
     tPumping = false;
+    FollowSettledWindows();
     FollowCompositor();
     SettleFocus();
     // An activation just queued changes the window that should hold the
@@ -358,17 +360,48 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
     }
 }
 
-// Only decorated windows are moved and sized by the display (its frame);
-// the window system is told, and its answer (limits) is applied back.
+// A window of ours is moved and sized by the display too: by the frame it
+// draws for a decorated one, and, for one that draws its own frame, by a
+// window manager, a tiling layout or a keyboard maximise. The window system
+// is told, and its answer (limits) is applied back. Popups are placed by us
+// alone.
 void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
-    if (!t.info.decorated || t.info.minimized || Now() - t.movedAt < kOwnMoveSettleMs) return;
+    if (t.popup || t.info.minimized) return;
+    if (Now() - t.movedAt < kOwnMoveSettleMs) {
+        // Likely the echo of our own move; what it leaves is looked at once settled.
+        t.heardWhileSettling = true;
+        return;
+    }
+    t.heardWhileSettling = false;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(t.window, &x, &y);
     SDL_GetWindowSize(t.window, &w, &h);
     TRect now = Bounds(x, y, w, h);
-    if (now == t.info.bounds) return;
+    if (now == t.info.bounds) {
+        t.passedOn = TRect{};
+        return;
+    }
+    // The window system answered these bounds with others, and the display
+    // keeps them regardless: asking again would only start the same exchange.
+    if (now == t.passedOn) return;
+    t.passedOn = now;
     t.info.bounds = now;  // already so on the display
     QueueSurfaceMoved(hwnd, now);
+}
+
+void SdlBackend::FollowSettledWindows() {
+    for (auto& [hwnd, t] : tops_)
+        if (t.heardWhileSettling && t.window && Now() - t.movedAt >= kOwnMoveSettleMs)
+            FollowDisplayBounds(hwnd, t);
+}
+
+uint32_t SdlBackend::UntilSettled(uint32_t limit) {
+    for (auto& [hwnd, t] : tops_) {
+        if (!t.heardWhileSettling) continue;
+        const uint32_t gone = Now() - t.movedAt;
+        limit = std::min(limit, gone >= kOwnMoveSettleMs ? 0 : kOwnMoveSettleMs - gone);
+    }
+    return limit;
 }
 
 void SdlBackend::SettleFocus() {

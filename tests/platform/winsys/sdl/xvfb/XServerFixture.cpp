@@ -50,7 +50,7 @@ bool Done(::Display* d) {
 
 }  // namespace
 
-bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why) {
+bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* screen) {
     int fds[2];
     if (pipe(fds) != 0) {
         why = "no pipe";
@@ -73,7 +73,7 @@ bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why) {
         // the connection of a test that opens the display meanwhile
         // (ECONNRESET, "x11 not available"); suites without a test input
         // connection leave it clientless between tests.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -99,9 +99,9 @@ bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why) {
     return true;
 }
 
-bool StartXvfb(std::string& why) {
+bool StartXvfb(std::string& why, const char* screen) {
     std::string display;
-    if (!LaunchXvfb(gServer, display, why)) return false;
+    if (!LaunchXvfb(gServer, display, why, screen)) return false;
     setenv("DISPLAY", display.c_str(), 1);
     return true;
 }
@@ -118,11 +118,11 @@ void StopXvfb() {
     gServer = -1;
 }
 
-int RunTestsOnXvfb(const char* what) {
+int RunTestsOnXvfb(const char* what, const char* screen) {
     // The build lists the suites of every test program, on machines with no Xvfb too.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     std::string why;
-    if (!StartXvfb(why)) {
+    if (!StartXvfb(why, screen)) {
         std::printf("SKIPPED: no X server for %s: %s\n", what, why.c_str());
         return 77;
     }
@@ -183,6 +183,15 @@ bool XGiveFocus(SDL_Window* window) {
     ::Window w = XWindowOf(window);
     if (!d || !w) return false;
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    return Done(d);
+}
+
+bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    if (!d || !w || bounds.Width() <= 0 || bounds.Height() <= 0) return false;
+    XMoveResizeWindow(d, w, bounds.left, bounds.top, static_cast<unsigned>(bounds.Width()),
+                      static_cast<unsigned>(bounds.Height()));
     return Done(d);
 }
 

@@ -22,17 +22,19 @@ namespace tarvel {
 
 class SdlBackend;
 
+// The test servers' screen: width x height x depth.
+inline constexpr const char* kXvfbScreen = "1024x768x24";
 // Starts Xvfb and sets DISPLAY for this process; false, with the reason,
 // when it cannot start.
-bool StartXvfb(std::string& why);
+bool StartXvfb(std::string& why, const char* screen = kXvfbScreen);
 // Another server beside it, for a test that ends it: its display name; the
 // test's DISPLAY is left alone.
-bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why);
+bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* screen = kXvfbScreen);
 void StopXvfb();
 // The body of an X server test program's main after InitGoogleTest: runs the
 // tests on an Xvfb of their own on SDL's X11 driver, or answers 77 (skipped)
 // naming `what` when Xvfb cannot start.
-int RunTestsOnXvfb(const char* what);
+int RunTestsOnXvfb(const char* what, const char* screen = kXvfbScreen);
 // SDL's X11 driver on the server. The server can be slow to take a new
 // client right after the last test's connection closed, on a loaded
 // machine: it is asked for fifteen seconds. Null, with the reason, after that.
@@ -49,6 +51,9 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// Moves and sizes the window from outside, as a window manager, a tiling
+// layout or a keyboard maximise does (screen coordinates).
+bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds);
 // Takes the window off the screen and maps it again, as a window manager
 // iconifies a window and the user restores it.
 bool XIconifyAndRestore(SDL_Window* window);
