@@ -127,8 +127,12 @@ std::optional<String> RunSteps(TMainForm& f, std::optional<ExportFile>& file) {
         for (int i = 0; i < step.repeats; ++i) {
             f.*role.done = 0;
             if (!f.SendCommand(f.ModuleAddress(), step.command) ||
-                !f.WaitExportReply(step.limitMs, f.*role.done))
+                !f.WaitExportReply(step.limitMs, f.*role.done)) {
+                // The step's failure is what is told of its request: no
+                // "No answer!" comes over it later.
+                f.AwaitedCommand = 0;
                 return String(step.failure);
+            }
             if (step.command == CmdQuerySbs && file) {
                 if (const auto error = file->AppendRecordLine(ReadExportRecord(f)))
                     f.ShowInfo(*error, kFailureColor);

@@ -232,6 +232,7 @@ struct HalfWay {
     int ticked;
     bool fileMade;
     size_t recordLines;
+    const char* lateAnswer = nullptr;  // what an answer coming past its limit is told as
 };
 
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
@@ -249,11 +250,29 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     ExpectEndedWith(form, false);
     // A dropped line keeps the loss on the info line; the box names both.
     const bool lost = std::string(c.fault).starts_with("drop:");
-    EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
-    EXPECT_EQ(InfoColor(), kFailureColor);
+    // An answer past its limit is still handled when it comes: on a loaded
+    // machine it may come before the export has ended, and its own line
+    // then follows the failure on the info line.
+    const bool lateAnswerTold = c.lateAnswer && LogLines() > 0 && LastLogLine().ends_with(c.lateAnswer) &&
+                                InfoLine() == String("    ") + c.lateAnswer;
+    if (!lateAnswerTold) {
+        EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
+        EXPECT_EQ(InfoColor(), kFailureColor);
+    }
     EXPECT_EQ(TakeBoxTexts(),
               std::vector<String>{lost ? String(c.failure) + "\nSerial port lost!" : c.failure});
     EXPECT_EQ(Ticked(form), c.ticked);
+    // Nothing tells of the failed step's request after it: the failure is
+    // the last word on the info line and in the log. An unanswered request
+    // would be told a second after it went out.
+    const int logLines = LogLines();
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            for (int i = logLines; i < LogLines(); ++i)
+                if (form->RE_Info->Lines()->Get(i).ends_with("No answer!")) return true;
+            return InfoLine().ends_with("No answer!");
+        },
+        1200ms));
     // What was written stays under the working name.
     if (!c.fileMade) {
         EXPECT_TRUE(ExportFiles().empty());
@@ -274,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0},
         HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0},
-        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0},
+        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0,
+                "Get Capacity...  Succeed!"},
         HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0},
         HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5},
         HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5}),

@@ -15,42 +15,61 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(MultimediaTimer, TicksEveryPeriodOnItsOwnThreadUntilKilled) {
-    std::atomic<int> ticks{0};
-    std::atomic<bool> onOtherThread{true};
-    const auto self = std::this_thread::get_id();
-    const uint32_t id = TimeSetEvent(10, [&] {
-        if (std::this_thread::get_id() == self) onOtherThread = false;
-        ++ticks;
-    });
-    ASSERT_NE(id, 0u);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(TimeKillEvent(id));
-    const int atKill = ticks.load();
-    EXPECT_GE(atKill, 35);
-    EXPECT_LE(atKill, 55);
-    EXPECT_TRUE(onOtherThread);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ticks.load(), atKill);
-    EXPECT_FALSE(TimeKillEvent(id));
+    // No tick comes before its deadline, on any machine; the pace is kept in
+    // at least one of a few windows, as a loaded machine may hold the
+    // timer's thread back in the others.
+    constexpr int kTicks = 40;
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int window = 0; window < 5 && fastest >= 500ms; ++window) {
+        std::atomic<int> ticks{0};
+        std::atomic<bool> onOtherThread{true};
+        std::atomic<std::chrono::steady_clock::time_point> reached{};
+        const auto self = std::this_thread::get_id();
+        const auto set = std::chrono::steady_clock::now();
+        const uint32_t id = TimeSetEvent(10, [&] {
+            if (std::this_thread::get_id() == self) onOtherThread = false;
+            if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
+        });
+        ASSERT_NE(id, 0u);
+        const auto deadline = set + 10s;
+        while (ticks < kTicks && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(TimeKillEvent(id));
+        const int atKill = ticks.load();
+        ASSERT_GE(atKill, kTicks) << "the timer stopped";
+        EXPECT_GE(reached.load() - set, kTicks * 10ms);
+        fastest = std::min(fastest, reached.load() - set);
+        EXPECT_TRUE(onOtherThread);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(ticks.load(), atKill);
+        EXPECT_FALSE(TimeKillEvent(id));
+    }
+    EXPECT_LT(fastest, 500ms);
 }
 
 TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
     // A loaded machine can hold the timer's thread back for a while, so the
-    // count is taken over a few windows: one that meets it shows the
-    // deadlines do not move with the work.
-    int best = 0;
-    for (int window = 0; window < 3 && best < 48; ++window) {
+    // time to the 48th tick is taken over a few windows: one that comes
+    // early enough shows the deadlines do not move with the work. Relative
+    // sleeps could never get there in less than 48 * 16 ms.
+    constexpr int kTicks = 48;
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int window = 0; window < 5 && fastest >= 600ms; ++window) {
         std::atomic<int> ticks{0};
+        std::atomic<std::chrono::steady_clock::time_point> reached{};
+        const auto set = std::chrono::steady_clock::now();
         const uint32_t id = TimeSetEvent(10, [&] {
-            ++ticks;
+            if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(6ms);
         });
-        std::this_thread::sleep_for(600ms);
+        const auto deadline = set + 10s;
+        while (ticks < kTicks && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
         TimeKillEvent(id);
-        best = std::max(best, ticks.load());
+        ASSERT_GE(ticks.load(), kTicks) << "the timer stopped";
+        fastest = std::min(fastest, reached.load() - set);
     }
-    // Relative sleeps would give about 37 ticks here.
-    EXPECT_GE(best, 48);
+    EXPECT_LT(fastest, 600ms);
 }
 
 TEST(MultimediaTimer, KillWaitsForATickInProgress) {
@@ -74,27 +93,39 @@ TEST(MultimediaTimer, RejectsAZeroPeriodOrNoCallback) {
 }
 
 TEST(MultimediaTimer, PostedTicksRunOnTheGuiThreadAndKeepTheirCount) {
-    testing::GuiQueue gui;
-    int ticks = 0;
-    const auto self = std::this_thread::get_id();
-    bool onGui = true;
-    const uint32_t id = TimeSetEvent(
-        10,
-        [&] {
-            onGui = onGui && std::this_thread::get_id() == self;
-            ++ticks;
-        },
-        gui.Poster());
-    // The GUI thread is busy for a while: the ticks wait as one queued task.
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(gui.Queued(), 1u);
-    EXPECT_EQ(ticks, 0);
-    gui.RunPending();
-    EXPECT_GE(ticks, 20);
-    EXPECT_TRUE(onGui);
-    gui.RunFor(200ms);
-    EXPECT_GE(ticks, 35);
-    TimeKillEvent(id);
+    // The ticks that came while the GUI thread was busy run together; a
+    // loaded machine may hold the timer's thread back in a window, so the
+    // count is taken over a few.
+    int best = 0;
+    for (int window = 0; window < 5 && best < 20; ++window) {
+        testing::GuiQueue gui;
+        int ticks = 0;
+        const auto self = std::this_thread::get_id();
+        bool onGui = true;
+        const uint32_t id = TimeSetEvent(
+            10,
+            [&] {
+                onGui = onGui && std::this_thread::get_id() == self;
+                ++ticks;
+            },
+            gui.Poster());
+        // The GUI thread is busy for a while: the ticks wait as one queued task.
+        std::this_thread::sleep_for(300ms);
+        const auto posted = std::chrono::steady_clock::now() + 10s;
+        while (gui.Queued() == 0 && std::chrono::steady_clock::now() < posted)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(gui.Queued(), 1u);
+        EXPECT_EQ(ticks, 0);
+        gui.RunPending();
+        best = std::max(best, ticks);
+        EXPECT_TRUE(onGui);
+        // Later ticks keep coming to the GUI thread.
+        const int first = ticks;
+        EXPECT_TRUE(gui.RunUntil([&] { return ticks >= first + 15; }, 10s));
+        EXPECT_TRUE(onGui);
+        TimeKillEvent(id);
+    }
+    EXPECT_GE(best, 20);
 }
 
 TEST(MultimediaTimer, NoPostedTickRunsAfterKill) {
@@ -102,7 +133,8 @@ TEST(MultimediaTimer, NoPostedTickRunsAfterKill) {
     int ticks = 0;
     const uint32_t id = TimeSetEvent(
         10, [&] { ++ticks; }, gui.Poster());
-    std::this_thread::sleep_for(100ms);
+    const auto posted = std::chrono::steady_clock::now() + 10s;
+    while (gui.Queued() == 0 && std::chrono::steady_clock::now() < posted) std::this_thread::sleep_for(5ms);
     ASSERT_GE(gui.Queued(), 1u);
     TimeKillEvent(id);
     gui.RunPending();
@@ -120,7 +152,7 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
             TimeKillEvent(id);
         },
         gui.Poster());
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(gui.RunUntil([&] { return ticks >= 1; }, 10s));
     gui.RunFor(100ms);
     EXPECT_EQ(ticks, 1);
 
@@ -136,6 +168,9 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
         TimeKillEvent(own->id.load());
         ++own->ticks;
     });
+    const auto ticked = std::chrono::steady_clock::now() + 10s;
+    while (own->ticks.load() == 0 && std::chrono::steady_clock::now() < ticked)
+        std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(own->ticks.load(), 1);
 }

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <set>
 
 #include "platform/classlib/ExtCtrls.h"
@@ -164,14 +163,11 @@ TEST_F(EditPaintTest, DisabledTextIsGreyInEveryEditKind) {
     }
 }
 
-// The edits in the flat theme and in the tool's own skin, saved for people
-// to look at.
+// The edits in the flat theme and in the tool's own skin match their pictures.
 TEST_F(EditPaintTest, GalleryInTheFlatThemeAndTheToolsSkin) {
     InitThemeFlat();
     const std::pair<const char*, const char*> looks[] = {{"Flat", "gallery_edits_flat.png"},
                                                          {"dara", "gallery_edits_dara.png"}};
-    const auto folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
     Form()->SetBounds(0, 0, 660, 220);
     for (const auto& [look, name] : looks) {
         SCOPED_TRACE(look);
@@ -192,9 +188,7 @@ TEST_F(EditPaintTest, GalleryInTheFlatThemeAndTheToolsSkin) {
         // One pointer: it rests on the hot combo's button, whose face changes;
         // a hot edit looks like a normal one in these looks.
         Ui().MoveMouseTo(g.hot, TPoint{g.hot->GetButtonRect().left + 3, 8});
-        const auto file = folder / name;
-        EXPECT_TRUE(Ui().SaveScreenshot(Form(), file.string()));
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
+        EXPECT_TRUE(GalleryMatches(name));
         delete sheet;
         Ui().RunUntilIdle();
     }

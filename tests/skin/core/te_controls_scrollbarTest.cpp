@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "SkinControlFixture.h"
@@ -325,8 +324,7 @@ TEST_F(TeScrollBarTest, ClassicLookWithoutATheme) {
     EXPECT_EQ(ShownAt(bar_, s + 1, 1), Rgb(clBtnHighlight));
     EXPECT_EQ(ShownAt(bar_, s + 10, 8), Rgb(clBtnFace));
     EXPECT_EQ(ShownAt(bar_, 2, 2), Rgb(clBtnFace)) << "the button's face";
-    const auto shot = std::filesystem::path(TARVEL_BINARY_DIR) / "skin_scrollbar_classic.png";
-    ASSERT_TRUE(Ui().SaveScreenshot(Form(), shot.string()));
+    EXPECT_TRUE(GalleryMatches("gallery_scrollbar_classic.png"));
 
     Down(s + 5, 8);
     EXPECT_EQ(ShownAt(bar_, s, 0), Rgb(clBtnShadow)) << "dragged: a flat outline";
