@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -66,7 +67,10 @@ TShellChangeWatch::TShellChangeWatch(PostToGui post, std::function<void()> onCha
     state_->onChange = std::move(onChange);
     state_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // Without a thread nothing is watched, and Watching() says so.
-    if (state_->wake >= 0) StartThread(state_->worker, [this] { Run(); });
+    if (state_->wake >= 0 && !StartThread(state_->worker, [this] { Run(); }))
+        std::fprintf(stderr,
+                     "tarvel-bms: no thread can be started to watch folders: a list of files does not "
+                     "follow the changes in its folder\n");
 }
 
 TShellChangeWatch::~TShellChangeWatch() {

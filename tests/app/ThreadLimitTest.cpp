@@ -18,6 +18,7 @@
 #include "platform/classlib/Threads.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/system/MultimediaTimer.h"
+#include "platform/system/ShellChangeWatch.h"
 #include "platform/winsys/SystemApi.h"
 #include "records/ReadingStore.h"
 #include "tests/TempFolderFixture.h"
@@ -71,6 +72,7 @@ TEST(ThreadLimit, EveryThreadTheToolStartsFailsInItsOwnWords) {
     struct Case {
         const char* thread;
         std::function<bool()> startsAndFails;
+        const char* said = "";  // on stderr, besides what the body checks itself
     };
     const Case cases[] = {
         {"the watch of the session's signals", [] { return !WatchSessionSignals(); }},
@@ -109,9 +111,16 @@ TEST(ThreadLimit, EveryThreadTheToolStartsFailsInItsOwnWords) {
              return db.SelectDays(ReadingTable::NoModule, "2000-01-01", "2999-12-31", std::nullopt, "")
                         .rows.size() == 2;
          }},
+        {"the watch of a file list's folder",
+         [] {
+             TShellChangeWatch watch([](GuiTask) {}, [] {});
+             return !watch.Watching();
+         },
+         "no thread can be started to watch folders: a list of files does not follow the changes in its "
+         "folder"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(RunWithoutThreads(c.startsAndFails), ::testing::ExitedWithCode(0), "") << c.thread;
+        EXPECT_EXIT(RunWithoutThreads(c.startsAndFails), ::testing::ExitedWithCode(0), c.said) << c.thread;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -85,7 +86,12 @@ std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::Open() {
     s.incr = XInternAtom(d, "INCR", False);
     s.piece = static_cast<size_t>(XMaxRequestSize(d)) * 4 - 256;
     s.events = std::move(events);
-    if (!s.events->Start([o = owner.get()] { o->Serve(); }, 500)) return nullptr;
+    if (!s.events->Start([o = owner.get()] { o->Serve(); }, 500)) {
+        std::fprintf(stderr,
+                     "tarvel-bms: no thread can be started to hand out pictures: a picture copied is not on "
+                     "the clipboard\n");
+        return nullptr;
+    }
     return owner;
 }
 

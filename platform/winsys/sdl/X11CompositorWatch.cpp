@@ -4,6 +4,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "platform/winsys/sdl/X11EventThread.h"
@@ -39,7 +40,12 @@ std::unique_ptr<X11CompositorWatch> X11CompositorWatch::Open(std::function<void(
                                    XFixesSelectionClientCloseNotifyMask);
     s.running = XGetSelectionOwner(d, s.selection) != None;
     s.events = std::move(events);
-    if (!s.events->Start([w = watch.get()] { w->Listen(); }, -1)) return nullptr;
+    if (!s.events->Start([w = watch.get()] { w->Listen(); }, -1)) {
+        std::fprintf(stderr,
+                     "tarvel-bms: no thread can be started to watch for a compositing manager: windows are "
+                     "mixed with the screen as it was when they were shown\n");
+        return nullptr;
+    }
     return watch;
 }
 

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include "XServerFixture.h"
+#include "platform/base/ThreadStart.h"
 #include "platform/gdi/Blend.h"
+#include "platform/winsys/sdl/X11Clipboard.h"
+#include "platform/winsys/sdl/X11CompositorWatch.h"
 #include "tests/platform/winsys/sdl/SdlFixture.h"
 
 namespace tarvel {
@@ -452,6 +455,31 @@ TEST_F(OnX11, APerPixelAlphaWindowFollowsACompositorThatComesAndGoesWhileItIsSho
     EXPECT_EQ(ScreenDcPixel(clear), 0x00C800u);
     EXPECT_TRUE(backend->SaveScreenPng(ScreenshotPath("sdl_xvfb_compositor_gone.png")));
     DestroyWindow(top);
+}
+
+// The server's watches that get no thread say so, and the backend goes on
+// without them.
+TEST_F(OnX11, AWatchOfTheServerThatGetsNoThreadSaysSo) {
+    struct Refusal {
+        Refusal() { LimitThreadStarts(0); }
+        ~Refusal() { LimitThreadStarts(-1); }
+    };
+    std::string said;
+    {
+        Refusal refusal;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(X11CompositorWatch::Open([] {}), nullptr);
+        EXPECT_EQ(X11ClipboardOwner::Open(), nullptr);
+        said = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(said.find("no thread can be started to watch for a compositing manager: windows are mixed with "
+                        "the screen as it was when they were shown"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("no thread can be started to hand out pictures: a picture copied is not on the "
+                        "clipboard"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(OnX11, APostFromAnotherThreadEndsTheServerWait) { ExpectAPostFromAnotherThreadEndsTheWait(); }
