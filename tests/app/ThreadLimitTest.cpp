@@ -63,8 +63,6 @@ TEST(ThreadLimit, EveryThreadTheToolStartsFailsInItsOwnWords) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can run a child as another user";
     // A child of its own program: what this one started stays out of it.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    testing::TempFolder folder;
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
     PseudoTerminal pty;
     ASSERT_TRUE(pty.Open());
     ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0666), 0);
@@ -99,7 +97,10 @@ TEST(ThreadLimit, EveryThreadTheToolStartsFailsInItsOwnWords) {
              return false;
          }},
         {"the readings' writers",
-         [&] {
+         [] {
+             // Made by the child, which runs the test anew and ends without
+             // unwinding: a folder made above would be left behind by each.
+             testing::TempFolder folder;
              {
                  ReadingStore store(folder.Path().string());
                  const StoreReport told = store.Store(ReadingTable::NoModule, "t1", "", Values());
