@@ -274,7 +274,10 @@ void TMainForm::DispatchReply() {
     LastCommand = acting;
     if (answer) RequestBusy = 0;
 
-    if (ReplyAction action = ActionFor(ReplyCode(code), MultiModuleMode != 0)) action(*this);
+    if (ReplyAction action = ActionFor(ReplyCode(code), MultiModuleMode != 0))
+        action(*this);
+    else if (IsReading(code))
+        ReadingNotAsked = 1;  // nothing in this mode asks for it
 
     // A handler that sent a request of its own has set LastCommand to it.
     // Otherwise only the answer ends the wait: a late or repeated reply of

@@ -6,10 +6,13 @@
 #include <mutex>
 
 #include "app/SeriNum.h"
+#include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/system/RecordFile.h"
+#include "telemetry/TelemetryRecord.h"
 #include "tests/FileLockHolder.h"
 #include "tests/app/ParallelPollFixture.h"
+#include "tools/bms-sim/SimFrame.h"
 
 namespace tarvel::testing {
 namespace {
@@ -418,6 +421,21 @@ INSTANTIATE_TEST_SUITE_P(
         UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
         UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reading by serial number, which nothing in parallel mode asks for, is
+// not stored either, once a query of one module has left the tool logged in.
+TEST_F(EightModulesTest, AReadingBySerialNumberIsNotAskedForInParallelMode) {
+    TMainForm* form = StartPolling({1});
+    form->LoggedIn = 1;
+    const Bytes data(kSerialTelemetryReplyLength - 5, 0);
+    Link().Send(sim::MakeReply(1, ReplyCode(CmdQuerySbsBySerial), 0, data));
+    const String refused = "Query SBS data by serial number...  Failed! (not asked)";
+    ASSERT_TRUE(WaitUntil([&] { return form->L_Info->Caption() == OnInfoLine(refused.c_str()); }))
+        << form->L_Info->Caption();
+    EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    EXPECT_TRUE(StoredRows(ReadingTable::SingleModule).empty());
+    EXPECT_TRUE(StoredRows().empty());
+}
 
 // A tile shows a percentage only with a reading, and once polling stops no
 // tile keeps the colour of the module being asked: the last one answered
