@@ -161,7 +161,22 @@ public:
 
     // ---- result line, info line and logs (Main_Link.cpp) ----
     void ShowInfo(const String& text, TColor color);
-    void ShowReplyResult(ByteSpan frame, uint8_t verdict);
+    uint32_t InfoLineShows = 0;  // how often ShowInfo has put a text up
+    // A reply's result line, made as the reply arrives: its action may change
+    // what the line names and which poll request was outstanding.
+    struct ReplyResultLine {
+        String name;
+        String ending;    // "...  Succeed!" or "...  Failed! (...)"
+        String pollNote;  // the log's note of the poll clock's outstanding request
+        bool ok = false;
+    };
+    ReplyResultLine MakeReplyResult(ByteSpan frame, uint8_t verdict) const;
+    // A good reading that no request awaited, so it was not stored.
+    static void MarkNotAsked(ReplyResultLine& line);
+    // `onInfoLine` false leaves a handler's own news on the info line.
+    void ShowReplyResult(const ReplyResultLine& line, bool onInfoLine = true);
+    // Raised by a reading's handler that threw the reading away.
+    uint8_t ReadingNotAsked = 0;
     void ShowInfoAndExtLog(const String& text, TColor color);
     // A dated line in RE_Info in `color`; past 20 lines the log goes to its file.
     void AddInfoLogLine(const String& text, TColor color);

@@ -30,6 +30,11 @@ constexpr CheckText kCheckTexts[] = {
     {ReplyNotLoggedIn, "not logged in"},       {ReplyAddressError, "from another module"},
 };
 
+// A good reading thrown away because no request awaited it.
+constexpr const char* kNotAsked = "not asked";
+
+String FailureEnding(const String& reason) { return "...  Failed! (" + reason + ")"; }
+
 String FailureText(ByteSpan frame, uint8_t verdict) {
     if (frame.size() >= frame::kMinReplyFrame && frame[frame::kStatus] != 0)
         return "device status " + std::to_string(frame[frame::kStatus]);
@@ -127,8 +132,9 @@ constexpr const char* kOwnTexts[] = {
 
 std::vector<String> InfoLineTexts() {
     std::vector<String> texts(std::begin(kOwnTexts), std::end(kOwnTexts));
-    std::vector<String> endings = {"...  Succeed!", "...  No answer!", "...  Failed! (device status 255)"};
-    for (const CheckText& check : kCheckTexts) endings.push_back("...  Failed! (" + String(check.text) + ")");
+    std::vector<String> endings = {"...  Succeed!", "...  No answer!", FailureEnding("device status 255"),
+                                   FailureEnding(kNotAsked)};
+    for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);
     for (size_t i = 0; i < count; ++i) {
@@ -165,6 +171,7 @@ void TMainForm::BuildInfoPage() {
 }
 
 void TMainForm::ShowInfo(const String& text, TColor color) {
+    ++InfoLineShows;
     if (!L_Info) return;
     L_Info->SetColor(color);
     // Refusals from below the window name cells and edits by their components.
@@ -172,18 +179,29 @@ void TMainForm::ShowInfo(const String& text, TColor color) {
     L_Info->SetVisible(true);
 }
 
-void TMainForm::ShowReplyResult(ByteSpan frame, uint8_t verdict) {
+TMainForm::ReplyResultLine TMainForm::MakeReplyResult(ByteSpan frame, uint8_t verdict) const {
     ReplyNameOptions options;
     options.sampleVoltageOn = SampleVoltageOn != 0;
     options.sampleCurrentOn = SampleCurrentOn != 0;
-    const String name = ReplyName(frame, options);
-    const bool ok = verdict == ReplyOk;
-    String line = ok ? name + "...  Succeed!" : name + "...  Failed! (" + FailureText(frame, verdict) + ")";
-    ShowInfo(line, ok ? kSuccessColor : kFailureColor);
+    ReplyResultLine line;
+    line.name = ReplyName(frame, options);
+    line.ok = verdict == ReplyOk;
+    line.ending = line.ok ? "...  Succeed!" : FailureEnding(FailureText(frame, verdict));
     // Which of the poll timer's requests was outstanding goes to the log only.
-    if (TsbsQueryInProgress == 1) line += "...单模块轮询";
-    if (PollInProgress == 1) line += "......多模块轮询";
-    AddInfoLogLine(line, ok ? kLogSuccessColor : kFailureColor);
+    if (TsbsQueryInProgress == 1) line.pollNote += "...单模块轮询";
+    if (PollInProgress == 1) line.pollNote += "......多模块轮询";
+    return line;
+}
+
+void TMainForm::MarkNotAsked(ReplyResultLine& line) {
+    line.ok = false;
+    line.ending = FailureEnding(kNotAsked);
+}
+
+void TMainForm::ShowReplyResult(const ReplyResultLine& line, bool onInfoLine) {
+    const String text = line.name + line.ending;
+    if (onInfoLine) ShowInfo(text, line.ok ? kSuccessColor : kFailureColor);
+    AddInfoLogLine(text + line.pollNote, line.ok ? kLogSuccessColor : kFailureColor);
 }
 
 void TMainForm::AddInfoLogLine(const String& text, TColor color) {

@@ -32,6 +32,11 @@ bool Answers(uint8_t replyCode, uint8_t outstanding) {
     return replyCode == ReplyCode(outstanding) || (outstanding == CmdQuerySbs && replyCode == 0x92);
 }
 
+// A telemetry reading, which its handler may throw away unstored.
+bool IsReading(uint8_t replyCode) {
+    return replyCode == ReplyCode(CmdQuerySbs) || replyCode == ReplyCode(CmdQuerySbsBySerial);
+}
+
 template <class T>
 T* Named(TComponent* owner, const char* name) {
     return dynamic_cast<T*>(owner->FindComponent(name));
@@ -240,12 +245,25 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     HistoryLayout = layouts.historyLayout;
 
     const uint8_t code = held[frame::kCommand];
-    if (code != kDeviceText) {
-        ShowReplyResult(held, verdict);
-        // The request has its result line, refused or not: one line each.
-        if (Answers(code, AwaitedCommand)) AwaitedCommand = 0;
+    if (code == kDeviceText) {
+        if (verdict == ReplyOk) DispatchReply();
+        return;
     }
-    if (verdict == ReplyOk) DispatchReply();
+    ReplyResultLine result = MakeReplyResult(held, verdict);
+    // The request has its result line, refused or not: one line each.
+    if (Answers(code, AwaitedCommand)) AwaitedCommand = 0;
+    if (verdict != ReplyOk || !IsReading(code)) {
+        ShowReplyResult(result);
+        if (verdict == ReplyOk) DispatchReply();
+        return;
+    }
+    // A reading is reported once handled: one thrown away is no success.
+    // What its handler put on the info line stays there.
+    ReadingNotAsked = 0;
+    const uint32_t shows = InfoLineShows;
+    DispatchReply();
+    if (ReadingNotAsked) MarkNotAsked(result);
+    ShowReplyResult(result, InfoLineShows == shows);
 }
 
 void TMainForm::DispatchReply() {
@@ -256,7 +274,10 @@ void TMainForm::DispatchReply() {
     LastCommand = acting;
     if (answer) RequestBusy = 0;
 
-    if (ReplyAction action = ActionFor(ReplyCode(code), MultiModuleMode != 0)) action(*this);
+    if (ReplyAction action = ActionFor(ReplyCode(code), MultiModuleMode != 0))
+        action(*this);
+    else if (IsReading(code))
+        ReadingNotAsked = 1;  // nothing in this mode asks for it
 
     // A handler that sent a request of its own has set LastCommand to it.
     // Otherwise only the answer ends the wait: a late or repeated reply of

@@ -250,11 +250,14 @@ void TMainForm::ShowParallelTelemetry() {
 
 void TMainForm::StorePolledModule() {
     const bool late = PollInProgress == 0 && GivenUpPollTile >= 0;
-    if (PollInProgress == 0 && !late) return;
     const std::optional<TelemetryRecord> record = RxTelemetry();
-    // Only the asked module's answer is its reading: a reply from any other
-    // address would land on the wrong tile and row.
-    if (!record || RxFrame[frame::kAddress] != PollIndex + 1) return;
+    // Only the awaited answer of the asked module is its reading: another
+    // (a repeat, a second answer to one request, another address) would land
+    // twice or on the wrong tile and row.
+    if ((PollInProgress == 0 && !late) || !record || RxFrame[frame::kAddress] != PollIndex + 1) {
+        ReadingNotAsked = 1;
+        return;
+    }
     if (late) {
         // The module did answer: no time-out, and its tile shows the answer.
         GivenUpPollTile = -1;

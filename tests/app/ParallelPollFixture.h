@@ -83,21 +83,21 @@ protected:
         return modules;
     }
 
-    // The SerialNO of every MoreModule row, in order, and of every CSV line,
-    // once the writer of each is done.
-    std::vector<std::string> StoredRows() {
+    // The SerialNO of every row of `table` (the poll's MoreModule unless
+    // said), in order, and of every line of its CSV file, once the writer of
+    // each is done.
+    std::vector<std::string> StoredRows(ReadingTable table = ReadingTable::MoreModule) {
         DrainReadings();
         ReadingDatabase db(AppPath("DataAccess/Data.db"));
         std::vector<std::string> serials;
-        for (const auto& row :
-             db.SelectDays(ReadingTable::MoreModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
+        for (const auto& row : db.SelectDays(table, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
             serials.push_back(row.at(1));
         return serials;
     }
-    std::vector<std::string> CsvRows() {
+    std::vector<std::string> CsvRows(const char* file = "MoreModule.csv") {
         DrainCsvLines();
         std::vector<std::string> serials;
-        const std::string text = ReadFileText(AppPath("DataAccess/MoreModule.csv"));
+        const std::string text = ReadFileText(AppPath(std::string("DataAccess/") + file));
         size_t at = text.find("\r\n");  // past the header
         while (at != std::string::npos && at + 2 < text.size()) {
             const size_t end = text.find("\r\n", at + 2);

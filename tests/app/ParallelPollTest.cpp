@@ -2,13 +2,17 @@
 // starting and stopping, the modules polled in order with their tiles, rows
 // and CSV lines, modules that do not answer well, and the detail window.
 
+#include <atomic>
 #include <mutex>
 
 #include "app/SeriNum.h"
+#include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/system/RecordFile.h"
+#include "telemetry/TelemetryRecord.h"
 #include "tests/FileLockHolder.h"
 #include "tests/app/ParallelPollFixture.h"
+#include "tools/bms-sim/SimFrame.h"
 
 namespace tarvel::testing {
 namespace {
@@ -344,6 +348,94 @@ TEST_P(LateAnswerTest, ReadingsBeforeTheNextRequestAreStoredAndNoTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 300u, 380u),
                          [](const auto& info) { return "Ms" + std::to_string(info.param); });
+
+// Readings no request awaits: a module that answers each request twice, and
+// one whose first answer comes after the next request went out, so that the
+// answer to that one comes second. Each is polled, or queried alone, on the
+// running clock until `requests` went out. Every reading the module wrote is
+// stored or its result line says it was not asked for; every "Succeed!" has
+// its row and CSV line; each request is answered or counted as a time-out.
+struct UnaskedCase {
+    const char* name;
+    const char* fault;
+    std::vector<int> modules;  // polled; empty: module 1 queried alone
+    uint32_t requests;
+    size_t written, stored;
+    bool endsRefused;  // the last reading written is the refused one
+};
+
+void PrintTo(const UnaskedCase& c, std::ostream* os) { *os << c.name; }
+
+class UnaskedReadingTest : public EightModulesTest, public ::testing::WithParamInterface<UnaskedCase> {
+protected:
+    int ResultLines(const char* ending) {
+        int lines = 0;
+        for (int i = 0; i < form_->RE_Info->Lines()->Count(); ++i)
+            lines += form_->RE_Info->Lines()->Strings(i).find(String("Query SBS data...  ") + ending) !=
+                     String::npos;
+        return lines;
+    }
+};
+
+TEST_P(UnaskedReadingTest, IsNotStoredAndItsResultLineSaysSo) {
+    const UnaskedCase& c = GetParam();
+    AddFault(c.fault);
+    std::atomic<size_t> written = 0;
+    Link().onReply = [&](const Bytes& reply) {
+        if (reply.size() > frame::kCommand && reply[frame::kCommand] == 0x83) ++written;
+    };
+    const bool alone = c.modules.empty();
+    TMainForm* form = alone ? StartConfirmed({1}) : StartPolling(c.modules);
+    TTeCheckBox* job = alone ? form->TSBS_CycQuery : form->PC_All_Query;
+    if (alone) {
+        form->PC_All->SetActivePage(form->TS_TSBS);
+        ui_.Click(job);
+    }
+    form->StartPollTimer();
+    ASSERT_NE(form->PollTimerId, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= c.requests; }, std::chrono::seconds(60)));
+    ui_.Click(job);
+    ASSERT_EQ(form->PollRequestCount, c.requests);
+    ASSERT_TRUE(WaitUntil([&] { return written == c.written; })) << written << " readings written";
+    const auto reported = [&] { return ResultLines("Succeed!") + ResultLines("Failed! (not asked)"); };
+    ASSERT_TRUE(WaitUntil([&] { return reported() == static_cast<int>(c.written); }))
+        << reported() << " result lines for " << c.written << " readings";
+
+    const ReadingTable table = alone ? ReadingTable::SingleModule : ReadingTable::MoreModule;
+    const size_t stored = StoredRows(table).size();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(ResultLines("Succeed!"), static_cast<int>(stored));
+    EXPECT_EQ(CsvRows(alone ? "SingleModule.csv" : "MoreModule.csv").size(), stored);
+    EXPECT_EQ(form->ReplyTimeoutCount, c.requests - stored);
+    if (c.endsRefused) {
+        EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (not asked)"));
+        EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UnaskedReadingTest,
+    ::testing::Values(
+        UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
+        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
+        UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
+        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reading by serial number, which nothing in parallel mode asks for, is
+// not stored either, once a query of one module has left the tool logged in.
+TEST_F(EightModulesTest, AReadingBySerialNumberIsNotAskedForInParallelMode) {
+    TMainForm* form = StartPolling({1});
+    form->LoggedIn = 1;
+    const Bytes data(kSerialTelemetryReplyLength - 5, 0);
+    Link().Send(sim::MakeReply(1, ReplyCode(CmdQuerySbsBySerial), 0, data));
+    const String refused = "Query SBS data by serial number...  Failed! (not asked)";
+    ASSERT_TRUE(WaitUntil([&] { return form->L_Info->Caption() == OnInfoLine(refused.c_str()); }))
+        << form->L_Info->Caption();
+    EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    EXPECT_TRUE(StoredRows(ReadingTable::SingleModule).empty());
+    EXPECT_TRUE(StoredRows().empty());
+}
 
 // A tile shows a percentage only with a reading, and once polling stops no
 // tile keeps the colour of the module being asked: the last one answered

@@ -10,6 +10,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
 #include "platform/winsys/MessageApi.h"
+#include "tests/FileLockHolder.h"
 #include "tests/app/ModuleQueryFixture.h"
 
 namespace tarvel::testing {
@@ -310,6 +311,30 @@ TEST_F(SerialNumberTest, PollingBySerialNumberWritesTheAnswersToTheDaysFile) {
     ui_.AdvanceClock(1000, 10);
     ASSERT_TRUE(LineCarried(7));
     EXPECT_TRUE(WaitUntil([&] { return Lines(DaysFile()).size() == 4; }));
+    ui_.Click(form, "CB_SerailQuery");
+}
+
+// A reading's result line comes once the reading is handled, and leaves a
+// failure of its handler on the info line: here the day's file, locked by
+// another program, loses the answer's line.
+TEST_F(SerialNumberTest, AnAnswerWhoseDaysFileLineIsLostSaysSoOnTheInfoLine) {
+    TMainForm* form = StartOnList();
+    OpenOnLine();
+    SetList({SerialOf(Module(2))});
+    ShowPollingGroup(form);
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    ui_.Click(form, "CB_SerailQuery");
+    ASSERT_TRUE(form->SerialDataStream.IsOpen());
+    FileLockHolder other(DaysFile());
+    ASSERT_TRUE(other.Held());
+    ui_.AdvanceClock(1000, 10);
+    ASSERT_TRUE(LineCarried(1));
+    const String batt = std::to_string(Module(2).telemetry.batt);
+    ASSERT_TRUE(WaitUntil([&] { return ui_.CellText(form->SG_TSBS, 1, 1) == batt; }));
+    EXPECT_EQ(InfoLine(), "    Fail to write record file!");
+    EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    EXPECT_NE(form->RE_Info->Lines()->Text().find("Query SBS data by serial number...  Succeed!"),
+              String::npos);
     ui_.Click(form, "CB_SerailQuery");
 }
 
