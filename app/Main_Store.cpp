@@ -1,4 +1,7 @@
 #include "app/Main.h"
+
+#include <algorithm>
+
 #include "platform/base/Paths.h"
 #include "platform/winsys/GuiTasks.h"
 
@@ -49,9 +52,15 @@ void TMainForm::MakeReadingStore() {
 }
 
 void TMainForm::ShowStoreReport(const StoreReport& report) {
+    // Each text once: writes that fail alike, told in one report, say one thing.
     const auto joined = [](const std::vector<std::string>& texts) {
         String text;
-        for (const std::string& part : texts) text += (text.empty() ? "" : "  ") + part;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (std::find(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(i), texts[i]) !=
+                texts.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            text += (text.empty() ? "" : "  ") + texts[i];
+        }
         return text;
     };
     // A store that still fails says more than one written again.

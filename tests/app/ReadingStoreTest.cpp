@@ -141,6 +141,31 @@ TEST_F(ReadingStoreOfTheWindow, AFileWrittenAgainIsToldWithTheReadingsItLost) {
     EXPECT_EQ(Lines(ReadFileText(DataFile("NoModule.csv"))).size(), 2u);
 }
 
+// Several failures told in one report: each text once on the info line,
+// in the order they came; every log line stays.
+TEST_F(ReadingStoreOfTheWindow, AReportSaysEachFailureOnceOnTheInfoLine) {
+    struct Case {
+        std::vector<std::string> failures;
+        std::vector<std::string> recovered;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"Fail to build record file!", "Fail to build record file!"}, {}, "    Fail to build record file!"},
+        {{"A", "B", "A", "B"}, {}, "    A  B"},
+        {{}, {"Again", "Again"}, "    Again"},
+    };
+    for (const Case& c : cases) {
+        StoreReport report;
+        report.failures = c.failures;
+        report.recovered = c.recovered;
+        report.logLines = {"one", "one"};
+        const int lines = form_->RE_Info->Lines()->Count();
+        form_->ShowStoreReport(report);
+        EXPECT_EQ(form_->L_Info->Caption(), c.shown);
+        EXPECT_EQ(form_->RE_Info->Lines()->Count(), lines + 2);
+    }
+}
+
 TEST_F(ReadingStoreOfTheWindow, WithoutTheFolderTheReadingIsStillShown) {
     std::filesystem::remove_all(folder_.Path() / "DataAccess");
     const size_t boxes = ui_.Boxes().size();
