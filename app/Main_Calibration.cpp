@@ -70,8 +70,8 @@ void BindClick(TTeButton* button, TMainForm& form, void (TMainForm::*handler)(TO
 void DrawWhite(TStringGrid* grid) {
     if (!grid) return;
     grid->SetDefaultDrawing(false);
-    grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState) {
-        PaintWhiteCell(*grid, col, row, rect);
+    grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState state) {
+        PaintWhiteCell(*grid, col, row, rect, state);
     };
 }
 

@@ -52,8 +52,8 @@ void TMainForm::BindCapacityHandlers() {
     if (B_SetHistory) B_SetHistory->OnClick = [this](TObject* sender) { B_SetHistoryClick(sender); };
     for (TStringGrid* grid : {SG_Life, SG_History}) {
         grid->SetDefaultDrawing(false);
-        grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState) {
-            PaintWhiteCell(*grid, col, row, rect);
+        grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState state) {
+            PaintWhiteCell(*grid, col, row, rect, state);
         };
     }
     SG_Life->OnClick = [this](TObject* sender) { SG_LifeClick(sender); };

@@ -176,8 +176,8 @@ void TMainForm::SG_TBMSClick(TObject*) {
     SG_TBMS->SetOptions(options);
 }
 
-void TMainForm::SG_TBMSDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState) {
-    PaintWhiteCell(*SG_TBMS, col, row, rect);
+void TMainForm::SG_TBMSDrawCell(TObject*, int col, int row, TRect rect, TGridDrawState state) {
+    PaintWhiteCell(*SG_TBMS, col, row, rect, state);
 }
 
 void TMainForm::PM_LoadBMSClick(TObject*) {

@@ -59,7 +59,7 @@ constexpr std::array<LegendEntry, 7> kLegend = {{{"TeLabel25", "Charge:", Status
 // narrower face than ours. A text wider than its cell is shown with its runs
 // of blanks as one, and one still too wide in a smaller size of the face
 // (down to a floor), so it is read whole. The cell keeps its text.
-void PaintTelemetryCell(TStringGrid& grid, int col, int row, const TRect& rect) {
+void PaintTelemetryCell(TStringGrid& grid, int col, int row, const TRect& rect, TGridDrawState state) {
     TCanvas& canvas = *grid.Canvas();
     String text = grid.Cells(col, row);
     if (canvas.TextExtent(text).cx > rect.Width()) {
@@ -80,6 +80,7 @@ void PaintTelemetryCell(TStringGrid& grid, int col, int row, const TRect& rect) 
     const int left = size.cx > rect.Width() ? rect.left + 1 : rect.left + (rect.Width() - size.cx) / 2;
     canvas.TextRect(rect, left, rect.top + (rect.Height() - size.cy) / 2, text);
     canvas.Font()->SetHeight(height);
+    FrameFocusedCell(grid, rect, state);
 }
 
 // Makes the page's controls, each named, parented and placed at once.
@@ -97,8 +98,8 @@ public:
         const int widths[] = {112, 72, 48, 122, 130, 56};
         for (int col = 0; col < 6; ++col) grid->SetColWidths(col, widths[col]);
         grid->SetDefaultDrawing(false);
-        grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState) {
-            PaintTelemetryCell(*grid, col, row, rect);
+        grid->OnDrawCell = [grid](TObject*, int col, int row, TRect rect, TGridDrawState state) {
+            PaintTelemetryCell(*grid, col, row, rect, state);
         };
         form_.SG_TSBS = grid;
         form_.Detailinfo = Place(new TTeStringGrid(&form_), page_, "Detailinfo", 8, 545, 552, 50);

@@ -129,8 +129,8 @@ TSerialNum::TSerialNum(TComponent* owner) : TForm(owner) {
 
     SG_TSBS = MakeControl<TTeStringGrid>(this, this, "SG_TSBS", 8, 8, 536, 19 * 26 + 8);
     SG_TSBS->SetDefaultDrawing(false);
-    SG_TSBS->OnDrawCell = [grid = SG_TSBS](TObject*, int col, int row, TRect rect, TGridDrawState) {
-        PaintWhiteCell(*grid, col, row, rect);
+    SG_TSBS->OnDrawCell = [grid = SG_TSBS](TObject*, int col, int row, TRect rect, TGridDrawState state) {
+        PaintWhiteCell(*grid, col, row, rect, state);
     };
 
     DetailBuilder make(*this);

@@ -29,7 +29,11 @@ void WidenColumnsToTexts(TStringGrid& grid, int firstRow, int lastRow) {
     }
 }
 
-void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect) {
+void FrameFocusedCell(TStringGrid& grid, const TRect& rect, TGridDrawState state) {
+    if (state.Contains(gdFocused)) grid.Canvas()->DrawFocusRect(rect);
+}
+
+void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect, TGridDrawState state) {
     TCanvas& canvas = *grid.Canvas();
     canvas.Brush()->SetColor(clWhite);
     canvas.Font()->SetColor(clBlack);
@@ -37,6 +41,7 @@ void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect) {
     const TSize size = canvas.TextExtent(text);
     canvas.TextRect(rect, rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2,
                     text);
+    FrameFocusedCell(grid, rect, state);
 }
 
 }  // namespace tarvel

@@ -27,7 +27,10 @@ void FilterNumericKey(char16_t& key, std::u16string_view extra, bool blankSilent
 // `firstRow` to `lastRow` show whole in the grid's font.
 void WidenColumnsToTexts(TStringGrid& grid, int firstRow, int lastRow);
 
-// A grid cell as the tool's grids draw them: white, black text centred on one line.
-void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect);
+// A grid cell as the tool's grids draw them: white, black text centred on
+// one line; the cell that has the keyboard framed as the grid's own drawing
+// frames it.
+void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect, TGridDrawState state);
+void FrameFocusedCell(TStringGrid& grid, const TRect& rect, TGridDrawState state);
 
 }  // namespace tarvel
