@@ -41,7 +41,38 @@ protected:
         Calm(MainForm->Handle());
         return Mask(PixelsOf(control), control, elsewhere);
     }
+    void WalkEveryPage(std::ostringstream& unseen);
 };
+
+// One round of Tab on every page, from its tab in the strip: the stops that
+// show no sign of the focus are named in `unseen`.
+void KeyboardOnX11::WalkEveryPage(std::ostringstream& unseen) {
+    TTePageControl* pages = MainForm->PC_All;
+    for (int tab = 0; tab < pages->GetTabCount(); ++tab) {
+        pages->SetTabIndex(tab);
+        pages->SetActivePage(pages->GetPage(pages->GetPageIndexFromTabIndex(tab)));
+        pages->SetFocus();
+        ASSERT_TRUE(Await([&] { return pages->Focused(); }));
+        std::vector<TWinControl*> stops;
+        for (TWinControl* stop = FocusedControl(); stop && stops.size() < 80;) {
+            if (std::find(stops.begin(), stops.end(), stop) != stops.end()) break;
+            stops.push_back(stop);
+            Settle(MainForm->Handle(), 100);
+            // An empty edit shows that it has the keyboard by its caret alone.
+            TPoint caret;
+            const bool edit = dynamic_cast<TTeEdit*>(stop) && GetCaretPos(caret);
+            const std::vector<uint32_t> focused = Face(stop, nullptr);
+            ASSERT_TRUE(Key("Tab"));
+            ASSERT_TRUE(Await([&] { return FocusedControl() != stop; })) << stop->Name() << " kept the focus";
+            TWinControl* next = FocusedControl();
+            const std::vector<uint32_t> before = Mask(focused, stop, next);
+            if (!edit && !Await([&] { return Face(stop, next) != before; }, 5000))
+                unseen << " " << pages->GetActivePage()->Name() << ":" << stop->Name();
+            stop = next;
+        }
+        EXPECT_GE(stops.size(), 3u) << "tab " << tab;
+    }
+}
 
 TEST_F(KeyboardOnX11, TabReachesTheTabStripWhichShowsItAndItsArrowsTurnThePages) {
     StartTool();
@@ -96,32 +127,16 @@ TEST_F(KeyboardOnX11, EveryStopShowsThatItHasTheFocus) {
 // The same round on every page, from its tab in the strip.
 TEST_F(KeyboardOnX11, EveryStopOfEveryPageShowsThatItHasTheFocus) {
     StartTool();
-    TTePageControl* pages = MainForm->PC_All;
     std::ostringstream unseen;
-    for (int tab = 0; tab < pages->GetTabCount(); ++tab) {
-        pages->SetTabIndex(tab);
-        pages->SetActivePage(pages->GetPage(pages->GetPageIndexFromTabIndex(tab)));
-        pages->SetFocus();
-        ASSERT_TRUE(Await([&] { return pages->Focused(); }));
-        std::vector<TWinControl*> stops;
-        for (TWinControl* stop = FocusedControl(); stop && stops.size() < 80;) {
-            if (std::find(stops.begin(), stops.end(), stop) != stops.end()) break;
-            stops.push_back(stop);
-            Settle(MainForm->Handle(), 100);
-            // An empty edit shows that it has the keyboard by its caret alone.
-            TPoint caret;
-            const bool edit = dynamic_cast<TTeEdit*>(stop) && GetCaretPos(caret);
-            const std::vector<uint32_t> focused = Face(stop, nullptr);
-            ASSERT_TRUE(Key("Tab"));
-            ASSERT_TRUE(Await([&] { return FocusedControl() != stop; })) << stop->Name() << " kept the focus";
-            TWinControl* next = FocusedControl();
-            const std::vector<uint32_t> before = Mask(focused, stop, next);
-            if (!edit && !Await([&] { return Face(stop, next) != before; }, 5000))
-                unseen << " " << pages->GetActivePage()->Name() << ":" << stop->Name();
-            stop = next;
-        }
-        EXPECT_GE(stops.size(), 3u) << "tab " << tab;
-    }
+    ASSERT_NO_FATAL_FAILURE(WalkEveryPage(unseen));
+    EXPECT_TRUE(unseen.str().empty()) << "stops that show no focus:" << unseen.str();
+}
+
+TEST_F(KeyboardOnX11, EveryStopOfEveryParallelPageShowsThatItHasTheFocus) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    std::ostringstream unseen;
+    ASSERT_NO_FATAL_FAILURE(WalkEveryPage(unseen));
     EXPECT_TRUE(unseen.str().empty()) << "stops that show no focus:" << unseen.str();
 }
 
