@@ -54,12 +54,12 @@ void TMainForm::MakeReadingStore() {
 void TMainForm::ShowStoreReport(const StoreReport& report) {
     // Each text once: writes that fail alike, told in one report, say one thing.
     const auto joined = [](const std::vector<std::string>& texts) {
+        std::vector<std::string> said;
         String text;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (std::find(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(i), texts[i]) !=
-                texts.begin() + static_cast<std::ptrdiff_t>(i))
-                continue;
-            text += (text.empty() ? "" : "  ") + texts[i];
+        for (const std::string& part : texts) {
+            if (std::find(said.begin(), said.end(), part) != said.end()) continue;
+            said.push_back(part);
+            text += (text.empty() ? "" : "  ") + part;
         }
         return text;
     };
