@@ -11,6 +11,7 @@
 #include "link/ReplyScanner.h"
 #include "platform/base/Ticks.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "tests/WaitFor.h"
 #include "tests/link/GuiQueueFixture.h"
 
 namespace tarvel {
@@ -48,10 +49,7 @@ protected:
     // Waits, not running the queue, until it holds `n` tasks or fifteen
     // seconds (a loaded machine's time) have passed.
     bool WaitQueued(size_t n) {
-        for (const auto end = std::chrono::steady_clock::now() + 15s;
-             gui_.Queued() < n && std::chrono::steady_clock::now() < end;)
-            std::this_thread::sleep_for(1ms);
-        return gui_.Queued() >= n;
+        return testing::WaitFor([&] { return gui_.Queued() >= n; }, 15s);
     }
     size_t Received() const {
         size_t n = 0;
@@ -111,10 +109,8 @@ TEST_F(SerialCommTest, BytesAreUndeliveredUntilTheWindowHasThem) {
     pty_.WriteAll(part.data(), part.size());
     // Nothing runs the window's queue: the bytes wait in the driver, the
     // reader's chunk or the queue.
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (comm_.Undelivered() != 10 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(comm_.Undelivered(), 10u);
+    EXPECT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() == 10; }, 15s))
+        << "the 10 bytes written are not all undelivered: " << comm_.Undelivered();
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10; }, 15s));
     EXPECT_EQ(comm_.Undelivered(), 0u);
 }
@@ -266,10 +262,8 @@ TEST_F(SerialCommTest, StoppingInOrderHandsOnEveryByteThatCame) {
     slow.readInterval = 60'000;
     comm_.SetTimeouts(slow);
     pty_.WriteAll(held.data(), held.size());
-    for (const auto end = std::chrono::steady_clock::now() + 15s;
-         comm_.Undelivered() != posted.size() + held.size() && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(comm_.Undelivered(), posted.size() + held.size());
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() == posted.size() + held.size(); }, 15s))
+        << "the held chunk never reached the reader: " << comm_.Undelivered() << " undelivered";
 
     comm_.StopCommHandingOn();
     EXPECT_FALSE(comm_.Active());

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/gdi/Surface.h"
+#include "tests/WaitFor.h"
 
 namespace tarvel {
 namespace {
@@ -40,14 +40,15 @@ TEST(SurfaceMemory, AWindowSizedSurfaceLeavesNothingBehind) {
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(PaintedForAMoment(kWidth, kHeight, fill));
         // The window system asks each time it is about to wait; it waits a while.
         long kept = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            ReleaseFreedPixels();
-            kept = ResidentAnonKiB() - before;
-            if (kept < 2048 || std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_LT(kept, 2048) << "KiB kept after the surfaces went";
+        const bool givenBack = testing::WaitFor(
+            [&] {
+                ReleaseFreedPixels();
+                kept = ResidentAnonKiB() - before;
+                return kept < 2048;
+            },
+            // Each look allocates, and freed memory the sanitizer holds back counts as kept.
+            std::chrono::seconds(20), std::chrono::milliseconds(50));
+        EXPECT_TRUE(givenBack) << kept << " KiB kept after the surfaces went";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "tests/WaitFor.h"
 #include "tests/link/GuiQueueFixture.h"
 
 namespace tarvel {
@@ -31,15 +32,14 @@ TEST(MultimediaTimer, TicksEveryPeriodOnItsOwnThreadUntilKilled) {
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
         });
         ASSERT_NE(id, 0u);
-        const auto deadline = set + 10s;
-        while (ticks < kTicks && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
+        testing::WaitFor([&] { return ticks >= kTicks; }, 10s);
         EXPECT_TRUE(TimeKillEvent(id));
         const int atKill = ticks.load();
         ASSERT_GE(atKill, kTicks) << "the timer stopped";
         EXPECT_GE(reached.load() - set, kTicks * 10ms);
         fastest = std::min(fastest, reached.load() - set);
         EXPECT_TRUE(onOtherThread);
+        // Nothing is awaited here: no tick must come in five more periods.
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(ticks.load(), atKill);
         EXPECT_FALSE(TimeKillEvent(id));
@@ -62,9 +62,7 @@ TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(6ms);
         });
-        const auto deadline = set + 10s;
-        while (ticks < kTicks && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
+        testing::WaitFor([&] { return ticks >= kTicks; }, 10s);
         TimeKillEvent(id);
         ASSERT_GE(ticks.load(), kTicks) << "the timer stopped";
         fastest = std::min(fastest, reached.load() - set);
@@ -81,7 +79,7 @@ TEST(MultimediaTimer, KillWaitsForATickInProgress) {
         std::this_thread::sleep_for(150ms);
         inTick = false;
     });
-    while (!entered) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(testing::WaitFor([&] { return entered.load(); }, 10s)) << "the timer never ticked";
     EXPECT_TRUE(TimeKillEvent(id));
     EXPECT_FALSE(inTick.load());
 }
@@ -111,9 +109,7 @@ TEST(MultimediaTimer, PostedTicksRunOnTheGuiThreadAndKeepTheirCount) {
             gui.Poster());
         // The GUI thread is busy for a while: the ticks wait as one queued task.
         std::this_thread::sleep_for(300ms);
-        const auto posted = std::chrono::steady_clock::now() + 10s;
-        while (gui.Queued() == 0 && std::chrono::steady_clock::now() < posted)
-            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
         EXPECT_EQ(gui.Queued(), 1u);
         EXPECT_EQ(ticks, 0);
         gui.RunPending();
@@ -133,9 +129,7 @@ TEST(MultimediaTimer, NoPostedTickRunsAfterKill) {
     int ticks = 0;
     const uint32_t id = TimeSetEvent(
         10, [&] { ++ticks; }, gui.Poster());
-    const auto posted = std::chrono::steady_clock::now() + 10s;
-    while (gui.Queued() == 0 && std::chrono::steady_clock::now() < posted) std::this_thread::sleep_for(5ms);
-    ASSERT_GE(gui.Queued(), 1u);
+    ASSERT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
     TimeKillEvent(id);
     gui.RunPending();
     EXPECT_EQ(ticks, 0);
@@ -168,9 +162,8 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
         TimeKillEvent(own->id.load());
         ++own->ticks;
     });
-    const auto ticked = std::chrono::steady_clock::now() + 10s;
-    while (own->ticks.load() == 0 && std::chrono::steady_clock::now() < ticked)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(testing::WaitFor([&] { return own->ticks.load() != 0; }, 10s)) << "the timer never ticked";
+    // Nothing is awaited here: no second tick must come in ten more periods.
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(own->ticks.load(), 1);
 }
