@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string_view>
 #include <thread>
@@ -426,6 +427,10 @@ LostReadings LostIn(const std::vector<std::string>& logLines) {
 TEST_F(ReadingStoreOnAFullDisk, EachStoreCountsTheReadingsItLostUntilItWritesAgain) {
     ReadingStore store(Folder());
     ASSERT_TRUE(StoredAndDrained(store, ReadingTable::NoModule, "t0").failures.empty());
+    // Another connection stays open meanwhile: the store's writer, closing
+    // its connection after a failure, would otherwise checkpoint and remove
+    // the write-ahead log, and give the full disk room for a few lines.
+    std::optional<ReadingDatabase> keepsTheLog(std::in_place, File("Data.db"));
     // Up to the end of the file's last page, so no line fits in it.
     const std::string path = File("NoModule.csv");
     std::string before = ReadFileText(path);
@@ -450,6 +455,7 @@ TEST_F(ReadingStoreOnAFullDisk, EachStoreCountsTheReadingsItLostUntilItWritesAga
     EXPECT_EQ(std::adjacent_find(logged.begin(), logged.end()), logged.end()) << "an error logged twice";
 
     Free();
+    keepsTheLog.reset();
     const StoreReport again = StoredAndDrained(store, ReadingTable::NoModule, "t10");
     EXPECT_TRUE(again.failures.empty());
     EXPECT_EQ(ReadFileText(path), before + "t10," + kLineValues);
