@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/classlib/Filer.h"
+#include "platform/classlib/PropertyTable.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_utils.h"
 
@@ -36,6 +38,18 @@ void ReferToList(TComponent* self, TTeThemeList*& field, TTeThemeList* list, int
         list->FreeNotification(self);
     else
         index = -1;
+}
+
+// What form data keep of a theme list: its items, each with its name (read
+// only: the item's bytes bring it back), its tag and its "ThemeStream".
+void DeclareThemeList(TPropertyTable& t) { t.Collection<&TTeThemeList::Themes>("Themes"); }
+
+void DeclareThemeStream(TPropertyTable& t) {
+    using S = TTeThemeStream;
+    TPropInfo tag("Tag", TPropKind::Integer, {}, 0);
+    tag.GetOrd = [](TPersistent& o) -> int64_t { return static_cast<S&>(o).Tag; };
+    tag.SetOrd = [](TPersistent& o, int64_t v) { static_cast<S&>(o).Tag = static_cast<int>(v); };
+    t.Text<&S::GetThemeStore, &S::SetThemeStore>("ThemeStore").Add(std::move(tag));
 }
 
 // Stores the built-in name asked for and answers its class; SNoTheme, or a
@@ -132,6 +146,12 @@ void TTeThemeStream::ReadData(TStream& stream) {
     }
 }
 
+void TTeThemeStream::DefineProperties(TFiler& filer) {
+    inherited::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        "ThemeStream", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, true);
+}
+
 void TTeThemeStream::Assign(TPersistent* source) {
     if (auto* other = dynamic_cast<TTeThemeStream*>(source)) {
         data_.Clear();
@@ -147,7 +167,14 @@ void TTeThemeStream::Assign(TPersistent* source) {
 TTeThemeCollection::TTeThemeCollection(TTeThemeList* owner)
     : TOwnedCollection(owner, TTeThemeStream::StaticClass()) {}
 
-TTeThemeList::TTeThemeList(TComponent* owner) : TComponent(owner), themes_(new TTeThemeCollection(this)) {}
+TTeThemeList::TTeThemeList(TComponent* owner) : TComponent(owner), themes_(new TTeThemeCollection(this)) {
+    static const bool declared = [] {
+        RegisterPropertyTable(TTeThemeList::StaticClass(), DeclareThemeList);
+        RegisterPropertyTable(TTeThemeStream::StaticClass(), DeclareThemeStream);
+        return true;
+    }();
+    (void)declared;
+}
 
 TTeThemeList::~TTeThemeList() { delete themes_; }
 

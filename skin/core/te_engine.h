@@ -56,6 +56,8 @@ public:
 
 protected:
     String GetDisplayName() override { return name_; }
+    // "ThemeStream": ReadData's and WriteData's bytes, always written.
+    void DefineProperties(TFiler& filer) override;
 
 private:
     void MakeEmpty();

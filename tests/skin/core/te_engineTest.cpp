@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/classlib/Filer.h"
 #include "te_themeFixture.h"
 
 namespace tarvel {
@@ -108,6 +109,7 @@ class ThemeItemTest : public testing::ThemeCoreTest {
 protected:
     ThemeItemTest() : list(nullptr) {}
     TTeThemeStream* Item() { return list.Themes()->Add(); }
+    static std::vector<uint8_t> Bytes(TMemoryStream& s) { return {s.Memory(), s.Memory() + s.Size()}; }
     TTeThemeList list;
 };
 
@@ -212,6 +214,42 @@ TEST_F(ThemeItemTest, UnreadableItemsBecomeEmptyAndRaise) {
     unknownTag.WriteBuffer(&nine, 1);
     unknownTag.SetPosition(0);
     EXPECT_NO_THROW(item->ReadData(unknownTag));
+}
+
+TEST_F(ThemeItemTest, AListKeepsItsThemesInFormData) {
+    TTestSkinTheme first, second;
+    first.Name = "First";
+    first.Colors()->SetColor(ktcList, clAqua);
+    second.Name = "Second";
+    second.Colors()->SetColor(ktcList, clMaroon);
+    Item()->SetTheme(&first);
+    Item()->Tag = 7;  // an empty item keeps its place
+    Item()->SetTheme(&second);
+    list.Themes()->GetItem(2)->Tag = -3;
+
+    TMemoryStream form;
+    TWriter(form).WriteRootComponent(&list);
+    form.SetPosition(0);
+    TTeThemeList back(nullptr);
+    TReader(form).ReadRootComponent(&back);
+
+    ASSERT_EQ(back.Themes()->Count(), 3);
+    const TColor colours[] = {clAqua, clNone, clMaroon};
+    for (int i = 0; i < 3; ++i) {
+        TTeThemeStream* was = list.Themes()->GetItem(i);
+        TTeThemeStream* is = back.Themes()->GetItem(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(is->GetThemeStore(), was->GetThemeStore());
+        EXPECT_EQ(is->Tag, was->Tag);
+        EXPECT_EQ(Bytes(is->Data()), Bytes(was->Data()));
+        std::unique_ptr<TteTheme> theme(is->GetTheme());
+        if (colours[i] == clNone) {
+            EXPECT_EQ(theme, nullptr);
+        } else {
+            ASSERT_NE(theme, nullptr);
+            EXPECT_EQ(theme->Colors()->GetColor(ktcList), colours[i]);
+        }
+    }
 }
 
 TEST_F(ThemeItemTest, AssignCopiesDataNameAndTag) {
