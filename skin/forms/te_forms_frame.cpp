@@ -144,6 +144,7 @@ TTeDefaultForm::~TTeDefaultForm() {
     hoverTimer_.reset();
     if (systemMenuLink_) systemMenuLink_->RemoveFreeNotification(this);
     if (trayMenuLink_) trayMenuLink_->RemoveFreeNotification(this);
+    ReleaseWindowMenu();
     if (!Designing() && trayWindow_) Shell_NotifyIcon(NIM_DELETE, &trayData_);
     *self_ = nullptr;
     if (trayWindow_) DestroyWindow(trayWindow_);
@@ -302,6 +303,7 @@ void TTeDefaultForm::Notification(TComponent* component, TOperation operation) {
     if (operation == TOperation::opRemove && component == systemMenuLink_) systemMenuLink_ = nullptr;
     if (operation == TOperation::opRemove && component == trayMenuLink_) trayMenuLink_ = nullptr;
     if (operation == TOperation::opRemove && component == menuBar_) menuBar_ = nullptr;
+    if (operation == TOperation::opRemove && component == windowMenu_) windowMenu_ = nullptr;
     if (operation == TOperation::opRemove && component == capturedControl_) capturedControl_ = nullptr;
     if (operation == TOperation::opRemove && (component == vertHost_ || component == vertBar_)) {
         vertHost_ = nullptr;

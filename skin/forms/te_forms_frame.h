@@ -332,6 +332,8 @@ protected:
     LRESULT ClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void ScrollMDIClient(int bar, TTeScrollCode code, int& scrollPos);
     void PaintMDIGripper();
+    // Forgets the window menu, whose events stop calling the frame.
+    void ReleaseWindowMenu();
 
     TTeWindowState prevState_ = kwsNormal;
     TRect restoreBounds_;

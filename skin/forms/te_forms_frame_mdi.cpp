@@ -243,11 +243,23 @@ void TTeDefaultForm::Tile() {
 // ---- the window menu ----
 
 void TTeDefaultForm::SetWindowMenu(TTeItem* item) {
+    if (windowMenu_ != item) ReleaseWindowMenu();
     windowMenu_ = item;
-    if (!item || Designing()) return;
+    if (!item) return;
+    item->FreeNotification(this);
+    if (Designing()) return;
     item->OnBeforeDropDown = [this](TObject*) { UpdateWindowMenu(); };
     if (TTeItem* parent = item->Parent())
         parent->OnBeforeDropDown = [this](TObject*) { DoWindowMenuParentBeforePopup(); };
+}
+
+// The item's and its parent's before-popup events stop calling the frame.
+void TTeDefaultForm::ReleaseWindowMenu() {
+    if (!windowMenu_) return;
+    windowMenu_->OnBeforeDropDown = nullptr;
+    if (TTeItem* parent = windowMenu_->Parent()) parent->OnBeforeDropDown = nullptr;
+    windowMenu_->RemoveFreeNotification(this);
+    windowMenu_ = nullptr;
 }
 
 void TTeDefaultForm::DoWindowMenuParentBeforePopup() {

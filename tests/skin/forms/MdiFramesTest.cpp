@@ -277,6 +277,35 @@ TEST_F(MdiFramesTest, TheWindowMenuListsTheChildrenOnceAndActivatesThem) {
     EXPECT_FALSE(window_->GetItem(3)->Checked());
 }
 
+TEST_F(MdiFramesTest, AFreedWindowMenuIsForgottenAndItsParentHandsNothingOn) {
+    MakeParent(false);
+    MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180));
+    TTeItem* root = bar_->Items();
+    const int count = root->Count();
+    // Owned with the frame by the form, or by no one: either way the frame hears of it.
+    for (TComponent* owner : {static_cast<TComponent*>(parent_), static_cast<TComponent*>(nullptr)}) {
+        SCOPED_TRACE(owner ? "owned by the form" : "owned by no one");
+        auto* item = new TTeItem(owner);
+        item->SetCaption(u"&Windows");
+        root->Add(item);
+        frame_->SetWindowMenu(item);
+        delete item;
+        EXPECT_EQ(frame_->WindowMenu(), nullptr);
+        ASSERT_TRUE(root->OnBeforeDropDown);
+        root->OnBeforeDropDown(root);  // what the menu bar runs before it drops its menu down
+        EXPECT_EQ(root->Count(), count);
+    }
+}
+
+TEST_F(MdiFramesTest, AFreedFrameLeavesNoHandlerOnTheWindowMenu) {
+    MakeParent(false);
+    MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180));
+    delete frame_;
+    frame_ = nullptr;
+    EXPECT_FALSE(window_->OnBeforeDropDown);
+    EXPECT_FALSE(bar_->Items()->OnBeforeDropDown);
+}
+
 TEST_F(MdiFramesTest, MenuBarsOffAnMdiFormHaveNoMdiItems) {
     TTeDefaultForm* frame = MakeForm(false);
     auto* bar = new TTeMenuBar(form_);
