@@ -42,6 +42,19 @@ public:
     virtual void UpdateButtonBounds();
 
 protected:
+    // The button's own settings, read and written through the edit; each
+    // descendant makes public those its button has a use for.
+    WideString ButtonCaption() const { return Utf8ToWide(button_->Caption()); }
+    void SetButtonCaption(const WideString& value) { button_->SetCaption(WideToUtf8(value)); }
+    const String& ButtonHint() const { return button_->Hint(); }
+    void SetButtonHint(const String& value) { button_->SetHint(value); }
+    TCursor ButtonCursor() const { return button_->Cursor(); }
+    void SetButtonCursor(TCursor value) { button_->SetCursor(value); }
+    bool ButtonShowHint() const { return button_->ShowHint(); }
+    void SetButtonShowHint(bool value) { button_->SetShowHint(value); }
+    bool ButtonTabStop() const { return button_->TabStop(); }
+    void SetButtonTabStop(bool value) { button_->SetTabStop(value); }
+
     // The embedded control is made by the descendant's factory.
     using TButtonFactory = std::function<TTeControl*(TTeInplaceControlEdit*)>;
     TTeInplaceControlEdit(TComponent* owner, const TButtonFactory& makeButton);
@@ -81,6 +94,16 @@ public:
     TTeButton* InplaceButton() const { return static_cast<TTeButton*>(Button()); }
     TGlyphKind GlyphKind() const { return glyphKind_; }
     void SetGlyphKind(TGlyphKind value);
+    using TTeInplaceControlEdit::ButtonCaption;
+    using TTeInplaceControlEdit::ButtonCursor;
+    using TTeInplaceControlEdit::ButtonHint;
+    using TTeInplaceControlEdit::ButtonShowHint;
+    using TTeInplaceControlEdit::ButtonTabStop;
+    using TTeInplaceControlEdit::SetButtonCaption;
+    using TTeInplaceControlEdit::SetButtonCursor;
+    using TTeInplaceControlEdit::SetButtonHint;
+    using TTeInplaceControlEdit::SetButtonShowHint;
+    using TTeInplaceControlEdit::SetButtonTabStop;
     TBitmap* Glyph() const { return InplaceButton()->Glyph(); }
     void SetGlyph(TBitmap* value);
     void SetButtonWidth(int value) override;

@@ -155,6 +155,10 @@ public:
     ~TTeSpinEdit() override;
 
     TTeSpinButton* SpinButton() const { return static_cast<TTeSpinButton*>(Button()); }
+    using TTeInplaceControlEdit::ButtonHint;
+    using TTeInplaceControlEdit::ButtonShowHint;
+    using TTeInplaceControlEdit::SetButtonHint;
+    using TTeInplaceControlEdit::SetButtonShowHint;
     TBitmap* UpGlyph() const { return SpinButton()->UpGlyph(); }
     void SetUpGlyph(TBitmap* value) { SpinButton()->SetUpGlyph(value); }
     TBitmap* DownGlyph() const { return SpinButton()->DownGlyph(); }

@@ -1,5 +1,8 @@
 #include "skin/controls/te_controls_editbtn.h"
 
+#include <functional>
+#include <vector>
+
 #include "platform/classlib/Filer.h"
 #include "platform/classlib/Streams.h"
 #include "skin/controls/te_controls_spin.h"
@@ -147,6 +150,77 @@ TEST_F(EditButtonTest, ButtonTransparentAlwaysReadsFalse) {
         e->SetButtonTransparent(true);
         EXPECT_FALSE(e->ButtonTransparent()) << "writing it does nothing";
     }
+}
+
+// A setting the edit passes through to its button: set on the edit it is
+// the button's, set on the button the edit reads it. Value 0 of each row
+// differs from the button's own at start; Booleans are true for 0.
+template <class E>
+struct PassedThrough {
+    const char* name;
+    std::function<void(E&, int)> setOnEdit, setOnButton;
+    std::function<bool(E&, int)> editHas, buttonHas;
+};
+
+template <class E>
+void CheckPassedThrough(E& e, const std::vector<PassedThrough<E>>& table) {
+    for (const PassedThrough<E>& p : table) {
+        SCOPED_TRACE(p.name);
+        p.setOnEdit(e, 0);
+        EXPECT_TRUE(p.buttonHas(e, 0));
+        EXPECT_TRUE(p.editHas(e, 0));
+        p.setOnButton(e, 1);
+        EXPECT_TRUE(p.editHas(e, 1));
+        EXPECT_TRUE(p.buttonHas(e, 1));
+    }
+}
+
+TEST_F(EditButtonTest, TheButtonsCaptionHintCursorHintFlagAndTabStopAreTheEdits) {
+    using B = TTeEditButton;
+    const WideString captions[] = {u"Pick\u2026", u"\u6587\u4EF6"};
+    const String hints[] = {"Pick a file", "\xE6\x96\x87\xE4\xBB\xB6"};
+    const TCursor cursors[] = {crHandPoint, crIBeam};
+    const std::vector<PassedThrough<B>> table = {
+        {"ButtonCaption", [&](B& e, int v) { e.SetButtonCaption(captions[v]); },
+         [&](B& e, int v) { e.Button()->SetCaption(WideToUtf8(captions[v])); },
+         [&](B& e, int v) { return e.ButtonCaption() == captions[v]; },
+         [&](B& e, int v) { return e.InplaceButton()->GetCaption() == captions[v]; }},
+        {"ButtonHint", [&](B& e, int v) { e.SetButtonHint(hints[v]); },
+         [&](B& e, int v) { e.Button()->SetHint(hints[v]); },
+         [&](B& e, int v) { return e.ButtonHint() == hints[v]; },
+         [&](B& e, int v) { return e.Button()->Hint() == hints[v]; }},
+        {"ButtonCursor", [&](B& e, int v) { e.SetButtonCursor(cursors[v]); },
+         [&](B& e, int v) { e.Button()->SetCursor(cursors[v]); },
+         [&](B& e, int v) { return e.ButtonCursor() == cursors[v]; },
+         [&](B& e, int v) { return e.Button()->Cursor() == cursors[v]; }},
+        {"ButtonShowHint", [](B& e, int v) { e.SetButtonShowHint(v == 0); },
+         [](B& e, int v) { e.Button()->SetShowHint(v == 0); },
+         [](B& e, int v) { return e.ButtonShowHint() == (v == 0); },
+         [](B& e, int v) { return e.Button()->ShowHint() == (v == 0); }},
+        {"ButtonTabStop", [](B& e, int v) { e.SetButtonTabStop(v == 0); },
+         [](B& e, int v) { e.Button()->SetTabStop(v == 0); },
+         [](B& e, int v) { return e.ButtonTabStop() == (v == 0); },
+         [](B& e, int v) { return e.Button()->TabStop() == (v == 0); }},
+    };
+    auto* e = Make<B>(10, 10, 121);
+    EXPECT_FALSE(e->ButtonTabStop()) << "the button is no tab stop of its own";
+    CheckPassedThrough(*e, table);
+}
+
+TEST_F(EditButtonTest, TheSpinEditsHintAndHintFlagAreItsSpinButtons) {
+    using S = TTeSpinEdit;
+    const String hints[] = {"Cells in series", "\xE7\x94\xB5\xE8\x8A\xAF"};
+    const std::vector<PassedThrough<S>> table = {
+        {"ButtonHint", [&](S& e, int v) { e.SetButtonHint(hints[v]); },
+         [&](S& e, int v) { e.SpinButton()->SetHint(hints[v]); },
+         [&](S& e, int v) { return e.ButtonHint() == hints[v]; },
+         [&](S& e, int v) { return e.SpinButton()->Hint() == hints[v]; }},
+        {"ButtonShowHint", [](S& e, int v) { e.SetButtonShowHint(v == 0); },
+         [](S& e, int v) { e.SpinButton()->SetShowHint(v == 0); },
+         [](S& e, int v) { return e.ButtonShowHint() == (v == 0); },
+         [](S& e, int v) { return e.SpinButton()->ShowHint() == (v == 0); }},
+    };
+    CheckPassedThrough(*Make<S>(10, 50), table);
 }
 
 TEST_F(EditButtonTest, TheDefaultGlyphWidensTheButtonToOneCellAndSetsTheCellCount) {
