@@ -704,10 +704,12 @@ void TTeDefaultForm::HookShortCuts() {
 void TTeDefaultForm::WMSysCommand(TMessage& m) {
     switch (m.WParam & 0xFFF0) {
         case SC_KEYMENU:
-            // Alt+Space opens the system menu; other keys are the menu bar's,
-            // and the system menu does not follow the bar's menu.
-            if (m.LParam != ' ') {
-                if (menuBar_ && !Designing()) {
+            // Alt+Space and Alt+"-" open the system menu. Other keys are the
+            // menu bar's, and no system menu follows them; while the mouse is
+            // captured they open nothing, as a menu loop would take the held
+            // button's release.
+            if (m.LParam != ' ' && m.LParam != '-') {
+                if (menuBar_ && !Designing() && !GetCapture()) {
                     if (m.LParam && GetHandle()) PostMessage(GetHandle(), WM_CHAR, m.LParam, 0);
                     menuBar_->EnterLoop();
                     MessageHandled();

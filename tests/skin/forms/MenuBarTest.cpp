@@ -222,6 +222,63 @@ TEST_F(MenuBarTest, F10AndAltAloneEnterTheBarWithoutASystemMenuAfterwards) {
         }
 }
 
+TEST_F(MenuBarTest, AltWithAHyphenOpensTheSystemMenuAndNotTheBar) {
+    const struct {
+        const char* name;
+        bool light;
+    } frames[] = {{"full frame", false}, {"light frame", true}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        MakeBar(true, f.light);
+        TTeDefaultForm* frame = GetParentQvForm(bar_);
+        ASSERT_TRUE(frame) << "the frame is hooked";
+        TTePopupMenu* shown = nullptr;
+        TTeItem* hot = nullptr;
+        ui_.WhenModal([&] {
+            shown = ActivePopupMenu;
+            hot = bar_->View()->HotItem;
+            ui_.PressKey(VK_ESCAPE);
+        });
+        ui_.PressKey(VK_OEM_MINUS, {ssAlt});
+        EXPECT_NE(shown, nullptr);
+        EXPECT_EQ(shown, frame->SystemMenu());
+        EXPECT_EQ(hot, nullptr) << "the bar stays out of it";
+        EXPECT_TRUE(ui_.Problems().empty());
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+TEST_F(MenuBarTest, TheKeyboardMenuWaitsWhileTheMouseIsCaptured) {
+    MakeBar(true);
+    const struct {
+        UINT key;
+        TPoint press;  // apart, so the second press is no double click
+    } cases[] = {{VK_F10, TPoint{120, 12}}, {VK_MENU, TPoint{220, 12}}};
+    for (const auto& c : cases) {
+        const UINT key = c.key;
+        SCOPED_TRACE(key);
+        // The caption held down: the frame's drag has the mouse.
+        Down(c.press);
+        ASSERT_EQ(GetCapture(), Window());
+        // A menu that opened now would wait with nothing to do: a problem.
+        ui_.PressKey(key);
+        UpScreen(Screen(c.press));
+        EXPECT_TRUE(ui_.Problems().empty()) << "a menu opened while the mouse was captured";
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        // Let go, the key enters the bar again.
+        TTeItem* hot = nullptr;
+        ui_.WhenModal([&] {
+            hot = bar_->View()->HotItem;
+            ui_.PressKey(VK_ESCAPE);
+        });
+        ui_.PressKey(key);
+        EXPECT_EQ(hot, file_);
+        EXPECT_TRUE(ui_.Problems().empty());
+    }
+}
+
 TEST_F(MenuBarTest, CtrlAltShortCutsReachHiddenItemsOfTheBar) {
     for (bool whileLoading : {false, true}) {
         SCOPED_TRACE(whileLoading ? "bar set while loading" : "bar set after loading");
