@@ -131,6 +131,7 @@ void TCommForm::FillPortList(const std::vector<std::string>& ports, const std::s
 void TCommForm::TeEffectButton1Click(TObject*) {
     TMainForm* main = MainForm;
     if (!main) return;
+    // StopPort shows "Open Port" at once, so a restart that fails leaves the switch true to the port.
     if (main->PortOpen) main->StopPort();
     const uint32_t rate = BaudRateOf(TECB_BaudRate->Text());
     const String port = TECB_ComPort->Text();

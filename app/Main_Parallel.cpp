@@ -259,7 +259,7 @@ void TMainForm::StorePolledModule() {
         return;
     }
     if (late) {
-        // The module did answer: no time-out, and its tile shows the answer.
+        // A late answer, shown on its tile: the time-outs counted at close are of requests never answered.
         GivenUpPollTile = -1;
         --ReplyTimeoutCount;
         if (PollCycleStarted == 0) StoppedPollTile = PollIndex;

@@ -156,7 +156,7 @@ bool TMainForm::SendTsbsQuery() {
 }
 
 void TMainForm::ShowOneModuleAnswer() {
-    // An answer after the time-out, before any other request: no time-out.
+    // A late answer, before any other request: the time-outs counted at close are of requests never answered.
     if (TsbsQueryInProgress == 0 && TsbsQueryGivenUp) --ReplyTimeoutCount;
     TsbsQueryGivenUp = 0;
     // The answer ends the wait; a chunk before it did not.

@@ -405,6 +405,7 @@ void TTeOpenPanel::teFilesListDblClick(TObject*) {
     }
     if (!FileExists(path)) {
         if (options_.Contains(ofFileMustExist)) {
+            // Refused in silence, the press would seem lost: the notice says why nothing opened.
             Notice(path + "\nFile not found.\nPlease verify the correct file name was given.");
             return;
         }
