@@ -2,6 +2,7 @@
 // day's files, the serial-number list to "ParaSeting.ini".
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,6 +139,54 @@ TEST_F(CloseTest, TheSerialNumberListIsStoredWithEverySlot) {
     EXPECT_EQ(IniKey("Num64"), "SN-064");
     for (int n = 4; n <= 63; ++n) EXPECT_EQ(IniKey(("Num" + IntToStr(n)).c_str()), "") << n;
     EXPECT_EQ(IniKey("TotalNum"), "3");
+}
+
+// Writes that would make a file longer than `bytes` fail, as they do when
+// the disk fills up in the middle of the close.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+// The list goes to the file in one replace: a write cut off part of the way
+// (here the new file grows past what may be written) leaves the old file
+// whole, never one with some of the new keys and the rest of the old.
+TEST_F(CloseTest, AListWriteCutOffPartOfTheWayLeavesTheOldFileWhole) {
+    TMainForm* form = StartRunning();
+    const String old =
+        "[CommSeting]\ncommset=ttyS3\nbaudrate=19200\n\n[SequenceNum]\nTotalNum=2\nNum1=OLD-1\nNum2=OLD-2\n";
+    WriteFileText(Ini(), old);
+    for (int n = 0; n < kModuleCount; ++n)
+        form->SG_SerialNum->SetCells(n / 32, n % 32,
+                                     "SN-" + std::string(17, static_cast<char>('A' + n % 26)));
+    form->LastSerialIndex = 63;
+    {
+        // The logs written before the list stay well within the limit; the
+        // new list does not.
+        const FileSizeLimit limit(1024);
+        CloseWindow(form);
+    }
+
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(ReadFileText(Ini()), old);
+    EXPECT_NE(form->L_Info->Caption().find("Cannot write " + Ini()), String::npos) << form->L_Info->Caption();
+    EXPECT_EQ(Lines(LogFile("外部信息.txt")).size(), 2u);
 }
 
 TEST_F(CloseTest, ClosingStopsTheClockAndThePort) {
