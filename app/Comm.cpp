@@ -138,8 +138,10 @@ void TCommForm::TeEffectButton1Click(TObject*) {
     main->Comm1->SetBaudRate(rate);
     main->Comm1->SetCommName(kDevicePrefix + port);
     const std::string ini = AppPath(kPortSettingsFile);
-    if (!WritePrivateProfileString(kPortSection, kPortKey, port, ini) ||
-        !WritePrivateProfileString(kPortSection, kBaudRateKey, UIntToStr(rate), ini))
+    ProfileWrites settings(ini);
+    settings.Set(kPortSection, kPortKey, port);
+    settings.Set(kPortSection, kBaudRateKey, UIntToStr(rate));
+    if (!settings.Save())
         Application->MessageBox(String(kPortSettingsFile) + " cannot be written!", "",
                                 MB_OK | MB_ICONWARNING);
     main->OpenPort();

@@ -185,6 +185,8 @@ public:
     // Appends the memo's text to "Info/<yyyy-mm-dd><ending>" and clears it.
     // A write that fails keeps the text, says so on the info line and gives false.
     bool SaveLogAndClear(TRichEdit* memo, const String& ending);
+    // The log writes fail since the last that worked; stderr was told.
+    bool LogWritesFailing = false;
     void PM_SaveInfoClick(TObject* sender);
     void PM_SaveExtInfoClick(TObject* sender);
     void PM_SaveCommDataClick(TObject* sender);

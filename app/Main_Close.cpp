@@ -39,17 +39,17 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     SaveLogAndClear(RE_CommData, "通信数据.txt");
 
     // Every key is written, empty cells as empty values, so the list reads
-    // back whole at the next start.
+    // back whole at the next start. The file is replaced once with all of
+    // them: a second Ctrl+C during the close leaves the old list or the new.
     const std::string ini = AppPath("ParaSeting.ini");
-    bool stored = true;
-    for (int n = 1; n <= kModuleCount && stored; ++n) {
+    ProfileWrites list(ini);
+    for (int n = 1; n <= kModuleCount; ++n) {
         const String cell =
             SG_SerialNum ? SG_SerialNum->Cells((n - 1) / kSerialNumRows, (n - 1) % kSerialNumRows) : String();
-        stored = WritePrivateProfileString("SequenceNum", "Num" + IntToStr(n), cell, ini);
+        list.Set("SequenceNum", "Num" + IntToStr(n), cell);
     }
-    if (stored)
-        stored = WritePrivateProfileString("SequenceNum", "TotalNum", IntToStr(LastSerialIndex + 1), ini);
-    if (!stored) ShowInfo("Cannot write " + ini + "!", kFailureColor);
+    list.Set("SequenceNum", "TotalNum", IntToStr(LastSerialIndex + 1));
+    if (!list.Save()) ShowInfo("Cannot write " + ini + "!", kFailureColor);
 }
 
 void TMainForm::TB_ExitClick(TObject*) { Close(); }

@@ -1,6 +1,9 @@
 // What the tool tells the user: the info line in the tool bar, the result of
 // each reply found, and the information logs with their files in "Info".
 
+#include <cstdio>
+#include <utility>
+
 #include "app/InfoTexts.h"
 #include "app/Main.h"
 #include "app/ShownNames.h"
@@ -230,9 +233,15 @@ bool TMainForm::SaveLogAndClear(TRichEdit* memo, const String& ending) {
         try {
             ForceDirectories(AppPath(kInfoFolder));
             AppendFileText(AppPath(name), text + "\r\n");
-        } catch (const Exception&) {
+            LogWritesFailing = false;
+        } catch (const Exception& e) {
             // The lines stay in the log, so the next save can still keep them.
             ShowInfo("Cannot write " + name + ": the log is kept", kFailureColor);
+            // No log can hold this, and the window's lines go with it: stderr
+            // says it once, as the stores log a failure once a run.
+            if (!std::exchange(LogWritesFailing, true))
+                std::fprintf(stderr, "tarvel-bms: %s: the logs are kept only in the window\n",
+                             e.Message().c_str());
             return false;
         }
     }

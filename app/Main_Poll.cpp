@@ -53,7 +53,7 @@ ParaRecordBytes EncodeParaRecord(const PollingRecord& record) {
 bool EnsureParaRecordFile(const char* missingMessage) {
     if (FileExists(AppPath(kParaRecordFile))) return true;
     const uint8_t none = 0;
-    WriteFileAt(AppPath(kParaRecordFile), 0, &none, 0);
+    WriteRecordFile(AppPath(kParaRecordFile), &none, 0);
     Application->MessageBox(missingMessage);
     return false;
 }
@@ -286,7 +286,7 @@ bool TMainForm::ReadParaRecord() {
 bool TMainForm::WriteParaRecord() {
     EnsureParaRecordFile("No paraRecord.dat for write!");
     const ParaRecordBytes bytes = EncodeParaRecord(ParaRecord);
-    if (WriteFileAt(AppPath(kParaRecordFile), 0, bytes.data(), bytes.size())) return true;
+    if (WriteRecordFile(AppPath(kParaRecordFile), bytes.data(), bytes.size())) return true;
     Application->MessageBox(String(kParaRecordFile) + " cannot be written!");
     return false;
 }

@@ -349,7 +349,7 @@ void TMainForm::ReadVersionFile() {
 bool TMainForm::WriteVersionFile() {
     CreateMissingVersionFile("No Version.dat for write!");
     const auto variant = static_cast<uint8_t>(ProductVariant);
-    if (WriteFileAt(AppPath(kVersionFile), 0, &variant, 1)) return true;
+    if (WriteRecordFile(AppPath(kVersionFile), &variant, 1)) return true;
     // Unsaved, the variant would silently fall back at the next start.
     Application->MessageBox(String(kVersionFile) + " cannot be written!");
     return false;

@@ -100,6 +100,24 @@ std::optional<size_t> FindKey(const IniFile& ini, size_t header, std::string_vie
     return std::nullopt;
 }
 
+// Sets key=value in the lines, adding the section and the key when missing.
+// Lines added are parsed as the file's own, so a later key finds them.
+void SetKey(IniFile& ini, std::string_view section, std::string_view key, std::string_view value) {
+    const IniLine keyLine = ParseLine(Trim(key) + "=" + Trim(value));
+    const auto header = FindSection(ini, section);
+    if (!header) {
+        if (!ini.lines.empty() && !Trim(ini.lines.back().text).empty()) ini.lines.push_back(PlainLine(""));
+        ini.lines.push_back(ParseLine("[" + Trim(section) + "]"));
+        ini.lines.push_back(keyLine);
+    } else if (const auto line = FindKey(ini, *header, key)) {
+        ini.lines[*line] = keyLine;
+    } else {
+        size_t at = SectionEnd(ini, *header);
+        while (at > *header + 1 && Trim(ini.lines[at - 1].text).empty()) --at;
+        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+    }
+}
+
 std::optional<std::string> Lookup(std::string_view section, std::string_view key, std::string_view file) {
     const IniFile ini = Load(file).value_or(IniFile{});
     const auto header = FindSection(ini, section);
@@ -150,27 +168,23 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view file) {
-    // A file that cannot be read is not replaced by one that holds only this key.
-    std::optional<IniFile> loaded = Load(file);
+    ProfileWrites writes{std::string(file)};
+    writes.Set(section, key, value);
+    return writes.Save();
+}
+
+void ProfileWrites::Set(std::string_view section, std::string_view key, std::string_view value) {
+    keys_.push_back({std::string(section), std::string(key), std::string(value)});
+}
+
+bool ProfileWrites::Save() const {
+    // A file that cannot be read is not replaced by one that holds only these keys.
+    std::optional<IniFile> loaded = Load(file_);
     if (!loaded) return false;
-    IniFile& ini = *loaded;
-    const std::string keyName = Trim(key);
-    const std::string newLine = keyName + "=" + Trim(value);
-    const auto header = FindSection(ini, section);
-    if (!header) {
-        if (!ini.lines.empty() && !Trim(ini.lines.back().text).empty()) ini.lines.push_back(PlainLine(""));
-        ini.lines.push_back(PlainLine("[" + Trim(section) + "]"));
-        ini.lines.push_back(PlainLine(newLine));
-    } else if (const auto line = FindKey(ini, *header, key)) {
-        ini.lines[*line].text = newLine;
-    } else {
-        size_t at = SectionEnd(ini, *header);
-        while (at > *header + 1 && Trim(ini.lines[at - 1].text).empty()) --at;
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), PlainLine(newLine));
-    }
+    for (const Key& key : keys_) SetKey(*loaded, key.section, key.name, key.value);
     std::string text;
-    for (const IniLine& line : ini.lines) text += line.text + ini.lineEnd;
-    return SaveFileText(file, text);
+    for (const IniLine& line : loaded->lines) text += line.text + loaded->lineEnd;
+    return SaveFileText(file_, text);
 }
 
 }  // namespace tarvel

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tarvel {
 
@@ -28,5 +30,24 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // when the file cannot be written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                std::string_view file);
+
+// Several keys of one file written together: the file is read once and
+// replaced whole once, so a failure or an end between two keys leaves the
+// old file or the new one, never a file with some of the keys.
+class ProfileWrites {
+public:
+    explicit ProfileWrites(std::string file) : file_(std::move(file)) {}
+    // As WritePrivateProfileString, at Save and in this order.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    // False when the file cannot be read or written; it is then as it was.
+    bool Save() const;
+
+private:
+    struct Key {
+        std::string section, name, value;
+    };
+    std::string file_;
+    std::vector<Key> keys_;
+};
 
 }  // namespace tarvel

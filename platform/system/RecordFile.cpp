@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Paths.h"
@@ -39,18 +37,10 @@ int64_t ReadFileAt(std::string_view path, uint64_t offset, void* buffer, size_t 
     return static_cast<int64_t>(done);
 }
 
-bool WriteFileAt(std::string_view path, uint64_t offset, const void* data, size_t count) {
-    if (offset > kMaxRecordFileSize || count > kMaxRecordFileSize - offset) return false;
-    // The record is patched into a copy that replaces the file whole, so a
-    // failed write never leaves half a record.
-    std::vector<uint8_t> bytes;
+bool WriteRecordFile(std::string_view path, const void* data, size_t count) {
+    if (count > kMaxRecordFileSize) return false;
     try {
-        if (FileExists(path)) bytes = ReadFileBytes(path, kMaxRecordFileSize);
-        const size_t end = static_cast<size_t>(offset) + count;
-        if (bytes.size() < end) bytes.resize(end, 0);
-        std::copy_n(static_cast<const uint8_t*>(data), count,
-                    bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-        WriteFileBytes(path, bytes.data(), bytes.size());
+        WriteFileBytes(path, data, count);
         return true;
     } catch (const Exception&) {
         return false;

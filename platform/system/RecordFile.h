@@ -1,6 +1,6 @@
 #pragma once
-// Binary record files ("ParaRecord.dat", "Version.dat") read and written at
-// an offset.
+// Binary record files ("ParaRecord.dat", "Version.dat"), read at an offset
+// and written whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 namespace tarvel {
 
-// The largest record file is the 264-byte polling record; a file or an
-// offset past this is a mistake, not a reason to read or make a huge file.
+// The largest record file is the 264-byte polling record; a record past
+// this is a mistake, not a reason to make a huge file.
 constexpr uint64_t kMaxRecordFileSize = 4 << 10;
 
 // Reads up to `count` bytes at `offset`; a read past the end reads only what
@@ -18,11 +18,11 @@ constexpr uint64_t kMaxRecordFileSize = 4 << 10;
 // pipe or device in its place).
 int64_t ReadFileAt(std::string_view path, uint64_t offset, void* buffer, size_t count);
 
-// Writes `count` bytes at `offset` without truncating the file (created when
-// missing; a gap before the offset reads as zeros). The file is replaced
-// whole, so a failed write leaves it as it was. False when the file cannot
-// be read or written, is larger than kMaxRecordFileSize, or the record
-// would end past it.
-bool WriteFileAt(std::string_view path, uint64_t offset, const void* data, size_t count);
+// Makes the file hold the `count` bytes of the record and nothing else,
+// whatever was there (a longer or damaged file is replaced, never patched),
+// through a temporary file, so a failed write leaves the old file as it
+// was. False when the file cannot be written or the record is larger than
+// kMaxRecordFileSize.
+bool WriteRecordFile(std::string_view path, const void* data, size_t count);
 
 }  // namespace tarvel

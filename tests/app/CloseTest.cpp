@@ -2,6 +2,9 @@
 // day's files, the serial-number list to "ParaSeting.ini".
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +143,54 @@ TEST_F(CloseTest, TheSerialNumberListIsStoredWithEverySlot) {
     EXPECT_EQ(IniKey("TotalNum"), "3");
 }
 
+// Writes that would make a file longer than `bytes` fail, as they do when
+// the disk fills up in the middle of the close.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+// The list goes to the file in one replace: a write cut off part of the way
+// (here the new file grows past what may be written) leaves the old file
+// whole, never one with some of the new keys and the rest of the old.
+TEST_F(CloseTest, AListWriteCutOffPartOfTheWayLeavesTheOldFileWhole) {
+    TMainForm* form = StartRunning();
+    const String old =
+        "[CommSeting]\ncommset=ttyS3\nbaudrate=19200\n\n[SequenceNum]\nTotalNum=2\nNum1=OLD-1\nNum2=OLD-2\n";
+    WriteFileText(Ini(), old);
+    for (int n = 0; n < kModuleCount; ++n)
+        form->SG_SerialNum->SetCells(n / 32, n % 32,
+                                     "SN-" + std::string(17, static_cast<char>('A' + n % 26)));
+    form->LastSerialIndex = 63;
+    {
+        // The logs written before the list stay well within the limit; the
+        // new list does not.
+        const FileSizeLimit limit(1024);
+        CloseWindow(form);
+    }
+
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(ReadFileText(Ini()), old);
+    EXPECT_NE(form->L_Info->Caption().find("Cannot write " + Ini()), String::npos) << form->L_Info->Caption();
+    EXPECT_EQ(Lines(LogFile("外部信息.txt")).size(), 2u);
+}
+
 TEST_F(CloseTest, ClosingStopsTheClockAndThePort) {
     TMainForm* form = StartRunning();
     OpenPortOnPty(form);
@@ -221,6 +272,59 @@ TEST_F(CloseTest, ALogThatCannotBeWrittenKeepsItsTextAndTheInfoLineSaysSo) {
     EXPECT_EQ(form->RE_Info->Lines()->Count(), 1);
     EXPECT_NE(form->L_Info->Caption().find("Cannot write"), String::npos) << form->L_Info->Caption();
     EXPECT_EQ(IniKey("Num1"), "SN-001") << "the close goes on";
+}
+
+// A folder made read-only for the test's time: by its mode, or for root,
+// whom modes do not bind, by an empty read-only file system mounted on it.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+        std::filesystem::create_directories(path_);
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(
+                path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            made_ = true;
+        } else {
+            made_ = mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_)
+            ::umount(path_.c_str());
+        else if (made_)
+            std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    std::string path_;
+    bool made_ = false, mounted_ = false;
+};
+
+// With the log folder read-only no line reaches a file, and the window's
+// lines go with it: the info line says so at each write, and stderr once,
+// however many writes fail after, the close's included.
+TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnce) {
+    TMainForm* form = StartRunning();
+    const ReadOnlyFolder info(AppPath("Info"));
+    if (!info.Made()) GTEST_SKIP() << "cannot make a folder read-only here";
+    ::testing::internal::CaptureStderr();
+    for (int i = 1; i <= 30; ++i) form->AddInfoLogLine("line " + IntToStr(i), TColor{0x008000});
+    const String infoLine = form->L_Info->Caption();
+    CloseWindow(form);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(infoLine, "    Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept");
+    EXPECT_TRUE(Application->Terminated());
+    size_t told = 0;
+    for (size_t at = said.find("tarvel-bms: "); at != std::string::npos;
+         at = said.find("tarvel-bms: ", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << said;
+    EXPECT_NE(said.find(LogFile("Information.txt")), std::string::npos) << said;
+    EXPECT_NE(said.find("the logs are kept only in the window"), std::string::npos) << said;
 }
 
 TEST_F(CloseTest, ASerialNumberListThatCannotBeStoredIsToldOnTheInfoLine) {

@@ -371,6 +371,44 @@ TEST_F(PollWindowTest, AShortPollingRecordFillsOnlyTheFrontOfTheRecord) {
     EXPECT_EQ(ui_.Boxes().size(), boxes);
 }
 
+// A record file longer than its record, even a huge sparse one, is read for
+// its record and replaced by the record whole: the start and every Confirm
+// save the set-up.
+TEST_F(PollWindowTest, APollingRecordFileLongerThanItsRecordIsReadAndReplacedWhole) {
+    const struct {
+        const char* name;
+        uintmax_t size;
+    } cases[] = {{"5 KiB", uintmax_t{5} << 10}, {"4 GiB, sparse", uintmax_t{4} << 30}};
+    TMainForm* form = StartStill();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingRecord saved;
+        saved.ModuleSelected[2] = 1;
+        saved.MultiPeriodSec = 7;
+        saved.SinglePeriodSec = 3;
+        form->ParaRecord = saved;
+        ASSERT_TRUE(form->WriteParaRecord());
+        std::filesystem::resize_file("ParaRecord.dat", c.size);
+        const size_t boxes = ui_.Boxes().size();
+
+        form->ParaRecord = PollingRecord{};
+        ASSERT_TRUE(form->ReadParaRecord());
+        EXPECT_EQ(form->ParaRecord.ModuleSelected, saved.ModuleSelected);
+        EXPECT_EQ(form->ParaRecord.MultiPeriodSec, 7);
+        EXPECT_EQ(form->ParaRecord.SinglePeriodSec, 3);
+
+        form->ParaRecord.ModuleSelected[5] = 1;
+        EXPECT_TRUE(form->WriteParaRecord());
+        EXPECT_EQ(ui_.Boxes().size(), boxes) << ui_.Boxes().back().text;
+        EXPECT_EQ(std::filesystem::file_size("ParaRecord.dat"), 264u);
+        form->ParaRecord = PollingRecord{};
+        ASSERT_TRUE(form->ReadParaRecord());
+        EXPECT_EQ(form->ParaRecord.ModuleSelected[2], 1);
+        EXPECT_EQ(form->ParaRecord.ModuleSelected[5], 1);
+        EXPECT_EQ(form->ParaRecord.MultiPeriodSec, 7);
+    }
+}
+
 TEST_F(PollWindowTest, AMissingPollingRecordIsMadeEmptyAndTheUserTold) {
     struct Case {
         bool write;

@@ -311,18 +311,20 @@ TEST_F(VersionFileTest, StoredVariantIsShown) {
     }
 }
 
-TEST_F(VersionFileTest, VariantItemsWriteTheFirstByteOnly) {
+// The variant file holds the variant's byte and nothing else: what followed
+// it is replaced with the rest of the file.
+TEST_F(VersionFileTest, VariantItemsWriteTheVariantFileWhole) {
     std::ofstream("Version.dat", std::ios::binary) << '\0' << "tail";
     StartWindow();
     ChooseVariant("CustomItem2");
-    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\x01tail"));
+    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\x01"));
     EXPECT_EQ(form_->ProductVariant, 1);
     EXPECT_EQ(VariantLabel(), "3U");
     EXPECT_TRUE(form_->TeButton8->Visible());
     EXPECT_FALSE(form_->TeButton10->Visible());
 
     ChooseVariant("CustomItem3");
-    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\0tail", 5));
+    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\0", 1));
     EXPECT_EQ(VariantLabel(), "BMS");
     EXPECT_FALSE(form_->TeButton8->Visible());
     EXPECT_TRUE(form_->TeButton10->Visible());

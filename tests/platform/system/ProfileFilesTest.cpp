@@ -106,6 +106,33 @@ TEST_F(ProfileFiles, WritingKeepsOtherLinesAndTheirLineEnds) {
     EXPECT_EQ(GetPrivateProfileInt("3UPara", "CurrentCheck", 0, file_), -35000);
 }
 
+// Keys written together make the file that writing them one by one makes:
+// a key added early is found by a later one, in a section added early too.
+TEST_F(ProfileFiles, KeysWrittenTogetherMakeTheFileKeyByKeyWritesMake) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } keys[] = {
+        {"3UPara", "chargecurrent", "6000"},  {"3UPara", "NewKey", "1"},
+        {"SequenceNum", "Num1", "SN-1"},      {"sequencenum", "Num2", ""},
+        {"SequenceNum", "num1", "SN-9"},      {"3UPara", "NewKey ", "2"},
+        {" CommSeting ", "baudrate", "9600"},
+    };
+    const std::string oneByOne = (dir_ / "one-by-one.ini").string();
+    WriteFileText(oneByOne, kSample);
+    Write(kSample);
+    ProfileWrites together(file_);
+    for (const auto& k : keys) {
+        ASSERT_TRUE(WritePrivateProfileString(k.section, k.key, k.value, oneByOne));
+        together.Set(k.section, k.key, k.value);
+    }
+    EXPECT_EQ(ReadFileText(file_), kSample) << "nothing is written before Save";
+    ASSERT_TRUE(together.Save());
+    EXPECT_EQ(ReadFileText(file_), ReadFileText(oneByOne));
+    EXPECT_EQ(GetPrivateProfileString("SequenceNum", "Num1", "", 10, file_), "SN-9");
+}
+
 TEST_F(ProfileFiles, UnwritableFileGivesFalse) {
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "V", (dir_ / "missing" / "x.ini").string()));
 }

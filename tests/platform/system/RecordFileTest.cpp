@@ -10,16 +10,14 @@
 namespace tarvel {
 namespace {
 
-TEST(RecordFile, WritesInPlaceAndReadsWhatIsThere) {
+TEST(RecordFile, ReadsWhatIsThereAndWritesTheRecordWhole) {
     const auto dir = std::filesystem::temp_directory_path() / ("rec-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "ParaRecord.dat").string();
-    const std::vector<uint8_t> zeros(264, 0);
-    WriteFileBytes(path, zeros.data(), zeros.size());
-
-    const uint8_t period[4] = {5, 0, 0, 0};
-    ASSERT_TRUE(WriteFileAt(path, 256, period, 4));
-    EXPECT_EQ(std::filesystem::file_size(path), 264u);  // not truncated
+    std::vector<uint8_t> record(264, 0);
+    record[256] = 5;
+    ASSERT_TRUE(WriteRecordFile(path, record.data(), record.size()));
+    EXPECT_EQ(ReadFileBytes(path), record);
 
     uint8_t buffer[8];
     std::fill(std::begin(buffer), std::end(buffer), 0xEE);
@@ -33,7 +31,7 @@ TEST(RecordFile, WritesInPlaceAndReadsWhatIsThere) {
     EXPECT_EQ(ReadFileAt(path, 10'000, buffer, 8), 0);
 
     EXPECT_EQ(ReadFileAt((dir / "none.dat").string(), 0, buffer, 8), -1);
-    EXPECT_FALSE(WriteFileAt((dir / "no" / "x.dat").string(), 0, period, 4));
+    EXPECT_FALSE(WriteRecordFile((dir / "no" / "x.dat").string(), record.data(), record.size()));
     std::filesystem::remove_all(dir);
 }
 
@@ -44,14 +42,15 @@ TEST_F(RecordFileOnAFullDisk, AFailedWriteLeavesTheRecordAsItWas) {
     const std::string path = File("ParaRecord.dat");
     std::vector<uint8_t> record(264, 0);
     record[256] = 1;
-    ASSERT_TRUE(WriteFileAt(path, 0, record.data(), record.size()));
+    ASSERT_TRUE(WriteRecordFile(path, record.data(), record.size()));
     Fill();
-    const std::vector<uint8_t> longer(8192, 7);
-    EXPECT_FALSE(WriteFileAt(path, 0, longer.data(), longer.size()));
+    const std::vector<uint8_t> other(264, 7);
+    EXPECT_FALSE(WriteRecordFile(path, other.data(), other.size()));
     EXPECT_EQ(ReadFileBytes(path), record);
     EXPECT_EQ(Names(), std::vector<std::string>{"ParaRecord.dat"});
     Free();
-    EXPECT_FALSE(WriteFileAt(path, uint64_t{1} << 40, longer.data(), 4));  // no file of a terabyte
+    const std::vector<uint8_t> longer(8192, 7);
+    EXPECT_FALSE(WriteRecordFile(path, longer.data(), longer.size()));  // no record is that long
     EXPECT_EQ(ReadFileBytes(path), record);
 }
 
