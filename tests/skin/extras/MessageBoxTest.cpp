@@ -292,10 +292,11 @@ TEST_F(MessageBoxTest, BoxesInTheFlatThemeAreSavedAsPictures) {
     const struct {
         const char* button;
         WideString answer;
-    } inputs[] = {{"Cancel", u"secret"}, {"OK", u"s3cret!"}};
+        const char* picture;  // of the box as it opens
+    } inputs[] = {{"Cancel", u"secret", "inputbox_flat.png"}, {"OK", u"s3cret!", nullptr}};
     for (const auto& c : inputs) {
         ui_.WhenModal([&] {
-            if (c.answer == u"secret") EXPECT_TRUE(matchesPicture("inputbox_flat.png"));
+            if (c.picture) EXPECT_TRUE(matchesPicture(c.picture));
             ui_.Type("s3cret!");
             ui_.Click(ui_.ModalForm(), c.button);
         });
