@@ -122,6 +122,13 @@ protected:
                << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
     }
 
+    // The content panel the bars move on the page, if it has one.
+    static const TControl* PanelOn(TTeTabSheet* page) {
+        for (const TControl* panel : MainForm->ScrolledPanels)
+            if (panel && panel->Parent() == page) return panel;
+        return nullptr;
+    }
+
     // The page in front, once the window is calm and steady.
     std::vector<uint32_t> PageNow(TTeTabSheet* page) {
         Still(MainForm->Handle());
@@ -163,16 +170,28 @@ TEST_F(ScrolledPagesOnX11, EveryPageLooksFreshlyPaintedAfterStepsOfEitherBar) {
         MainForm->ShowEngineeringView();
         MainForm->SetBounds(0, 0, 800, 560);
         TTePageControl* pages = MainForm->PC_All;
+        int stepped = 0;
         for (int i = 0; i < pages->GetPageCount(); ++i) {
             TTeTabSheet* page = pages->GetPage(i);
             if (!page->PageVisible()) continue;
             pages->SetActivePage(page);
             std::vector<uint32_t> before = PageNow(page);
+            // A panel that does not fit the page brings the bar that reaches
+            // the rest of it.
+            const std::string name = std::string(view.name) + "-" + page->Name();
+            if (const TControl* panel = PanelOn(page)) {
+                if (panel->Width() > page->ClientWidth())
+                    EXPECT_TRUE(MainForm->TeScrollBar1->Showing()) << name;
+                if (panel->Height() > page->ClientHeight())
+                    EXPECT_TRUE(MainForm->TeScrollBar2->Showing()) << name;
+            }
             for (TTeScrollBar* bar : {MainForm->TeScrollBar1, MainForm->TeScrollBar2})
-                if (bar->Showing())
-                    StepOn(page, bar, 3, before,
-                           std::string("scrolled-") + view.name + "-" + page->Name() + "-" + bar->Name());
+                if (bar->Showing()) {
+                    StepOn(page, bar, 3, before, "scrolled-" + name + "-" + bar->Name());
+                    ++stepped;
+                }
         }
+        EXPECT_GT(stepped, 0) << view.name << ": no page showed a bar";
     }
 }
 

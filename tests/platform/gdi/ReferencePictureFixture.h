@@ -3,6 +3,9 @@
 // tests/fixtures/reference/. Antialiased edges may differ by a few levels,
 // as glyph coverage does between FreeType versions; areas of one flat
 // colour must match exactly, so a theme colour moved by one step shows.
+// A few stray pixels may differ beyond that, but only a few in any
+// glyph-sized square: an arrow or a check mark drawn wrong changes fewer
+// pixels than the whole picture lets pass, all of them in one place.
 // A missing reference fails like a wrong one: only a run with
 // TARVEL_UPDATE_REFERENCES=1 writes references, so an ordinary run never
 // writes into the source tree, and a renamed reference cannot turn its test
@@ -26,13 +29,21 @@ namespace tarvel::reference {
 struct Tolerance {
     int channel = 24;  // levels an edge pixel may move in any channel
     int pixels = 24;   // pixels that may differ beyond that
+    int area = 8;      // the side of a glyph-sized square
+    int inArea = 4;    // of those pixels, how many may lie in any one such square
 };
 
 struct Comparison {
-    int differing = 0;  // pixels beyond the tolerance
-    int tolerated = 0;  // edge pixels that moved within it
+    int differing = 0;               // pixels beyond the tolerance
+    int tolerated = 0;               // edge pixels that moved within it
+    int crowded = 0;                 // the most differing pixels in one glyph-sized square
+    int crowdedX = 0, crowdedY = 0;  // that square's top left corner
     // The reference washed out, differing pixels red, tolerated ones orange.
     std::shared_ptr<Surface> difference;
+
+    bool Within(const Tolerance& tolerance) const {
+        return differing <= tolerance.pixels && crowded <= tolerance.inArea;
+    }
 };
 
 inline uint32_t Rgb(const Surface& s, int x, int y) { return s.Pixel(x, y) & 0xFFFFFF; }
@@ -55,10 +66,32 @@ inline int ChannelDistance(uint32_t a, uint32_t b) {
     return most;
 }
 
+// The most set pixels of `mask` (width x height) in any side x side square,
+// and where that square is, through a table of sums.
+inline void MostInOneSquare(const std::vector<uint8_t>& mask, int width, int height, int side,
+                            Comparison& result) {
+    std::vector<int> sums(static_cast<size_t>(width + 1) * (height + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * (width + 1) + x]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            sum(x + 1, y + 1) =
+                mask[static_cast<size_t>(y) * width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
+    const int w = std::min(side, width), h = std::min(side, height);
+    for (int y = 0; y + h <= height; ++y)
+        for (int x = 0; x + w <= width; ++x) {
+            const int n = sum(x + w, y + h) - sum(x, y + h) - sum(x + w, y) + sum(x, y);
+            if (n <= result.crowded) continue;
+            result.crowded = n;
+            result.crowdedX = x;
+            result.crowdedY = y;
+        }
+}
+
 // Pictures of the same size only.
 inline Comparison Compare(const Surface& actual, const Surface& expected, Tolerance tolerance) {
     Comparison result;
     result.difference = std::make_shared<Surface>(expected.Width(), expected.Height());
+    std::vector<uint8_t> differs(static_cast<size_t>(expected.Width()) * expected.Height(), 0);
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x) {
             const uint32_t want = Rgb(expected, x, y);
@@ -73,10 +106,12 @@ inline Comparison Compare(const Surface& actual, const Surface& expected, Tolera
                 shown = 0xFFA000;
             } else {
                 ++result.differing;
+                differs[static_cast<size_t>(y) * expected.Width() + x] = 1;
                 shown = 0xFF0000;
             }
             result.difference->SetPixel(x, y, 0xFF000000 | shown);
         }
+    MostInOneSquare(differs, expected.Width(), expected.Height(), tolerance.area, result);
     return result;
 }
 
@@ -132,7 +167,7 @@ inline ::testing::AssertionResult MatchesReferenceIn(const std::filesystem::path
                << expected.pixels->Width() << "x" << expected.pixels->Height() << "; see " << actualFile;
     }
     const Comparison c = Compare(picture, *expected.pixels, tolerance);
-    if (c.differing <= tolerance.pixels) {
+    if (c.Within(tolerance)) {
         // What an earlier look at a picture still on its way left behind.
         std::error_code ignored;
         std::filesystem::remove(actualFile, ignored);
@@ -143,7 +178,9 @@ inline ::testing::AssertionResult MatchesReferenceIn(const std::filesystem::path
     WritePngFile(*c.difference, differenceFile);
     return ::testing::AssertionFailure()
            << name << ": " << c.differing << " pixels differ (at most " << tolerance.pixels << " may; "
-           << c.tolerated << " edge pixels within " << tolerance.channel << " levels were let pass); see "
+           << c.tolerated << " edge pixels within " << tolerance.channel << " levels were let pass), "
+           << c.crowded << " of them in the " << tolerance.area << "x" << tolerance.area << " square at ("
+           << c.crowdedX << "," << c.crowdedY << ") (at most " << tolerance.inArea << " may); see "
            << actualFile << " and " << differenceFile
            << " (regenerate on purpose with TARVEL_UPDATE_REFERENCES=1)";
 }

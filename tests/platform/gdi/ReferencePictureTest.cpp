@@ -49,6 +49,18 @@ TEST(ReferencePicture, FlatColoursMustMatchWhileEdgesMayMoveALittle) {
     const reference::Tolerance tolerance;
     // Text pixels: neither the face grey nor the white fill.
     auto text = [&](int x, int y) { return y >= 24 && (reference.At(x, y) & 0xFFFFFF) != 0xD4D0C8; };
+    // The first `n` corners of the squares, row by row: no two in one square.
+    auto scattered = [&](int n) {
+        return [&tolerance, n](int x, int y) {
+            const int side = tolerance.area;
+            return x % side == 0 && y % side == 0 && (y / side) * (64 / side) + x / side < n;
+        };
+    };
+    // `n` pixels of the face right of the frame, all in one square.
+    auto clustered = [](int n) {
+        return
+            [n](int x, int y) { return x >= 50 && x < 54 && y >= 8 && y < 16 && (y - 8) * 4 + x - 50 < n; };
+    };
     int tolerated = 0;
     const struct {
         const char* what;
@@ -62,9 +74,10 @@ TEST(ReferencePicture, FlatColoursMustMatchWhileEdgesMayMoveALittle) {
         {"the face one step lighter, a corner only", 1, [](int x, int y) { return x >= 50 && y < 6; }, false},
         {"glyph edges within the channel tolerance", tolerance.channel, text, true},
         {"glyph edges beyond it", tolerance.channel + 40, text, false},
-        {"a few stray pixels", 200, [&](int x, int y) { return y == 0 && x < tolerance.pixels; }, true},
-        {"one stray pixel too many", 200, [&](int x, int y) { return y == 0 && x <= tolerance.pixels; },
-         false},
+        {"stray pixels far apart", -200, scattered(tolerance.pixels), true},
+        {"one stray pixel too many", -200, scattered(tolerance.pixels + 1), false},
+        {"a few pixels of a glyph", -200, clustered(tolerance.inArea), true},
+        {"one more pixel of that glyph", -200, clustered(tolerance.inArea + 1), false},
     };
     for (const auto& c : cases) {
         PixelDc actual(64, 40);
@@ -72,8 +85,9 @@ TEST(ReferencePicture, FlatColoursMustMatchWhileEdgesMayMoveALittle) {
         Nudge(actual, c.by, c.chosen);
         const reference::Comparison result =
             reference::Compare(*actual.surface, *reference.surface, tolerance);
-        EXPECT_EQ(result.differing <= tolerance.pixels, c.matches)
-            << c.what << ": " << result.differing << " differing, " << result.tolerated << " tolerated";
+        EXPECT_EQ(result.Within(tolerance), c.matches)
+            << c.what << ": " << result.differing << " differing, " << result.crowded << " in one square, "
+            << result.tolerated << " tolerated";
         tolerated += result.tolerated;
     }
     EXPECT_GT(tolerated, 0) << "the sample has antialiased text";
@@ -126,6 +140,10 @@ TEST_F(ReferenceFilesTest, AMissingReferenceFailsAndIsWrittenOnlyWhenAsked) {
         EXPECT_NE(std::string(changed.message()).find((dir_ / file).string()), std::string::npos)
             << changed.message();
     }
+    // It names the square where most differ.
+    EXPECT_NE(std::string(changed.message()).find("64 of them in the 8x8 square at (10,8)"),
+              std::string::npos)
+        << changed.message();
     const PngPicture difference = reference::ReadPngFile(dir_ / "out/sheets/sample.difference.png");
     ASSERT_TRUE(difference.pixels);
     EXPECT_EQ(difference.pixels->Pixel(12, 10) & 0xFFFFFF, 0xFF0000u);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "tests/ScopedEnv.h"
 #include "tests/skin/controls/RecordingThemeFixture.h"
 
@@ -52,6 +55,25 @@ TEST_F(LanguageComboTest, ListsItsLanguagesInItsOrderOnceEvenWhenMadeAgain) {
         {107, "Vietnamese"},
     };
     for (const auto& p : places) EXPECT_EQ(combo->Items()->Strings(p.index), p.name) << p.index;
+    // The whole list: item by item the language of the table, under the
+    // system's name for it.
+    std::istringstream table(
+        "0800 0400 0436 041C 0401 0801 0C01 1001 1401 1801 1C01 2001 2401 2801 2C01 3001 3401 3801 3C01 4001 "
+        "042D 0423 0402 0403 0404 0404 0804 0C04 1004 041A 0405 0406 0413 0813 0409 0809 0C09 1009 1409 1809 "
+        "1C09 2009 2409 2809 2C09 0425 0438 0429 040B 040C 080C 0C0C 100C 140C 0407 0807 0C07 1007 1407 0408 "
+        "040D 040E 040F 0421 0410 0810 0411 0412 0812 0426 0414 0814 0415 0816 0416 0418 0419 041A 081A 0C1A "
+        "041B 0424 040A 080A 0C0A 100A 140A 180A 1C0A 200A 240A 280A 2C0A 300A 340A 380A 3C0A 400A 440A 480A "
+        "4C0A 500A 041D 081D 041E 041F 0422 042A");
+    int index = 0;
+    for (std::string id; table >> id; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_LT(index, combo->Items()->Count());
+        combo->SetItemIndex(index);
+        EXPECT_EQ(combo->GetLangIdAsString(), id);
+        EXPECT_EQ(combo->Items()->Strings(index),
+                  LanguageName(static_cast<LANGID>(std::stoi(id, nullptr, 16))));
+    }
+    EXPECT_EQ(index, 108);
     // Every item names a language, and the system's languages the list
     // leaves out are not in it.
     for (int i = 0; i < combo->Items()->Count(); ++i) EXPECT_FALSE(combo->Items()->Strings(i).empty()) << i;

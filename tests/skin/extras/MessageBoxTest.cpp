@@ -15,6 +15,7 @@
 #include "skin/extras/te_dialogs_msgbox.h"
 #include "skin/forms/te_forms_resources.h"
 #include "skin/themes/theme_flat.h"
+#include "tests/platform/gdi/ReferencePictureFixture.h"
 
 namespace tarvel {
 namespace {
@@ -269,26 +270,39 @@ TEST_F(MessageBoxTest, FormattedMessagesFillTheirHolesByTypeAndNeverReadPercentS
 
 TEST_F(MessageBoxTest, BoxesInTheFlatThemeAreSavedAsPictures) {
     ChangeTheme("Flat");
-    const std::filesystem::path folder = std::filesystem::path(TARVEL_BINARY_DIR) / "gallery";
-    std::filesystem::create_directories(folder);
-    struct Shot {
-        std::filesystem::path file;
-        bool saved = false;
+    // The box on the screen, saved under gallery/ for people to look at and
+    // compared with its reference.
+    auto matchesPicture = [&](const std::string& file) -> ::testing::AssertionResult {
+        TCustomForm* box = ui_.ModalForm();
+        ui_.RunUntilIdle();
+        const std::unique_ptr<Surface> picture = box ? ui_.Backend().WindowPixels(box->Handle()) : nullptr;
+        if (!picture) return ::testing::AssertionFailure() << file << ": no box on the screen";
+        return reference::ShownMatchesReference(
+            *picture, std::filesystem::path(TARVEL_BINARY_DIR) / "gallery" / file, "skin/gallery/" + file);
     };
-    Shot box{folder / "msgbox_flat.png"}, input{folder / "inputbox_flat.png"};
     ui_.WhenModal([&] {
-        box.saved = ui_.SaveScreenshot(ui_.ModalForm(), box.file.string());
+        EXPECT_TRUE(matchesPicture("msgbox_flat.png"));
         ui_.Click(ui_.ModalForm(), "No");
     });
-    QvMessageDlg(comp_, u"The module reports a cell over its voltage limit. Stop charging now?", mtWarning,
-                 {mbYes, mbNo, mbCancel});
-    ui_.WhenModal([&] {
-        input.saved = ui_.SaveScreenshot(ui_.ModalForm(), input.file.string());
-        ui_.Click(ui_.ModalForm(), "Cancel");
-    });
-    EXPECT_EQ(QvInputBox(comp_, u"Password", u"Input Password:", u"secret"), u"secret");
-    EXPECT_TRUE(box.saved) << box.file;
-    EXPECT_TRUE(input.saved) << input.file;
+    EXPECT_EQ(QvMessageDlg(comp_, u"The module reports a cell over its voltage limit. Stop charging now?",
+                           mtWarning, {mbYes, mbNo, mbCancel}),
+              mrNo);
+
+    // A text typed over the one offered is the answer of OK only.
+    const struct {
+        const char* button;
+        WideString answer;
+        const char* picture;  // of the box as it opens
+    } inputs[] = {{"Cancel", u"secret", "inputbox_flat.png"}, {"OK", u"s3cret!", nullptr}};
+    for (const auto& c : inputs) {
+        ui_.WhenModal([&] {
+            if (c.picture) EXPECT_TRUE(matchesPicture(c.picture));
+            ui_.Type("s3cret!");
+            ui_.Click(ui_.ModalForm(), c.button);
+        });
+        EXPECT_EQ(QvInputBox(comp_, u"Password", u"Input Password:", u"secret"), c.answer) << c.button;
+    }
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
     ChangeTheme(static_cast<TteTheme*>(nullptr));
 }
 

@@ -15,6 +15,23 @@ protected:
         const std::vector<HWND> order = ui_.Backend().ZOrder();
         return static_cast<int>(std::find(order.begin(), order.end(), h) - order.begin());
     }
+    // The whole window, its frame too, painted again over a colour nothing
+    // of it draws.
+    std::unique_ptr<Surface> PaintedAfresh() {
+        const HWND h = Window();
+        HDC dc = GetDCEx(h, nullptr, DCX_WINDOW);
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Brush()->SetColor(TColor{kUnpainted});
+        canvas.FillRect(TRect{0, 0, Bounds().Width(), Bounds().Height()});
+        canvas.SetHandle(HDC{});
+        ReleaseDC(h, dc);
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ui_.RunUntilIdle();
+        return ui_.Backend().WindowPixels(h);
+    }
+    static constexpr uint32_t kUnpainted = 0xFF00FF;
     // An ordinary shown form over the left of the screen; the caller frees it.
     TForm* MakeOther() {
         auto* other = new TForm(Application);
@@ -85,17 +102,20 @@ TEST_F(FrameModelTest, StretchBackgroundChangesNothingDrawn) {
         SCOPED_TRACE(themed ? "flat theme" : "classic");
         TTeDefaultForm* frame = MakeForm(themed);
         EXPECT_FALSE(frame->StretchBackground);
-        const std::unique_ptr<Surface> before = ui_.Backend().WindowPixels(Window());
+        const std::unique_ptr<Surface> before = PaintedAfresh();
         frame->StretchBackground = true;
-        frame->InvalidateNow();
-        ui_.RunUntilIdle();
-        const std::unique_ptr<Surface> after = ui_.Backend().WindowPixels(Window());
+        const std::unique_ptr<Surface> after = PaintedAfresh();
         ASSERT_TRUE(before && after);
-        int differing = 0;
+        ASSERT_EQ(after->Width(), Bounds().Width());
+        int differing = 0, unpainted = 0;
         for (int y = 0; y < before->Height(); ++y)
-            for (int x = 0; x < before->Width(); ++x)
-                if ((before->Pixel(x, y) & 0xFFFFFF) != (after->Pixel(x, y) & 0xFFFFFF)) ++differing;
+            for (int x = 0; x < before->Width(); ++x) {
+                const uint32_t pixel = after->Pixel(x, y) & 0xFFFFFF;
+                if ((before->Pixel(x, y) & 0xFFFFFF) != pixel) ++differing;
+                if (pixel == kUnpainted) ++unpainted;
+            }
         EXPECT_EQ(differing, 0);
+        EXPECT_EQ(unpainted, 0) << "the frame and the client are painted whole";
         delete form_;
         form_ = nullptr;
     }

@@ -79,8 +79,15 @@ protected:
             if (!sdl->WindowPixels(form->Handle()) && GetTickCount() - start < kScreenWait) return;
             if (shownAt == 0) {
                 shownAt = GetTickCount();
-                Calm(form->Handle());
+                // The pointer is taken over the box's caption and away again,
+                // so the program sees it leave: where it last saw the pointer
+                // may lie under a control of the box, which would show hot.
+                TRect r{};
+                GetWindowRect(form->Handle(), r);
+                MovePointerSeen(TPoint{(r.left + r.right) / 2, r.top + 8});
             }
+            // An edit of the box takes its caret once it has the focus.
+            if (!caretHidden_) Calm(form->Handle());
             const auto shown = MatchesReferenceBy(form->Handle(), name, shownAt + kScreenWait);
             if (!shown) return;
             EXPECT_TRUE(*shown);
