@@ -118,7 +118,7 @@ TMainForm::PollTimerGuard::~PollTimerGuard() {
 
 void TMainForm::StartPollTimer() {
     PollTimerId = TimeSetEvent(
-        kTickMs, [this] { PollTick(); }, GuiPoster());
+        kTickMs, [this](int64_t) { PollTick(); }, GuiPoster());
     PollTimer.id = PollTimerId;
     PollTimer.tried = true;
     if (PollTimerId == 0) Application->MessageBox("创建精确定时任务失败");
