@@ -151,9 +151,10 @@ public:
     // A request sent from the window that nothing has answered yet: after a
     // second of silence the info line says so, once. The poll's own requests
     // are counted as time-outs instead.
-    void CountAwaitedReply();
+    void CountAwaitedReply(int64_t fellDue);
     uint8_t AwaitedCommand = 0;
     int32_t AwaitedTicks = 0;
+    int64_t AwaitedSince = 0;  // CounterNow() when it went out
     uint8_t ModuleAddress() const;
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);
@@ -203,7 +204,14 @@ public:
     void StopPort();
 
     // ---- poll clock (Main_Poll.cpp) ----
+    // One tick of the 10 ms clock, which fell due when the high-resolution
+    // counter read `fellDue` (CounterNow()); without it, one due now.
+    void PollTick(int64_t fellDue);
     void PollTick();
+    // The reply time-out of the clock's own request: started when it goes
+    // out, counted by each tick that fell due after that.
+    void StartReplyTimeout();
+    void CountReplyTimeout(int64_t fellDue);
     bool PollStep();  // true when it sent a request
     void SendPollQuery(int moduleIndex);
     // The tile of the module asked last leaves its "asked" colour: answered
@@ -910,6 +918,7 @@ public:
     uint32_t PollTimerId = 0;
     int32_t RequestBusy = 0;
     int32_t ReplyTimeoutTicks = 0;
+    int64_t ReplyWaitSince = 0;  // CounterNow() when the awaited request went out
     uint32_t PollRequestCount = 0;
     uint32_t ReplyTimeoutCount = 0;
     int32_t PollInProgress = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "link/ReplyValidator.h"
@@ -168,15 +169,18 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
+    AwaitedSince = CounterNow();
     // Another request is out: a late poll answer is no longer told apart.
     GivenUpPollTile = -1;
     TsbsQueryGivenUp = 0;
     return true;
 }
 
-void TMainForm::CountAwaitedReply() {
+void TMainForm::CountAwaitedReply(int64_t fellDue) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
-    if (AwaitedCommand == 0 || ++AwaitedTicks < kNoAnswerTicks) return;
+    // A tick that fell due before the request went out, run late because
+    // the window was held up, is none of its second.
+    if (AwaitedCommand == 0 || fellDue < AwaitedSince || ++AwaitedTicks < kNoAnswerTicks) return;
     const uint8_t command = AwaitedCommand;
     const CommandRow* row = FindCommand(command);
     AwaitedCommand = 0;
@@ -221,12 +225,11 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count, uint32_t
     std::copy_n(buffer, copied, RxBuffer.begin());
     RxLength = count;
     RxChunkCount = (RxChunkCount + 1) % kChunkCountWrap;
-    // Whatever came, the poll timer stops waiting. The window's own wait
-    // ends only with a reply to its request: noise or a reply cut short is
-    // no answer.
-    RequestBusy = 0;
-    // The poll clock's own request waits for its answer, not for any byte.
-    if (PollInProgress == 0 && TsbsQueryInProgress == 0) ReplyTimeoutTicks = 0;
+    // A request of the poll clock waits for its answer or its time-out, not
+    // for any byte: the next one must not go out while its answer may still
+    // be coming (in two chunks, or after noise). The window's own wait ends
+    // only with a reply to its request too.
+    if (PollInProgress == 0 && TsbsQueryInProgress == 0) RequestBusy = ReplyTimeoutTicks = 0;
     if (copied != 0 && Scanner) Scanner->ScanFrames(ByteSpan(buffer, count), arrivedMs);
 }
 

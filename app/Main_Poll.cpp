@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/LittleEndian.h"
@@ -118,7 +119,7 @@ TMainForm::PollTimerGuard::~PollTimerGuard() {
 
 void TMainForm::StartPollTimer() {
     PollTimerId = TimeSetEvent(
-        kTickMs, [this] { PollTick(); }, GuiPoster());
+        kTickMs, [this](int64_t fellDue) { PollTick(fellDue); }, GuiPoster());
     PollTimer.id = PollTimerId;
     PollTimer.tried = true;
     if (PollTimerId == 0) Application->MessageBox("创建精确定时任务失败");
@@ -132,8 +133,10 @@ bool TMainForm::KillPollTimer() {
     return true;
 }
 
-void TMainForm::PollTick() {
-    CountAwaitedReply();
+void TMainForm::PollTick() { PollTick(CounterNow()); }
+
+void TMainForm::PollTick(int64_t fellDue) {
+    CountAwaitedReply(fellDue);
     ++PollTicks;
     ++QueryTicks;
     if (PollStartPending) {
@@ -169,7 +172,7 @@ void TMainForm::PollTick() {
         TsbsQueryInProgress = 0;
         if (PollStep()) {
             ++PollRequestCount;
-            ReplyTimeoutTicks = 1;
+            StartReplyTimeout();
         } else {
             RequestBusy = 0;
             PollInProgress = 0;
@@ -185,7 +188,22 @@ void TMainForm::PollTick() {
         StartTsbsQuery(false);
     }
 
-    if (ReplyTimeoutTicks != 0 && ++ReplyTimeoutTicks > kReplyTimeoutTicks) {
+    CountReplyTimeout(fellDue);
+}
+
+void TMainForm::StartReplyTimeout() {
+    ReplyTimeoutTicks = 1;
+    ReplyWaitSince = CounterNow();
+}
+
+void TMainForm::CountReplyTimeout(int64_t fellDue) {
+    if (ReplyTimeoutTicks == 0) return;
+    // Raised in the tick that sent the request, then by each tick that fell
+    // due after it went out. Ticks that fell due while the window was held
+    // up and run only now are none of its time: an answer that came within
+    // its time waits in the queue before the ticks that fell due after it.
+    if (ReplyTimeoutTicks > 1 && fellDue < ReplyWaitSince) return;
+    if (++ReplyTimeoutTicks > kReplyTimeoutTicks) {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;

@@ -10,6 +10,14 @@
 
 namespace tarvel {
 
+// The high-resolution counter now: what the 10 ms clock's ticks are stamped
+// with when they fall due.
+inline int64_t CounterNow() {
+    int64_t count = 0;
+    QueryPerformanceCounter(&count);
+    return count;
+}
+
 // Milliseconds since it was made, by the tick count or by the steady
 // counter, whichever has gone further: a tick source that stands still (a
 // test's clock) must not hold the window for ever.

@@ -133,7 +133,7 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     PollInProgress = 0;
     GivenUpPollTile = -1;
     TsbsQueryGivenUp = 0;
-    ReplyTimeoutTicks = 1;
+    StartReplyTimeout();
     return true;
 }
 

@@ -31,5 +31,7 @@ set(TARVEL_APART_skin_extctrls_tests BarsGalleryTest.cpp HeaderControlTest.cpp)
 set(TARVEL_APART_skin_extras_tests EffectCompositesTest.cpp ExtraSkinFixture.cpp HeaderListBoxTest.cpp)
 set(TARVEL_APART_link_tests ReplyValidatorTest.cpp)
 set(TARVEL_APART_app_tests SerialNumberTest.cpp)
+# X's headers define macros that clash with every file after them.
+set(TARVEL_APART_app_xvfb XTopWindows.cpp)
 set(TARVEL_APART_bms_sim_tests SimulatorTest.cpp)
 set(TARVEL_APART_skingen_tests SkinGenTest.cpp)

@@ -34,6 +34,10 @@ bool QueryPerformanceCounter(int64_t* count) {
     return true;
 }
 
+int64_t PerformanceCountAt(std::chrono::steady_clock::time_point when) {
+    return when.time_since_epoch().count();
+}
+
 bool QueryPerformanceFrequency(int64_t* frequency) {
     if (!frequency) return false;
     using Period = std::chrono::steady_clock::period;

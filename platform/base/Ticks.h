@@ -2,6 +2,7 @@
 // Millisecond tick count and sleeping. Tests can replace the tick source to
 // run time-outs on a test clock.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -20,5 +21,7 @@ void SetTickSource(std::function<uint32_t()> source);
 // does not follow a test's tick source: it times real work.
 bool QueryPerformanceCounter(int64_t* count);
 bool QueryPerformanceFrequency(int64_t* frequency);
+// What the counter read, or will read, at that point of the steady clock.
+int64_t PerformanceCountAt(std::chrono::steady_clock::time_point when);
 
 }  // namespace tarvel

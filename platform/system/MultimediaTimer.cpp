@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/base/ThreadStart.h"
+#include "platform/base/Ticks.h"
 
 namespace tarvel {
 
@@ -25,7 +26,6 @@ struct Timer : std::enable_shared_from_this<Timer> {
     std::condition_variable wake;
     bool stop = false;
     std::atomic<bool> alive{true};
-    std::atomic<uint32_t> pendingTicks{0};
 
     void Run() {
         // A thread that fell far behind (a suspended machine) starts afresh
@@ -36,7 +36,7 @@ struct Timer : std::enable_shared_from_this<Timer> {
         while (!stop) {
             if (wake.wait_until(lock, next, [this] { return stop; })) break;
             lock.unlock();
-            Fire();
+            Fire(next);
             lock.lock();
             next += period;
             const Clock::time_point now = Clock::now();
@@ -44,20 +44,17 @@ struct Timer : std::enable_shared_from_this<Timer> {
         }
     }
 
-    void Fire() {
+    void Fire(Clock::time_point deadline) {
+        // Its deadline, however late the thread woke: ticks caught up back
+        // to back still fell due a period apart.
+        const int64_t fellDue = PerformanceCountAt(deadline);
         if (!post) {
-            proc();
+            proc(fellDue);
             return;
         }
-        if (pendingTicks.fetch_add(1) == 0) {
-            post([self = shared_from_this()] { self->RunPosted(); });
-        }
-    }
-
-    // On the GUI thread.
-    void RunPosted() {
-        uint32_t ticks = pendingTicks.exchange(0);
-        while (ticks-- > 0 && alive.load()) proc();
+        post([self = shared_from_this(), fellDue] {
+            if (self->alive.load()) self->proc(fellDue);
+        });
     }
 };
 

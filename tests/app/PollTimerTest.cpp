@@ -3,14 +3,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <thread>
 
+#include "app/Main_ReplyWait.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/Paths.h"
+#include "platform/base/Ticks.h"
 #include "tests/app/PollWindowFixture.h"
+#include "tools/bms-sim/SimFrame.h"
 
 namespace tarvel::testing {
 namespace {
@@ -159,6 +163,80 @@ TEST_F(PollWindowTest, AnUnansweredRequestIsGivenUpTheThirtyNinthTickAfterTheSen
     // No retry: the next request is the next period's.
     EXPECT_EQ(TickUntilSent(form, 100), 100 - 39);
     EXPECT_EQ(form->PollRequestCount, 2u);
+}
+
+// Only the answer or the time-out frees the line for the next request: with
+// the next poll already due (as after the window was held up), a chunk of
+// noise, the first part of the answer or another module's reply sends
+// nothing until the request is given up.
+TEST_F(PollWindowTest, OnlyTheAnswerOrTheTimeOutFreesTheLineForTheNextRequest) {
+    const sim::Bytes answer = sim::MakeReply(1, 0x83, 0, sim::Bytes(96));
+    const struct {
+        const char* what;
+        sim::Bytes chunk;
+    } cases[] = {
+        {"noise", {0x11, 0x22, 0x33}},
+        {"the answer's first part", sim::Bytes(answer.begin(), answer.begin() + 20)},
+        {"another module's answer", sim::MakeReply(5, 0x83, 0, sim::Bytes(96))},
+    };
+    TMainForm* form = StartStill();
+    StartPolling(form, {0}, 1);
+    ASSERT_NE(TickUntilSent(form, 100), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t sent = form->PollRequestCount;
+        const uint32_t timeOuts = form->ReplyTimeoutCount;
+        form->Comm1ReceiveData(c.chunk.data(), static_cast<uint16_t>(c.chunk.size()), GetTickCount());
+        form->PollDue = 1;
+        for (int tick = 1; tick < 39; ++tick) form->PollTick();
+        EXPECT_EQ(form->PollRequestCount, sent);
+        EXPECT_EQ(form->ReplyTimeoutCount, timeOuts);
+        form->PollTick();
+        EXPECT_EQ(form->ReplyTimeoutCount, timeOuts + 1);
+        // The next request goes out at the next tick.
+        EXPECT_EQ(TickUntilSent(form, 1), 1);
+    }
+}
+
+// Ticks that fell due before a request went out and run only after it, as
+// they do when the window was held up, are none of its wait; the ticks that
+// fell due after it count as usual. Both the poll's time-out and the
+// window's "No answer!".
+TEST_F(PollWindowTest, TicksThatFellDueBeforeARequestWentOutAreNoneOfItsWait) {
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    form->PortOpen = 1;
+    form->LoggedIn = 1;
+    const struct {
+        const char* what;
+        int ticks;  // of its wait
+        std::function<void()> send;
+        std::function<bool()> over;
+    } cases[] = {
+        {"the poll's time-out", 39,
+         [&] {
+             StartPolling(form, {0}, 1);
+             ASSERT_NE(TickUntilSent(form, 100), 0);
+         },
+         [&] { return form->ReplyTimeoutCount == 1; }},
+        {"the window's wait for an answer", 100, [&] { ASSERT_TRUE(form->SendCommand(0, 0x06)); },
+         [&] { return form->L_Info->Caption().ends_with("Query version...  No answer!"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t heldUp = CounterNow();
+        c.send();
+        // No further poll, whatever the ticks make due.
+        auto stop = std::move(form->PC_All_Query->OnClick);
+        form->PC_All_Query->SetChecked(false);
+        form->PC_All_Query->OnClick = std::move(stop);
+        for (int tick = 0; tick < 500; ++tick) form->PollTick(heldUp);
+        EXPECT_FALSE(c.over());
+        for (int tick = 1; tick < c.ticks; ++tick) form->PollTick();
+        EXPECT_FALSE(c.over());
+        form->PollTick();
+        EXPECT_TRUE(c.over());
+    }
 }
 
 TEST_F(PollWindowTest, APollDueWhileARequestIsOutstandingGoesOutOnceTheLineIsFree) {

@@ -43,6 +43,7 @@ protected:
         // A link in the test's folder, never the terminal's own name: once the
         // module is gone that name may be another test's terminal.
         port = folder.File("ttyBMS");
+        WatchLine(*line);
         ASSERT_TRUE(line->Start(port)) << line->Error();
         SetCommandLinePort(port.c_str());
         WatchModalWindows();
@@ -108,6 +109,8 @@ protected:
     fs::path previous;
     // The simulated modules on the line: one at address 0 unless a test says otherwise.
     virtual sim::SimConfig Modules() const { return sim::SimConfig{}; }
+    // Sets the line's traces before it serves (they run on its own thread).
+    virtual void WatchLine(sim::SimLink&) {}
     std::unique_ptr<sim::SimLink> line;
     // The path the tool opens; it goes with the module.
     std::string port;

@@ -29,3 +29,15 @@ TEST(PerformanceCounter, NeverGoesBackAndRefusesNullResults) {
     EXPECT_FALSE(QueryPerformanceCounter(nullptr));
     EXPECT_FALSE(QueryPerformanceFrequency(nullptr));
 }
+
+TEST(PerformanceCounter, ReadsAtAPointOfTheSteadyClockAsItDoesThen) {
+    int64_t frequency = 0, before = 0, after = 0;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    ASSERT_TRUE(QueryPerformanceCounter(&before));
+    const auto now = std::chrono::steady_clock::now();
+    ASSERT_TRUE(QueryPerformanceCounter(&after));
+    EXPECT_GE(PerformanceCountAt(now), before);
+    EXPECT_LE(PerformanceCountAt(now), after);
+    // A second earlier is a second of counts earlier.
+    EXPECT_EQ(PerformanceCountAt(now) - PerformanceCountAt(now - std::chrono::seconds(1)), frequency);
+}

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/base/Ticks.h"
 #include "tests/WaitFor.h"
 #include "tests/link/GuiQueueFixture.h"
 
@@ -27,7 +30,7 @@ TEST(MultimediaTimer, TicksEveryPeriodOnItsOwnThreadUntilKilled) {
         std::atomic<std::chrono::steady_clock::time_point> reached{};
         const auto self = std::this_thread::get_id();
         const auto set = std::chrono::steady_clock::now();
-        const uint32_t id = TimeSetEvent(10, [&] {
+        const uint32_t id = TimeSetEvent(10, [&](int64_t) {
             if (std::this_thread::get_id() == self) onOtherThread = false;
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
         });
@@ -58,7 +61,7 @@ TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
         std::atomic<int> ticks{0};
         std::atomic<std::chrono::steady_clock::time_point> reached{};
         const auto set = std::chrono::steady_clock::now();
-        const uint32_t id = TimeSetEvent(10, [&] {
+        const uint32_t id = TimeSetEvent(10, [&](int64_t) {
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(6ms);
         });
@@ -73,7 +76,7 @@ TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
 TEST(MultimediaTimer, KillWaitsForATickInProgress) {
     std::atomic<bool> inTick{false};
     std::atomic<bool> entered{false};
-    const uint32_t id = TimeSetEvent(10, [&] {
+    const uint32_t id = TimeSetEvent(10, [&](int64_t) {
         inTick = true;
         entered = true;
         std::this_thread::sleep_for(150ms);
@@ -85,50 +88,81 @@ TEST(MultimediaTimer, KillWaitsForATickInProgress) {
 }
 
 TEST(MultimediaTimer, RejectsAZeroPeriodOrNoCallback) {
-    EXPECT_EQ(TimeSetEvent(0, [] {}), 0u);
+    EXPECT_EQ(TimeSetEvent(0, [](int64_t) {}), 0u);
     EXPECT_EQ(TimeSetEvent(10, nullptr), 0u);
     EXPECT_FALSE(TimeKillEvent(0));
 }
 
-TEST(MultimediaTimer, PostedTicksRunOnTheGuiThreadAndKeepTheirCount) {
-    // The ticks that came while the GUI thread was busy run together; a
-    // loaded machine may hold the timer's thread back in a window, so the
-    // count is taken over a few.
-    int best = 0;
-    for (int window = 0; window < 5 && best < 20; ++window) {
-        testing::GuiQueue gui;
-        int ticks = 0;
-        const auto self = std::this_thread::get_id();
-        bool onGui = true;
-        const uint32_t id = TimeSetEvent(
-            10,
-            [&] {
-                onGui = onGui && std::this_thread::get_id() == self;
-                ++ticks;
-            },
-            gui.Poster());
-        // The GUI thread is busy for a while: the ticks wait as one queued task.
-        std::this_thread::sleep_for(300ms);
-        EXPECT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
-        EXPECT_EQ(gui.Queued(), 1u);
-        EXPECT_EQ(ticks, 0);
-        gui.RunPending();
-        best = std::max(best, ticks);
-        EXPECT_TRUE(onGui);
-        // Later ticks keep coming to the GUI thread.
-        const int first = ticks;
-        EXPECT_TRUE(gui.RunUntil([&] { return ticks >= first + 15; }, 10s));
-        EXPECT_TRUE(onGui);
-        TimeKillEvent(id);
+TEST(MultimediaTimer, TicksPostedWhileTheGuiThreadIsBusyKeepTheirCountTheirPlacesAndWhenTheyFellDue) {
+    // While the GUI thread is busy, another thread posts a task of its own
+    // (a received chunk) between ticks: once the GUI thread runs again, the
+    // ticks that fell due before it run before it and the later ones after,
+    // each told when it fell due, not when it runs.
+    testing::GuiQueue gui;
+    const PostToGui post = gui.Poster();
+    std::mutex posting;  // a tick's post and the chunk's come one at a time
+    int posted = 0;
+    const auto postedSoFar = [&] {
+        std::lock_guard<std::mutex> lock(posting);
+        return posted;
+    };
+    int ticks = 0;
+    std::vector<int64_t> fellDue;
+    const auto self = std::this_thread::get_id();
+    bool onGui = true;
+    const uint32_t id = TimeSetEvent(
+        10,
+        [&](int64_t due) {
+            onGui = onGui && std::this_thread::get_id() == self;
+            ++ticks;
+            fellDue.push_back(due);
+        },
+        [&](GuiTask task) {
+            std::lock_guard<std::mutex> lock(posting);
+            ++posted;
+            post(std::move(task));
+        });
+    ASSERT_NE(id, 0u);
+    // Stopped however the test ends: its ticks reach into this frame.
+    const struct Stop {
+        uint32_t id;
+        ~Stop() { TimeKillEvent(id); }
+    } stop{id};
+    ASSERT_TRUE(testing::WaitFor([&] { return postedSoFar() >= 10; }, 10s)) << "no tick was posted";
+    int ticksBefore = 0;
+    int ticksAtChunk = -1;
+    int64_t chunkCame = 0;
+    {
+        std::lock_guard<std::mutex> lock(posting);
+        ticksBefore = posted;
+        QueryPerformanceCounter(&chunkCame);
+        post([&] { ticksAtChunk = ticks; });
     }
-    EXPECT_GE(best, 20);
+    ASSERT_TRUE(testing::WaitFor([&] { return postedSoFar() >= ticksBefore + 10; }, 10s))
+        << "no tick was posted";
+    EXPECT_EQ(ticks, 0);
+
+    int64_t ran = 0;
+    QueryPerformanceCounter(&ran);
+    gui.RunPending();
+    EXPECT_EQ(ticksAtChunk, ticksBefore);
+    ASSERT_GE(ticks, ticksBefore + 10);
+    // Those before the chunk fell due before it came, not when they ran.
+    EXPECT_TRUE(std::is_sorted(fellDue.begin(), fellDue.end()));
+    EXPECT_LT(fellDue[static_cast<size_t>(ticksBefore) - 1], chunkCame);
+    EXPECT_LT(chunkCame, ran);
+    EXPECT_TRUE(onGui);
+    // Later ticks keep coming to the GUI thread.
+    const int first = ticks;
+    EXPECT_TRUE(gui.RunUntil([&] { return ticks >= first + 15; }, 10s));
+    EXPECT_TRUE(onGui);
 }
 
 TEST(MultimediaTimer, NoPostedTickRunsAfterKill) {
     testing::GuiQueue gui;
     int ticks = 0;
     const uint32_t id = TimeSetEvent(
-        10, [&] { ++ticks; }, gui.Poster());
+        10, [&](int64_t) { ++ticks; }, gui.Poster());
     ASSERT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
     TimeKillEvent(id);
     gui.RunPending();
@@ -141,7 +175,7 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
     uint32_t id = 0;
     id = TimeSetEvent(
         10,
-        [&] {
+        [&](int64_t) {
             ++ticks;
             TimeKillEvent(id);
         },
@@ -157,7 +191,7 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
         std::atomic<uint32_t> id{0};
     };
     const auto own = std::make_shared<Own>();
-    own->id = TimeSetEvent(10, [own] {
+    own->id = TimeSetEvent(10, [own](int64_t) {
         while (own->id.load() == 0) std::this_thread::yield();
         TimeKillEvent(own->id.load());
         ++own->ticks;

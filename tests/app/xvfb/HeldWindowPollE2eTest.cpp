@@ -1,0 +1,150 @@
+// The parallel poll while the window's thread is held up for seconds at a
+// time, as a screenshot tool grabbing the X server or a long paint on a busy
+// machine holds it: the clock's thread and the line's reader go on meanwhile.
+// Polling is set up and started through the X server against four modules
+// answering at 9600 baud; the line's far end notes when each request came
+// and each reply went out.
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "records/ReadingDatabase.h"
+#include "tests/app/xvfb/ToolXvfbFixture.h"
+
+namespace tarvel {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kModules = 4;
+// The poll's reply time-out. The far end sees each request a little after
+// the tool wrote it, and a loaded machine may shift either end, so a request
+// counts as early well inside it; the burst this guards against comes
+// within a millisecond.
+constexpr auto kReplyTimeout = 390ms;
+constexpr auto kEarly = kReplyTimeout - 90ms;
+// The tool hears a reply only once the line has been quiet this long after
+// it (the reader's gap the fixture sets): a reply written later than that
+// before the next request came was not heard when that request went out.
+constexpr auto kReaderGap = 5ms;
+
+struct LineEvent {
+    Clock::time_point at;
+    bool reply = false;
+    uint8_t address = 0;
+};
+
+class HeldWindowPollE2e : public ToolOnX11 {
+protected:
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config;
+        config.addresses.resize(kModules);
+        std::iota(config.addresses.begin(), config.addresses.end(), uint8_t{1});
+        config.baud = 9600;
+        return config;
+    }
+    void WatchLine(sim::SimLink& link) override {
+        link.onRequest = [this](const sim::Bytes& request) { Note(false, request); };
+        link.onReply = [this](const sim::Bytes& written) { Note(true, written); };
+    }
+    void Note(bool reply, const sim::Bytes& frame) {
+        if (frame.empty()) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(LineEvent{Clock::now(), reply, frame[0]});
+    }
+    std::vector<LineEvent> Events() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events;
+    }
+    size_t Count(bool reply) {
+        const std::vector<LineEvent> all = Events();
+        return static_cast<size_t>(
+            std::count_if(all.begin(), all.end(), [&](const LineEvent& e) { return e.reply == reply; }));
+    }
+
+    // The rows of the parallel readings per module number.
+    static std::map<int, int> StoredPerModule() {
+        std::map<int, int> stored;
+        ReadingDatabase db(AppPath("DataAccess/Data.db"));
+        for (const auto& row :
+             db.SelectDays(ReadingTable::MoreModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
+            ++stored[std::stoi(row.at(1))];
+        return stored;
+    }
+
+    std::mutex mutex;
+    std::vector<LineEvent> events;
+};
+
+TEST_F(HeldWindowPollE2e, EveryAnswerIsStoredOnceAndNoRequestGoesOutInsideThePreviousOnesTimeOut) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+    ASSERT_TRUE(Click("TeButton1"));
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+    ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
+
+    for (const auto hold : {1200ms, 2500ms, 1500ms, 2200ms}) {
+        // Held right after a request went out, so its answer and the
+        // clock's ticks wait for the window together.
+        const uint32_t sent = MainForm->PollRequestCount;
+        ASSERT_TRUE(Await([&] { return MainForm->PollRequestCount != sent; })) << "the poll stalled";
+        std::this_thread::sleep_for(hold);  // the hold itself, not a wait for anything
+    }
+    // The window runs again for a round of every module.
+    const uint32_t sent = MainForm->PollRequestCount;
+    ASSERT_TRUE(Await([&] { return MainForm->PollRequestCount >= sent + kModules; })) << "the poll stalled";
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_FALSE(MainForm->PC_All_Query->Checked());
+    // The last request's answer is still taken after the stop.
+    ASSERT_TRUE(Await([&] { return Count(true) == Count(false) && MainForm->PollInProgress == 0; }))
+        << Count(false) << " requests, " << Count(true) << " replies";
+    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(Save(MainForm, "e2e-poll-held-window.png"));
+
+    const std::vector<LineEvent> line = Events();
+    std::map<int, int> written;
+    std::vector<const LineEvent*> requests;
+    for (const LineEvent& e : line) {
+        if (e.reply)
+            ++written[e.address];
+        else
+            requests.push_back(&e);
+    }
+    EXPECT_EQ(MainForm->PollRequestCount, requests.size());
+    // Every module answered each request it was sent, within 120 ms.
+    EXPECT_EQ(MainForm->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(StoredPerModule(), written) << "each reply written is stored once";
+
+    // A request goes out after the previous one was answered, or once its
+    // whole time-out has passed.
+    int early = 0;
+    for (size_t i = 1; i < requests.size(); ++i) {
+        const LineEvent& before = *requests[i - 1];
+        const LineEvent& now = *requests[i];
+        const bool answered = std::any_of(line.begin(), line.end(), [&](const LineEvent& e) {
+            return e.reply && e.address == before.address && e.at >= before.at && e.at + kReaderGap <= now.at;
+        });
+        if (!answered && now.at - before.at < kEarly) {
+            ++early;
+            ADD_FAILURE() << "the request to module " << int(now.address) << " came "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(now.at - before.at).count()
+                          << " ms after the unanswered one to module " << int(before.address);
+        }
+    }
+    EXPECT_EQ(early, 0);
+}
+
+}  // namespace
+}  // namespace tarvel
