@@ -327,6 +327,11 @@ TEST_F(AutoCheckTest, ALogLockedByAnotherProgramIsReportedAndTheNextCheckIsLogge
 
 TEST_F(AutoCheckTest, ALogThatCannotBeMadeIsReported) {
     StartLoggedIn();
+    // The window's 10 ms watch says "No answer!" a second after the request
+    // to the silent module, over the check's report whenever a loaded
+    // machine reads the line later than that: it is stopped.
+    form_->KillPollTimer();
+    ui_.RunUntilIdle();
     // A folder where the log would be.
     std::filesystem::create_directories(LogPath());
     SetLimits(kLimits);

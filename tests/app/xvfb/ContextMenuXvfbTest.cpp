@@ -36,8 +36,7 @@ TEST_F(ToolOnX11, ARightClickOnATelemetryEditOpensTheSkinsMenu) {
                 for (int i = 0; i < opened->Items()->Count(); ++i)
                     captions.push_back(opened->Items()->GetItem(i)->Caption());
             saved = sdl->SaveScreenPng(dir + "/tool-edit-context-menu.png");
-            XKey("Escape", true);
-            XKey("Escape", false);
+            XKeyStroke({"Escape"});
         },
     };
     DWORD next = GetTickCount() + 500;
@@ -48,8 +47,7 @@ TEST_F(ToolOnX11, ARightClickOnATelemetryEditOpensTheSkinsMenu) {
         done = false;
     };
     ASSERT_TRUE(XMovePointer(at.x, at.y));
-    ASSERT_TRUE(XButton(3, true));
-    ASSERT_TRUE(XButton(3, false));
+    ASSERT_TRUE(XClick(3));
     RunUntil([&] { return steps.empty() && MenuLoopLevel() == 0; }, 10000);
     Application->OnIdle = nullptr;
     EXPECT_TRUE(steps.empty()) << "no menu opened";

@@ -180,7 +180,7 @@ TEST_F(ModeSwitchE2e, ASecondClickDuringTheSwitchIsNoSecondSwitch) {
     StartTool();
     TControl* module = Control("TB_SingleConvert");
     ASSERT_TRUE(MovePointer(module));
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(XButton(1, true) && XButton(1, false));
+    ASSERT_TRUE(XClick(1, 2));
     ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode != 0; }));
     // Both clicks taken and handled: the pointer nudged after them is seen,
     // and then no message is left.

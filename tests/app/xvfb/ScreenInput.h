@@ -164,9 +164,10 @@ protected:
         return ClickScreen(at, button);
     }
     bool Click(TComponent* root, const String& name) { return Click(Control(root, name)); }
-    // A click on a window of ours returns once the window system has taken
-    // the press and the release, so what the click does has been done
-    // however slowly the server delivers; `ours` false clicks another
+    // The press and the release go together: one click, however long the
+    // machine holds the test up. A click on a window of ours returns once
+    // the window system has taken both, so what the click does has been
+    // done however slowly the server delivers; `ours` false clicks another
     // program's window and waits for nothing.
     bool ClickScreen(TPoint at, int button = 1, bool ours = true) {
         ForgetHiddenForm();
@@ -175,15 +176,19 @@ protected:
         bool ok = XMovePointer(at.x, at.y);
         Run(kSettleMs);
         const int key = button == 1 ? VK_LBUTTON : button == 3 ? VK_RBUTTON : VK_MBUTTON;
-        auto taken = [&](bool down) {
-            if (ours && !Await([&] { return (GetKeyState(key) < 0) == down; }))
-                ADD_FAILURE() << "the window system never took the " << (down ? "press" : "release");
+        // The button's toggle bit flips with each press taken: taken are
+        // the click and any made while it was handled (a box it opened,
+        // answered) once the bit has flipped as often as presses were sent,
+        // and the button is up.
+        const int toggled = GetKeyState(key) & 1;
+        const unsigned sent = XPressesSent(button);
+        ok = ok && XClick(button);
+        auto taken = [&] {
+            const int16_t state = GetKeyState(key);
+            return state >= 0 &&
+                   (state & 1) == (toggled ^ static_cast<int>((XPressesSent(button) - sent) & 1));
         };
-        ok = ok && XButton(button, true);
-        if (ok) taken(true);
-        Run(kSettleMs);
-        ok = ok && XButton(button, false);
-        if (ok) taken(false);
+        if (ok && ours && !Await(taken)) ADD_FAILURE() << "the window system never took the click";
         Run(kSettleMs);
         return ok;
     }
@@ -265,10 +270,9 @@ protected:
     // held around it.
     bool Key(const char* keysym, std::initializer_list<const char*> held = {}) {
         ForgetHiddenForm();
-        bool ok = true;
-        for (const char* m : held) ok = ok && XKey(m, true);
-        ok = ok && XKey(keysym, true) && XKey(keysym, false);
-        for (const char* m : held) ok = ok && XKey(m, false);
+        std::vector<const char*> keys(held);
+        keys.push_back(keysym);
+        const bool ok = XKeyStroke(keys);
         Run(kSettleMs / 2);
         return ok;
     }
@@ -491,8 +495,7 @@ private:
         menuSteps_.push_back([this, target, shot] {
             if (GetTickCount() - menuStepAt_ < kSettleMs) return false;
             if (!shot.empty()) SaveScreen(shot);
-            XButton(1, true);
-            XButton(1, false);
+            XClick(1);
             return true;
         });
     }
@@ -512,19 +515,15 @@ private:
                 if (++*presses > level->RootItem->Count()) {
                     ADD_FAILURE() << "the arrows never reach \"" << caption << "\"";
                     menuSteps_.clear();
-                    XKey("Escape", true);
-                    XKey("Escape", false);
+                    XKeyStroke({"Escape"});
                     return true;
                 }
                 menuStepAt_ = GetTickCount();
-                XKey("Down", true);
-                XKey("Down", false);
+                XKeyStroke({"Down"});
                 return false;
             }
             if (!shot.empty()) SaveScreen(shot);
-            const char* key = last ? "Return" : "Right";
-            XKey(key, true);
-            XKey(key, false);
+            XKeyStroke({last ? "Return" : "Right"});
             return true;
         });
     }
@@ -540,9 +539,9 @@ private:
             Run(kSettleMs);
             ok = XMovePointer(at->x, at->y);
             Run(kSettleMs);
-            ok = ok && XButton(button, true) && XButton(button, false);
+            ok = ok && XClick(button);
         } else {
-            ok = XKey("Alt_L", true) && XKey(letter, true) && XKey(letter, false) && XKey("Alt_L", false);
+            ok = XKeyStroke({"Alt_L", letter});
         }
         if (!ok) {
             menuSteps_.clear();
@@ -657,8 +656,7 @@ private:
         }
         const TPoint at = XPoint(button, Centre(button));
         XMovePointer(at.x, at.y);
-        XButton(1, true);
-        XButton(1, false);
+        XClick(1);
     }
 
     // The modal form answered last, forgotten when it goes, so a box made

@@ -338,8 +338,7 @@ TEST_F(ExtCtrlsOnX11, AnItemChosenWithThePointerInTheExtendedComboIsShownAndTold
 
     auto click = [&](TPoint screen) {
         MovePointerSeen(screen);
-        EXPECT_TRUE(XButton(1, true));
-        EXPECT_TRUE(XButton(1, false));
+        EXPECT_TRUE(XClick(1));
     };
     const TRect button = combo->ButtonRect();
     click(combo->ClientToScreen(TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
@@ -429,8 +428,7 @@ TEST_F(ExtCtrlsOnX11, AnAutomaticComboIsDraggedFromItsEditOrItsFaceWhileItsButto
     const TRect button = listed->ButtonRect();
     const TPoint onButton = listed->ClientToScreen(TPoint{(button.left + button.right) / 2, button.top + 4});
     MovePointerSeen(onButton);
-    ASSERT_TRUE(XButton(1, true));
-    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(XClick(1));
     ASSERT_TRUE(RunUntil([&] { return listed->GetDroppedDown(); })) << "the button drops the list";
     EXPECT_FALSE(listed->Dragging());
     listed->SetDroppedDown(false);

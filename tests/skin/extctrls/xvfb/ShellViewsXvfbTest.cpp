@@ -95,13 +95,9 @@ TEST_F(ShellViewsOnX11, ATreeAndAReportSideBySide) {
         if (!shown && GetTickCount() - shownAt < kScreenWait) return;
         caption = dialog->Caption();
         pictured = Save(dialog->Handle(), "shell_properties.png");
-        XKey("Return", true);
-        XKey("Return", false);
+        XKeyStroke({"Return"});
     };
-    XKey("Alt_L", true);
-    XKey("Return", true);
-    XKey("Return", false);
-    XKey("Alt_L", false);
+    XKeyStroke({"Alt_L", "Return"});
     RunUntil([&] { return pictured && Application->ModalLevel() == 0; }, 2 * kScreenWait);
     Application->OnIdle = nullptr;
     EXPECT_EQ(caption, "readme.txt Properties");
@@ -131,8 +127,7 @@ TEST_F(ShellViewsOnX11, TheComboRootedAtTheDesktopOpensOnMyComputersFileSystems)
     // Opened by a click on its button, as a user opens it.
     const TPoint button = combo->ClientToScreen(TPoint{combo->Width() - 8, combo->Height() / 2});
     ASSERT_TRUE(XMovePointer(button.x, button.y));
-    ASSERT_TRUE(XButton(1, true));
-    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(XClick(1));
     ASSERT_TRUE(RunUntil([&] { return combo->DroppedDown(); })) << "the list did not open";
     // The form and the top of the list below it, as the screen shows them:
     // the desktop, My Computer and its file systems; not the machine's own

@@ -186,10 +186,7 @@ TEST_F(FramesOnX11, FramesInEachStateAndTheLightDialogInTheFlatThemeAndTheSkinFi
 }
 
 // Real keys through the server, pressed and let go.
-void Press(const char* key) {
-    XKey(key, true);
-    XKey(key, false);
-}
+void Press(const char* key) { XKeyStroke({key}); }
 
 // A step taken on an idle turn while a menu loop runs: `run`, once `ready`
 // holds when it has a condition. One whose condition has not held within
@@ -309,9 +306,7 @@ TEST_F(FramesOnX11, MenuBarWithAnOpenMenuAndSubMenuInTheFlatThemeAndTheSkinFile)
         StepWhileMenuOpen(steps);
         // Keys alone drive the menus: the pointer stays off them.
         ASSERT_TRUE(XMovePointer(1023, 767));
-        XKey("Alt_L", true);
-        Press("f");
-        XKey("Alt_L", false);
+        XKeyStroke({"Alt_L", "f"});
         const DWORD start = GetTickCount();
         while (!steps.empty() && GetTickCount() - start < 10000) Application->ProcessMessages();
         Application->OnIdle = nullptr;
@@ -404,7 +399,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
         ClientToScreen(shown, p);
         ASSERT_TRUE(XMovePointer(p.x, p.y));
     };
-    auto click = [] { ASSERT_TRUE(XButton(1, true) && XButton(1, false)); };
+    auto click = [] { ASSERT_TRUE(XClick(1)); };
 
     // Right click: the built menu, in the skin, under the pointer.
     std::vector<std::string> captions;
@@ -426,7 +421,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     StepWhileMenuOpen(steps);
     const TPoint on{icon.place.left + 12, icon.place.top + 12};
     ASSERT_TRUE(XMovePointer(on.x, on.y));
-    ASSERT_TRUE(XButton(3, true) && XButton(3, false));
+    ASSERT_TRUE(XClick(3));
     EXPECT_TRUE(RunUntil([&] { return steps.empty() && MenuLoopLevel() == 0; }, 10000)) << "no menu opened";
     EXPECT_TRUE(pictured);
     EXPECT_EQ(captions, (std::vector<std::string>{"&Restore", "-", "&Close"}));
@@ -439,7 +434,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     icon = host->Icons()[0];
     ASSERT_TRUE(XMovePointer(icon.place.left + 12, icon.place.top + 12));
     Run(600);  // no double click with the clicks before
-    ASSERT_TRUE(XButton(1, true) && XButton(1, false) && XButton(1, true) && XButton(1, false));
+    ASSERT_TRUE(XClick(1, 2));
     EXPECT_TRUE(RunUntil([&] { return IsWindowVisible(form->Handle()); }));
     EXPECT_EQ(frame->WindowState(), kwsNormal);
 
@@ -449,7 +444,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     steps = {[&] { pointAtEntry(2); }, click};  // Close
     StepWhileMenuOpen(steps);
     ASSERT_TRUE(XMovePointer(icon.place.left + 12, icon.place.top + 12));
-    ASSERT_TRUE(XButton(3, true) && XButton(3, false));
+    ASSERT_TRUE(XClick(3));
     EXPECT_TRUE(RunUntil([&] { return closed; }, 10000));
     Application->OnIdle = nullptr;
     delete form;
@@ -498,8 +493,7 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
             const TPoint onButton = combo->ClientToScreen(
                 TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
             ASSERT_TRUE(XMovePointer(onButton.x, onButton.y));
-            ASSERT_TRUE(XButton(1, true));
-            ASSERT_TRUE(XButton(1, false));
+            ASSERT_TRUE(XClick(1));
             ASSERT_TRUE(RunUntil([&] { return combo->DroppedDown(); })) << "the list did not open";
             EXPECT_EQ(ActiveComboBox, combo);
             // A while on purpose: what the opening click leaves behind must
@@ -508,8 +502,7 @@ TEST_F(FramesOnX11, APressOnTheFramesCaptionOrBorderClosesAnOpenComboList) {
             ASSERT_TRUE(combo->DroppedDown());
 
             ASSERT_TRUE(XMovePointer(press.x, press.y));
-            ASSERT_TRUE(XButton(1, true));
-            ASSERT_TRUE(XButton(1, false));
+            ASSERT_TRUE(XClick(1));
             EXPECT_TRUE(RunUntil([&] { return !combo->DroppedDown(); }))
                 << "pressed at " << press.x << "," << press.y;
             EXPECT_EQ(ActiveComboBox, nullptr);
@@ -802,8 +795,7 @@ TEST_F(FramesOnX11, APopupMenuIsUsedWithThePointerThroughItsFrame) {
                      const TRect w = WindowRect(window()->Handle());
                      const TRect area{w.left - 10, w.top - 10, w.right + 10, w.bottom + 10};
                      EXPECT_TRUE(SaveScreenArea(sdl, area, "menu_popup_pointer_xvfb.png"));
-                     ASSERT_TRUE(XButton(1, true));
-                     ASSERT_TRUE(XButton(1, false));
+                     ASSERT_TRUE(XClick(1));
                  }),
     };
     StepWhileMenuOpen(steps);
@@ -965,8 +957,7 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
                  }
                  area = TRect{area.left - 10, area.top - 10, area.right + 10, area.bottom + 10};
                  EXPECT_TRUE(SaveScreenArea(sdl, area, std::string("menu_press_") + c.name + "_xvfb.png"));
-                 ASSERT_TRUE(XButton(1, true));
-                 ASSERT_TRUE(XButton(1, false));
+                 ASSERT_TRUE(XClick(1));
              }});
         // A press that keeps the menu open: the sub-menu is still there to
         // click on. (After one that ends it the click would land on the form.)
@@ -977,10 +968,7 @@ TEST_F(FramesOnX11, APressOnAnOpenMenuOrAroundItChoosesKeepsOrEndsTheChain) {
                                  ASSERT_TRUE(XMovePointer(target.x, target.y));
                              }});
             steps.push_back({[&] { return pointerAt(target) && sub()->HotItem == more->GetItem(0); },
-                             [&] {
-                                 ASSERT_TRUE(XButton(1, true));
-                                 ASSERT_TRUE(XButton(1, false));
-                             }});
+                             [&] { ASSERT_TRUE(XClick(1)); }});
         }
 
         // Every step waits for what it needs; the chain as a whole has what

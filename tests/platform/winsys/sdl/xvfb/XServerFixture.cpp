@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include <SDL2/SDL.h>
@@ -33,6 +34,8 @@ namespace {
 pid_t gServer = -1;
 pid_t gCompositor = -1;
 ::Display* gInput = nullptr;
+// Presses sent, by button number.
+std::map<int, unsigned> gPresses;
 
 ::Display* InputDisplay() {
     if (!gInput) gInput = XOpenDisplay(nullptr);
@@ -139,9 +142,23 @@ bool XMovePointer(int x, int y) {
 
 bool XButton(int button, bool down) {
     ::Display* d = InputDisplay();
+    if (d && down) ++gPresses[button];
     return d && XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False, CurrentTime) &&
            Done(d);
 }
+
+bool XClick(int button, int times) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    // Queued by Xlib and sent with the sync, together.
+    bool ok = true;
+    for (int i = 0; i < times; ++i, ++gPresses[button])
+        ok = ok && XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime) &&
+             XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+    return Done(d) && ok;
+}
+
+unsigned XPressesSent(int button) { return gPresses[button]; }
 
 bool XCurrentCursor(XCursorPicture& out) {
     ::Display* d = InputDisplay();
@@ -165,6 +182,23 @@ bool XKey(const char* keysymName, bool down) {
     KeySym sym = XStringToKeysym(keysymName);
     KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
     return code && XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime) && Done(d);
+}
+
+bool XKeyStroke(const std::vector<const char*>& keysymNames) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    std::vector<KeyCode> codes;
+    for (const char* name : keysymNames) {
+        const KeySym sym = XStringToKeysym(name);
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+        if (!code) return false;
+        codes.push_back(code);
+    }
+    bool ok = true;
+    for (KeyCode code : codes) ok = ok && XTestFakeKeyEvent(d, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        ok = ok && XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    return Done(d) && ok;
 }
 
 namespace {

@@ -44,6 +44,16 @@ std::unique_ptr<SdlBackend> OpenX11Backend(std::string& error);
 bool XMovePointer(int x, int y);
 bool XButton(int button, bool down);           // 1 left, 2 middle, 3 right
 bool XKey(const char* keysymName, bool down);  // "a", "Alt_L", "F4" ...
+// A click (`times` clicks: 2 a double click) and a stroke of keys (each
+// pressed in the order given, then let go in the reverse order: {"Shift_L",
+// "a"}) reach the server in one piece, so the program has every release in
+// hand before anything could take the button or key for held down (an
+// arrow's repeat, the server's own key repeat), however long a loaded
+// machine keeps the test from running between them.
+bool XClick(int button, int times = 1);
+bool XKeyStroke(const std::vector<const char*>& keysymNames);
+// How many presses of the button the test has sent, clicks included.
+unsigned XPressesSent(int button);
 // What an input method hands the program, through SDL's event queue: the
 // text being composed with the cursor after `cursor` characters (empty text
 // gives the composition up), and the text entered.

@@ -98,8 +98,7 @@ Surface* OnX11::headless_ = nullptr;
 TEST_F(OnX11, AClickMadeByTheServerReachesTheChild) {
     TPoint target = OnScreen(tree.button, TPoint{7, 9});
     ASSERT_TRUE(XMovePointer(target.x, target.y));
-    ASSERT_TRUE(XButton(1, true));
-    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(XClick(1));
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     EXPECT_EQ(probe->Messages(tree.button, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}).back(),
               WM_LBUTTONUP);
@@ -148,8 +147,7 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
 
     // Keys typed with the pointer over the popup belong to the form's focus.
     ASSERT_TRUE(XMovePointer(over.x, over.y));
-    ASSERT_TRUE(XKey("a", true));
-    ASSERT_TRUE(XKey("a", false));
+    ASSERT_TRUE(XKeyStroke({"a"}));
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_KEYUP); }));
     const Logged* ch = probe->Last(tree.button, WM_CHAR);
     ASSERT_TRUE(ch);
@@ -164,8 +162,7 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
     probe->log.clear();
     TPoint onForm = OnScreen(tree.form, TPoint{100, 120});
     ASSERT_TRUE(XMovePointer(onForm.x, onForm.y));
-    ASSERT_TRUE(XKey("b", true));
-    ASSERT_TRUE(XKey("b", false));
+    ASSERT_TRUE(XKeyStroke({"b"}));
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_KEYUP); }));
     ch = probe->Last(tree.button, WM_CHAR);
     ASSERT_TRUE(ch);
@@ -200,8 +197,7 @@ TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     probe->log.clear();
     TPoint p = OnScreen(other, TPoint{30, 20});
     ASSERT_TRUE(XMovePointer(p.x, p.y));
-    ASSERT_TRUE(XButton(1, true));
-    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(XClick(1));
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     const Logged* down = probe->Last(tree.button, WM_LBUTTONDOWN);
     ASSERT_TRUE(down);
@@ -312,7 +308,7 @@ TEST_F(OnX11, ATrayIconDocksInTheNotificationAreaShowsItsPictureAndHandsOnTheMou
     const TPoint on{icon.place.left + 12, icon.place.top + 12};
     tray.got.clear();
     ASSERT_TRUE(XMovePointer(on.x, on.y));
-    ASSERT_TRUE(XButton(3, true) && XButton(3, false));
+    ASSERT_TRUE(XClick(3));
     auto got = [&](UINT mouse) {
         for (const Logged& l : tray.got)
             if (l.msg == TrayProbe::kNotify && l.wParam == 1 && l.lParam == static_cast<LPARAM>(mouse))
@@ -324,7 +320,7 @@ TEST_F(OnX11, ATrayIconDocksInTheNotificationAreaShowsItsPictureAndHandsOnTheMou
     TPoint cursor;
     ASSERT_TRUE(GetCursorPos(cursor));
     EXPECT_EQ(cursor, on);
-    ASSERT_TRUE(XButton(1, true) && XButton(1, false) && XButton(1, true) && XButton(1, false));
+    ASSERT_TRUE(XClick(1, 2));
     ASSERT_TRUE(PumpUntil([&] { return got(WM_LBUTTONDBLCLK); }));
     EXPECT_TRUE(got(WM_LBUTTONDOWN));
 
