@@ -7,6 +7,7 @@
 // play through SDL's audio.
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +136,10 @@ private:
     // The window's region, less what a colour key or pixels' alpha hide.
     void ApplyShape(TopLevel& t);
     TPoint ToScreen(uint32_t windowId, int x, int y);
+    // A move of the mouse to the window system, remembered as the last told.
+    void QueuePointerMove(TPoint screen);
+    // While the mouse is captured: a move of the pointer SDL did not tell.
+    void FollowCapturedPointer();
 
     // SdlBackendEvents.cpp
     void Translate(const SDL_Event& ev);
@@ -189,6 +194,9 @@ private:
     SDL_Window* askedTarget_ = nullptr;  // the last request for the keyboard: to
     SDL_Window* askedFrom_ = nullptr;    // ... and from
     bool captured_ = false;
+    TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
+    uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
+    uint32_t releasesTold_ = 0;             // ... told released before SDL told it
 
     // Keyboard and focus bookkeeping of the event translation.
     char16_t lastKeyChars_[2] = {0, 0};  // what the last key makes, plain and shifted

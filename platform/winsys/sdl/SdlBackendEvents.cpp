@@ -104,6 +104,7 @@ void SdlBackend::PumpEvents() {
     if (session_) session_->Pump();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
+    FollowCapturedPointer();
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
@@ -134,6 +135,34 @@ TPoint SdlBackend::ToScreen(uint32_t windowId, int x, int y) {
     return TPoint{t->info.bounds.left + x, t->info.bounds.top + y};
 }
 
+void SdlBackend::QueuePointerMove(TPoint screen) {
+    pointerTold_ = screen;
+    QueueMouseMove(screen);
+}
+
+// While the mouse is captured every move and the release are ours, which SDL
+// does not always tell. It tells a move only when it changes the pointer's
+// place in its window, and a window that moves with the pointer (our move
+// and size loops) keeps that place. And a window SDL shows gives up SDL's
+// grab when the display has no window manager (SDL gives it the keyboard),
+// so a release off our windows reaches none of them. Whatever wakes us, the
+// server's pointer is looked at, and what was not told is told.
+void SdlBackend::FollowCapturedPointer() {
+    if (!captured_ || !x11_) return;
+    int gx = 0, gy = 0;
+    const uint32_t held = SDL_GetGlobalMouseState(&gx, &gy);
+    const TPoint at{gx, gy};
+    if (at != pointerTold_) QueuePointerMove(at);
+    for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+        const uint32_t bit = SDL_BUTTON(button);
+        MouseButton b;
+        if (!(buttonsHeld_ & bit) || (held & bit) || !MouseButtonOf(button, b)) continue;
+        buttonsHeld_ &= ~bit;
+        releasesTold_ |= bit;
+        QueueMouseButton(b, false, at);
+    }
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
@@ -141,15 +170,23 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     }
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
     switch (ev.type) {
-        case SDL_MOUSEMOTION: QueueMouseMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEMOTION: QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b;
             if (!MouseButtonOf(ev.button.button, b)) break;
             // Double clicks are told apart by the window system itself, by
             // time and distance, as for every display.
-            QueueMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN,
-                             ToScreen(ev.button.windowID, ev.button.x, ev.button.y));
+            const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            const uint32_t bit = SDL_BUTTON(ev.button.button);
+            if (!down && (releasesTold_ & bit)) {  // told already, from the server's pointer
+                releasesTold_ &= ~bit;
+                break;
+            }
+            buttonsHeld_ = down ? buttonsHeld_ | bit : buttonsHeld_ & ~bit;
+            releasesTold_ &= ~bit;
+            pointerTold_ = ToScreen(ev.button.windowID, ev.button.x, ev.button.y);
+            QueueMouseButton(b, down, pointerTold_);
             break;
         }
         case SDL_MOUSEWHEEL: {

@@ -1,0 +1,92 @@
+// The main window moved and sized as a person does it, through the X server:
+// a drag by the caption or the grip is many small moves, each followed until
+// the release.
+
+#include <string>
+
+#include "tests/app/xvfb-size/WindowSizeFixture.h"
+
+namespace tarvel {
+namespace {
+
+class WindowByHandOnX11 : public WindowSizeOnX11 {
+protected:
+    SDL_Window* Window() const { return sdl->SdlWindowOf(MainForm->Handle()); }
+    // Openbox on the server for this test.
+    void StartManager() {
+        std::string why;
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+    }
+    WindowManagerStopper stopManager;
+    static constexpr int kSteps = 10;
+};
+
+TRect Moved(const TRect& r, int dx, int dy) {
+    return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Ten small moves of the held pointer, each waited for: the window (or its
+// outline) follows every one and lands where the pointer says, by the caption
+// and by the status bar's grip, in the frame's whole-window and outline
+// drags.
+TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGrip) {
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    TTeStatusBar* bar = MainForm->TeStatusBar1;
+    const struct {
+        const char* name;
+        bool grip;
+        TTeFormDragMode mode;
+        TPoint step;
+    } drags[] = {
+        // Away from the screen's edges, where the frame would snap, and back.
+        {"caption-full", false, kfdmFullDrag, {24, -6}},
+        {"caption-outline", false, kfdmBorder, {-24, 6}},
+        {"grip-full", true, kfdmFullDrag, {6, -6}},
+        {"grip-outline", true, kfdmBorder, {-6, 6}},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        frame->Dragging()->DragMode = drag.mode;
+        const TRect start = MainForm->BoundsRect();
+        ASSERT_TRUE(Reaches(start));
+        TPoint press;
+        if (drag.grip) {
+            const TRect grip = bar->GetGripperRect();
+            press = XPoint(bar, TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
+        } else {
+            press = TPoint{start.left + start.Width() / 3, start.top + frame->GetClientBounds().top / 2};
+        }
+        // Where the window is after `i` steps.
+        auto after = [&](int i) {
+            const int dx = drag.step.x * i, dy = drag.step.y * i;
+            return drag.grip ? TRect{start.left, start.top, start.right + dx, start.bottom + dy}
+                             : Moved(start, dx, dy);
+        };
+        ASSERT_TRUE(XMovePointer(press.x, press.y));
+        Run(kSettleMs);
+        ASSERT_TRUE(XButton(1, true));
+        ASSERT_TRUE(Await([&] { return frame->PressedHit() == (drag.grip ? kwhtBottomRight : kwhtCaption); }))
+            << "the press did not reach the frame's " << (drag.grip ? "grip" : "caption");
+        for (int i = 1; i <= kSteps; ++i) {
+            ASSERT_TRUE(XMovePointer(press.x + drag.step.x * i, press.y + drag.step.y * i));
+            if (drag.mode == kfdmBorder)
+                ASSERT_TRUE(Await([&] { return frame->DragFrame() == after(i); }))
+                    << "step " << i << ": the outline is at " << frame->DragFrame().left << ","
+                    << frame->DragFrame().top << "-" << frame->DragFrame().right << ","
+                    << frame->DragFrame().bottom;
+            else
+                ASSERT_TRUE(Reaches(after(i))) << "step " << i;
+        }
+        ASSERT_TRUE(XButton(1, false));
+        ASSERT_TRUE(Await([&] { return frame->PressedHit() == kwhtClient && GetCapture() == nullptr; }))
+            << "the release did not reach the frame";
+        EXPECT_TRUE(Reaches(after(kSteps)));
+        EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
+        EXPECT_TRUE(LooksAsPaintedAnew(std::string("e2e-drag-") + drag.name + ".png"));
+        EXPECT_TRUE(SaveScreen(std::string("e2e-drag-") + drag.name + "-screen.png"));
+    }
+}
+
+}  // namespace
+}  // namespace tarvel
