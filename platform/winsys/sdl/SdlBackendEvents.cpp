@@ -372,15 +372,14 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         // Minimizing and restoring by the display come as the system commands
         // the window would get from its own buttons; our own requests echo
-        // back here and are known by the state last applied.
+        // back here and are known by the state last applied. A maximise by
+        // the display is a size it gives, followed as any other: the window's
+        // own maximise would size it again, its own way.
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!t->info.minimized) QueueSysCommand(hwnd, SC_MINIMIZE);
             break;
         case SDL_WINDOWEVENT_RESTORED:
             if (t->info.minimized) QueueSysCommand(hwnd, SC_RESTORE);
-            break;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            if (!t->info.maximized) QueueSysCommand(hwnd, SC_MAXIMIZE);
             break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDisplayBounds(hwnd, *t); break;

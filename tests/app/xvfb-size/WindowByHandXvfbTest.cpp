@@ -1,6 +1,7 @@
 // The main window moved and sized as a person does it, through the X server:
 // a drag by the caption or the grip is many small moves, each followed until
-// the release.
+// the release; a window manager maximises and restores the window, and the
+// tool follows.
 
 #include <string>
 
@@ -86,6 +87,39 @@ TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGri
         EXPECT_TRUE(LooksAsPaintedAnew(std::string("e2e-drag-") + drag.name + ".png"));
         EXPECT_TRUE(SaveScreen(std::string("e2e-drag-") + drag.name + "-screen.png"));
     }
+}
+
+// A window manager maximises the freshly started window and restores it
+// (as wmctrl, a pager or a keyboard shortcut ask it): the tool takes each
+// size as one given from outside, its frame and pages laid out and drawn for
+// it, and is a window of ordinary size again afterwards.
+TEST_F(WindowByHandOnX11, AWindowManagersMaximiseAndRestoreOfAFreshWindowAreFollowed) {
+    StartManager();
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const TRect start = MainForm->BoundsRect();
+    const TRect whole = sdl->WorkArea();
+    const struct {
+        long action;
+        TRect bounds;
+        const char* shot;
+    } steps[] = {{1, whole, "e2e-wm-maximised.png"}, {0, start, "e2e-wm-restored.png"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shot);
+        ASSERT_TRUE(XAskWindowState(Window(), step.action, "_NET_WM_STATE_MAXIMIZED_VERT",
+                                    "_NET_WM_STATE_MAXIMIZED_HORZ"));
+        ASSERT_TRUE(Reaches(step.bounds));
+        // The frame's close button at the window's right, the status bar along its bottom.
+        const TRect close = frame->GetCaptionButtonRect(kbiClose);
+        EXPECT_GT(close.right, step.bounds.Width() - 40);
+        EXPECT_LE(close.right, step.bounds.Width());
+        EXPECT_EQ(MainForm->TeStatusBar1->Top() + MainForm->TeStatusBar1->Height(), MainForm->ClientHeight());
+        EXPECT_EQ(MainForm->TeStatusBar1->Width(), MainForm->ClientWidth());
+        EXPECT_TRUE(Inside(MainForm->TeStatusBar1));
+        EXPECT_TRUE(LooksAsPaintedAnew(step.shot));
+    }
+    EXPECT_FALSE(IsZoomed(MainForm->Handle()));
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
 }
 
 }  // namespace
