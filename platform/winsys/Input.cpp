@@ -469,9 +469,11 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             out = MSG{ev.hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(ev.value), 0, ev.time, s.cursorPos};
             return true;
         case InputEvent::Moved:
-            if (commit && FindWindow(ev.hwnd))
+            if (commit && FindWindow(ev.hwnd)) {
                 SetWindowPos(ev.hwnd, nullptr, ev.bounds.left, ev.bounds.top, ev.bounds.Width(),
                              ev.bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                if (FindWindow(ev.hwnd)) s.backend->WindowAnswered(ev.hwnd);
+            }
             return false;
         case InputEvent::AppActivation:
             if (commit) {

@@ -68,6 +68,7 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override;
+    void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
     void CreateSurface(HWND window, const TopLevelInfo& info) override;
@@ -113,6 +114,12 @@ private:
         bool heardWhileSettling = false;  // the display told of bounds while our own move settled
         TRect passedOn;  // the display's bounds last passed on, until the window system keeps them or others
         std::vector<TRect> shownShape;  // as last given to the display
+        TSize toldLeast, toldLargest;   // the size limits as last given to the display
+        // Bounds the display gave, passed on and not answered yet: till then
+        // the window system's bounds are kept here, not shown, for they are
+        // from before.
+        int boundsUnanswered = 0;
+        TRect windowBounds;
     };
     struct TrayIcon {
         SDL_Window* window = nullptr;
@@ -126,6 +133,8 @@ private:
     TopLevel* FindBySdlId(uint32_t windowId, HWND* hwnd = nullptr);
     bool MakeSdlWindow(const TopLevelInfo& info, TopLevel& t);
     void ApplyInfo(TopLevel& t, const TopLevelInfo& info);
+    // The window as `info` says, on the display it has.
+    void ApplyShown(TopLevel& t, const TopLevelInfo& info);
     void ForgetSdlWindow(TopLevel& t);
     // The window is shown with its pixels' alpha, through the 32-bit visual.
     bool WantsArgb(const TopLevelInfo& info);
@@ -135,6 +144,8 @@ private:
     void CopyToWindow(TopLevel& t, const TRect& dirty);
     // The window's region, less what a colour key or pixels' alpha hide.
     void ApplyShape(TopLevel& t);
+    // The sizes a window manager may give a sizable window.
+    void ApplySizeLimits(TopLevel& t);
     TPoint ToScreen(uint32_t windowId, int x, int y);
     // A move of the mouse to the window system, remembered as the last told.
     void QueuePointerMove(TPoint screen);

@@ -421,8 +421,21 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     // keeps them regardless: asking again would only start the same exchange.
     if (now == t.passedOn) return;
     t.passedOn = now;
+    if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
     t.info.bounds = now;  // already so on the display
     QueueSurfaceMoved(hwnd, now);
+}
+
+// The window kept the bounds the display gave, or took others: then the
+// display shows those.
+void SdlBackend::WindowAnswered(HWND window) {
+    TopLevel* t = Find(window);
+    if (!t || !t->window || DisplayLost()) return;
+    if (t->boundsUnanswered > 0 && --t->boundsUnanswered == 0 && t->windowBounds != t->info.bounds) {
+        TopLevelInfo info = t->info;
+        info.bounds = t->windowBounds;
+        ApplyInfo(*t, info);
+    }
 }
 
 void SdlBackend::FollowSettledWindows() {

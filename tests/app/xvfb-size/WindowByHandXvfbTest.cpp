@@ -1,7 +1,7 @@
 // The main window moved and sized as a person does it, through the X server:
 // a drag by the caption or the grip is many small moves, each followed until
-// the release; a window manager maximises and restores the window, and the
-// tool follows.
+// the release; a window manager maximises, restores and sizes the window,
+// and the tool follows and keeps to its least size.
 
 #include <string>
 
@@ -120,6 +120,67 @@ TEST_F(WindowByHandOnX11, AWindowManagersMaximiseAndRestoreOfAFreshWindowAreFoll
     }
     EXPECT_FALSE(IsZoomed(MainForm->Handle()));
     EXPECT_EQ(frame->WindowState(), kwsNormal);
+}
+
+// The window tells a window manager the least size the form takes: the
+// manager's own resize (Alt with the right button held, ten steps towards
+// 900x600) stops there, every step shrinks the window on the screen (the
+// tool never puts an older size back between), and the tool bar stays whole.
+TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold) {
+    StartManager();
+    StartTool();
+    TSize least, largest;
+    ASSERT_TRUE(XSizeLimits(Window(), least, largest));
+    EXPECT_EQ(least, Least()) << "told " << least.cx << "x" << least.cy;
+    EXPECT_EQ(largest, (TSize{sdl->WorkArea().Width(), sdl->WorkArea().Height()}))
+        << "told " << largest.cx << "x" << largest.cy;
+    std::string why;
+    std::unique_ptr<XWindowSizes> sizes = XWindowSizes::Start(Window(), why);
+    ASSERT_TRUE(sizes) << why;
+
+    const TRect start = MainForm->BoundsRect();
+    const TSize toward{900, 600};
+    ASSERT_LT(toward.cx, Least().cx) << "a size below the least is what is tried";
+    const TPoint press{start.right - 30, start.bottom - 30};
+    auto sizeAt = [&](int i) {
+        return TSize{start.Width() + (toward.cx - start.Width()) * i / kSteps,
+                     start.Height() + (toward.cy - start.Height()) * i / kSteps};
+    };
+    auto kept = [&](TSize size) {
+        return Bounds(start.left, start.top, std::max(size.cx, Least().cx), std::max(size.cy, Least().cy));
+    };
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    Run(kSettleMs);
+    XCursorPicture before, now;
+    ASSERT_TRUE(XCurrentCursor(before));
+    ASSERT_TRUE(XKey("Alt_L", true));
+    ASSERT_TRUE(XButton(3, true));
+    // The manager's resize begins with a first move, and shows its own
+    // cursor; the size follows from the press onwards.
+    ASSERT_TRUE(XMovePointer(press.x - 3, press.y - 3));
+    ASSERT_TRUE(Await([&] { return XCurrentCursor(now) && now.pixels != before.pixels; }))
+        << "the window manager did not begin its resize";
+    for (int i = 1; i <= kSteps; ++i) {
+        const TSize size = sizeAt(i);
+        ASSERT_TRUE(XMovePointer(press.x + size.cx - start.Width(), press.y + size.cy - start.Height()));
+        EXPECT_TRUE(Await([&] { return DisplayBounds() == kept(size); }))
+            << "step " << i << ": the display has " << DisplayBounds().Width() << "x"
+            << DisplayBounds().Height();
+    }
+    // Alt let go with nothing between that the tool saw is its keyboard
+    // menu, which Escape leaves.
+    ASSERT_TRUE(XButton(3, false));
+    ASSERT_TRUE(XKey("Alt_L", false) && XKey("Escape", true) && XKey("Escape", false));
+    EXPECT_TRUE(Reaches(kept(toward)));
+    TSize was = TSize{start.Width(), start.Height()};
+    for (const TSize& size : sizes->Take()) {
+        EXPECT_TRUE(size.cx <= was.cx && size.cy <= was.cy)
+            << "the window grew from " << was.cx << "x" << was.cy << " to " << size.cx << "x" << size.cy;
+        was = size;
+    }
+    EXPECT_TRUE(Await([] { return MenuLoopLevel() == 0; }));
+    EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-resize-towards-900x600.png"));
 }
 
 }  // namespace
