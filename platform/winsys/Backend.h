@@ -104,9 +104,9 @@ public:
     // when it cannot be had.
     virtual std::unique_ptr<Surface> ScreenPixels() const = 0;
 
-    // The window has answered bounds the display gave it itself
-    // (QueueSurfaceMoved): where it took others, the display shows the
-    // window's.
+    // The window has answered what the display did to it itself
+    // (QueueDisplayState, QueueSurfaceMoved): where it took another state or
+    // other bounds, the display shows the window's.
     virtual void WindowAnswered(HWND window) { (void)window; }
 
     // A compositing manager shows each pixel of a per-pixel-alpha window
@@ -158,6 +158,10 @@ void QueueCompositionResult(const std::u16string& text);
 // SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, delivered as WM_SYSCOMMAND.
 void QueueSysCommand(HWND window, WPARAM command);
 inline void QueueCloseRequest(HWND window) { QueueSysCommand(window, 0xF060); }
+// The display minimized (SC_MINIMIZE) or restored (SC_RESTORE) a window
+// itself, its window manager or task bar asked: the window hears it as that
+// system command, at once, and keeps it or not (WindowAnswered).
+void QueueDisplayState(HWND window, WPARAM command);
 // The display moved or sized a window (screen coordinates); the window
 // keeps the bounds or others (WindowAnswered).
 void QueueSurfaceMoved(HWND window, const TRect& bounds);

@@ -115,6 +115,8 @@ private:
         TRect passedOn;  // the display's bounds last passed on, until the window system keeps them or others
         std::vector<TRect> shownShape;  // as last given to the display
         TSize toldLeast, toldLargest;   // the size limits as last given to the display
+        // The display minimized or restored it itself, and the window has not answered yet.
+        enum class Iconic { Unasked, Yes, No } displayIconic = Iconic::Unasked;
         // Bounds the display gave, passed on and not answered yet: till then
         // the window system's bounds are kept here, not shown, for they are
         // from before.

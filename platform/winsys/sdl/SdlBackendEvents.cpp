@@ -370,16 +370,23 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             if (!focusLossPending_) focusLostAt_ = Now();
             focusLossPending_ = true;
             break;
-        // Minimizing and restoring by the display come as the system commands
-        // the window would get from its own buttons; our own requests echo
-        // back here and are known by the state last applied. A maximise by
-        // the display is a size it gives, followed as any other: the window's
-        // own maximise would size it again, its own way.
+        // Minimizing and restoring by the display (a window manager, a task
+        // bar, a key) come as the system commands the window would get from
+        // its own buttons, after the fact; our own requests echo back here
+        // and are known by the state last applied. A maximise by the display
+        // is a size it gives, followed as any other: the window's own
+        // maximise would size it again, its own way.
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!t->info.minimized) QueueSysCommand(hwnd, SC_MINIMIZE);
+            if (!t->info.minimized) {
+                t->displayIconic = TopLevel::Iconic::Yes;
+                QueueDisplayState(hwnd, SC_MINIMIZE);
+            }
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            if (t->info.minimized) QueueSysCommand(hwnd, SC_RESTORE);
+            if (t->info.minimized) {
+                t->displayIconic = TopLevel::Iconic::No;
+                QueueDisplayState(hwnd, SC_RESTORE);
+            }
             break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDisplayBounds(hwnd, *t); break;
@@ -402,7 +409,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
 // is told, and its answer (limits) is applied back. Popups are placed by us
 // alone.
 void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
-    if (t.popup || t.info.minimized) return;
+    if (t.popup || t.info.minimized || t.displayIconic == TopLevel::Iconic::Yes) return;
     if (Now() - t.movedAt < kOwnMoveSettleMs) {
         // Likely the echo of our own move; what it leaves is looked at once settled.
         t.heardWhileSettling = true;
@@ -426,8 +433,8 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     QueueSurfaceMoved(hwnd, now);
 }
 
-// The window kept the bounds the display gave, or took others: then the
-// display shows those.
+// The window kept what the display did, or took its own state or bounds:
+// then the display shows those.
 void SdlBackend::WindowAnswered(HWND window) {
     TopLevel* t = Find(window);
     if (!t || !t->window || DisplayLost()) return;
@@ -436,6 +443,14 @@ void SdlBackend::WindowAnswered(HWND window) {
         info.bounds = t->windowBounds;
         ApplyInfo(*t, info);
     }
+    if (t->displayIconic == TopLevel::Iconic::Unasked) return;
+    const bool iconic = t->displayIconic == TopLevel::Iconic::Yes;
+    t->displayIconic = TopLevel::Iconic::Unasked;
+    if (!t->info.visible || t->info.minimized == iconic) return;
+    if (t->info.minimized)
+        SDL_MinimizeWindow(t->window);
+    else
+        SDL_RestoreWindow(t->window);
 }
 
 void SdlBackend::FollowSettledWindows() {

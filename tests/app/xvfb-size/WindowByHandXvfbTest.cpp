@@ -1,7 +1,7 @@
 // The main window moved and sized as a person does it, through the X server:
 // a drag by the caption or the grip is many small moves, each followed until
-// the release; a window manager maximises, restores and sizes the window,
-// and the tool follows and keeps to its least size.
+// the release; a window manager maximises, restores, sizes and iconifies the
+// window, and the tool follows, keeps to its least size and asks its frame.
 
 #include <string>
 
@@ -181,6 +181,45 @@ TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold)
     EXPECT_TRUE(Await([] { return MenuLoopLevel() == 0; }));
     EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-resize-towards-900x600.png"));
+}
+
+// An iconify from outside (a task bar, a window manager's key) reaches the
+// frame's minimize, which asks its event: refused, the window comes back as
+// it was; allowed, it stays iconified, minimized in the frame too, until the
+// task bar brings it back.
+TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
+    StartManager();
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    HWND h = MainForm->Handle();
+    const TRect start = MainForm->BoundsRect();
+    int asked = 0;
+    bool allow = false;
+    frame->OnMinimize = [&](TObject*, bool& callDefault) {
+        ++asked;
+        callDefault = allow;
+    };
+
+    ASSERT_TRUE(XAskIconify(Window()));
+    ASSERT_TRUE(Await([&] { return asked == 1; })) << "the frame was not asked";
+    EXPECT_TRUE(Await([&] { return !XIconic(Window()); })) << "the refused window stays iconified";
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(Reaches(start));
+
+    allow = true;
+    ASSERT_TRUE(XAskIconify(Window()));
+    ASSERT_TRUE(Await([&] { return asked == 2 && frame->WindowState() == kwsMinimized; }));
+    EXPECT_TRUE(IsIconic(h));
+    Run(kSettleMs);
+    EXPECT_TRUE(XIconic(Window()));
+
+    ASSERT_TRUE(XAskActivate(Window()));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsNormal && !IsIconic(h); }));
+    EXPECT_FALSE(XIconic(Window()));
+    EXPECT_TRUE(Reaches(start));
+    EXPECT_EQ(asked, 2);
+    frame->OnMinimize = nullptr;
 }
 
 }  // namespace
