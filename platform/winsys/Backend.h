@@ -30,6 +30,9 @@ struct TopLevelInfo {
     bool noActivate = false;  // menus, drop-downs, hints: never take the keyboard
     bool toolWindow = false;  // no task-bar entry
     bool sizable = false;     // decorated: the display's frame may size it
+    // A window that may be sized: the least and the largest size it takes,
+    // which the display's frame or a window manager keeps to (0: no limit).
+    TSize leastSize, largestSize;
     uint8_t alpha = 255;      // whole-window opacity, 255 opaque
     bool colorKeyed = false;  // pixels of colour `colorKey` (0x00RRGGBB) show what lies below
     uint32_t colorKey = 0;
@@ -101,6 +104,11 @@ public:
     // when it cannot be had.
     virtual std::unique_ptr<Surface> ScreenPixels() const = 0;
 
+    // The window has answered what the display did to it itself
+    // (QueueDisplayState, QueueSurfaceMoved): where it took another state or
+    // other bounds, the display shows the window's.
+    virtual void WindowAnswered(HWND window) { (void)window; }
+
     // A compositing manager shows each pixel of a per-pixel-alpha window
     // mixed with what lies below it now, and windows at an opacity mixed
     // with it too. Without one a window shows its pixels opaque.
@@ -150,7 +158,12 @@ void QueueCompositionResult(const std::u16string& text);
 // SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, delivered as WM_SYSCOMMAND.
 void QueueSysCommand(HWND window, WPARAM command);
 inline void QueueCloseRequest(HWND window) { QueueSysCommand(window, 0xF060); }
-// The display moved or sized a window (screen coordinates).
+// The display minimized (SC_MINIMIZE) or restored (SC_RESTORE) a window
+// itself, its window manager or task bar asked: the window hears it as that
+// system command, at once, and keeps it or not (WindowAnswered).
+void QueueDisplayState(HWND window, WPARAM command);
+// The display moved or sized a window (screen coordinates); the window
+// keeps the bounds or others (WindowAnswered).
 void QueueSurfaceMoved(HWND window, const TRect& bounds);
 // The display moved the keyboard to another program (false) or back (true).
 void QueueAppActivation(HWND window, bool active);

@@ -368,6 +368,13 @@ void QueueSysCommand(HWND window, WPARAM command) {
     Enqueue(ev);
 }
 
+void QueueDisplayState(HWND window, WPARAM command) {
+    InputEvent ev{InputEvent::DisplayState, TPoint{}};
+    ev.hwnd = window;
+    ev.value = static_cast<int>(command);
+    Enqueue(ev);
+}
+
 void QueueSurfaceMoved(HWND window, const TRect& bounds) {
     InputEvent ev{InputEvent::Moved, TPoint{}};
     ev.hwnd = window;
@@ -413,6 +420,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
             return MessageInFilter(WM_IME_STARTCOMPOSITION, fmin, fmax) ||
                    MessageInFilter(WM_IME_COMPOSITION, fmin, fmax) ||
                    (fmin > WM_IME_STARTCOMPOSITION && fmin <= WM_IME_COMPOSITION);
+        case InputEvent::DisplayState:
         case InputEvent::Moved:
         case InputEvent::AppActivation:
         case InputEvent::SessionEnd: return true;
@@ -468,10 +476,20 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             if (!FindWindow(ev.hwnd)) return false;
             out = MSG{ev.hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(ev.value), 0, ev.time, s.cursorPos};
             return true;
+        case InputEvent::DisplayState:
+            // Heard as the window's own command, and answered at once: what
+            // the window made of it is what the display shows.
+            if (commit && FindWindow(ev.hwnd)) {
+                SendMessage(ev.hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(ev.value), 0);
+                if (FindWindow(ev.hwnd)) s.backend->WindowAnswered(ev.hwnd);
+            }
+            return false;
         case InputEvent::Moved:
-            if (commit && FindWindow(ev.hwnd))
+            if (commit && FindWindow(ev.hwnd)) {
                 SetWindowPos(ev.hwnd, nullptr, ev.bounds.left, ev.bounds.top, ev.bounds.Width(),
                              ev.bounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                if (FindWindow(ev.hwnd)) s.backend->WindowAnswered(ev.hwnd);
+            }
             return false;
         case InputEvent::AppActivation:
             if (commit) {

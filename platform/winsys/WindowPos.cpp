@@ -228,6 +228,26 @@ bool NeverActivates(const Window* w) {
     return (w->style & WS_POPUP) && (w->exStyle & floating) == floating && w->shownNoActivate;
 }
 
+namespace {
+
+// What the window takes, for the display to keep to when it sizes the
+// window itself. Asked of the window while it shows, as every sizing asks.
+void FillSizeLimits(Window*& w, TopLevelInfo& info) {
+    static bool asking = false;  // a window that sizes itself while it answers
+    if (!info.sizable || !info.visible || !HasTrackSizes(w) || asking) return;
+    const HWND hwnd = w->hwnd;
+    asking = true;
+    const MINMAXINFO mmi = QueryMinMaxInfo(hwnd);
+    asking = false;
+    if (!(w = FindWindow(hwnd))) return;
+    info.leastSize = TSize{std::max(1, mmi.ptMinTrackSize.x), std::max(1, mmi.ptMinTrackSize.y)};
+    if (mmi.ptMaxTrackSize.x > 0 && mmi.ptMaxTrackSize.y > 0)
+        info.largestSize = TSize{std::max(mmi.ptMaxTrackSize.x, info.leastSize.cx),
+                                 std::max(mmi.ptMaxTrackSize.y, info.leastSize.cy)};
+}
+
+}  // namespace
+
 void SyncTopLevel(Window* w) {
     WinsysState& s = State();
     if (!IsTopLevel(w) || !s.backend) return;
@@ -241,6 +261,8 @@ void SyncTopLevel(Window* w) {
     info.noActivate = NeverActivates(w);
     info.toolWindow = w->exStyle & WS_EX_TOOLWINDOW;
     info.sizable = w->style & WS_THICKFRAME;
+    FillSizeLimits(w, info);
+    if (!w) return;
     FillLayeredInfo(w, info);
     info.title = w->text;
     info.shape = w->shape;

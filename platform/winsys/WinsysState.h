@@ -94,6 +94,7 @@ struct InputEvent {
         KeyUp,
         Char,
         SysCommand,
+        DisplayState,  // value: SC_MINIMIZE or SC_RESTORE, done by the display already
         Moved,
         AppActivation,
         ImeStart,

@@ -723,11 +723,12 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
             break;
         case SC_RESTORE: Restore(); break;
         case SC_MINIMIZE:
-            if (windowState_ != kwsMinimized) {
-                if (windowState_ == kwsNormal) restoreBounds_ = FormBounds();
-                prevState_ = windowState_;
-                windowState_ = kwsMinimized;
-            }
+            // From outside (the display, a key): minimized the frame's way,
+            // which asks its event and may refuse. Minimized already, the
+            // window's own procedure minimizes what is not yet.
+            if (windowState_ == kwsMinimized) break;
+            MessageHandled();
+            Minimize();
             break;
         default: break;
     }

@@ -329,6 +329,8 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
     ApplyShape(t);
+    t.toldLeast = t.toldLargest = TSize{};
+    ApplySizeLimits(t);
     // Where the display cannot blend windows they stay opaque.
     if (info.alpha != 255) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);
     if (info.icon) SetIcon(t.window, *info.icon);
@@ -365,6 +367,20 @@ void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
         t.info.visible = false;  // nothing on the display yet
         return;
     }
+    if (t.boundsUnanswered > 0) {
+        // The window system's bounds are from before the display's, which it
+        // has not heard yet: shown once it has answered (WindowAnswered).
+        t.windowBounds = info.bounds;
+        if (info.bounds != t.info.bounds) {
+            TopLevelInfo kept = info;
+            kept.bounds = t.info.bounds;
+            return ApplyShown(t, kept);
+        }
+    }
+    ApplyShown(t, info);
+}
+
+void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     TopLevelInfo& was = t.info;
     const TRect& b = info.bounds;
     if (b.left != was.bounds.left || b.top != was.bounds.top) SDL_SetWindowPosition(t.window, b.left, b.top);
@@ -385,8 +401,10 @@ void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
     const bool minimize = info.visible && info.minimized && !(was.visible && was.minimized);
     const bool restore = info.visible && !info.minimized && was.visible && was.minimized;
     const bool newAlpha = info.alphaMask != was.alphaMask;
+    if (Resizable(info) != Resizable(was)) t.toldLeast = t.toldLargest = TSize{};  // SDL set its own
     t.info = info;
     ApplyShape(t);
+    ApplySizeLimits(t);
     if (newAlpha && !show && info.visible) CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
     if (show) {
         SDL_ShowWindow(t.window);
@@ -461,6 +479,24 @@ void SdlBackend::ApplyShape(TopLevel& t) {
     if (shape == t.shownShape) return;
     X11SetShape(t.window, shape);
     t.shownShape = std::move(shape);
+}
+
+// Never narrower than the window is now, nor wider: a window manager would
+// size it to fit at once.
+void SdlBackend::ApplySizeLimits(TopLevel& t) {
+    if (!x11_ || !Resizable(t.info)) return;
+    const TRect& b = t.info.bounds;
+    TSize least = t.info.leastSize, largest = t.info.largestSize;
+    if (least.cx > 0 && least.cy > 0)
+        least =
+            TSize{std::max(1, std::min(least.cx, b.Width())), std::max(1, std::min(least.cy, b.Height()))};
+    if (largest.cx > 0 && largest.cy > 0)
+        largest = TSize{std::max(largest.cx, b.Width()), std::max(largest.cy, b.Height())};
+    if (least == t.toldLeast && largest == t.toldLargest) return;
+    if (X11SetSizeLimits(t.window, least, largest)) {
+        t.toldLeast = least;
+        t.toldLargest = largest;
+    }
 }
 
 void SdlBackend::CopyToWindow(TopLevel& t, const TRect& dirty) {

@@ -7,6 +7,7 @@
 // play through SDL's audio.
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,7 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override;
+    void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
     void CreateSurface(HWND window, const TopLevelInfo& info) override;
@@ -112,6 +114,14 @@ private:
         bool heardWhileSettling = false;  // the display told of bounds while our own move settled
         TRect passedOn;  // the display's bounds last passed on, until the window system keeps them or others
         std::vector<TRect> shownShape;  // as last given to the display
+        TSize toldLeast, toldLargest;   // the size limits as last given to the display
+        // The display minimized or restored it itself, and the window has not answered yet.
+        enum class Iconic { Unasked, Yes, No } displayIconic = Iconic::Unasked;
+        // Bounds the display gave, passed on and not answered yet: till then
+        // the window system's bounds are kept here, not shown, for they are
+        // from before.
+        int boundsUnanswered = 0;
+        TRect windowBounds;
     };
     struct TrayIcon {
         SDL_Window* window = nullptr;
@@ -125,6 +135,8 @@ private:
     TopLevel* FindBySdlId(uint32_t windowId, HWND* hwnd = nullptr);
     bool MakeSdlWindow(const TopLevelInfo& info, TopLevel& t);
     void ApplyInfo(TopLevel& t, const TopLevelInfo& info);
+    // The window as `info` says, on the display it has.
+    void ApplyShown(TopLevel& t, const TopLevelInfo& info);
     void ForgetSdlWindow(TopLevel& t);
     // The window is shown with its pixels' alpha, through the 32-bit visual.
     bool WantsArgb(const TopLevelInfo& info);
@@ -134,7 +146,13 @@ private:
     void CopyToWindow(TopLevel& t, const TRect& dirty);
     // The window's region, less what a colour key or pixels' alpha hide.
     void ApplyShape(TopLevel& t);
+    // The sizes a window manager may give a sizable window.
+    void ApplySizeLimits(TopLevel& t);
     TPoint ToScreen(uint32_t windowId, int x, int y);
+    // A move of the mouse to the window system, remembered as the last told.
+    void QueuePointerMove(TPoint screen);
+    // While the mouse is captured: a move of the pointer SDL did not tell.
+    void FollowCapturedPointer();
 
     // SdlBackendEvents.cpp
     void Translate(const SDL_Event& ev);
@@ -189,6 +207,9 @@ private:
     SDL_Window* askedTarget_ = nullptr;  // the last request for the keyboard: to
     SDL_Window* askedFrom_ = nullptr;    // ... and from
     bool captured_ = false;
+    TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
+    uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
+    uint32_t releasesTold_ = 0;             // ... told released before SDL told it
 
     // Keyboard and focus bookkeeping of the event translation.
     char16_t lastKeyChars_[2] = {0, 0};  // what the last key makes, plain and shifted

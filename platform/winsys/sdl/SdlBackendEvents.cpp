@@ -104,6 +104,7 @@ void SdlBackend::PumpEvents() {
     if (session_) session_->Pump();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
+    FollowCapturedPointer();
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
@@ -134,6 +135,34 @@ TPoint SdlBackend::ToScreen(uint32_t windowId, int x, int y) {
     return TPoint{t->info.bounds.left + x, t->info.bounds.top + y};
 }
 
+void SdlBackend::QueuePointerMove(TPoint screen) {
+    pointerTold_ = screen;
+    QueueMouseMove(screen);
+}
+
+// While the mouse is captured every move and the release are ours, which SDL
+// does not always tell. It tells a move only when it changes the pointer's
+// place in its window, and a window that moves with the pointer (our move
+// and size loops) keeps that place. And a window SDL shows gives up SDL's
+// grab when the display has no window manager (SDL gives it the keyboard),
+// so a release off our windows reaches none of them. Whatever wakes us, the
+// server's pointer is looked at, and what was not told is told.
+void SdlBackend::FollowCapturedPointer() {
+    if (!captured_ || !x11_) return;
+    int gx = 0, gy = 0;
+    const uint32_t held = SDL_GetGlobalMouseState(&gx, &gy);
+    const TPoint at{gx, gy};
+    if (at != pointerTold_) QueuePointerMove(at);
+    for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
+        const uint32_t bit = SDL_BUTTON(button);
+        MouseButton b;
+        if (!(buttonsHeld_ & bit) || (held & bit) || !MouseButtonOf(button, b)) continue;
+        buttonsHeld_ &= ~bit;
+        releasesTold_ |= bit;
+        QueueMouseButton(b, false, at);
+    }
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
@@ -141,15 +170,23 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     }
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
     switch (ev.type) {
-        case SDL_MOUSEMOTION: QueueMouseMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEMOTION: QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b;
             if (!MouseButtonOf(ev.button.button, b)) break;
             // Double clicks are told apart by the window system itself, by
             // time and distance, as for every display.
-            QueueMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN,
-                             ToScreen(ev.button.windowID, ev.button.x, ev.button.y));
+            const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            const uint32_t bit = SDL_BUTTON(ev.button.button);
+            if (!down && (releasesTold_ & bit)) {  // told already, from the server's pointer
+                releasesTold_ &= ~bit;
+                break;
+            }
+            buttonsHeld_ = down ? buttonsHeld_ | bit : buttonsHeld_ & ~bit;
+            releasesTold_ &= ~bit;
+            pointerTold_ = ToScreen(ev.button.windowID, ev.button.x, ev.button.y);
+            QueueMouseButton(b, down, pointerTold_);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -333,17 +370,23 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             if (!focusLossPending_) focusLostAt_ = Now();
             focusLossPending_ = true;
             break;
-        // Minimizing and restoring by the display come as the system commands
-        // the window would get from its own buttons; our own requests echo
-        // back here and are known by the state last applied.
+        // Minimizing and restoring by the display (a window manager, a task
+        // bar, a key) come as the system commands the window would get from
+        // its own buttons, after the fact; our own requests echo back here
+        // and are known by the state last applied. A maximise by the display
+        // is a size it gives, followed as any other: the window's own
+        // maximise would size it again, its own way.
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!t->info.minimized) QueueSysCommand(hwnd, SC_MINIMIZE);
+            if (!t->info.minimized) {
+                t->displayIconic = TopLevel::Iconic::Yes;
+                QueueDisplayState(hwnd, SC_MINIMIZE);
+            }
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            if (t->info.minimized) QueueSysCommand(hwnd, SC_RESTORE);
-            break;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            if (!t->info.maximized) QueueSysCommand(hwnd, SC_MAXIMIZE);
+            if (t->info.minimized) {
+                t->displayIconic = TopLevel::Iconic::No;
+                QueueDisplayState(hwnd, SC_RESTORE);
+            }
             break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDisplayBounds(hwnd, *t); break;
@@ -366,7 +409,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
 // is told, and its answer (limits) is applied back. Popups are placed by us
 // alone.
 void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
-    if (t.popup || t.info.minimized) return;
+    if (t.popup || t.info.minimized || t.displayIconic == TopLevel::Iconic::Yes) return;
     if (Now() - t.movedAt < kOwnMoveSettleMs) {
         // Likely the echo of our own move; what it leaves is looked at once settled.
         t.heardWhileSettling = true;
@@ -385,8 +428,29 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     // keeps them regardless: asking again would only start the same exchange.
     if (now == t.passedOn) return;
     t.passedOn = now;
+    if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
     t.info.bounds = now;  // already so on the display
     QueueSurfaceMoved(hwnd, now);
+}
+
+// The window kept what the display did, or took its own state or bounds:
+// then the display shows those.
+void SdlBackend::WindowAnswered(HWND window) {
+    TopLevel* t = Find(window);
+    if (!t || !t->window || DisplayLost()) return;
+    if (t->boundsUnanswered > 0 && --t->boundsUnanswered == 0 && t->windowBounds != t->info.bounds) {
+        TopLevelInfo info = t->info;
+        info.bounds = t->windowBounds;
+        ApplyInfo(*t, info);
+    }
+    if (t->displayIconic == TopLevel::Iconic::Unasked) return;
+    const bool iconic = t->displayIconic == TopLevel::Iconic::Yes;
+    t->displayIconic = TopLevel::Iconic::Unasked;
+    if (!t->info.visible || t->info.minimized == iconic) return;
+    if (t->info.minimized)
+        SDL_MinimizeWindow(t->window);
+    else
+        SDL_RestoreWindow(t->window);
 }
 
 void SdlBackend::FollowSettledWindows() {

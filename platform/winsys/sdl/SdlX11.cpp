@@ -166,6 +166,30 @@ bool X11SetShape(SDL_Window* window, const std::vector<TRect>& shape) {
     return true;
 }
 
+bool X11SetSizeLimits(SDL_Window* window, TSize least, TSize most) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return false;
+    long supplied = 0;
+    XGetWMNormalHints(x.display, x.window, hints, &supplied);  // the position SDL gave stays
+    hints->flags &= ~(PMinSize | PMaxSize);
+    if (least.cx > 0 && least.cy > 0) {
+        hints->min_width = least.cx;
+        hints->min_height = least.cy;
+        hints->flags |= PMinSize;
+    }
+    if (most.cx > 0 && most.cy > 0) {
+        hints->max_width = most.cx;
+        hints->max_height = most.cy;
+        hints->flags |= PMaxSize;
+    }
+    XSetWMNormalHints(x.display, x.window, hints);
+    XFree(hints);
+    XFlush(x.display);
+    return true;
+}
+
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return nullptr;

@@ -32,6 +32,10 @@ void InstallX11ErrorReporter();
 void X11Restack(const std::vector<SDL_Window*>& topToBottom);
 // The window's shape as rectangles in window coordinates; empty removes it.
 bool X11SetShape(SDL_Window* window, const std::vector<TRect>& shape);
+// The least and the largest size a window manager may give the window
+// (WM_NORMAL_HINTS); a size of 0 sets no limit. SDL's own way raises the
+// window and sets the size again.
+bool X11SetSizeLimits(SDL_Window* window, TSize least, TSize most);
 // The window's pixels as the server holds them, or a rectangle of the whole
 // screen (the root window of `anyWindow`'s screen), opaque.
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace tarvel {
 
@@ -33,6 +34,8 @@ namespace {
 
 pid_t gServer = -1;
 pid_t gCompositor = -1;
+pid_t gWindowManager = -1;
+std::string gWindowManagerConfig;  // the window manager's settings file while it runs
 ::Display* gInput = nullptr;
 // Presses sent, by button number.
 std::map<int, unsigned> gPresses;
@@ -110,6 +113,7 @@ bool StartXvfb(std::string& why, const char* screen) {
 }
 
 void StopXvfb() {
+    StopWindowManager();
     StopCompositor();
     if (gInput) XCloseDisplay(gInput);
     gInput = nullptr;
@@ -270,56 +274,184 @@ std::vector<unsigned long> XWindowIcon(SDL_Window* window) {
     return XWindowProperty32(window, "_NET_WM_ICON", AnyPropertyType, 1 << 16);
 }
 
-bool StartCompositor(std::string& why) {
+namespace {
+
+// A manager of the server's (a compositing or window manager): started,
+// then waited for until it owns its selection; false, with the reason, when
+// it cannot run. `argv` ends with a null.
+bool StartManager(pid_t& pid, const char* const* argv, const char* selectionName, std::string& why) {
     ::Display* d = InputDisplay();
     if (!d) {
         why = "no X server";
         return false;
     }
-    StopCompositor();
-    gCompositor = fork();
-    if (gCompositor < 0) {
+    pid = fork();
+    if (pid < 0) {
         why = "cannot fork";
         return false;
     }
-    if (gCompositor == 0) {
+    if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-        execlp("xcompmgr", "xcompmgr", static_cast<char*>(nullptr));
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        execvp(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
-    const Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
+    const Atom selection = XInternAtom(d, selectionName, False);
     for (const auto end = std::chrono::steady_clock::now() + kServerWait;
          std::chrono::steady_clock::now() < end;) {
         if (XGetSelectionOwner(d, selection) != None) return true;
         int status = 0;
-        if (waitpid(gCompositor, &status, WNOHANG) == gCompositor) {
-            gCompositor = -1;
-            why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "xcompmgr is not installed"
-                                                                  : "xcompmgr ended at once";
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            why = std::string(argv[0]) +
+                  (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " is not installed" : " ended at once");
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    why = "xcompmgr did not take the compositing selection";
-    StopCompositor();
+    why = std::string(argv[0]) + " did not take " + selectionName;
     return false;
 }
 
-void StopCompositor() {
-    if (gCompositor <= 0) return;
-    kill(gCompositor, SIGTERM);
+void StopManager(pid_t& pid, const char* selectionName) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
     int status = 0;
-    waitpid(gCompositor, &status, 0);
-    gCompositor = -1;
+    waitpid(pid, &status, 0);
+    pid = -1;
     // The selection goes with the manager's connection.
     if (::Display* d = InputDisplay()) {
-        const Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
+        const Atom selection = XInternAtom(d, selectionName, False);
         for (const auto end = std::chrono::steady_clock::now() + kServerWait;
              XGetSelectionOwner(d, selection) != None && std::chrono::steady_clock::now() < end;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+constexpr const char* kCompositorSelection = "_NET_WM_CM_S0";
+constexpr const char* kWindowManagerSelection = "WM_S0";
+
+}  // namespace
+
+bool StartCompositor(std::string& why) {
+    StopCompositor();
+    const char* const argv[] = {"xcompmgr", nullptr};
+    if (StartManager(gCompositor, argv, kCompositorSelection, why)) return true;
+    StopCompositor();
+    return false;
+}
+
+void StopCompositor() { StopManager(gCompositor, kCompositorSelection); }
+
+namespace {
+
+// The tests' window manager settings, not the user's: one desktop, windows
+// where their program asks, a press focuses and raises, Alt with the right
+// button sizes a window.
+constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard/>
+  <mouse>
+    <dragThreshold>1</dragThreshold>
+    <context name="Frame">
+      <mousebind button="A-Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="A-Right" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
+}  // namespace
+
+bool StartWindowManager(std::string& why) {
+    StopWindowManager();
+    char config[] = "/tmp/tarvel-openbox-XXXXXX";
+    const int fd = mkstemp(config);
+    if (fd < 0) {
+        why = "no file for the window manager's settings";
+        return false;
+    }
+    const bool written = write(fd, kWindowManagerConfig, std::strlen(kWindowManagerConfig)) ==
+                         static_cast<ssize_t>(std::strlen(kWindowManagerConfig));
+    close(fd);
+    gWindowManagerConfig = config;  // it reads them after it owns its selection
+    const char* const argv[] = {"openbox", "--sm-disable", "--config-file", config, nullptr};
+    if (written && StartManager(gWindowManager, argv, kWindowManagerSelection, why)) return true;
+    if (!written) why = "the window manager's settings could not be written";
+    StopWindowManager();
+    return false;
+}
+
+void StopWindowManager() {
+    StopManager(gWindowManager, kWindowManagerSelection);
+    if (!gWindowManagerConfig.empty()) unlink(gWindowManagerConfig.c_str());
+    gWindowManagerConfig.clear();
+}
+
+namespace {
+
+// A client message to the root window about `window`, as pagers, task bars
+// and wmctrl ask the window manager.
+bool AskWindowManager(SDL_Window* window, const char* type, std::initializer_list<long> data) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    if (!d || !w) return false;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, type, False);
+    ev.xclient.format = 32;
+    int i = 0;
+    for (long l : data) ev.xclient.data.l[i++] = l;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    return Done(d);
+}
+
+}  // namespace
+
+bool XAskWindowState(SDL_Window* window, long action, const char* state, const char* second) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    const long first = static_cast<long>(XInternAtom(d, state, False));
+    const long other = second ? static_cast<long>(XInternAtom(d, second, False)) : 0;
+    // Source 2: a pager or a user's tool, which the manager always obeys.
+    return AskWindowManager(window, "_NET_WM_STATE", {action, first, other, 2});
+}
+
+bool XAskIconify(SDL_Window* window) { return AskWindowManager(window, "WM_CHANGE_STATE", {IconicState}); }
+
+bool XAskActivate(SDL_Window* window) {
+    return AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+bool XIconic(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    if (!d || !w) return false;
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    std::vector<unsigned long> items = XWindowProperty32(window, "WM_STATE", state, 2);
+    return !items.empty() && items[0] == IconicState;
+}
+
+bool XSizeLimits(SDL_Window* window, TSize& least, TSize& most) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!d || !w || !XGetWMNormalHints(d, w, &hints, &supplied)) return false;
+    least = (hints.flags & PMinSize) ? TSize{hints.min_width, hints.min_height} : TSize{};
+    most = (hints.flags & PMaxSize) ? TSize{hints.max_width, hints.max_height} : TSize{};
+    return true;
 }
 
 int XWindowDepth(SDL_Window* window) {
@@ -392,6 +524,39 @@ std::vector<XWindowStateRequests::Request> XWindowStateRequests::Take(SDL_Window
         } else {
             ++it;
         }
+    return out;
+}
+
+std::unique_ptr<XWindowSizes> XWindowSizes::Start(SDL_Window* window, std::string& why) {
+    const ::Window w = XWindowOf(window);
+    ::Display* d = w ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) {
+        why = w ? "the server takes no client" : "no X window";
+        return nullptr;
+    }
+    XSelectInput(d, w, StructureNotifyMask);
+    XSync(d, False);
+    std::unique_ptr<XWindowSizes> sizes(new XWindowSizes);
+    sizes->display_ = d;
+    sizes->window_ = w;
+    return sizes;
+}
+
+XWindowSizes::~XWindowSizes() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+std::vector<TSize> XWindowSizes::Take() {
+    auto* d = static_cast<::Display*>(display_);
+    XSync(d, False);
+    std::vector<TSize> out;
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type != ConfigureNotify || ev.xconfigure.window != window_) continue;
+        const TSize size{ev.xconfigure.width, ev.xconfigure.height};
+        if (out.empty() || !(out.back() == size)) out.push_back(size);
+    }
     return out;
 }
 

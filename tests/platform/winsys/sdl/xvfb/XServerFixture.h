@@ -77,6 +77,30 @@ void StopCompositor();
 struct CompositorStopper {
     ~CompositorStopper() { StopCompositor(); }
 };
+// A window manager (openbox, with the tests' own settings) on the server,
+// started and waited for until it owns WM_S0; false, with the reason, when
+// it cannot run. Stopped with StopWindowManager, and at the server's end.
+bool StartWindowManager(std::string& why);
+void StopWindowManager();
+// Stops the window manager however the test that started it ends.
+struct WindowManagerStopper {
+    ~WindowManagerStopper() { StopWindowManager(); }
+};
+// Asks the window manager to change the window's state, as a pager, a task
+// bar or a user's tool does (_NET_WM_STATE to the root window): `action` 0
+// removes, 1 adds, 2 toggles `state` and `second` ("_NET_WM_STATE_MAXIMIZED_VERT" ...).
+bool XAskWindowState(SDL_Window* window, long action, const char* state, const char* second = nullptr);
+// Asks the window manager to iconify the window (WM_CHANGE_STATE), as a task
+// bar or a keyboard shortcut does.
+bool XAskIconify(SDL_Window* window);
+// Asks the window manager to bring the window to the front, restored when
+// it is iconified (_NET_ACTIVE_WINDOW), as a task bar does.
+bool XAskActivate(SDL_Window* window);
+// The window manager keeps the window iconified (its WM_STATE).
+bool XIconic(SDL_Window* window);
+// The smallest and largest sizes the window tells a window manager
+// (WM_NORMAL_HINTS); a size not told is 0 x 0. False when it cannot be read.
+bool XSizeLimits(SDL_Window* window, TSize& least, TSize& most);
 // The visual's depth a window was made with on the server; 0 without one.
 int XWindowDepth(SDL_Window* window);
 // The window's _NET_WM_STATE property as atom names ("_NET_WM_STATE_ABOVE"
@@ -106,6 +130,23 @@ private:
     XWindowStateRequests() = default;
     void* display_ = nullptr;  // ::Display*
     std::vector<std::pair<unsigned long, Request>> heard_;
+};
+// The sizes the server gives a window one after the other, heard as any
+// client hears them (ConfigureNotify), on a connection of its own.
+class XWindowSizes {
+public:
+    // Null, with the reason, when the server takes no client.
+    static std::unique_ptr<XWindowSizes> Start(SDL_Window* window, std::string& why);
+    ~XWindowSizes();
+    XWindowSizes(const XWindowSizes&) = delete;
+    XWindowSizes& operator=(const XWindowSizes&) = delete;
+    // The sizes given since the last call, oldest first.
+    std::vector<TSize> Take();
+
+private:
+    XWindowSizes() = default;
+    void* display_ = nullptr;  // ::Display*
+    unsigned long window_ = 0;
 };
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty
 // when it has none.

@@ -1,0 +1,226 @@
+// The main window moved and sized as a person does it, through the X server:
+// a drag by the caption or the grip is many small moves, each followed until
+// the release; a window manager maximises, restores, sizes and iconifies the
+// window, and the tool follows, keeps to its least size and asks its frame.
+
+#include <string>
+
+#include "tests/app/xvfb-size/WindowSizeFixture.h"
+
+namespace tarvel {
+namespace {
+
+class WindowByHandOnX11 : public WindowSizeOnX11 {
+protected:
+    SDL_Window* Window() const { return sdl->SdlWindowOf(MainForm->Handle()); }
+    // Openbox on the server for this test.
+    void StartManager() {
+        std::string why;
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+    }
+    WindowManagerStopper stopManager;
+    static constexpr int kSteps = 10;
+};
+
+TRect Moved(const TRect& r, int dx, int dy) {
+    return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Ten small moves of the held pointer, each waited for: the window (or its
+// outline) follows every one and lands where the pointer says, by the caption
+// and by the status bar's grip, in the frame's whole-window and outline
+// drags.
+TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGrip) {
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    TTeStatusBar* bar = MainForm->TeStatusBar1;
+    const struct {
+        const char* name;
+        bool grip;
+        TTeFormDragMode mode;
+        TPoint step;
+    } drags[] = {
+        // Away from the screen's edges, where the frame would snap, and back.
+        {"caption-full", false, kfdmFullDrag, {24, -6}},
+        {"caption-outline", false, kfdmBorder, {-24, 6}},
+        {"grip-full", true, kfdmFullDrag, {6, -6}},
+        {"grip-outline", true, kfdmBorder, {-6, 6}},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        frame->Dragging()->DragMode = drag.mode;
+        const TRect start = MainForm->BoundsRect();
+        ASSERT_TRUE(Reaches(start));
+        TPoint press;
+        if (drag.grip) {
+            const TRect grip = bar->GetGripperRect();
+            press = XPoint(bar, TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
+        } else {
+            press = TPoint{start.left + start.Width() / 3, start.top + frame->GetClientBounds().top / 2};
+        }
+        // Where the window is after `i` steps.
+        auto after = [&](int i) {
+            const int dx = drag.step.x * i, dy = drag.step.y * i;
+            return drag.grip ? TRect{start.left, start.top, start.right + dx, start.bottom + dy}
+                             : Moved(start, dx, dy);
+        };
+        ASSERT_TRUE(XMovePointer(press.x, press.y));
+        Run(kSettleMs);
+        ASSERT_TRUE(XButton(1, true));
+        ASSERT_TRUE(Await([&] { return frame->PressedHit() == (drag.grip ? kwhtBottomRight : kwhtCaption); }))
+            << "the press did not reach the frame's " << (drag.grip ? "grip" : "caption");
+        for (int i = 1; i <= kSteps; ++i) {
+            ASSERT_TRUE(XMovePointer(press.x + drag.step.x * i, press.y + drag.step.y * i));
+            if (drag.mode == kfdmBorder)
+                ASSERT_TRUE(Await([&] { return frame->DragFrame() == after(i); }))
+                    << "step " << i << ": the outline is at " << frame->DragFrame().left << ","
+                    << frame->DragFrame().top << "-" << frame->DragFrame().right << ","
+                    << frame->DragFrame().bottom;
+            else
+                ASSERT_TRUE(Reaches(after(i))) << "step " << i;
+        }
+        ASSERT_TRUE(XButton(1, false));
+        ASSERT_TRUE(Await([&] { return frame->PressedHit() == kwhtClient && GetCapture() == nullptr; }))
+            << "the release did not reach the frame";
+        EXPECT_TRUE(Reaches(after(kSteps)));
+        EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
+        EXPECT_TRUE(LooksAsPaintedAnew(std::string("e2e-drag-") + drag.name + ".png"));
+        EXPECT_TRUE(SaveScreen(std::string("e2e-drag-") + drag.name + "-screen.png"));
+    }
+}
+
+// A window manager maximises the freshly started window and restores it
+// (as wmctrl, a pager or a keyboard shortcut ask it): the tool takes each
+// size as one given from outside, its frame and pages laid out and drawn for
+// it, and is a window of ordinary size again afterwards.
+TEST_F(WindowByHandOnX11, AWindowManagersMaximiseAndRestoreOfAFreshWindowAreFollowed) {
+    StartManager();
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const TRect start = MainForm->BoundsRect();
+    const TRect whole = sdl->WorkArea();
+    const struct {
+        long action;
+        TRect bounds;
+        const char* shot;
+    } steps[] = {{1, whole, "e2e-wm-maximised.png"}, {0, start, "e2e-wm-restored.png"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shot);
+        ASSERT_TRUE(XAskWindowState(Window(), step.action, "_NET_WM_STATE_MAXIMIZED_VERT",
+                                    "_NET_WM_STATE_MAXIMIZED_HORZ"));
+        ASSERT_TRUE(Reaches(step.bounds));
+        // The frame's close button at the window's right, the status bar along its bottom.
+        const TRect close = frame->GetCaptionButtonRect(kbiClose);
+        EXPECT_GT(close.right, step.bounds.Width() - 40);
+        EXPECT_LE(close.right, step.bounds.Width());
+        EXPECT_EQ(MainForm->TeStatusBar1->Top() + MainForm->TeStatusBar1->Height(), MainForm->ClientHeight());
+        EXPECT_EQ(MainForm->TeStatusBar1->Width(), MainForm->ClientWidth());
+        EXPECT_TRUE(Inside(MainForm->TeStatusBar1));
+        EXPECT_TRUE(LooksAsPaintedAnew(step.shot));
+    }
+    EXPECT_FALSE(IsZoomed(MainForm->Handle()));
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
+}
+
+// The window tells a window manager the least size the form takes: the
+// manager's own resize (Alt with the right button held, ten steps towards
+// 900x600) stops there, every step shrinks the window on the screen (the
+// tool never puts an older size back between), and the tool bar stays whole.
+TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold) {
+    StartManager();
+    StartTool();
+    TSize least, largest;
+    ASSERT_TRUE(XSizeLimits(Window(), least, largest));
+    EXPECT_EQ(least, Least()) << "told " << least.cx << "x" << least.cy;
+    EXPECT_EQ(largest, (TSize{sdl->WorkArea().Width(), sdl->WorkArea().Height()}))
+        << "told " << largest.cx << "x" << largest.cy;
+    std::string why;
+    std::unique_ptr<XWindowSizes> sizes = XWindowSizes::Start(Window(), why);
+    ASSERT_TRUE(sizes) << why;
+
+    const TRect start = MainForm->BoundsRect();
+    const TSize toward{900, 600};
+    ASSERT_LT(toward.cx, Least().cx) << "a size below the least is what is tried";
+    const TPoint press{start.right - 30, start.bottom - 30};
+    auto sizeAt = [&](int i) {
+        return TSize{start.Width() + (toward.cx - start.Width()) * i / kSteps,
+                     start.Height() + (toward.cy - start.Height()) * i / kSteps};
+    };
+    auto kept = [&](TSize size) {
+        return Bounds(start.left, start.top, std::max(size.cx, Least().cx), std::max(size.cy, Least().cy));
+    };
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    Run(kSettleMs);
+    XCursorPicture before, now;
+    ASSERT_TRUE(XCurrentCursor(before));
+    ASSERT_TRUE(XKey("Alt_L", true));
+    ASSERT_TRUE(XButton(3, true));
+    // The manager's resize begins with a first move, and shows its own
+    // cursor; the size follows from the press onwards.
+    ASSERT_TRUE(XMovePointer(press.x - 3, press.y - 3));
+    ASSERT_TRUE(Await([&] { return XCurrentCursor(now) && now.pixels != before.pixels; }))
+        << "the window manager did not begin its resize";
+    for (int i = 1; i <= kSteps; ++i) {
+        const TSize size = sizeAt(i);
+        ASSERT_TRUE(XMovePointer(press.x + size.cx - start.Width(), press.y + size.cy - start.Height()));
+        EXPECT_TRUE(Await([&] { return DisplayBounds() == kept(size); }))
+            << "step " << i << ": the display has " << DisplayBounds().Width() << "x"
+            << DisplayBounds().Height();
+    }
+    // Alt let go with nothing between that the tool saw is its keyboard
+    // menu, which Escape leaves.
+    ASSERT_TRUE(XButton(3, false));
+    ASSERT_TRUE(XKey("Alt_L", false) && XKey("Escape", true) && XKey("Escape", false));
+    EXPECT_TRUE(Reaches(kept(toward)));
+    TSize was = TSize{start.Width(), start.Height()};
+    for (const TSize& size : sizes->Take()) {
+        EXPECT_TRUE(size.cx <= was.cx && size.cy <= was.cy)
+            << "the window grew from " << was.cx << "x" << was.cy << " to " << size.cx << "x" << size.cy;
+        was = size;
+    }
+    EXPECT_TRUE(Await([] { return MenuLoopLevel() == 0; }));
+    EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-resize-towards-900x600.png"));
+}
+
+// An iconify from outside (a task bar, a window manager's key) reaches the
+// frame's minimize, which asks its event: refused, the window comes back as
+// it was; allowed, it stays iconified, minimized in the frame too, until the
+// task bar brings it back.
+TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
+    StartManager();
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    HWND h = MainForm->Handle();
+    const TRect start = MainForm->BoundsRect();
+    int asked = 0;
+    bool allow = false;
+    frame->OnMinimize = [&](TObject*, bool& callDefault) {
+        ++asked;
+        callDefault = allow;
+    };
+
+    ASSERT_TRUE(XAskIconify(Window()));
+    ASSERT_TRUE(Await([&] { return asked == 1; })) << "the frame was not asked";
+    EXPECT_TRUE(Await([&] { return !XIconic(Window()); })) << "the refused window stays iconified";
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(Reaches(start));
+
+    allow = true;
+    ASSERT_TRUE(XAskIconify(Window()));
+    ASSERT_TRUE(Await([&] { return asked == 2 && frame->WindowState() == kwsMinimized; }));
+    EXPECT_TRUE(IsIconic(h));
+    Run(kSettleMs);
+    EXPECT_TRUE(XIconic(Window()));
+
+    ASSERT_TRUE(XAskActivate(Window()));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsNormal && !IsIconic(h); }));
+    EXPECT_FALSE(XIconic(Window()));
+    EXPECT_TRUE(Reaches(start));
+    EXPECT_EQ(asked, 2);
+    frame->OnMinimize = nullptr;
+}
+
+}  // namespace
+}  // namespace tarvel
