@@ -34,11 +34,13 @@ protected:
         MainForm->SG_SerialNum->SetCells(0, 0, "SN-0001");
     }
 
-    // The text of the one file in "Info" whose name ends with `ending`.
+    // The text of the one file in "Info" named "<yyyy-mm-dd><ending>": by its
+    // whole name, as "信息.txt" is also the end of "外部信息.txt".
     std::string InfoFile(const std::string& ending) const {
+        constexpr size_t kDateLength = 10;
         for (const auto& entry : fs::directory_iterator(folder.Path() / "Info")) {
             const std::string name = entry.path().filename().string();
-            if (name.size() >= ending.size() && name.ends_with(ending)) {
+            if (name.size() == kDateLength + ending.size() && name.ends_with(ending)) {
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::ostringstream out;
                 out << in.rdbuf();
