@@ -18,6 +18,13 @@ protected:
         std::string why;
         ASSERT_TRUE(StartWindowManager(why)) << why;
     }
+    // The tool started under the window manager, once the manager has
+    // taken its window (before, what is asked of it goes unheard).
+    void StartManagedTool() {
+        StartTool();
+        ASSERT_TRUE(Await([&] { return XManaged(Window()); }))
+            << "the window manager did not take the window";
+    }
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
 };
@@ -95,7 +102,7 @@ TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGri
 // it, and is a window of ordinary size again afterwards.
 TEST_F(WindowByHandOnX11, AWindowManagersMaximiseAndRestoreOfAFreshWindowAreFollowed) {
     StartManager();
-    StartTool();
+    StartManagedTool();
     TTeForm* frame = MainForm->TeForm1;
     const TRect start = MainForm->BoundsRect();
     const TRect whole = sdl->WorkArea();
@@ -123,12 +130,12 @@ TEST_F(WindowByHandOnX11, AWindowManagersMaximiseAndRestoreOfAFreshWindowAreFoll
 }
 
 // The window tells a window manager the least size the form takes: the
-// manager's own resize (Alt with the right button held, ten steps towards
+// manager's own resize (a key with the right button held, ten steps towards
 // 900x600) stops there, every step shrinks the window on the screen (the
 // tool never puts an older size back between), and the tool bar stays whole.
 TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold) {
     StartManager();
-    StartTool();
+    StartManagedTool();
     TSize least, largest;
     ASSERT_TRUE(XSizeLimits(Window(), least, largest));
     EXPECT_EQ(least, Least()) << "told " << least.cx << "x" << least.cy;
@@ -149,11 +156,10 @@ TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold)
     auto kept = [&](TSize size) {
         return Bounds(start.left, start.top, std::max(size.cx, Least().cx), std::max(size.cy, Least().cy));
     };
-    ASSERT_TRUE(XMovePointer(press.x, press.y));
-    Run(kSettleMs);
+    MovePointerSeen(press);  // the tool's own cursor there, before the manager's
     XCursorPicture before, now;
     ASSERT_TRUE(XCurrentCursor(before));
-    ASSERT_TRUE(XKey("Alt_L", true));
+    ASSERT_TRUE(XKey("Super_L", true));
     ASSERT_TRUE(XButton(3, true));
     // The manager's resize begins with a first move, and shows its own
     // cursor; the size follows from the press onwards.
@@ -167,10 +173,8 @@ TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold)
             << "step " << i << ": the display has " << DisplayBounds().Width() << "x"
             << DisplayBounds().Height();
     }
-    // Alt let go with nothing between that the tool saw is its keyboard
-    // menu, which Escape leaves.
     ASSERT_TRUE(XButton(3, false));
-    ASSERT_TRUE(XKey("Alt_L", false) && XKey("Escape", true) && XKey("Escape", false));
+    ASSERT_TRUE(XKey("Super_L", false));
     EXPECT_TRUE(Reaches(kept(toward)));
     TSize was = TSize{start.Width(), start.Height()};
     for (const TSize& size : sizes->Take()) {
@@ -178,7 +182,6 @@ TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold)
             << "the window grew from " << was.cx << "x" << was.cy << " to " << size.cx << "x" << size.cy;
         was = size;
     }
-    EXPECT_TRUE(Await([] { return MenuLoopLevel() == 0; }));
     EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-resize-towards-900x600.png"));
 }
@@ -189,7 +192,7 @@ TEST_F(WindowByHandOnX11, AWindowManagersResizeStopsAtTheLeastSizeTheWindowTold)
 // task bar brings it back.
 TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
     StartManager();
-    StartTool();
+    StartManagedTool();
     TTeForm* frame = MainForm->TeForm1;
     HWND h = MainForm->Handle();
     const TRect start = MainForm->BoundsRect();

@@ -320,8 +320,17 @@ bool StartManager(pid_t& pid, const char* const* argv, const char* selectionName
 void StopManager(pid_t& pid, const char* selectionName) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
+    // One that does not end when asked is ended.
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (const auto end = std::chrono::steady_clock::now() + kServerWait;
+         waitpid(pid, &status, WNOHANG) == 0;) {
+        if (std::chrono::steady_clock::now() >= end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid = -1;
     // The selection goes with the manager's connection.
     if (::Display* d = InputDisplay()) {
@@ -350,8 +359,9 @@ void StopCompositor() { StopManager(gCompositor, kCompositorSelection); }
 namespace {
 
 // The tests' window manager settings, not the user's: one desktop, windows
-// where their program asks, a press focuses and raises, Alt with the right
-// button sizes a window.
+// where their program asks, a press focuses and raises, the Super key with
+// the right button sizes a window (a key the programs leave alone, where
+// Alt would be theirs as well).
 constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -361,8 +371,8 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
   <mouse>
     <dragThreshold>1</dragThreshold>
     <context name="Frame">
-      <mousebind button="A-Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
-      <mousebind button="A-Right" action="Drag"><action name="Resize"/></mousebind>
+      <mousebind button="W-Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="W-Right" action="Drag"><action name="Resize"/></mousebind>
     </context>
     <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
@@ -434,13 +444,23 @@ bool XAskActivate(SDL_Window* window) {
     return AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
 }
 
-bool XIconic(SDL_Window* window) {
+namespace {
+
+// The window's WM_STATE as the window manager keeps it; empty while it
+// manages no such window.
+std::vector<unsigned long> XWmState(SDL_Window* window) {
     ::Display* d = InputDisplay();
-    ::Window w = XWindowOf(window);
-    if (!d || !w) return false;
-    const Atom state = XInternAtom(d, "WM_STATE", False);
-    std::vector<unsigned long> items = XWindowProperty32(window, "WM_STATE", state, 2);
-    return !items.empty() && items[0] == IconicState;
+    if (!d) return {};
+    return XWindowProperty32(window, "WM_STATE", XInternAtom(d, "WM_STATE", False), 2);
+}
+
+}  // namespace
+
+bool XManaged(SDL_Window* window) { return !XWmState(window).empty(); }
+
+bool XIconic(SDL_Window* window) {
+    const std::vector<unsigned long> state = XWmState(window);
+    return !state.empty() && state[0] == IconicState;
 }
 
 bool XSizeLimits(SDL_Window* window, TSize& least, TSize& most) {

@@ -96,6 +96,9 @@ bool XAskIconify(SDL_Window* window);
 // Asks the window manager to bring the window to the front, restored when
 // it is iconified (_NET_ACTIVE_WINDOW), as a task bar does.
 bool XAskActivate(SDL_Window* window);
+// A window manager manages the window (it keeps its WM_STATE), and so hears
+// what is asked of it.
+bool XManaged(SDL_Window* window);
 // The window manager keeps the window iconified (its WM_STATE).
 bool XIconic(SDL_Window* window);
 // The smallest and largest sizes the window tells a window manager
