@@ -439,8 +439,15 @@ TEST_F(OnX11, APerPixelAlphaWindowFollowsACompositorThatComesAndGoesWhileItIsSho
     EXPECT_PRED2(near, ScreenDcPixel(red), overGreen);
 
     StopCompositor();
-    EXPECT_TRUE(PumpUntil([&] { return !backend->ComposesWindows() && ScreenDcPixel(clear) == 0x00C800u; }))
-        << "the window did not hear the compositor go";
+    // The server takes the window's opaque pixels a little after it shows the
+    // clear ones cut out: on a loaded machine, a pump or two later.
+    auto redShown = [&] {
+        std::unique_ptr<Surface> pixels = backend->WindowPixels(top);
+        return pixels && (pixels->Pixel(red.x - at.left, red.y - at.top) & 0xFFFFFF) == 0xFF0000u;
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        return !backend->ComposesWindows() && ScreenDcPixel(clear) == 0x00C800u && redShown();
+    })) << "the window did not hear the compositor go";
     ASSERT_TRUE(PumpUntilSettled());
     EXPECT_FALSE(backend->ComposesWindows());
     EXPECT_EQ(placedAt(), (TPoint{at.left, at.top}));
