@@ -9,7 +9,6 @@
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -43,9 +42,7 @@ struct LineEvent {
 class HeldWindowPollE2e : public ToolOnX11 {
 protected:
     sim::SimConfig Modules() const override {
-        sim::SimConfig config;
-        config.addresses.resize(kModules);
-        std::iota(config.addresses.begin(), config.addresses.end(), uint8_t{1});
+        sim::SimConfig config = ModulesFromOne(kModules);
         config.baud = 9600;
         return config;
     }

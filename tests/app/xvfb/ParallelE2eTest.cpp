@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "app/SeriNum.h"
 #include "platform/base/LittleEndian.h"
@@ -20,12 +19,7 @@ constexpr int kModules = 8;
 
 class ParallelE2e : public ToolOnX11 {
 protected:
-    sim::SimConfig Modules() const override {
-        sim::SimConfig config;
-        config.addresses.resize(kModules);
-        std::iota(config.addresses.begin(), config.addresses.end(), uint8_t{1});
-        return config;
-    }
+    sim::SimConfig Modules() const override { return ModulesFromOne(kModules); }
 
     // Open Port, Module, the first modules ticked, Confirm, Execute and its
     // box answered Yes: the run state shows.

@@ -2,8 +2,6 @@
 // modules in every state a tile tells apart, three of them silent, and the
 // detail window of one module.
 
-#include <numeric>
-
 #include "app/SeriNum.h"
 #include "platform/classlib/DialogService.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
@@ -25,10 +23,7 @@ public:
 class RunStateOnX11 : public ToolOnX11 {
 protected:
     sim::SimConfig Modules() const override {
-        sim::SimConfig config;
-        config.addresses.resize(kModuleCount);
-        std::iota(config.addresses.begin(), config.addresses.end(), uint8_t{1});
-        config.baud = 0;
+        sim::SimConfig config = ModulesFromOne(kModuleCount);
         for (int k = 1; k <= kModuleCount; ++k) {
             if (!Silent(k)) continue;
             std::string error;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,13 @@ protected:
     static sim::SimConfig ModulesAt(std::vector<uint8_t> addresses) {
         sim::SimConfig config;
         config.addresses = std::move(addresses);
+        return config;
+    }
+    // Modules at the addresses 1 to `count`.
+    static sim::SimConfig ModulesFromOne(int count) {
+        sim::SimConfig config;
+        config.addresses.resize(count);
+        std::iota(config.addresses.begin(), config.addresses.end(), uint8_t{1});
         return config;
     }
     // Opens the port and logs in with the tool bar's buttons.
