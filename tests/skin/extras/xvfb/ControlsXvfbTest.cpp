@@ -255,7 +255,7 @@ TEST_F(ControlsOnX11, AHintFadesInAndItsFrameBlendsItWithTheFormBehind) {
             }
             return window.Opacity() == 255;
         },
-        3000);
+        kScreenWait);
     EXPECT_GE(GetTickCount() - start, 350u) << "over the animation's time";
     EXPECT_EQ(window.Opacity(), 255);
     EXPECT_GE(steps.size(), 4u) << "in steps";
