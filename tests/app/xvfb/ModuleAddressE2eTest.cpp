@@ -128,7 +128,7 @@ TEST_F(ModuleAddressE2e, EveryChoosingKeyAfterAPollOfModuleSixtyFourAddressesThe
         ASSERT_EQ(box->Text(), c.shown);
         ASSERT_NO_FATAL_FAILURE(FocusTheBox());
         ASSERT_TRUE(c.typed ? Type(c.key) : Key(c.key));
-        EXPECT_TRUE(Await([&] { return MainForm->ModuleIndex() == c.address; }, 3000))
+        EXPECT_TRUE(Await([&] { return MainForm->ModuleIndex() == c.address; }))
             << "the address stayed " << MainForm->ModuleIndex();
         EXPECT_EQ(box->Text(), c.shown);
         EXPECT_FALSE(box->DroppedDown());

@@ -185,7 +185,7 @@ TEST_F(SdlInput, LosingTheKeyboardToAnotherProgramDeactivatesAndReleasesCapture)
     ASSERT_EQ(GetActiveWindow(), tree.form);
     SetCapture(tree.button);
     PushWindowEvent(tree.form, SDL_WINDOWEVENT_FOCUS_LOST);
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
     EXPECT_EQ(GetCapture(), nullptr);
     const Logged* act = probe->Last(tree.form, WM_ACTIVATE);
     ASSERT_TRUE(act);

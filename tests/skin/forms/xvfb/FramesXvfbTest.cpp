@@ -385,7 +385,7 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
                 if ((screen->Pixel(x, y) & 0xFFFFFF) != 0x304050u) return true;
         return false;
     };
-    EXPECT_TRUE(RunUntil(differs, 3000));
+    EXPECT_TRUE(RunUntil(differs, kScreenWait));
     EXPECT_TRUE(SaveScreenArea(sdl, area, "tray_icon_dara.png"));
 
     // The pointer onto the open built menu's entry; the click is the next step.
