@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <string>
 #include <thread>
 
 #include <SDL2/SDL.h>
@@ -48,6 +50,16 @@ std::map<int, unsigned> gPresses;
 // How long the server, or a client of it, may take to answer on a loaded
 // two-core machine.
 constexpr std::chrono::seconds kServerWait{15};
+
+// Asks `done` until it holds or the server's time has passed; true when it
+// held.
+bool PollUntil(const std::function<bool()>& done) {
+    for (const auto end = std::chrono::steady_clock::now() + kServerWait;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 bool Done(::Display* d) {
     XSync(d, False);
@@ -301,19 +313,21 @@ bool StartManager(pid_t& pid, const char* const* argv, const char* selectionName
         _exit(127);
     }
     const Atom selection = XInternAtom(d, selectionName, False);
-    for (const auto end = std::chrono::steady_clock::now() + kServerWait;
-         std::chrono::steady_clock::now() < end;) {
-        if (XGetSelectionOwner(d, selection) != None) return true;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            why = std::string(argv[0]) +
-                  (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " is not installed" : " ended at once");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int status = 0;
+    bool ended = false;
+    const bool owned = PollUntil([&] {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        return ended || XGetSelectionOwner(d, selection) != None;
+    });
+    if (owned && !ended) return true;
+    if (ended) {
+        pid = -1;
+        why = std::string(argv[0]) +
+              (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? " is not installed" : " ended at once");
+    } else {
+        why = std::string(argv[0]) + " did not take " + selectionName + " within " +
+              std::to_string(kServerWait.count()) + " s";
     }
-    why = std::string(argv[0]) + " did not take " + selectionName;
     return false;
 }
 
@@ -322,22 +336,19 @@ void StopManager(pid_t& pid, const char* selectionName) {
     kill(pid, SIGTERM);
     // One that does not end when asked is ended.
     int status = 0;
-    for (const auto end = std::chrono::steady_clock::now() + kServerWait;
-         waitpid(pid, &status, WNOHANG) == 0;) {
-        if (std::chrono::steady_clock::now() >= end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!PollUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; })) {
+        std::fprintf(stderr, "the manager of %s did not end within %lld s of SIGTERM: killed\n",
+                     selectionName, static_cast<long long>(kServerWait.count()));
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
     }
     pid = -1;
     // The selection goes with the manager's connection.
     if (::Display* d = InputDisplay()) {
         const Atom selection = XInternAtom(d, selectionName, False);
-        for (const auto end = std::chrono::steady_clock::now() + kServerWait;
-             XGetSelectionOwner(d, selection) != None && std::chrono::steady_clock::now() < end;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!PollUntil([&] { return XGetSelectionOwner(d, selection) == None; }))
+            std::fprintf(stderr, "%s was still owned %lld s after its manager ended\n", selectionName,
+                         static_cast<long long>(kServerWait.count()));
     }
 }
 
