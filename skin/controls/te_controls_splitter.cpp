@@ -259,6 +259,20 @@ void TTeSplitter::MouseLeave() {
     if (!control_) Invalidate();
 }
 
+// A splitter draws no face of its own: on a form being designed its bounds
+// are xored in dots over whatever lies beneath.
+void TTeSplitter::DrawDesignOutline(TCanvas& c, const TRect& r) {
+    TPen& pen = *c.Pen();
+    pen.SetColor(TColor(0x00FFD8CE));
+    pen.SetStyle(psDot);
+    pen.SetMode(pmXor);
+    c.Brush()->SetStyle(bsClear);
+    c.Rectangle(r.left, r.top, r.right, r.bottom);
+    pen.SetMode(pmCopy);
+    pen.SetStyle(psSolid);
+    c.Brush()->SetStyle(bsSolid);
+}
+
 void TTeSplitter::PaintBuffer() {
     TCanvas& c = *Canvas();
     const TRect r = ClientRect();
@@ -273,6 +287,7 @@ void TTeSplitter::PaintBuffer() {
         DrawRect(c, light, clBtnHighlight);
         DrawRect(c, dark, clBtnShadow);
     }
+    if (ComponentState().Contains(csDesigning)) DrawDesignOutline(c, r);
     if (OnPaint) OnPaint(this);
 }
 
