@@ -260,17 +260,23 @@ void TTeSplitter::MouseLeave() {
 }
 
 // A splitter draws no face of its own: on a form being designed its bounds
-// are xored in dots over whatever lies beneath.
+// are xored in dots over whatever lies beneath. OnPaint then starts from the
+// pen and brush it had.
 void TTeSplitter::DrawDesignOutline(TCanvas& c, const TRect& r) {
     TPen& pen = *c.Pen();
+    const TColor color = pen.Color();
+    const TPenStyle style = pen.Style();
+    const TPenMode mode = pen.Mode();
+    const TBrushStyle brush = c.Brush()->Style();
     pen.SetColor(TColor(0x00FFD8CE));
     pen.SetStyle(psDot);
     pen.SetMode(pmXor);
     c.Brush()->SetStyle(bsClear);
-    c.Rectangle(r.left, r.top, r.right, r.bottom);
-    pen.SetMode(pmCopy);
-    pen.SetStyle(psSolid);
-    c.Brush()->SetStyle(bsSolid);
+    c.Rectangle(r);
+    pen.SetColor(color);
+    pen.SetStyle(style);
+    pen.SetMode(mode);
+    c.Brush()->SetStyle(brush);
 }
 
 void TTeSplitter::PaintBuffer() {

@@ -22,6 +22,8 @@ void TTePage::Paint() {
         c.Pen()->SetStyle(psDash);
         c.Brush()->SetStyle(bsClear);
         c.Rectangle(0, 0, Width(), Height());
+        c.Pen()->SetStyle(psSolid);
+        c.Brush()->SetStyle(bsSolid);
     }
 }
 
