@@ -41,14 +41,9 @@ public:
     void Clear() override {
         while (Count() > 0) delete notebook_.Page(Count() - 1);
     }
-    // Pages move with their names; the active page stays active.
-    void Move(int from, int to) override {
-        Reorder(from, to, [&](std::vector<TPage*>& pages) {
-            TPage* moved = pages[static_cast<size_t>(from)];
-            pages.erase(pages.begin() + from);
-            pages.insert(pages.begin() + to, moved);
-        });
-    }
+    // A page moved to another place changes places with the page there; the
+    // pages between keep theirs, and the active page stays active.
+    void Move(int from, int to) override { Exchange(from, to); }
     void Exchange(int index1, int index2) override {
         Reorder(index1, index2, [&](std::vector<TPage*>& pages) {
             std::swap(pages[static_cast<size_t>(index1)], pages[static_cast<size_t>(index2)]);
@@ -132,22 +127,26 @@ void TNotebook::SetPageIndex(int index) {
 
 void TNotebook::ShowActivePage() {
     TPage* active = pageIndex_ >= 0 ? pages_[static_cast<size_t>(pageIndex_)] : nullptr;
+    TCustomForm* form = GetParentForm(this);
+    // The focus on a page that hides goes through the notebook to the first
+    // control of the page shown; a notebook that cannot hold it gives it to
+    // the form.
+    if (TWinControl* focused = form ? form->ActiveControl() : nullptr;
+        focused && focused != this && ContainsControl(focused)) {
+        if (CanFocus()) {
+            form->SetActiveControl(this);
+        } else {
+            form->SetActiveControl(nullptr);
+            if (form->HandleAllocated()) ::tarvel::SetFocus(form->Handle());
+        }
+    }
     if (active) {
         active->BringToFront();
         active->SetVisible(true);
     }
-    for (TPage* page : pages_) {
-        if (page == active) continue;
-        // Focus on a page that hides moves to the notebook's form.
-        if (TCustomForm* form = GetParentForm(this)) {
-            TWinControl* focused = form->ActiveControl();
-            if (focused && (focused == page || page->ContainsControl(focused))) {
-                form->SetActiveControl(nullptr);
-                if (form->HandleAllocated()) ::tarvel::SetFocus(form->Handle());
-            }
-        }
-        page->SetVisible(false);
-    }
+    for (TPage* page : pages_)
+        if (page != active) page->SetVisible(false);
+    if (active && form && form->ActiveControl() == this) active->SelectNext(nullptr, true, true);
 }
 
 String TNotebook::ActivePage() const { return pageIndex_ >= 0 ? Page(pageIndex_)->Caption() : String(); }

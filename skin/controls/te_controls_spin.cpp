@@ -147,6 +147,7 @@ void TTeSpinArrow::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TTeSpinArrow::MouseEnter() {
     TTeGraphicControl::MouseEnter();
+    if (auto* spin = dynamic_cast<TTeSpinButton*>(Parent())) spin->ArrowEntered();
     Invalidate();
 }
 
@@ -244,6 +245,7 @@ TTeSpinButton::TTeSpinButton(TComponent* owner, const TArrowFactory& makeArrow)
     : TTeControl(owner), TTeThemeLinked(this, {ktlrRepaintOnly, ktlrDefaultKeepsPlace}) {
     up_ = makeArrow(this, true);
     down_ = makeArrow(this, false);
+    focusedButton_ = up_;
     for (TTeSpinArrow* b : {up_, down_}) b->SetParent(this);
     up_->OnClick = [this](TObject*) { UpClick(); };
     down_->OnClick = [this](TObject*) { DownClick(); };
@@ -321,7 +323,11 @@ void TTeSpinButton::DownClick() {
     if (OnDownClick) OnDownClick(this);
 }
 
-void TTeSpinButton::ButtonPressed(TTeSpinArrow*) {
+void TTeSpinButton::ButtonPressed(TTeSpinArrow* button) {
+    if (TabStop() && CanFocus()) {
+        focusedButton_ = button;
+        if (Focused()) Invalidate();
+    }
     if (associate_ && associate_->TabStop() && associate_->CanFocus() && !associate_->Focused())
         associate_->SetFocus();
     else if (TabStop() && !Focused() && CanFocus())
@@ -334,8 +340,18 @@ void TTeSpinButton::WMGetDlgCode(TMessage& m) {
 }
 
 void TTeSpinButton::KeyDown(WORD& key, TShiftState) {
-    if (key == VK_UP || key == VK_SPACE) UpClick();
-    if (key == VK_DOWN) DownClick();
+    if (key == VK_UP)
+        focusedButton_ = up_;
+    else if (key == VK_DOWN)
+        focusedButton_ = down_;
+    else if (key != VK_SPACE)
+        return;
+    ClickFocusedButton();
+}
+
+// Through the arrow's own click, which a spin edit binds to its value.
+void TTeSpinButton::ClickFocusedButton() {
+    if (focusedButton_) focusedButton_->Click();
 }
 
 void TTeSpinButton::SetBounds(int left, int top, int width, int height) {
@@ -414,8 +430,11 @@ void TTeSpinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int
     }
 }
 
+// The strip between the arrows shows that it drags the position up and down;
+// the arrows show the plain cursor.
 void TTeSpinButton::MouseMove(TShiftState shift, int x, int y) {
     TTeControl::MouseMove(shift, x, y);
+    if (enabledSlider_) SetCursor(InSliderStrip(TPoint{x, y}) ? crSizeNS : crDefault);
     if (!sliderDragging_) return;
     const int64_t step = int64_t{increment_} * (dragStartY_ - y);
     SetPosition(Clamp(std::clamp<int64_t>(int64_t{position_} + step, INT32_MIN, INT32_MAX)));
@@ -424,6 +443,21 @@ void TTeSpinButton::MouseMove(TShiftState shift, int x, int y) {
 void TTeSpinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     sliderDragging_ = false;
     TTeControl::MouseUp(button, shift, x, y);
+}
+
+bool TTeSpinButton::InSliderStrip(TPoint p) {
+    return ClientRect().Contains(p) && !up_->BoundsRect().Contains(p) && !down_->BoundsRect().Contains(p);
+}
+
+void TTeSpinButton::MouseLeave() {
+    TTeControl::MouseLeave();
+    // An arrow's leaving is told here too: when it was left for the strip,
+    // the mouse is still ours.
+    if (enabledSlider_ && MouseControl() != this) SetCursor(crDefault);
+}
+
+void TTeSpinButton::ArrowEntered() {
+    if (enabledSlider_) SetCursor(crDefault);
 }
 
 void TTeSpinButton::PaintBuffer() {

@@ -115,6 +115,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseLeave() override;
 
 private:
     friend class TTeSpinArrow;
@@ -125,10 +126,15 @@ private:
     void UpdateAssociatePosition();
     void CheckAssosiate(TObject*);
     void ButtonPressed(TTeSpinArrow* button);
+    void ArrowEntered();
+    bool InSliderStrip(TPoint p);
+    void ClickFocusedButton();
     int Clamp(int64_t p) const;
 
     TTeSpinArrow* up_ = nullptr;
     TTeSpinArrow* down_ = nullptr;
+    // The arrow that Space clicks.
+    TTeSpinArrow* focusedButton_ = nullptr;
     TTimer* timer_ = nullptr;
     TWinControl* associate_ = nullptr;
     int position_ = 0;

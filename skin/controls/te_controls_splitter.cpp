@@ -259,6 +259,26 @@ void TTeSplitter::MouseLeave() {
     if (!control_) Invalidate();
 }
 
+// A splitter draws no face of its own: on a form being designed its bounds
+// are xored in dots over whatever lies beneath. OnPaint then starts from the
+// pen and brush it had.
+void TTeSplitter::DrawDesignOutline(TCanvas& c, const TRect& r) {
+    TPen& pen = *c.Pen();
+    const TColor color = pen.Color();
+    const TPenStyle style = pen.Style();
+    const TPenMode mode = pen.Mode();
+    const TBrushStyle brush = c.Brush()->Style();
+    pen.SetColor(TColor(0x00FFD8CE));
+    pen.SetStyle(psDot);
+    pen.SetMode(pmXor);
+    c.Brush()->SetStyle(bsClear);
+    c.Rectangle(r);
+    pen.SetColor(color);
+    pen.SetStyle(style);
+    pen.SetMode(mode);
+    c.Brush()->SetStyle(brush);
+}
+
 void TTeSplitter::PaintBuffer() {
     TCanvas& c = *Canvas();
     const TRect r = ClientRect();
@@ -273,6 +293,7 @@ void TTeSplitter::PaintBuffer() {
         DrawRect(c, light, clBtnHighlight);
         DrawRect(c, dark, clBtnShadow);
     }
+    if (ComponentState().Contains(csDesigning)) DrawDesignOutline(c, r);
     if (OnPaint) OnPaint(this);
 }
 

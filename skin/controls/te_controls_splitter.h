@@ -64,6 +64,7 @@ private:
     void AllocateLineDC();
     void ReleaseLineDC();
     void DrawLine();
+    void DrawDesignOutline(TCanvas& c, const TRect& r);
     void UpdateControlSize();
     void FocusKeyDown(TObject* sender, WORD& key, TShiftState shift);
 

@@ -16,6 +16,15 @@ TTePage::TTePage(TComponent* owner) : TPage(owner) { ControlStyle.Include(csNoDe
 
 void TTePage::Paint() {
     if (auto* notebook = dynamic_cast<TTeNotebook*>(Parent())) DrawControlBackground(notebook, *Canvas());
+    // A see-through page would be lost on a form being designed.
+    if (ComponentState().Contains(csDesigning)) {
+        TCanvas& c = *Canvas();
+        c.Pen()->SetStyle(psDash);
+        c.Brush()->SetStyle(bsClear);
+        c.Rectangle(0, 0, Width(), Height());
+        c.Pen()->SetStyle(psSolid);
+        c.Brush()->SetStyle(bsSolid);
+    }
 }
 
 void TTePage::WMNCHitTest(TMessage& m) {

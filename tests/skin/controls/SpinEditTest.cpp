@@ -1,5 +1,6 @@
 #include <array>
 #include <set>
+#include <vector>
 
 #include "platform/classlib/StdCtrls_Edit.h"
 #include "skin/controls/te_controls_spin.h"
@@ -71,6 +72,81 @@ TEST_F(SpinEditTest, AHeldArrowRepeatsAfterADelay) {
     Up(spin->UpButton(), {5, 3});
     Ui().AdvanceClock(500);
     EXPECT_EQ(spin->Position(), 4) << "the release stops the repeat and adds no click";
+}
+
+// Space clicks the focused arrow: the up one at first, then the one last
+// pressed or chosen by Up or Down.
+TEST_F(SpinEditTest, SpaceClicksTheArrowLastPressedOrChosenByUpOrDown) {
+    enum Step { kSpace, kUp, kDown, kPressUp, kPressDown, kClickDown };
+    struct Case {
+        std::vector<Step> steps;
+        int position;
+    };
+    const Case cases[] = {
+        {{kSpace}, 0},
+        {{kDown}, -2},
+        {{kDown, kSpace}, -3},
+        {{kDown, kUp, kSpace}, 0},
+        {{kPressDown, kSpace}, -2},  // released off the arrow: no click, but the focus
+        {{kPressDown, kPressUp, kSpace}, 0},
+        {{kClickDown, kSpace}, -3},
+        {{kClickDown, kUp, kSpace}, 0},
+    };
+    for (const Case& c : cases) {
+        auto* spin = SkinControlsTest::Make<TTeSpinButton>(10, 10);
+        spin->SetTabStop(true);
+        spin->IntSetPos(-1);
+        spin->SetFocus();
+        Ui().RunUntilIdle();
+        // A press held and let go beside the spin button.
+        auto press = [&](TTeSpinArrow* arrow) {
+            Down(arrow, {5, 3});
+            MoveTo(Form(), {300, 200});
+            Up(Form(), {300, 200});
+        };
+        for (Step s : c.steps) {
+            switch (s) {
+                case kSpace: Ui().PressKey(VK_SPACE); break;
+                case kUp: Ui().PressKey(VK_UP); break;
+                case kDown: Ui().PressKey(VK_DOWN); break;
+                case kPressUp: press(spin->UpButton()); break;
+                case kPressDown: press(spin->DownButton()); break;
+                case kClickDown: Ui().ClickAt(spin->DownButton(), TPoint{5, 3}); break;
+            }
+        }
+        EXPECT_TRUE(spin->Focused());
+        EXPECT_EQ(spin->Position(), c.position) << ::testing::PrintToString(c.steps);
+        delete spin;
+    }
+}
+
+TEST_F(SpinEditTest, TheSliderStripShowsTheUpDownCursorAndTheArrowsThePlainOne) {
+    auto* spin = SkinControlsTest::Make<TTeSpinButton>(10, 10);
+    spin->SetEnabledSlider(true);  // 9-pixel arrows at 0 and 12: rows 9 to 11 are the strip
+    Ui().RunUntilIdle();
+    struct Case {
+        const char* where;
+        TControl* over;
+        TPoint at;
+        TCursor cursor;
+        int shape;
+    };
+    const Case cases[] = {
+        {"strip", spin, {5, 10}, crSizeNS, IDC_SIZENS},
+        {"up arrow", spin->UpButton(), {5, 4}, crDefault, IDC_ARROW},
+        {"strip", spin, {5, 9}, crSizeNS, IDC_SIZENS},
+        {"down arrow", spin->DownButton(), {5, 4}, crDefault, IDC_ARROW},
+        {"strip", spin, {5, 11}, crSizeNS, IDC_SIZENS},
+        {"beside it", Form(), {300, 200}, crDefault, IDC_ARROW},
+    };
+    for (const Case& c : cases) {
+        // The shape shown is chosen before the move is handled: a hand's
+        // next small move shows the one the move set.
+        MoveTo(c.over, c.at);
+        MoveTo(c.over, TPoint{c.at.x + 1, c.at.y});
+        EXPECT_EQ(spin->Cursor(), c.cursor) << c.where;
+        EXPECT_EQ(Ui().Backend().CursorShape(), c.shape) << c.where;
+    }
 }
 
 TEST_F(SpinEditTest, APlainEditFollowsThePositionAndLeadsItWhenTyped) {

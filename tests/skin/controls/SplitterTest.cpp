@@ -146,6 +146,43 @@ TEST_F(TeSplitterTest, EscapeStopsTheLineAndGivesTheFocusedControlItsKeyHandlerB
     EXPECT_EQ(ownKeys, 2);
 }
 
+// A splitter being designed marks its bounds with a dotted line xored over
+// what lies beneath it; a running one draws nothing of its own.
+TEST_F(TeSplitterTest, AtDesignTimeADottedXorRectangleMarksItsBounds) {
+    auto* host = new TPanel(form_);
+    host->SetParent(form_);
+    host->SetBevelOuter(bvNone);
+    host->SetColor(clWhite);
+    host->SetBounds(0, 0, 60, 80);
+    auto* splitter = new TTeSplitter(form_);
+    splitter->SetParent(host);
+    ui_.RunUntilIdle();
+    ASSERT_EQ(splitter->BoundsRect(), (TRect{0, 0, 3, 80}));
+    const TColor white = ColorToRGB(clWhite);
+    const TColor xored = TColor(white ^ 0xFFD8CE);
+    for (bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "running");
+        splitter->SetDesigning(designing);
+        TBitmap drawn(60, 80);
+        FillRect(*drawn.Canvas(), TRect{0, 0, 60, 80}, clRed);
+        host->PaintTo(*drawn.Canvas(), 0, 0);
+        auto at = [&](int x, int y) { return ColorToRGB(drawn.Canvas()->Pixels(x, y)); };
+        // Four periods of three dots on and three off down each long side.
+        int left = 0, right = 0, other = 0;
+        for (int y = 20; y < 44; ++y) {
+            left += at(0, y) == xored;
+            right += at(2, y) == xored;
+            other += at(0, y) != xored && at(0, y) != white;
+        }
+        const int dots = designing ? 12 : 0;
+        EXPECT_EQ(left, dots);
+        EXPECT_EQ(right, dots);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(at(1, 40), white) << "the inside is left alone";
+        EXPECT_EQ(at(4, 40), white) << "nothing outside the splitter";
+    }
+}
+
 TEST_F(TeSplitterTest, WithNothingBesideItADragDoesNothing) {
     left_->SetVisible(false);
     splitter_->SetLeft(0);

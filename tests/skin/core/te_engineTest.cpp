@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/classlib/Filer.h"
 #include "te_themeFixture.h"
@@ -250,6 +251,24 @@ TEST_F(ThemeItemTest, AListKeepsItsThemesInFormData) {
             EXPECT_EQ(theme->Colors()->GetColor(ktcList), colours[i]);
         }
     }
+}
+
+// An empty item's "ThemeStream" goes into the form data too, as its one
+// byte 0, so a reader of the data finds every item's theme property.
+TEST_F(ThemeItemTest, AnEmptyItemStillStoresItsThemeStreamInFormData) {
+    TTestSkinTheme skin;
+    skin.Name = "Full";
+    Item()->Tag = 7;
+    Item()->SetTheme(&skin);
+    TMemoryStream form;
+    TWriter(form).WriteRootComponent(&list);
+    const std::string bytes(reinterpret_cast<const char*>(form.Memory()), static_cast<size_t>(form.Size()));
+    const std::string name = "\x0BThemeStream";
+    const std::string empty = name + std::string("\x0A\x01\x00\x00\x00\x00", 6);
+    size_t named = 0;
+    for (size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) ++named;
+    EXPECT_EQ(named, 2u) << "one for each item";
+    EXPECT_NE(bytes.find(empty), std::string::npos) << "the empty item's single byte 0";
 }
 
 TEST_F(ThemeItemTest, AssignCopiesDataNameAndTag) {

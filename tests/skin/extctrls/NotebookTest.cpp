@@ -7,6 +7,7 @@
 
 #include "ExtBarsFixture.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "platform/classlib/StdCtrls_Edit.h"
 #include "skin/extctrls/te_extctrls_notebook.h"
 
 namespace tarvel {
@@ -77,6 +78,93 @@ TEST_F(TeNotebookTest, TheShownPageFollowsEveryChangeOfThePageList) {
         EXPECT_EQ(Visible(nb), c.visible) << c.name << c.op;
     }
     EXPECT_GT(changes, 0);
+}
+
+TEST_F(TeNotebookTest, MovingAPageExchangesItWithTheOneAtTheOtherPlace) {
+    const struct {
+        int from, to;
+        const char* order;
+    } cases[] = {
+        {0, 2, "C,B,A"},
+        {2, 0, "C,B,A"},
+        {0, 1, "B,A,C"},
+        {1, 1, "A,B,C"},
+    };
+    for (const auto& c : cases) {
+        auto* nb = Make<TTeNotebook>(10, 10);
+        nb->Pages()->SetText("A\nB\nC\n");
+        nb->SetPageIndex(1);
+        TPage* shown = nb->Page(1);
+        nb->Pages()->Move(c.from, c.to);
+        EXPECT_EQ(nb->Pages()->CommaText(), c.order) << c.from << "->" << c.to;
+        EXPECT_EQ(nb->Page(nb->PageIndex()), shown) << c.from << "->" << c.to;
+        delete nb;
+    }
+}
+
+TEST_F(TeNotebookTest, TheFocusOnAPageThatHidesGoesToTheFirstControlOfTheNewPage) {
+    auto* nb = Make<TTeNotebook>(10, 10);
+    nb->Pages()->SetText("One\nTwo\n");
+    auto edit = [&](TWinControl* parent, int top) {
+        auto* e = new TEdit(form_);
+        e->SetParent(parent);
+        e->SetBounds(5, top, 80, 21);
+        return e;
+    };
+    TEdit* onOne = edit(nb->Page(0), 5);
+    edit(nb->Page(1), 5);  // above, but later in the tab order
+    TEdit* first = edit(nb->Page(1), 40);
+    first->SetTabOrder(0);
+    TEdit* outside = edit(form_, 200);
+    ui_.RunUntilIdle();
+    const struct {
+        const char* what;
+        TEdit* focused;
+        TWinControl* after;
+    } cases[] = {
+        {"on the old page", onOne, first},
+        {"beside the notebook", outside, outside},
+    };
+    for (const auto& c : cases) {
+        nb->SetPageIndex(0);
+        c.focused->SetFocus();
+        ui_.RunUntilIdle();
+        ASSERT_TRUE(c.focused->Focused()) << c.what;
+        nb->SetPageIndex(1);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(ui_.FocusedControl(), c.after) << c.what;
+        EXPECT_EQ(form_->ActiveControl(), c.after) << c.what;
+    }
+}
+
+// The page of a form being designed shows its bounds as a dashed line over
+// what lies behind the notebook; a running form shows no line.
+TEST_F(TeNotebookTest, AtDesignTimeAPageDrawsADashedOutline) {
+    form_->SetColor(clWhite);
+    auto* nb = Make<TTeNotebook>(10, 10);
+    const uint32_t white = ColorToRGB(clWhite) & 0xFFFFFF;
+    for (bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "running");
+        nb->SetDesigning(designing);
+        TBitmap drawn(150, 150);
+        FillRect(*drawn.Canvas(), TRect{0, 0, 150, 150}, clRed);
+        nb->ActivePageControl()->PaintTo(*drawn.Canvas(), 0, 0);
+        auto at = [&](int x, int y) { return ColorToRGB(drawn.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
+        // Two periods of 18 on and 6 off along the middle of each side.
+        int top = 0, right = 0, bottom = 0, other = 0;
+        for (int i = 50; i < 98; ++i) {
+            top += at(i, 0) == 0;
+            right += at(149, i) == 0;
+            bottom += at(i, 149) == 0;
+            other += at(i, 0) != 0 && at(i, 0) != white;
+        }
+        EXPECT_EQ(at(75, 75), white) << "the inside shows the form";
+        EXPECT_EQ(other, 0) << "the gaps show what lies beneath";
+        const int dashes = designing ? 36 : 0;
+        EXPECT_EQ(top, dashes);
+        EXPECT_EQ(right, dashes);
+        EXPECT_EQ(bottom, dashes);
+    }
 }
 
 TEST_F(TeNotebookTest, TheMousePassesThroughAPageButNotThroughItsControls) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ExtCtrlsFixture.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "skin/core/te_utils.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/extctrls/te_extctrls_status.h"
 #include "skin/forms/te_forms_frame.h"
@@ -177,6 +180,36 @@ TEST_F(StatusBarTest, TheSizeGripShowsOnlyInTheCornerOfANormalSizeableForm) {
     form_->SetBorderStyle(bsDialog);
     ui_.RunUntilIdle();
     EXPECT_FALSE(bar->IsSizeGripVisible());
+}
+
+// The classic grip: three pairs of strokes across the corner, each a
+// highlight with a shadow one pixel nearer the corner, the shortest shadow
+// two pixels long; every other pixel keeps the bar's face.
+TEST_F(StatusBarTest, TheClassicGripDrawsThreePairsOfStrokesAcrossTheCorner) {
+    TTeStatusBar* bar = MakeBar(300, {});
+    bar->SetAlign(alBottom);
+    bar->SetColor(clYellow);
+    form_->SetBorderStyle(bsSizeable);
+    ui_.RunUntilIdle();
+    ASSERT_TRUE(bar->IsSizeGripVisible());
+    auto screen = [](TColor c) { return ColorRefToPixel(ColorToColorRef(c)) & 0xFFFFFF; };
+    // By the distance (across plus up) from the corner pixel inside the grip.
+    const std::map<int, TColor> strokes = {{1, clBtnShadow},    {2, clBtnHighlight}, {5, clBtnShadow},
+                                           {6, clBtnHighlight}, {9, clBtnShadow},    {10, clBtnHighlight}};
+    const TRect grip = RectOffset(bar->GetGripperRect(), -1);
+    const TPoint corner{grip.right - 1, grip.bottom - 1};
+    std::map<int, int> drawn;
+    for (int up = 0; up < 12; ++up)
+        for (int across = 0; across + up < 12; ++across) {
+            const int distance = across + up;
+            const auto stroke = strokes.find(distance);
+            const TColor want = stroke == strokes.end() ? clYellow : stroke->second;
+            EXPECT_EQ(ShownAt(bar, corner.x - across, corner.y - up), screen(want))
+                << across << " left, " << up << " up";
+            drawn[distance] += stroke != strokes.end();
+        }
+    EXPECT_EQ(drawn[1], 2) << "the shortest stroke";
+    EXPECT_EQ(drawn[10], 11);
 }
 
 TEST_F(StatusBarTest, OnASkinnedFormTheGripSizesTheFormThroughItsFrame) {

@@ -170,6 +170,28 @@ TEST_F(MenuPaintTest, HotEntryWithSubMenuDrawsItsArrowInTheHighlightText) {
     EXPECT_GT(CountOf(clMenuText, arrow), 4);
 }
 
+// The arrow's box stands 24 pixels in from the entry's right edge,
+// centred on the entry's height.
+TEST_F(MenuPaintTest, TheSubMenuArrowStandsTwentyFourPixelsInFromTheRight) {
+    TTeItem* item = Add(root_, "More");
+    Add(item, "Inner");
+    const int h = MenuItemHeight;
+    Paint(item, h, false);
+    TBitmap expected;
+    expected.SetSize(160, 40);
+    FillRect(*expected.Canvas(), TRect{0, 0, 160, 40}, clLime);
+    DrawMenuArrow(*expected.Canvas(), 160 - 24, (h - 20) / 2, clMenuText);
+    const TColor ink = ColorToRGB(clMenuText);
+    int inked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 100; x < 160; ++x) {
+            const bool want = expected.Canvas()->Pixels(x, y) == ink;
+            EXPECT_EQ(Px(x, y) == ink, want) << x << ", " << y;
+            inked += want;
+        }
+    EXPECT_GT(inked, 4);
+}
+
 TEST_F(MenuPaintTest, ScrollButtonsPointUpAndDown) {
     const TRect r{0, 0, 40, 10};
     for (TTeMenuScrollButton b : {ksbUp, ksbDown}) {
