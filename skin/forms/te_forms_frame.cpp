@@ -303,7 +303,11 @@ void TTeDefaultForm::Notification(TComponent* component, TOperation operation) {
     if (operation == TOperation::opRemove && component == systemMenuLink_) systemMenuLink_ = nullptr;
     if (operation == TOperation::opRemove && component == trayMenuLink_) trayMenuLink_ = nullptr;
     if (operation == TOperation::opRemove && component == menuBar_) menuBar_ = nullptr;
-    if (operation == TOperation::opRemove && component == windowMenu_) windowMenu_ = nullptr;
+    if (operation == TOperation::opRemove && component == windowMenu_) {
+        ReleaseWindowMenuParent();
+        windowMenu_ = nullptr;
+    }
+    if (operation == TOperation::opRemove && component == windowMenuParent_) windowMenuParent_ = nullptr;
     if (operation == TOperation::opRemove && component == capturedControl_) capturedControl_ = nullptr;
     if (operation == TOperation::opRemove && (component == vertHost_ || component == vertBar_)) {
         vertHost_ = nullptr;

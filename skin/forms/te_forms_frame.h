@@ -334,6 +334,8 @@ protected:
     void PaintMDIGripper();
     // Forgets the window menu, whose events stop calling the frame.
     void ReleaseWindowMenu();
+    // Takes the frame's handler off the item the window menu hung in.
+    void ReleaseWindowMenuParent();
 
     TTeWindowState prevState_ = kwsNormal;
     TRect restoreBounds_;
@@ -448,6 +450,7 @@ private:
     TTeScrollBar *vertBar_ = nullptr, *horzBar_ = nullptr;
     TRect gripperRect_;
     TTeItem* windowMenu_ = nullptr;
+    TTeItem* windowMenuParent_ = nullptr;  // carries the frame's handler
     std::vector<std::pair<TTeItem*, TCustomForm*>> windowItems_;
     bool inWindowItemClick_ = false;
 };

@@ -249,17 +249,30 @@ void TTeDefaultForm::SetWindowMenu(TTeItem* item) {
     item->FreeNotification(this);
     if (Designing()) return;
     item->OnBeforeDropDown = [this](TObject*) { UpdateWindowMenu(); };
-    if (TTeItem* parent = item->Parent())
+    ReleaseWindowMenuParent();
+    if (TTeItem* parent = item->Parent()) {
+        // Kept apart from the item: a freed item has already left its parent
+        // when the frame hears of it, and the parent still calls the frame.
+        windowMenuParent_ = parent;
+        parent->FreeNotification(this);
         parent->OnBeforeDropDown = [this](TObject*) { DoWindowMenuParentBeforePopup(); };
+    }
 }
 
 // The item's and its parent's before-popup events stop calling the frame.
 void TTeDefaultForm::ReleaseWindowMenu() {
+    ReleaseWindowMenuParent();
     if (!windowMenu_) return;
     windowMenu_->OnBeforeDropDown = nullptr;
-    if (TTeItem* parent = windowMenu_->Parent()) parent->OnBeforeDropDown = nullptr;
     windowMenu_->RemoveFreeNotification(this);
     windowMenu_ = nullptr;
+}
+
+void TTeDefaultForm::ReleaseWindowMenuParent() {
+    if (!windowMenuParent_) return;
+    windowMenuParent_->OnBeforeDropDown = nullptr;
+    windowMenuParent_->RemoveFreeNotification(this);
+    windowMenuParent_ = nullptr;
 }
 
 void TTeDefaultForm::DoWindowMenuParentBeforePopup() {

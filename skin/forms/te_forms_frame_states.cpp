@@ -41,9 +41,13 @@ void TTeDefaultForm::Minimize() {
     windowState_ = kwsMinimized;
     loadedState_ = kwsNormal;
     HWND h = GetHandle();
-    if (!GetParent(h))
-        ShowWindow(h, SW_MINIMIZE);
-    else
+    // A window of its own minimizes through its own command, which the frame
+    // lets through once minimized; an owned or child one has no icon.
+    const bool ownerless = !GetWindow(h, GW_OWNER) && !GetParent(h);
+    if (ownerless) PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (MinimizeApplication && Application)
+        Application->Minimize();
+    else if (!ownerless)
         MoveWindow(GetMinimizedRect());
 }
 

@@ -44,13 +44,15 @@ protected:
     }
 
     // A shown 400 x 300 form at (100, 100) whose frame is themed when asked;
-    // `setup` sees the frame while the form data is still loading.
+    // `setup` sees the frame while the form data is still loading. The form
+    // is `form` when one is given, else a new one.
     template <class Frame = TTeDefaultForm>
     Frame* MakeForm(bool themed,
                     TTeBorderIcons icons = TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize,
                                                           kbiRollup, kbiTray},
-                    TSize size = TSize{400, 300}, const std::function<void(Frame*)>& setup = {}) {
-        form_ = new TForm(Application);
+                    TSize size = TSize{400, 300}, const std::function<void(Frame*)>& setup = {},
+                    TForm* form = nullptr) {
+        form_ = form ? form : new TForm(Application);
         form_->SetCaption("Tarvel frame");
         form_->SetColor(clWhite);
         Frame* frame = nullptr;

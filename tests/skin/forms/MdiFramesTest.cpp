@@ -291,9 +291,53 @@ TEST_F(MdiFramesTest, AFreedWindowMenuIsForgottenAndItsParentHandsNothingOn) {
         frame_->SetWindowMenu(item);
         delete item;
         EXPECT_EQ(frame_->WindowMenu(), nullptr);
-        ASSERT_TRUE(root->OnBeforeDropDown);
-        root->OnBeforeDropDown(root);  // what the menu bar runs before it drops its menu down
+        EXPECT_FALSE(root->OnBeforeDropDown);
         EXPECT_EQ(root->Count(), count);
+    }
+}
+
+// The frame and its window menu go in any order, and so may the menu the
+// window menu hangs in; after both, dropping down whatever is left runs
+// nothing of the freed frame.
+TEST_F(MdiFramesTest, FreedInAnyOrderTheFrameLeavesNoHandlerOnAnyItem) {
+    enum class First { WindowMenu, Frame, ItsMenu };
+    for (First first : {First::WindowMenu, First::Frame, First::ItsMenu}) {
+        SCOPED_TRACE(first == First::WindowMenu ? "the window menu first"
+                     : first == First::Frame    ? "the frame first"
+                                                : "the menu it hangs in first");
+        auto* form = new TForm(Application);
+        TTeDefaultForm* frame = nullptr;
+        {
+            TLoadingScope scope(form);
+            frame = new TTeDefaultForm(form);
+            frame->SetActive(true);
+            scope.Finish();
+        }
+        auto* root = new TTeItem(nullptr);
+        auto* window = new TTeItem(nullptr);
+        window->SetCaption(u"&Window");
+        root->Add(window);
+        frame->SetWindowMenu(window);
+        switch (first) {
+            case First::WindowMenu:
+                delete window;
+                EXPECT_FALSE(root->OnBeforeDropDown);
+                delete form;
+                break;
+            case First::Frame:
+                delete form;
+                delete window;
+                break;
+            case First::ItsMenu:
+                delete root;
+                root = nullptr;
+                delete form;
+                break;
+        }
+        // What the menu bar runs before it drops the menu down.
+        if (root && root->OnBeforeDropDown) root->OnBeforeDropDown(root);
+        EXPECT_FALSE(root && root->OnBeforeDropDown);
+        delete root;
     }
 }
 

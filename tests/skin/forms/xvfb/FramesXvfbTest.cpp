@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -686,14 +687,32 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
 
         uint32_t before[2] = {}, after[2] = {};
         bool read = false;
+        // An entry's ground and the shadow's inner column, once the menu is open.
+        auto menuPoints = [&](std::array<TPoint, 2>& points) {
+            TTeItemView* v = menu->Items()->GetItem(0)->View;
+            if (!v || !v->CaptureControl) return false;
+            const TRect at = WindowRect(v->CaptureControl->Handle());
+            points = {TPoint{at.right - 12, at.top + 8}, TPoint{at.right - 4, (at.top + at.bottom) / 2}};
+            return true;
+        };
+        // The menu is read where the screen shows it: a compositor under
+        // load may show it a while after it opened.
+        const std::unique_ptr<Surface> bare = sdl->ScreenPixels();
+        ASSERT_TRUE(bare);
+        auto menuShown = [&] {
+            std::array<TPoint, 2> points;
+            std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+            if (!screen || !menuPoints(points)) return false;
+            for (const TPoint& p : points)
+                if ((screen->Pixel(p.x, p.y) & 0xFFFFFF) == (bare->Pixel(p.x, p.y) & 0xFFFFFF)) return false;
+            return true;
+        };
         std::deque<MenuStep> steps{
+            MenuStep(menuShown, composing ? "the compositor to show the menu" : "the menu to be shown",
+                     [] {}),
             [&] {
-                TTeItemView* v = menu->Items()->GetItem(0)->View;
-                ASSERT_TRUE(v && v->CaptureControl);
-                const TRect at = WindowRect(v->CaptureControl->Handle());
-                // An entry's ground and the shadow's inner column.
-                const TPoint points[2] = {{at.right - 12, at.top + 8},
-                                          {at.right - 4, (at.top + at.bottom) / 2}};
+                std::array<TPoint, 2> points;
+                ASSERT_TRUE(menuPoints(points));
                 std::unique_ptr<Surface> screen = sdl->ScreenPixels();
                 ASSERT_TRUE(screen);
                 for (int i : {0, 1}) before[i] = screen->Pixel(points[i].x, points[i].y) & 0xFFFFFF;
