@@ -235,6 +235,8 @@ public:
     // The poll fell due while the window was held up: its period starts
     // again when that request goes out, not on the seconds the hold counted.
     bool PollPeriodFromRequest = false;
+    // "Execute" asks its question: polling starts only with its Yes.
+    bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no
     // tick ever reaches a window that is gone.
     struct PollTimerGuard {

@@ -165,7 +165,8 @@ void TMainForm::PollTick(const TickRun& ticks) {
     // seconds, but a hold makes a job due once, and the poll's next period
     // counts from the request that then goes out.
     const uint32_t held = ticks.count > 0 ? ticks.count - 1 : 0;
-    if (CountSeconds(PollTicks, PollSeconds, ParaRecord.MultiPeriodSec, held) && IsChecked(PC_All_Query)) {
+    if (CountSeconds(PollTicks, PollSeconds, ParaRecord.MultiPeriodSec, held) && IsChecked(PC_All_Query) &&
+        !PollAwaitsYes) {
         PollDue = 1;
         PollPeriodFromRequest = PollPeriodFromRequest || held != 0;
     }
