@@ -173,7 +173,7 @@ TEST_F(ParallelE2e, NothingIsAskedBeforeExecutesQuestionIsAnsweredYes) {
     ASSERT_TRUE(Click("TeButton1"));
     ASSERT_EQ(MainForm->ParaRecord.MultiPeriodSec, 1);
 
-    // Whole seconds the tool's own clock counted while `more` waited.
+    // Waits until the tool's own clock has counted `seconds` whole seconds.
     const auto clockSeconds = [](int seconds) {
         int last = MainForm->PollTicks, turned = 0;
         return Await([&] {
