@@ -12,7 +12,8 @@ String VersionTextTail;
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
     MainForm = this;
-    Comm1 = std::make_unique<TComm>(GuiPoster());
+    WorkerLane = std::make_shared<GuiLane>(GuiPoster());
+    Comm1 = std::make_unique<TComm>(WorkerLane->Poster());
     {
         // The controls are made as form data would make them: Loaded runs
         // once every one of them exists.

@@ -35,6 +35,7 @@
 #include "platform/classlib/StdCtrls.h"
 #include "platform/classlib/StdCtrls_Check.h"
 #include "platform/classlib/Timers.h"
+#include "platform/system/MultimediaTimer.h"
 #include "records/ReadingStore.h"
 #include "records/RecordBatch.h"
 #include "skin/controls/te_controls_button.h"
@@ -151,7 +152,7 @@ public:
     // A request sent from the window that nothing has answered yet: after a
     // second of silence the info line says so, once. The poll's own requests
     // are counted as time-outs instead.
-    void CountAwaitedReply(int64_t fellDue);
+    void CountAwaitedReply(const TickRun& ticks);
     uint8_t AwaitedCommand = 0;
     int32_t AwaitedTicks = 0;
     int64_t AwaitedSince = 0;  // CounterNow() when it went out
@@ -204,14 +205,16 @@ public:
     void StopPort();
 
     // ---- poll clock (Main_Poll.cpp) ----
-    // One tick of the 10 ms clock, which fell due when the high-resolution
-    // counter read `fellDue` (CounterNow()); without it, one due now.
+    // The ticks of the 10 ms clock that fell due since the last run: one
+    // run of them as the clock posts it, one tick that fell due when the
+    // high-resolution counter read `fellDue` (CounterNow()), or one due now.
+    void PollTick(const TickRun& ticks);
     void PollTick(int64_t fellDue);
     void PollTick();
     // The reply time-out of the clock's own request: started when it goes
     // out, counted by each tick that fell due after that.
     void StartReplyTimeout();
-    void CountReplyTimeout(int64_t fellDue);
+    void CountReplyTimeout(const TickRun& ticks);
     bool PollStep();  // true when it sent a request
     void SendPollQuery(int moduleIndex);
     // The tile of the module asked last leaves its "asked" colour: answered
@@ -229,6 +232,11 @@ public:
     // What the tick carries from one tick to the next.
     int32_t PollTicks = 0, QueryTicks = 0, PollSeconds = 0, QuerySeconds = 0;
     int32_t PollDue = 0, QueryDue = 0;
+    // The poll fell due while the window was held up: its period starts
+    // again when that request goes out, not on the seconds the hold counted.
+    bool PollPeriodFromRequest = false;
+    // "Execute" asks its question: polling starts only with its Yes.
+    bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no
     // tick ever reaches a window that is gone.
     struct PollTimerGuard {
@@ -900,6 +908,9 @@ public:
     std::unique_ptr<ReadingStore> Readings;  // "DataAccess" beside the executable
 
     // Non-visual
+    // The received chunks and the clock's ticks reach the window in one
+    // order through it.
+    std::shared_ptr<GuiLane> WorkerLane;
     std::unique_ptr<TComm> Comm1;
     std::unique_ptr<ReplyScanner> Scanner;  // its frames go to the link's frame handler
 

@@ -176,11 +176,14 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     return true;
 }
 
-void TMainForm::CountAwaitedReply(int64_t fellDue) {
+void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
-    // A tick that fell due before the request went out, run late because
-    // the window was held up, is none of its second.
-    if (AwaitedCommand == 0 || fellDue < AwaitedSince || ++AwaitedTicks < kNoAnswerTicks) return;
+    if (AwaitedCommand == 0) return;
+    // Ticks that fell due before the request went out, run late because
+    // the window was held up, are none of its second.
+    AwaitedTicks = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks));
+    if (AwaitedTicks < kNoAnswerTicks) return;
     const uint8_t command = AwaitedCommand;
     const CommandRow* row = FindCommand(command);
     AwaitedCommand = 0;

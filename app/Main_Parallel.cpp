@@ -131,8 +131,13 @@ void TMainForm::PC_All_QueryClick(TObject*) {
         return;
     }
     if (PC_All_Query->Checked()) {
-        if (Application->MessageBox("Please make sure the battery number and query cycle !", "",
-                                    MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        // The box is checked while it asks, and the clock ticks on in the
+        // box's loop: no module is asked before the user said Yes.
+        PollAwaitsYes = true;
+        const int answer = Application->MessageBox("Please make sure the battery number and query cycle !",
+                                                   "", MB_YESNO | MB_ICONINFORMATION);
+        PollAwaitsYes = false;
+        if (answer != IDYES) {
             PC_All_Query->SetChecked(false);
             return;
         }

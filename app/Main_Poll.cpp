@@ -94,6 +94,17 @@ bool SecondMakesPeriod(int32_t& seconds, int32_t period) {
     return false;
 }
 
+// Adds `more` ticks to a job's tick count and turns its whole seconds into
+// the job's seconds: true when one of them made its period.
+bool CountSeconds(int32_t& ticks, int32_t& seconds, int32_t period, uint32_t more) {
+    const int64_t all = int64_t{ticks} + more;
+    ticks = static_cast<int32_t>(all % kTicksPerSecond);
+    bool due = false;
+    for (int64_t second = all / kTicksPerSecond; second > 0; --second)
+        due = SecondMakesPeriod(seconds, period) || due;
+    return due;
+}
+
 void ColourGauge(TGauge* gauge, TColor fore, TColor back) {
     if (!gauge) return;
     gauge->SetForeColor(fore);
@@ -119,7 +130,7 @@ TMainForm::PollTimerGuard::~PollTimerGuard() {
 
 void TMainForm::StartPollTimer() {
     PollTimerId = TimeSetEvent(
-        kTickMs, [this](int64_t fellDue) { PollTick(fellDue); }, GuiPoster());
+        kTickMs, [this](const TickRun& ticks) { PollTick(ticks); }, WorkerLane);
     PollTimer.id = PollTimerId;
     PollTimer.tried = true;
     if (PollTimerId == 0) Application->MessageBox("创建精确定时任务失败");
@@ -135,27 +146,32 @@ bool TMainForm::KillPollTimer() {
 
 void TMainForm::PollTick() { PollTick(CounterNow()); }
 
-void TMainForm::PollTick(int64_t fellDue) {
-    CountAwaitedReply(fellDue);
-    ++PollTicks;
-    ++QueryTicks;
+void TMainForm::PollTick(int64_t fellDue) { PollTick(TickRun{fellDue, fellDue, 1}); }
+
+void TMainForm::PollTick(const TickRun& ticks) {
+    CountAwaitedReply(ticks);
+    PollTicks += 1;
+    QueryTicks += 1;
     if (PollStartPending) {
         PollStartPending = 0;
         PollSeconds = PresetSeconds(PS_Cyc, ParaRecord.MultiPeriodSec);
+        PollPeriodFromRequest = false;
     }
     if (TsbsStartPending) {
         TsbsStartPending = 0;
         QuerySeconds = PresetSeconds(TSBS_Cyc, ParaRecord.SinglePeriodSec);
     }
-    if (PollTicks >= kTicksPerSecond) {
-        PollTicks = 0;
-        if (SecondMakesPeriod(PollSeconds, ParaRecord.MultiPeriodSec) && IsChecked(PC_All_Query)) PollDue = 1;
+    // The ticks that waited while the window was held up have counted their
+    // seconds, but a hold makes a job due once, and the poll's next period
+    // counts from the request that then goes out.
+    const uint32_t held = ticks.count > 0 ? ticks.count - 1 : 0;
+    if (CountSeconds(PollTicks, PollSeconds, ParaRecord.MultiPeriodSec, held) && IsChecked(PC_All_Query) &&
+        !PollAwaitsYes) {
+        PollDue = 1;
+        PollPeriodFromRequest = PollPeriodFromRequest || held != 0;
     }
-    if (QueryTicks >= kTicksPerSecond) {
-        QueryTicks = 0;
-        if (SecondMakesPeriod(QuerySeconds, ParaRecord.SinglePeriodSec) && IsChecked(TSBS_CycQuery))
-            QueryDue = 1;
-    }
+    if (CountSeconds(QueryTicks, QuerySeconds, ParaRecord.SinglePeriodSec, held) && IsChecked(TSBS_CycQuery))
+        QueryDue = 1;
 
     // Within one tick the parallel poll goes first, then the cyclic query,
     // then the one-shot query; each waits while a request is outstanding.
@@ -177,6 +193,11 @@ void TMainForm::PollTick(int64_t fellDue) {
             RequestBusy = 0;
             PollInProgress = 0;
         }
+        if (PollPeriodFromRequest) {
+            PollPeriodFromRequest = false;
+            PollTicks = 0;
+            PollSeconds = 0;
+        }
     }
     // The query of one module raises its flag and starts the time-out itself.
     if (QueryDue && RequestBusy == 0) {
@@ -188,7 +209,7 @@ void TMainForm::PollTick(int64_t fellDue) {
         StartTsbsQuery(false);
     }
 
-    CountReplyTimeout(fellDue);
+    CountReplyTimeout(ticks);
 }
 
 void TMainForm::StartReplyTimeout() {
@@ -196,14 +217,16 @@ void TMainForm::StartReplyTimeout() {
     ReplyWaitSince = CounterNow();
 }
 
-void TMainForm::CountReplyTimeout(int64_t fellDue) {
+void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks == 0) return;
     // Raised in the tick that sent the request, then by each tick that fell
     // due after it went out. Ticks that fell due while the window was held
     // up and run only now are none of its time: an answer that came within
     // its time waits in the queue before the ticks that fell due after it.
-    if (ReplyTimeoutTicks > 1 && fellDue < ReplyWaitSince) return;
-    if (++ReplyTimeoutTicks > kReplyTimeoutTicks) {
+    const int64_t counted = ReplyTimeoutTicks == 1 ? 1 : TicksDueSince(ticks, ReplyWaitSince);
+    ReplyTimeoutTicks =
+        static_cast<int32_t>(std::min<int64_t>(ReplyTimeoutTicks + counted, kReplyTimeoutTicks + 1));
+    if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;

@@ -17,10 +17,36 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The ticks posted last and not run yet, which later ones may join.
+class WaitingRun {
+public:
+    explicit WaitingRun(int64_t fellDue) : run_{fellDue, fellDue, 1} {}
+    bool Join(int64_t fellDue) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (taken_) return false;
+        run_.lastDue = fellDue;
+        ++run_.count;
+        return true;
+    }
+    TickRun Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        taken_ = true;
+        return run_;
+    }
+
+private:
+    std::mutex mutex_;
+    TickRun run_;
+    bool taken_ = false;
+};
+
 struct Timer : std::enable_shared_from_this<Timer> {
     Clock::duration period;
     TimerProc proc;
-    PostToGui post;
+    std::shared_ptr<GuiLane> lane;
+    // The timer thread's own: the run waiting in the lane and its number there.
+    std::shared_ptr<WaitingRun> waiting;
+    uint64_t waitingNumber = 0;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable wake;
@@ -48,12 +74,15 @@ struct Timer : std::enable_shared_from_this<Timer> {
         // Its deadline, however late the thread woke: ticks caught up back
         // to back still fell due a period apart.
         const int64_t fellDue = PerformanceCountAt(deadline);
-        if (!post) {
-            proc(fellDue);
+        if (!lane) {
+            proc(TickRun{fellDue, fellDue, 1});
             return;
         }
-        post([self = shared_from_this(), fellDue] {
-            if (self->alive.load()) self->proc(fellDue);
+        if (waiting && lane->JoinLast(waitingNumber, [&] { return waiting->Join(fellDue); })) return;
+        waiting = std::make_shared<WaitingRun>(fellDue);
+        waitingNumber = lane->Post([self = shared_from_this(), run = waiting] {
+            const TickRun ticks = run->Take();
+            if (self->alive.load()) self->proc(ticks);
         });
     }
 };
@@ -64,12 +93,12 @@ uint32_t gNextId = 1;
 
 }  // namespace
 
-uint32_t TimeSetEvent(uint32_t periodMs, TimerProc proc, PostToGui post) {
+uint32_t TimeSetEvent(uint32_t periodMs, TimerProc proc, std::shared_ptr<GuiLane> lane) {
     if (periodMs == 0 || !proc) return 0;
     auto timer = std::make_shared<Timer>();
     timer->period = std::chrono::milliseconds(periodMs);
     timer->proc = std::move(proc);
-    timer->post = std::move(post);
+    timer->lane = std::move(lane);
     std::lock_guard<std::mutex> lock(gTimersMutex);
     if (!StartThread(timer->thread, [timer] { timer->Run(); })) return 0;
     const uint32_t id = gNextId++;

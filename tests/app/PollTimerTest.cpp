@@ -253,6 +253,46 @@ TEST_F(PollWindowTest, APollDueWhileARequestIsOutstandingGoesOutOnceTheLineIsFre
     EXPECT_EQ(TickUntilSent(form, 100), 99);
 }
 
+// Ticks the window was held back from run as one run: however many seconds
+// they counted, they make the poll due once. It goes out with them, or at
+// the first tick the line is free, and the next a whole period after it.
+TEST_F(PollWindowTest, TicksHeldBackMakeThePollDueOnceAndTheNextAWholePeriodAfterIt) {
+    const struct {
+        int period;
+        bool busy;      // held right after a request went out, not after its time-out
+        uint32_t held;  // ticks in the run
+        int next;       // ticks after the run to the next request; 0 when the run sent it
+        int following;  // ticks from that request to the one after
+    } cases[] = {
+        {1, false, 50, 11, 100},   // no whole period held: the usual next second
+        {1, false, 70, 0, 100},    //
+        {1, false, 250, 0, 100},   //
+        {2, false, 120, 41, 200},  //
+        {2, false, 250, 0, 200},   //
+        {1, true, 250, 1, 100},    // the time-out passed in the hold: the next tick sends
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.period << " s, " << c.held << " ticks held"
+                                          << (c.busy ? " with a request out" : ""));
+        TMainForm* form = StartStill();  // the port stays closed: nothing answers
+        StartPolling(form, {0, 1}, c.period);
+        ASSERT_EQ(TickUntilSent(form, 1000), 100);
+        if (!c.busy)
+            for (int tick = 0; tick < 39; ++tick) form->PollTick();
+        ASSERT_EQ(form->RequestBusy, c.busy ? 1 : 0);
+        const uint32_t sent = form->PollRequestCount;
+        const int64_t now = CounterNow();
+        form->PollTick(TickRun{now, now, c.held});
+        EXPECT_EQ(form->PollRequestCount - sent, c.next == 0 ? 1u : 0u);
+        if (c.next != 0) EXPECT_EQ(TickUntilSent(form, 1000), c.next);
+        EXPECT_EQ(form->PollRequestCount - sent, 1u);
+        for (int tick = 0; tick < 39; ++tick) form->PollTick();
+        EXPECT_EQ(TickUntilSent(form, 1000), c.following - 39);
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 TEST_F(PollWindowTest, WithNoModuleSelectedNothingIsSentAndNothingIsLeftOutstanding) {
     TMainForm* form = StartStill();
     OpenPortOnPty(form);

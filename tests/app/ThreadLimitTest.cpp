@@ -74,7 +74,7 @@ TEST(ThreadLimit, EveryThreadTheToolStartsFailsInItsOwnWords) {
     };
     const Case cases[] = {
         {"the watch of the session's signals", [] { return !WatchSessionSignals(); }},
-        {"the 10 ms clock", [] { return TimeSetEvent(10, [](int64_t) {}) == 0; }},
+        {"the 10 ms clock", [] { return TimeSetEvent(10, [](const TickRun&) {}) == 0; }},
         {"a thread of the class library",
          [] {
              Idle thread;

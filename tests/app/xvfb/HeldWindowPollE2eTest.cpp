@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -141,6 +142,90 @@ TEST_F(HeldWindowPollE2e, EveryAnswerIsStoredOnceAndNoRequestGoesOutInsideThePre
         }
     }
     EXPECT_EQ(early, 0);
+}
+
+// Modules that answer 450 ms after each request: after the poll's 0.39 s
+// time-out, well inside its 1 s period. Held windows must cost none of
+// their late readings: a hold makes one request due, sent at the release,
+// and the next comes a whole period after it.
+class HeldWindowSlowModulesE2e : public HeldWindowPollE2e {
+protected:
+    static constexpr auto kLate = 450ms;
+    static constexpr auto kPeriod = 1000ms;
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config = HeldWindowPollE2e::Modules();
+        config.faults.push_back(
+            sim::Fault{.kind = sim::FaultKind::Late, .times = 0, .ms = static_cast<uint32_t>(kLate.count())});
+        return config;
+    }
+};
+
+TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPeriodApartAfterEachRelease) {
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+    ASSERT_TRUE(Click("TeButton1"));
+    AnswerBox("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+    ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
+
+    std::vector<Clock::time_point> releases;
+    for (const auto hold : {2500ms, 700ms, 2500ms, 1200ms, 2000ms, 2500ms}) {
+        // Held right after a request went out: its late answer and the
+        // clock's ticks wait for the window together.
+        const uint32_t sent = MainForm->PollRequestCount;
+        ASSERT_TRUE(Await([&] { return MainForm->PollRequestCount != sent; })) << "the poll stalled";
+        std::this_thread::sleep_for(hold);  // the hold itself, not a wait for anything
+        releases.push_back(Clock::now());
+        // Three requests after the release.
+        const uint32_t released = MainForm->PollRequestCount;
+        ASSERT_TRUE(Await([&] { return MainForm->PollRequestCount >= released + 3; })) << "the poll stalled";
+    }
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_FALSE(MainForm->PC_All_Query->Checked());
+    // The last answer comes after its time-out: it is taken once the line
+    // has handed on every byte written.
+    ASSERT_TRUE(Await([&] {
+        return Count(true) == Count(false) && MainForm->PollInProgress == 0 &&
+               MainForm->Comm1->Undelivered() == 0;
+    })) << Count(false)
+        << " requests, " << Count(true) << " replies";
+    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+
+    const std::vector<LineEvent> line = Events();
+    std::map<int, int> written;
+    std::vector<Clock::time_point> requests;
+    for (const LineEvent& e : line) {
+        if (e.reply)
+            ++written[e.address];
+        else
+            requests.push_back(e.at);
+    }
+    const std::map<int, int> stored = StoredPerModule();
+    int writtenAll = 0, storedAll = 0;
+    for (const auto& [module, n] : written) writtenAll += n;
+    for (const auto& [module, n] : stored) storedAll += n;
+    std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored\n";
+    EXPECT_EQ(stored, written) << "each reply written is stored once";
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    for (const Clock::time_point release : releases) {
+        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
+        std::cout << "[          ] after a release, requests at";
+        for (auto it = after; it != requests.end() && it - after < 3; ++it)
+            std::cout << " +" << ms(*it - release);
+        std::cout << " ms\n";
+    }
+    // A whole period between requests, a loaded machine's lag aside: the
+    // next never meets the late answer to the one before.
+    constexpr auto kLeast = kPeriod - 200ms;
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_GE(requests[i] - requests[i - 1], kLeast)
+            << "request " << i << " came " << ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
 }  // namespace

@@ -159,6 +159,62 @@ TEST_F(ParallelE2e, ASetUpFromAnEarlierSessionAsksForConfirm) {
         << "the confirmed set-up was not polled";
 }
 
+// Execute's question stays open while the poll clock counts two whole
+// seconds, as a person reads it: nothing reaches the modules before Yes,
+// nothing at all after No, and after Yes the round starts at the first
+// module and asks each once.
+TEST_F(ParallelE2e, NothingIsAskedBeforeExecutesQuestionIsAnsweredYes) {
+    constexpr int kPolled = 3;
+    StartTool();
+    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+    for (int k = 0; k < kPolled; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+    ASSERT_TRUE(Click("TeButton1"));
+    ASSERT_EQ(MainForm->ParaRecord.MultiPeriodSec, 1);
+
+    // Waits until the tool's own clock has counted `seconds` whole seconds.
+    const auto clockSeconds = [](int seconds) {
+        int last = MainForm->PollTicks, turned = 0;
+        return Await([&] {
+            const int now = MainForm->PollTicks;
+            if (now < last) ++turned;
+            last = now;
+            return turned >= seconds;
+        });
+    };
+    size_t askedWhileOpen = 0;
+    const auto answerLate = [&](const char* button) {
+        WhenModal([&, button](TCustomForm* box) {
+            EXPECT_TRUE(clockSeconds(2)) << "the poll clock stood still";
+            askedWhileOpen = line->Sim().Requests().size();
+            auto* pressed = dynamic_cast<TControl*>(box->FindComponent(button));
+            ASSERT_NE(pressed, nullptr) << button;
+            const TPoint at = XPoint(pressed, TPoint{pressed->Width() / 2, pressed->Height() / 2});
+            XMovePointer(at.x, at.y);
+            XClick(1);
+        });
+    };
+
+    answerLate("No");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return !MainForm->PC_All_Query->Checked(); }));
+    EXPECT_EQ(seen.back().text, "Please make sure the battery number and query cycle !");
+    EXPECT_EQ(askedWhileOpen, 0u) << "requests before the answer";
+    ASSERT_TRUE(clockSeconds(2));
+    EXPECT_EQ(line->Sim().Requests().size(), 0u) << "requests after No";
+
+    answerLate("Yes");
+    ASSERT_TRUE(Click("PC_All_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+    EXPECT_EQ(askedWhileOpen, 0u) << "requests before the answer";
+    ASSERT_TRUE(Await([&] { return line->Sim().Requests().size() >= 2 * kPolled; })) << "the poll stalled";
+    std::vector<int> asked;
+    for (const sim::Bytes& request : line->Sim().Requests()) asked.push_back(request.at(0));
+    asked.resize(2 * kPolled);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace tarvel
 

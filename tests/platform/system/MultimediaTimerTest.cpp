@@ -30,7 +30,7 @@ TEST(MultimediaTimer, TicksEveryPeriodOnItsOwnThreadUntilKilled) {
         std::atomic<std::chrono::steady_clock::time_point> reached{};
         const auto self = std::this_thread::get_id();
         const auto set = std::chrono::steady_clock::now();
-        const uint32_t id = TimeSetEvent(10, [&](int64_t) {
+        const uint32_t id = TimeSetEvent(10, [&](const TickRun&) {
             if (std::this_thread::get_id() == self) onOtherThread = false;
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
         });
@@ -61,7 +61,7 @@ TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
         std::atomic<int> ticks{0};
         std::atomic<std::chrono::steady_clock::time_point> reached{};
         const auto set = std::chrono::steady_clock::now();
-        const uint32_t id = TimeSetEvent(10, [&](int64_t) {
+        const uint32_t id = TimeSetEvent(10, [&](const TickRun&) {
             if (++ticks == kTicks) reached = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(6ms);
         });
@@ -76,7 +76,7 @@ TEST(MultimediaTimer, DeadlinesDoNotDriftWithTheWorkOfATick) {
 TEST(MultimediaTimer, KillWaitsForATickInProgress) {
     std::atomic<bool> inTick{false};
     std::atomic<bool> entered{false};
-    const uint32_t id = TimeSetEvent(10, [&](int64_t) {
+    const uint32_t id = TimeSetEvent(10, [&](const TickRun&) {
         inTick = true;
         entered = true;
         std::this_thread::sleep_for(150ms);
@@ -88,81 +88,85 @@ TEST(MultimediaTimer, KillWaitsForATickInProgress) {
 }
 
 TEST(MultimediaTimer, RejectsAZeroPeriodOrNoCallback) {
-    EXPECT_EQ(TimeSetEvent(0, [](int64_t) {}), 0u);
+    EXPECT_EQ(TimeSetEvent(0, [](const TickRun&) {}), 0u);
     EXPECT_EQ(TimeSetEvent(10, nullptr), 0u);
     EXPECT_FALSE(TimeKillEvent(0));
 }
 
-TEST(MultimediaTimer, TicksPostedWhileTheGuiThreadIsBusyKeepTheirCountTheirPlacesAndWhenTheyFellDue) {
-    // While the GUI thread is busy, another thread posts a task of its own
-    // (a received chunk) between ticks: once the GUI thread runs again, the
-    // ticks that fell due before it run before it and the later ones after,
-    // each told when it fell due, not when it runs.
+TEST(MultimediaTimer, TicksThatFallDueWhileTheGuiThreadIsHeldWaitAsOneRunOnEachSideOfAChunk) {
+    // While the GUI thread is held, another thread posts a task of its own
+    // (a received chunk) through the same lane: however many ticks fall due
+    // meanwhile, the queue holds one run of ticks before the chunk and one
+    // after it. Each run is told how many ticks it stands for and when they
+    // fell due, not when it runs.
     testing::GuiQueue gui;
-    const PostToGui post = gui.Poster();
-    std::mutex posting;  // a tick's post and the chunk's come one at a time
-    int posted = 0;
-    const auto postedSoFar = [&] {
-        std::lock_guard<std::mutex> lock(posting);
-        return posted;
-    };
-    int ticks = 0;
-    std::vector<int64_t> fellDue;
+    const auto lane = std::make_shared<GuiLane>(gui.Poster());
+    std::vector<TickRun> runs;
     const auto self = std::this_thread::get_id();
     bool onGui = true;
     const uint32_t id = TimeSetEvent(
         10,
-        [&](int64_t due) {
+        [&](const TickRun& ticks) {
             onGui = onGui && std::this_thread::get_id() == self;
-            ++ticks;
-            fellDue.push_back(due);
+            runs.push_back(ticks);
         },
-        [&](GuiTask task) {
-            std::lock_guard<std::mutex> lock(posting);
-            ++posted;
-            post(std::move(task));
-        });
+        lane);
     ASSERT_NE(id, 0u);
     // Stopped however the test ends: its ticks reach into this frame.
     const struct Stop {
         uint32_t id;
         ~Stop() { TimeKillEvent(id); }
     } stop{id};
-    ASSERT_TRUE(testing::WaitFor([&] { return postedSoFar() >= 10; }, 10s)) << "no tick was posted";
-    int ticksBefore = 0;
-    int ticksAtChunk = -1;
+    ASSERT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
+    std::this_thread::sleep_for(300ms);  // the hold itself, not a wait for anything
+    EXPECT_EQ(gui.Queued(), 1u);
     int64_t chunkCame = 0;
-    {
-        std::lock_guard<std::mutex> lock(posting);
-        ticksBefore = posted;
-        QueryPerformanceCounter(&chunkCame);
-        post([&] { ticksAtChunk = ticks; });
-    }
-    ASSERT_TRUE(testing::WaitFor([&] { return postedSoFar() >= ticksBefore + 10; }, 10s))
-        << "no tick was posted";
-    EXPECT_EQ(ticks, 0);
+    int ticksAtChunk = -1;
+    QueryPerformanceCounter(&chunkCame);
+    lane->Post([&] { ticksAtChunk = static_cast<int>(runs.size()); });
+    ASSERT_TRUE(testing::WaitFor([&] { return gui.Queued() == 3; }, 10s)) << "no tick after the chunk";
+    std::this_thread::sleep_for(300ms);  // the hold goes on
+    EXPECT_EQ(gui.Queued(), 3u);
+    EXPECT_TRUE(runs.empty());
 
     int64_t ran = 0;
     QueryPerformanceCounter(&ran);
     gui.RunPending();
-    EXPECT_EQ(ticksAtChunk, ticksBefore);
-    ASSERT_GE(ticks, ticksBefore + 10);
-    // Those before the chunk fell due before it came, not when they ran.
-    EXPECT_TRUE(std::is_sorted(fellDue.begin(), fellDue.end()));
-    EXPECT_LT(fellDue[static_cast<size_t>(ticksBefore) - 1], chunkCame);
-    EXPECT_LT(chunkCame, ran);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(ticksAtChunk, 1);
+    // Many ticks in each run, a period apart, and those before the chunk
+    // fell due before it came.
+    int64_t perSecond = 0;
+    QueryPerformanceFrequency(&perSecond);
+    for (const TickRun& run : runs) {
+        EXPECT_GT(run.count, 1u);
+        EXPECT_GE(run.lastDue - run.firstDue, (run.count - 1) * perSecond / 100 - perSecond / 1000);
+        EXPECT_LT(run.lastDue, ran);
+    }
+    EXPECT_LT(runs[0].lastDue, chunkCame);
+    EXPECT_LE(runs[0].lastDue, runs[1].firstDue);
     EXPECT_TRUE(onGui);
-    // Later ticks keep coming to the GUI thread.
-    const int first = ticks;
-    EXPECT_TRUE(gui.RunUntil([&] { return ticks >= first + 15; }, 10s));
+    // Ticks keep coming to the GUI thread once it runs again, a run each.
+    EXPECT_TRUE(gui.RunUntil([&] { return runs.size() >= 10; }, 10s));
     EXPECT_TRUE(onGui);
+}
+
+TEST(MultimediaTimer, TicksDueSinceCountsOnlyTheRunsTicksFromThatMoment) {
+    const TickRun run{100, 140, 5};  // due at 100, 110, 120, 130, 140
+    const struct {
+        int64_t since;
+        uint32_t due;
+    } cases[] = {{50, 5}, {100, 5}, {101, 4}, {120, 3}, {135, 1}, {140, 1}, {141, 0}};
+    for (const auto& c : cases) EXPECT_EQ(TicksDueSince(run, c.since), c.due) << c.since;
+    EXPECT_EQ(TicksDueSince(TickRun{100, 100, 1}, 100), 1u);
+    EXPECT_EQ(TicksDueSince(TickRun{100, 100, 1}, 101), 0u);
 }
 
 TEST(MultimediaTimer, NoPostedTickRunsAfterKill) {
     testing::GuiQueue gui;
     int ticks = 0;
     const uint32_t id = TimeSetEvent(
-        10, [&](int64_t) { ++ticks; }, gui.Poster());
+        10, [&](const TickRun&) { ++ticks; }, std::make_shared<GuiLane>(gui.Poster()));
     ASSERT_TRUE(testing::WaitFor([&] { return gui.Queued() != 0; }, 10s)) << "no tick was posted";
     TimeKillEvent(id);
     gui.RunPending();
@@ -175,11 +179,11 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
     uint32_t id = 0;
     id = TimeSetEvent(
         10,
-        [&](int64_t) {
+        [&](const TickRun&) {
             ++ticks;
             TimeKillEvent(id);
         },
-        gui.Poster());
+        std::make_shared<GuiLane>(gui.Poster()));
     ASSERT_TRUE(gui.RunUntil([&] { return ticks >= 1; }, 10s));
     gui.RunFor(100ms);
     EXPECT_EQ(ticks, 1);
@@ -191,7 +195,7 @@ TEST(MultimediaTimer, KillFromInsideATickStopsTheTimer) {
         std::atomic<uint32_t> id{0};
     };
     const auto own = std::make_shared<Own>();
-    own->id = TimeSetEvent(10, [own](int64_t) {
+    own->id = TimeSetEvent(10, [own](const TickRun&) {
         while (own->id.load() == 0) std::this_thread::yield();
         TimeKillEvent(own->id.load());
         ++own->ticks;
