@@ -31,12 +31,12 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     // Before the logs go: a reading the database could not take is told there.
     DrainReadingStore();
 
-    // A log that cannot be written keeps its text and the info line says so.
-    SaveLogAndClear(RE_Info, "信息.txt");
+    // The logs go with the window: what their files cannot take goes to stderr.
+    SaveLogOrPassOn(RE_Info, "信息.txt");
     ShowInfoAndExtLog(UIntToStr(PollRequestCount), kLogSuccessColor);
     ShowInfoAndExtLog(UIntToStr(ReplyTimeoutCount), kLogSuccessColor);
-    SaveLogAndClear(RE_ExtInfo, "外部信息.txt");
-    SaveLogAndClear(RE_CommData, "通信数据.txt");
+    SaveLogOrPassOn(RE_ExtInfo, "外部信息.txt");
+    SaveLogOrPassOn(RE_CommData, "通信数据.txt");
 
     // Every key is written, empty cells as empty values, so the list reads
     // back whole at the next start. The file is replaced once with all of

@@ -20,6 +20,7 @@
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WinMessages.h"
 #include "tests/app/PollWindowFixture.h"
+#include "tests/app/ReadOnlyFolderFixture.h"
 
 namespace tarvel::testing {
 namespace {
@@ -274,49 +275,22 @@ TEST_F(CloseTest, ALogThatCannotBeWrittenKeepsItsTextAndTheInfoLineSaysSo) {
     EXPECT_EQ(IniKey("Num1"), "SN-001") << "the close goes on";
 }
 
-// A folder made read-only for the test's time: by its mode, or for root,
-// whom modes do not bind, by an empty read-only file system mounted on it.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
-        std::filesystem::create_directories(path_);
-        if (::geteuid() != 0) {
-            std::filesystem::permissions(
-                path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            made_ = true;
-        } else {
-            made_ = mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (mounted_)
-            ::umount(path_.c_str());
-        else if (made_)
-            std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-    bool Made() const { return made_; }
-
-private:
-    std::string path_;
-    bool made_ = false, mounted_ = false;
-};
-
-// With the log folder read-only no line reaches a file, and the window's
-// lines go with it: the info line says so at each write, and stderr once,
-// however many writes fail after, the close's included.
-TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnce) {
+// With the log folder read-only no line reaches a file: stderr says so once,
+// however many writes fail after, the close's included, and takes each line
+// the window does not keep, and at the close the rest: none is lost.
+TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnceAndLoseNoLine) {
     TMainForm* form = StartRunning();
     const ReadOnlyFolder info(AppPath("Info"));
     if (!info.Made()) GTEST_SKIP() << "cannot make a folder read-only here";
     ::testing::internal::CaptureStderr();
-    for (int i = 1; i <= 30; ++i) form->AddInfoLogLine("line " + IntToStr(i), TColor{0x008000});
+    for (int i = 1; i <= 30; ++i) form->AddInfoLogLine("line " + IntToStr(i) + ".", TColor{0x008000});
     const String infoLine = form->L_Info->Caption();
     CloseWindow(form);
     const std::string said = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(infoLine, "    Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept");
+    EXPECT_TRUE(
+        infoLine.ends_with("Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept"))
+        << infoLine;
     EXPECT_TRUE(Application->Terminated());
     size_t told = 0;
     for (size_t at = said.find("tarvel-bms: "); at != std::string::npos;
@@ -324,7 +298,15 @@ TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnce) {
         ++told;
     EXPECT_EQ(told, 1u) << said;
     EXPECT_NE(said.find(LogFile("Information.txt")), std::string::npos) << said;
-    EXPECT_NE(said.find("the logs are kept only in the window"), std::string::npos) << said;
+    size_t previous = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string line = "】  line " + std::to_string(i) + ".\n";
+        const size_t at = said.find(line);
+        ASSERT_NE(at, std::string::npos) << line << " is lost:\n" << said;
+        EXPECT_GT(at, previous) << line << " out of its order";
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << line << " twice";
+        previous = at;
+    }
 }
 
 TEST_F(CloseTest, ASerialNumberListThatCannotBeStoredIsToldOnTheInfoLine) {
