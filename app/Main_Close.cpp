@@ -2,6 +2,8 @@
 // logs go to the day's files in "Info", and the serial-number list goes to
 // "ParaSeting.ini".
 
+#include <cstdio>
+
 #include "app/Main.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Strings.h"
@@ -49,7 +51,11 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
         list.Set("SequenceNum", "Num" + IntToStr(n), cell);
     }
     list.Set("SequenceNum", "TotalNum", IntToStr(LastSerialIndex + 1));
-    if (!list.Save()) ShowInfo("Cannot write " + ini + "!", kFailureColor);
+    if (list.Save()) return;
+    ShowInfo("Cannot write " + ini + "!", kFailureColor);
+    // The closing window's info line is seen by nobody.
+    std::fprintf(stderr, "tarvel-bms: Cannot write file \"%s\": the serial-number list is not stored\n",
+                 ini.c_str());
 }
 
 void TMainForm::TB_ExitClick(TObject*) { Close(); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/base/DateTime.h"
@@ -309,15 +310,57 @@ TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnceAndLoseNoLine) {
     }
 }
 
-TEST_F(CloseTest, ASerialNumberListThatCannotBeStoredIsToldOnTheInfoLine) {
+// A settings file bound read-only on itself, as on a read-only disk: the
+// root's writes fail on it too.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path)) {
+        mounted_ = ::mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        made_ = mounted_ &&
+                ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFile() {
+        if (mounted_) ::umount(path_.c_str());
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false, made_ = false;
+};
+
+// The closing window's info line is seen by nobody: a serial-number list
+// that cannot be stored is said on stderr too, naming the file, which stays
+// as it was.
+class SettingsFileTheCloseCannotWrite : public CloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsFileTheCloseCannotWrite, IsSaidOnStderr) {
+    const bool readOnlyMount = GetParam();
     TMainForm* form = StartRunning();
-    std::filesystem::create_directory("ParaSeting.ini");
+    form->SG_SerialNum->SetCells(0, 0, "SN-001");
+    std::optional<ReadOnlyFile> readOnly;
+    if (readOnlyMount) {
+        WriteFileText(Ini(), "[SequenceNum]\r\nTotalNum=0\r\n");
+        readOnly.emplace(Ini());
+        if (!readOnly->Made()) GTEST_SKIP() << "cannot mount a file read-only here";
+    } else {
+        std::filesystem::create_directory(Ini());
+    }
+    ::testing::internal::CaptureStderr();
     CloseWindow(form);
+    const std::string said = ::testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(Application->Terminated());
     EXPECT_NE(form->L_Info->Caption().find("ParaSeting.ini"), String::npos) << form->L_Info->Caption();
     EXPECT_EQ(form->L_Info->Color(), TColor{0x6A6AFF});
+    EXPECT_NE(said.find("tarvel-bms: Cannot write file \"" + Ini() + "\""), std::string::npos) << said;
+    if (readOnlyMount) EXPECT_EQ(ReadFileText(Ini()), "[SequenceNum]\r\nTotalNum=0\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsFileTheCloseCannotWrite, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ReadOnlyMount" : "FolderInItsPlace"; });
 
 }  // namespace
 }  // namespace tarvel::testing
