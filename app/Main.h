@@ -182,13 +182,20 @@ public:
     void ShowInfoAndExtLog(const String& text, TColor color);
     // A dated line in RE_Info in `color`; past 20 lines the log goes to its file.
     void AddInfoLogLine(const String& text, TColor color);
-    // Past 20 lines RE_Info goes to its file and starts again.
+    // Past 20 lines RE_Info goes to its file and starts again. While the
+    // file cannot take it, the log keeps its newest 21 lines for the next
+    // write and hands older ones to stderr; the info line is told once a run.
     void SpillInfoLog();
     // Appends the memo's text to "Info/<yyyy-mm-dd><ending>" and clears it.
-    // A write that fails keeps the text, says so on the info line and gives false.
-    bool SaveLogAndClear(TRichEdit* memo, const String& ending);
+    // A write that fails keeps the text and answers why; "" when written.
+    String SaveLogAndClear(TRichEdit* memo, const String& ending);
+    // SaveLogAndClear for a memo about to go: what its file cannot take
+    // goes to stderr, and the info line says so.
+    void SaveLogOrPassOn(TRichEdit* memo, const String& ending);
     // The log writes fail since the last that worked; stderr was told.
     bool LogWritesFailing = false;
+    // Said beside what the info line shows, which stays readable.
+    void AddToInfoLine(const String& text, TColor color);
     void PM_SaveInfoClick(TObject* sender);
     void PM_SaveExtInfoClick(TObject* sender);
     void PM_SaveCommDataClick(TObject* sender);

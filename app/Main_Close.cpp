@@ -2,6 +2,8 @@
 // logs go to the day's files in "Info", and the serial-number list goes to
 // "ParaSeting.ini".
 
+#include <cstdio>
+
 #include "app/Main.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Strings.h"
@@ -31,12 +33,12 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     // Before the logs go: a reading the database could not take is told there.
     DrainReadingStore();
 
-    // A log that cannot be written keeps its text and the info line says so.
-    SaveLogAndClear(RE_Info, "信息.txt");
+    // The logs go with the window: what their files cannot take goes to stderr.
+    SaveLogOrPassOn(RE_Info, "信息.txt");
     ShowInfoAndExtLog(UIntToStr(PollRequestCount), kLogSuccessColor);
     ShowInfoAndExtLog(UIntToStr(ReplyTimeoutCount), kLogSuccessColor);
-    SaveLogAndClear(RE_ExtInfo, "外部信息.txt");
-    SaveLogAndClear(RE_CommData, "通信数据.txt");
+    SaveLogOrPassOn(RE_ExtInfo, "外部信息.txt");
+    SaveLogOrPassOn(RE_CommData, "通信数据.txt");
 
     // Every key is written, empty cells as empty values, so the list reads
     // back whole at the next start. The file is replaced once with all of
@@ -49,7 +51,11 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
         list.Set("SequenceNum", "Num" + IntToStr(n), cell);
     }
     list.Set("SequenceNum", "TotalNum", IntToStr(LastSerialIndex + 1));
-    if (!list.Save()) ShowInfo("Cannot write " + ini + "!", kFailureColor);
+    if (list.Save()) return;
+    ShowInfo("Cannot write " + ini + "!", kFailureColor);
+    // The closing window's info line is seen by nobody.
+    std::fprintf(stderr, "tarvel-bms: Cannot write file \"%s\": the serial-number list is not stored\n",
+                 ini.c_str());
 }
 
 void TMainForm::TB_ExitClick(TObject*) { Close(); }

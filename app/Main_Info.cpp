@@ -131,6 +131,16 @@ constexpr const char* kOwnTexts[] = {
     "4294967295",
 };
 
+// A log line no file could take, where the tool's failures are told.
+void PassOnToStderr(const String& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The user asked for the save: a failure is said each time, and the lines
+// stay for another try.
+void SaveLogWhenAsked(TMainForm& form, TRichEdit* memo, const String& ending) {
+    const String failure = form.SaveLogAndClear(memo, ending);
+    if (!failure.empty()) form.ShowInfo(failure, kFailureColor);
+}
+
 }  // namespace
 
 std::vector<String> InfoLineTexts() {
@@ -214,7 +224,20 @@ void TMainForm::AddInfoLogLine(const String& text, TColor color) {
 }
 
 void TMainForm::SpillInfoLog() {
-    if (RE_Info && RE_Info->Lines()->Count() > kInfoLogLines) SaveLogAndClear(RE_Info, "Information.txt");
+    if (!RE_Info || RE_Info->Lines()->Count() <= kInfoLogLines) return;
+    const bool told = LogWritesFailing;
+    const String failure = SaveLogAndClear(RE_Info, "Information.txt");
+    if (failure.empty()) return;
+    // Kept whole, the log would grow with every reply for as long as the
+    // folder stays shut: the newest block waits for the next write, older
+    // lines are not lost but handed to stderr.
+    TStrings* lines = RE_Info->Lines();
+    while (lines->Count() > kInfoLogLines + 1) {
+        PassOnToStderr(lines->Get(0));
+        lines->Delete(0);
+    }
+    // Once a run: after that each reply's result is what the line shows.
+    if (!told) AddToInfoLine(failure, kFailureColor);
 }
 
 void TMainForm::ShowInfoAndExtLog(const String& text, TColor color) {
@@ -225,8 +248,8 @@ void TMainForm::ShowInfoAndExtLog(const String& text, TColor color) {
     RE_ExtInfo->ScrollCaret();
 }
 
-bool TMainForm::SaveLogAndClear(TRichEdit* memo, const String& ending) {
-    if (!memo) return true;
+String TMainForm::SaveLogAndClear(TRichEdit* memo, const String& ending) {
+    if (!memo) return {};
     const String text = memo->Lines()->Text();
     if (!text.empty()) {
         const String name = kInfoFolder + DateToStr(Date()) + ending;
@@ -235,22 +258,36 @@ bool TMainForm::SaveLogAndClear(TRichEdit* memo, const String& ending) {
             AppendFileText(AppPath(name), text + "\r\n");
             LogWritesFailing = false;
         } catch (const Exception& e) {
-            // The lines stay in the log, so the next save can still keep them.
-            ShowInfo("Cannot write " + name + ": the log is kept", kFailureColor);
-            // No log can hold this, and the window's lines go with it: stderr
-            // says it once, as the stores log a failure once a run.
+            // Once a run, as the stores log a failure once a run; the lines
+            // themselves follow as the log lets them go.
             if (!std::exchange(LogWritesFailing, true))
-                std::fprintf(stderr, "tarvel-bms: %s: the logs are kept only in the window\n",
+                std::fprintf(stderr, "tarvel-bms: %s: log lines that no file takes follow here\n",
                              e.Message().c_str());
-            return false;
+            return "Cannot write " + name + ": the log is kept";
         }
     }
     memo->Lines()->Clear();
-    return true;
+    return {};
 }
 
-void TMainForm::PM_SaveInfoClick(TObject*) { SaveLogAndClear(RE_Info, "信息.txt"); }
-void TMainForm::PM_SaveExtInfoClick(TObject*) { SaveLogAndClear(RE_ExtInfo, "外部信息.txt"); }
-void TMainForm::PM_SaveCommDataClick(TObject*) { SaveLogAndClear(RE_CommData, "通信数据.txt"); }
+void TMainForm::SaveLogOrPassOn(TRichEdit* memo, const String& ending) {
+    const String failure = SaveLogAndClear(memo, ending);
+    if (failure.empty()) return;
+    ShowInfo(failure, kFailureColor);
+    TStrings* lines = memo->Lines();
+    for (int i = 0; i < lines->Count(); ++i) PassOnToStderr(lines->Get(i));
+}
+
+void TMainForm::AddToInfoLine(const String& text, TColor color) {
+    if (!L_Info || !L_Info->Visible() || L_Info->Caption().empty()) return ShowInfo(text, color);
+    ++InfoLineShows;
+    L_Info->SetColor(color);
+    L_Info->SetCaption(L_Info->Caption() + "  " + text);
+    L_Info->SetVisible(true);
+}
+
+void TMainForm::PM_SaveInfoClick(TObject*) { SaveLogWhenAsked(*this, RE_Info, "信息.txt"); }
+void TMainForm::PM_SaveExtInfoClick(TObject*) { SaveLogWhenAsked(*this, RE_ExtInfo, "外部信息.txt"); }
+void TMainForm::PM_SaveCommDataClick(TObject*) { SaveLogWhenAsked(*this, RE_CommData, "通信数据.txt"); }
 
 }  // namespace tarvel

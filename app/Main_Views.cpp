@@ -348,8 +348,8 @@ void TMainForm::ReadVersionFile() {
 
 bool TMainForm::WriteVersionFile() {
     CreateMissingVersionFile("No Version.dat for write!");
-    const auto variant = static_cast<uint8_t>(ProductVariant);
-    if (WriteRecordFile(AppPath(kVersionFile), &variant, 1)) return true;
+    // Only the variant's byte: whatever follows it in the file stays.
+    if (WriteFirstByte(AppPath(kVersionFile), static_cast<uint8_t>(ProductVariant))) return true;
     // Unsaved, the variant would silently fall back at the next start.
     Application->MessageBox(String(kVersionFile) + " cannot be written!");
     return false;

@@ -47,4 +47,14 @@ bool WriteRecordFile(std::string_view path, const void* data, size_t count) {
     }
 }
 
+bool WriteFirstByte(std::string_view path, uint8_t value) {
+    Fd file{OpenRegularFile(NativePath(path), O_WRONLY | O_CREAT)};
+    if (file.fd < 0) return false;
+    ssize_t n = 0;
+    do {
+        n = ::pwrite(file.fd, &value, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 && ::fsync(file.fd) == 0;
+}
+
 }  // namespace tarvel

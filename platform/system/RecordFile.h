@@ -1,6 +1,6 @@
 #pragma once
-// Binary record files ("ParaRecord.dat", "Version.dat"), read at an offset
-// and written whole.
+// Binary record files ("ParaRecord.dat", "Version.dat"), read at an offset;
+// the polling record is written whole, the variant's byte in place.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +24,11 @@ int64_t ReadFileAt(std::string_view path, uint64_t offset, void* buffer, size_t 
 // was. False when the file cannot be written or the record is larger than
 // kMaxRecordFileSize.
 bool WriteRecordFile(std::string_view path, const void* data, size_t count);
+
+// Writes `value` as the file's first byte and leaves every byte after it as
+// it was, however long the file (created when missing). One byte is written
+// whole or not at all, so no temporary file is needed to keep the old one.
+// False when the file cannot be opened or written, or is no regular file.
+bool WriteFirstByte(std::string_view path, uint8_t value);
 
 }  // namespace tarvel

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/base/DateTime.h"
@@ -20,6 +21,7 @@
 #include "platform/winsys/SystemApi.h"
 #include "platform/winsys/WinMessages.h"
 #include "tests/app/PollWindowFixture.h"
+#include "tests/app/ReadOnlyFolderFixture.h"
 
 namespace tarvel::testing {
 namespace {
@@ -274,49 +276,22 @@ TEST_F(CloseTest, ALogThatCannotBeWrittenKeepsItsTextAndTheInfoLineSaysSo) {
     EXPECT_EQ(IniKey("Num1"), "SN-001") << "the close goes on";
 }
 
-// A folder made read-only for the test's time: by its mode, or for root,
-// whom modes do not bind, by an empty read-only file system mounted on it.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
-        std::filesystem::create_directories(path_);
-        if (::geteuid() != 0) {
-            std::filesystem::permissions(
-                path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            made_ = true;
-        } else {
-            made_ = mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (mounted_)
-            ::umount(path_.c_str());
-        else if (made_)
-            std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-    bool Made() const { return made_; }
-
-private:
-    std::string path_;
-    bool made_ = false, mounted_ = false;
-};
-
-// With the log folder read-only no line reaches a file, and the window's
-// lines go with it: the info line says so at each write, and stderr once,
-// however many writes fail after, the close's included.
-TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnce) {
+// With the log folder read-only no line reaches a file: stderr says so once,
+// however many writes fail after, the close's included, and takes each line
+// the window does not keep, and at the close the rest: none is lost.
+TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnceAndLoseNoLine) {
     TMainForm* form = StartRunning();
     const ReadOnlyFolder info(AppPath("Info"));
     if (!info.Made()) GTEST_SKIP() << "cannot make a folder read-only here";
     ::testing::internal::CaptureStderr();
-    for (int i = 1; i <= 30; ++i) form->AddInfoLogLine("line " + IntToStr(i), TColor{0x008000});
+    for (int i = 1; i <= 30; ++i) form->AddInfoLogLine("line " + IntToStr(i) + ".", TColor{0x008000});
     const String infoLine = form->L_Info->Caption();
     CloseWindow(form);
     const std::string said = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(infoLine, "    Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept");
+    EXPECT_TRUE(
+        infoLine.ends_with("Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept"))
+        << infoLine;
     EXPECT_TRUE(Application->Terminated());
     size_t told = 0;
     for (size_t at = said.find("tarvel-bms: "); at != std::string::npos;
@@ -324,18 +299,68 @@ TEST_F(CloseTest, LogsThatCannotBeWrittenAreSaidOnStderrOnce) {
         ++told;
     EXPECT_EQ(told, 1u) << said;
     EXPECT_NE(said.find(LogFile("Information.txt")), std::string::npos) << said;
-    EXPECT_NE(said.find("the logs are kept only in the window"), std::string::npos) << said;
+    size_t previous = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string line = "】  line " + std::to_string(i) + ".\n";
+        const size_t at = said.find(line);
+        ASSERT_NE(at, std::string::npos) << line << " is lost:\n" << said;
+        EXPECT_GT(at, previous) << line << " out of its order";
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << line << " twice";
+        previous = at;
+    }
 }
 
-TEST_F(CloseTest, ASerialNumberListThatCannotBeStoredIsToldOnTheInfoLine) {
+// A settings file bound read-only on itself, as on a read-only disk: the
+// root's writes fail on it too.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path)) {
+        mounted_ = ::mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        made_ = mounted_ &&
+                ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFile() {
+        if (mounted_) ::umount(path_.c_str());
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false, made_ = false;
+};
+
+// The closing window's info line is seen by nobody: a serial-number list
+// that cannot be stored is said on stderr too, naming the file, which stays
+// as it was.
+class SettingsFileTheCloseCannotWrite : public CloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsFileTheCloseCannotWrite, IsSaidOnStderr) {
+    const bool readOnlyMount = GetParam();
     TMainForm* form = StartRunning();
-    std::filesystem::create_directory("ParaSeting.ini");
+    form->SG_SerialNum->SetCells(0, 0, "SN-001");
+    std::optional<ReadOnlyFile> readOnly;
+    if (readOnlyMount) {
+        WriteFileText(Ini(), "[SequenceNum]\r\nTotalNum=0\r\n");
+        readOnly.emplace(Ini());
+        if (!readOnly->Made()) GTEST_SKIP() << "cannot mount a file read-only here";
+    } else {
+        std::filesystem::create_directory(Ini());
+    }
+    ::testing::internal::CaptureStderr();
     CloseWindow(form);
+    const std::string said = ::testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(Application->Terminated());
     EXPECT_NE(form->L_Info->Caption().find("ParaSeting.ini"), String::npos) << form->L_Info->Caption();
     EXPECT_EQ(form->L_Info->Color(), TColor{0x6A6AFF});
+    EXPECT_NE(said.find("tarvel-bms: Cannot write file \"" + Ini() + "\""), std::string::npos) << said;
+    if (readOnlyMount) EXPECT_EQ(ReadFileText(Ini()), "[SequenceNum]\r\nTotalNum=0\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsFileTheCloseCannotWrite, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ReadOnlyMount" : "FolderInItsPlace"; });
 
 }  // namespace
 }  // namespace tarvel::testing

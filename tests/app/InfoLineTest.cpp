@@ -1,8 +1,10 @@
 // The info line, the dated lines of the information logs, and the log files
 // in "Info": the spill at 21 lines, the save items, and writes that fail.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <optional>
 
 #include <regex>
@@ -12,6 +14,7 @@
 #include "app/InfoLine.h"
 #include "app/InfoTexts.h"
 #include "tests/app/LinkFixture.h"
+#include "tests/app/ReadOnlyFolderFixture.h"
 
 namespace tarvel::testing {
 namespace {
@@ -179,7 +182,8 @@ TEST_F(InfoLineTest, ALogThatCannotBeWrittenIsKeptAndTheInfoLineSaysSo) {
     std::ofstream(AppPath("Info")) << "in the way";
     ReportLogins(21);
     EXPECT_EQ(LogLines(), 21);
-    EXPECT_EQ(InfoLine(), "    Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept");
+    EXPECT_EQ(InfoLine(), "    Login...  Succeed!  Cannot write Info/" + DateToStr(Date()) +
+                              "Information.txt: the log is kept");
     EXPECT_EQ(InfoColor(), kFailureColor);
 
     fs::remove(AppPath("Info"));
@@ -194,6 +198,44 @@ TEST_F(InfoLineTest, ALogThatCannotBeWrittenIsKeptAndTheInfoLineSaysSo) {
     form->PM_SaveInfoClick(nullptr);
     EXPECT_EQ(LogLines(), 1);
     EXPECT_EQ(InfoColor(), kFailureColor);
+}
+
+// With the log's folder read-only, each reply's result is still what the
+// info line shows; the failure is said once, beside the result that met it;
+// and the log stays as short as when its file takes it: the newest block
+// waits for the folder, older lines go to stderr in their order, none lost.
+TEST_F(InfoLineTest, AReadOnlyLogFolderLeavesEachResultSeenAndTheLogBounded) {
+    TMainForm* form = StartLinked();
+    const ReadOnlyFolder info(AppPath("Info"));
+    if (!info.Made()) GTEST_SKIP() << "cannot make a folder read-only here";
+    const String failure = "Cannot write Info/" + DateToStr(Date()) + "Information.txt: the log is kept";
+    ::testing::internal::CaptureStderr();
+    int longest = 0;
+    for (int status = 1; status <= 60; ++status) {
+        Receive(Reply(0, 0x81, static_cast<uint8_t>(status)));
+        const String result = "    Login...  Failed! (device status " + IntToStr(status) + ")";
+        EXPECT_EQ(InfoLine(), status == 21 ? result + "  " + failure : result);
+        longest = std::max(longest, LogLines());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(longest, 21);
+
+    const std::regex line(R"(device status (\d+)\)$)");
+    std::vector<int> statuses;
+    std::istringstream saidLines(said);
+    int headers = 0;
+    for (std::string text; std::getline(saidLines, text);) {
+        headers += text.starts_with("tarvel-bms: ") ? 1 : 0;
+        if (std::smatch m; std::regex_search(text, m, line)) statuses.push_back(std::stoi(m[1].str()));
+    }
+    for (int i = 0; i < LogLines(); ++i) {
+        const String text = form->RE_Info->Lines()->Get(i);
+        if (std::smatch m; std::regex_search(text, m, line)) statuses.push_back(std::stoi(m[1].str()));
+    }
+    std::vector<int> all(60);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(statuses, all);
+    EXPECT_EQ(headers, 1) << said;
 }
 
 TEST_F(InfoLineTest, EachSaveItemAppendsItsLogToItsFileAndClearsIt) {

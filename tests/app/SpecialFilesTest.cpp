@@ -145,7 +145,7 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     Make(kind, AppPath(infoFile));
     for (int i = 0; i < 21; ++i) form_->AddInfoLogLine("line " + IntToStr(i), kFailureColor);
     if (!appendable) {
-        EXPECT_EQ(InfoLine(), "    Cannot write " + infoFile + ": the log is kept");
+        EXPECT_TRUE(InfoLine().ends_with("Cannot write " + infoFile + ": the log is kept")) << InfoLine();
         EXPECT_GT(form_->RE_Info->Lines()->Count(), 20) << "the lines stay for the next save";
     }
 

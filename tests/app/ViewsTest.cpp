@@ -311,24 +311,32 @@ TEST_F(VersionFileTest, StoredVariantIsShown) {
     }
 }
 
-// The variant file holds the variant's byte and nothing else: what followed
-// it is replaced with the rest of the file.
-TEST_F(VersionFileTest, VariantItemsWriteTheVariantFileWhole) {
-    std::ofstream("Version.dat", std::ios::binary) << '\0' << "tail";
-    StartWindow();
-    ChooseVariant("CustomItem2");
-    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\x01"));
-    EXPECT_EQ(form_->ProductVariant, 1);
-    EXPECT_EQ(VariantLabel(), "3U");
-    EXPECT_TRUE(form_->TeButton8->Visible());
-    EXPECT_FALSE(form_->TeButton10->Visible());
+// The variant items write the variant's byte and leave what follows it in
+// the file, however long, as it was.
+TEST_F(VersionFileTest, VariantItemsWriteTheVariantsByteAndKeepWhatFollows) {
+    const struct {
+        const char* name;
+        std::string tail;
+    } cases[] = {{"a short tail", "tail"}, {"past 4 KiB", std::string(5000, 'x') + "end"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("Version.dat", std::ios::binary) << '\0' << c.tail;
+        StartWindow();
+        ChooseVariant("CustomItem2");
+        EXPECT_EQ(ReadBytes("Version.dat"), "\x01" + c.tail);
+        EXPECT_EQ(form_->ProductVariant, 1);
+        EXPECT_EQ(VariantLabel(), "3U");
+        EXPECT_TRUE(form_->TeButton8->Visible());
+        EXPECT_FALSE(form_->TeButton10->Visible());
 
-    ChooseVariant("CustomItem3");
-    EXPECT_EQ(ReadBytes("Version.dat"), std::string("\0", 1));
-    EXPECT_EQ(VariantLabel(), "BMS");
-    EXPECT_FALSE(form_->TeButton8->Visible());
-    EXPECT_TRUE(form_->TeButton10->Visible());
-    EXPECT_TRUE(ui_.Boxes().empty());
+        ChooseVariant("CustomItem3");
+        EXPECT_EQ(ReadBytes("Version.dat"), std::string("\0", 1) + c.tail);
+        EXPECT_EQ(VariantLabel(), "BMS");
+        EXPECT_FALSE(form_->TeButton8->Visible());
+        EXPECT_TRUE(form_->TeButton10->Visible());
+        EXPECT_TRUE(ui_.Boxes().empty());
+        CloseWindow();
+    }
 }
 
 TEST_F(VersionFileTest, FileRemovedWhileRunningIsMadeAgainOnTheNextChange) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/base/Paths.h"
 #include "tests/platform/base/SmallDiskFixture.h"
@@ -14,6 +16,9 @@ TEST(RecordFile, ReadsWhatIsThereAndWritesTheRecordWhole) {
     const auto dir = std::filesystem::temp_directory_path() / ("rec-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "ParaRecord.dat").string();
+    // Written over a longer file, nothing of that file's tail is left.
+    const std::vector<uint8_t> longer(300, 0xAB);
+    WriteFileBytes(path, longer.data(), longer.size());
     std::vector<uint8_t> record(264, 0);
     record[256] = 5;
     ASSERT_TRUE(WriteRecordFile(path, record.data(), record.size()));
@@ -32,6 +37,35 @@ TEST(RecordFile, ReadsWhatIsThereAndWritesTheRecordWhole) {
 
     EXPECT_EQ(ReadFileAt((dir / "none.dat").string(), 0, buffer, 8), -1);
     EXPECT_FALSE(WriteRecordFile((dir / "no" / "x.dat").string(), record.data(), record.size()));
+    std::filesystem::remove_all(dir);
+}
+
+// The variant's byte goes first in the file; whatever follows it stays.
+TEST(RecordFile, TheFirstByteIsWrittenInPlaceAndTheRestKept) {
+    const auto dir = std::filesystem::temp_directory_path() / ("first-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Version.dat").string();
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {"missing", std::nullopt, "\x01"},
+        {"empty", "", "\x01"},
+        {"its byte alone", std::string("\0", 1), "\x01"},
+        {"with a tail", std::string("\0tail", 5), "\x01tail"},
+        {"past 4 KiB", std::string(5000, 'x'), "\x01" + std::string(4999, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (c.before) WriteFileText(path, *c.before);
+        EXPECT_TRUE(WriteFirstByte(path, 1));
+        EXPECT_EQ(ReadFileText(path), c.after);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(WriteFirstByte(path, 1)) << "a folder in its place";
     std::filesystem::remove_all(dir);
 }
 
