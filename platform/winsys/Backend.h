@@ -29,7 +29,10 @@ struct TopLevelInfo {
     bool decorated = false;   // the display draws the caption and border itself
     bool noActivate = false;  // menus, drop-downs, hints: never take the keyboard
     bool toolWindow = false;  // no task-bar entry
-    bool sizable = false;     // decorated: the display's frame may size it
+    // The window it is shown for (a dialog's, a box's): the display keeps it
+    // above that one and shows it as a dialog. Null for none.
+    HWND owner = nullptr;
+    bool sizable = false;  // decorated: the display's frame may size it
     // A window that may be sized: the least and the largest size it takes,
     // which the display's frame or a window manager keeps to (0: no limit).
     TSize leastSize, largestSize;

@@ -562,9 +562,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
             if (!SetWindowProc(hwnd, reinterpret_cast<WNDPROC>(value))) return 0;
             break;
         case GWL_HWNDPARENT:
-            if (!(w->style & WS_CHILD))
+            if (!(w->style & WS_CHILD)) {
                 w->owner =
                     FindWindow(reinterpret_cast<HWND>(value)) ? reinterpret_cast<HWND>(value) : nullptr;
+                SyncTopLevel(w);  // the display keeps it above its owner
+            }
             break;
         case GWL_ID: w->id = value; break;
         case GWL_STYLE: {

@@ -256,6 +256,7 @@ void SyncTopLevel(Window* w) {
     info.visible = w->style & WS_VISIBLE;
     info.minimized = w->style & WS_MINIMIZE;
     info.maximized = w->style & WS_MAXIMIZE;
+    if (Window* o = FindWindow(w->owner); o && IsTopLevel(o)) info.owner = w->owner;
     info.topmost = w->exStyle & WS_EX_TOPMOST;
     info.decorated = w->defaultFrame && (w->style & WS_CAPTION) == WS_CAPTION;
     info.noActivate = NeverActivates(w);

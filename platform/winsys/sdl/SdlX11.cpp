@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -205,6 +206,23 @@ std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area)
     XSync(x.display, False);
     ::Window root = DefaultRootWindow(x.display);
     return ReadDrawable(x.display, root, area.left, area.top, area.Width(), area.Height());
+}
+
+bool X11SetOwner(SDL_Window* window, SDL_Window* owner) {
+    XHandles x, o;
+    if (!HandlesOf(window, x)) return false;
+    const bool owned = HandlesOf(owner, o) && o.display == x.display;
+    const Atom type = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom kind =
+        XInternAtom(x.display, owned ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    if (owned)
+        XSetTransientForHint(x.display, x.window, o.window);
+    else
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+    XChangeProperty(x.display, x.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&kind), 1);
+    XFlush(x.display);
+    return true;
 }
 
 bool X11DockInTray(SDL_Window* window) {

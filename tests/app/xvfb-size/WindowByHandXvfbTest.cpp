@@ -1,10 +1,13 @@
 // The main window moved and sized as a person does it, through the X server:
 // a drag by the caption or the grip is many small moves, each followed until
 // the release; a window manager maximises, restores, sizes and iconifies the
-// window, and the tool follows, keeps to its least size and asks its frame.
+// window, and the tool follows, keeps to its least size and asks its frame;
+// the windows it shows for another stay above that one.
 
 #include <string>
 
+#include "app/About.h"
+#include "app/Comm.h"
 #include "tests/app/xvfb-size/WindowSizeFixture.h"
 
 namespace tarvel {
@@ -223,6 +226,67 @@ TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
     EXPECT_TRUE(Reaches(start));
     EXPECT_EQ(asked, 2);
     frame->OnMinimize = nullptr;
+}
+
+// Every window the tool shows for another tells the display which one
+// (WM_TRANSIENT_FOR) and that it is a dialog: the port dialog and the about
+// box for the main window, the box the port dialog asks for the dialog. The
+// main window is shown for none.
+TEST_F(WindowByHandOnX11, AWindowShownForAnotherTellsTheDisplayItsOwnerAndKind) {
+    StartTool();
+    SDL_Window* main = Window();
+    EXPECT_EQ(XWindowType(main), "_NET_WM_WINDOW_TYPE_NORMAL");
+    auto expectShownFor = [&](TCustomForm* form, TCustomForm* owner) {
+        SDL_Window* window = sdl->SdlWindowOf(form->Handle());
+        EXPECT_TRUE(XTransientFor(window, sdl->SdlWindowOf(owner->Handle())))
+            << form->Name() << " is not shown for " << owner->Name();
+        EXPECT_EQ(XWindowType(window), "_NET_WM_WINDOW_TYPE_DIALOG") << form->Name();
+    };
+    WhenModal([&](TCustomForm* box) {
+        expectShownFor(box, MainForm);
+        EXPECT_TRUE(Click(Control(box, "TeEffectButton1")));
+    });
+    ASSERT_TRUE(Key("a", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return seen.size() == 1 && !AboutBox->Visible(); }));
+
+    WhenModal([&](TCustomForm* dialog) {
+        expectShownFor(dialog, MainForm);
+        TTeEffectComboBox* combo = CommForm->TECB_ComPort;
+        EXPECT_TRUE(Click(combo, TPoint{20, combo->ClientHeight() / 2}));
+        EXPECT_TRUE(Key("a", {"Control_L"}));
+        EXPECT_TRUE(Type("/nonexistent/ttyusb9"));
+        WhenModal([&](TCustomForm* box) {
+            expectShownFor(box, CommForm);
+            box->SetModalResult(mrOk);
+        });
+        EXPECT_TRUE(Click(CommForm->TeEffectButton1));
+        if (CommForm->ModalResult() == mrNone) CommForm->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return seen.size() == 3 && !CommForm->Visible(); }));
+}
+
+// With the port dialog open, a click on the main window it disables leaves
+// the dialog uppermost under a window manager, and the one taking the keys.
+TEST_F(WindowByHandOnX11, AClickOnTheMainWindowLeavesItsPortDialogUppermost) {
+    StartManager();
+    StartManagedTool();
+    WhenModal([&](TCustomForm* dialog) {
+        SDL_Window* window = sdl->SdlWindowOf(dialog->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window); })) << "the window manager did not take the dialog";
+        EXPECT_TRUE(XStackedAbove(window, Window()));
+        // The main window's tool bar, beside the dialog.
+        const TRect d = dialog->BoundsRect(), m = DisplayBounds();
+        const TPoint on{d.left > m.left + 60 ? m.left + 30 : m.right - 30, m.top + 60};
+        ASSERT_FALSE(d.Contains(on));
+        EXPECT_TRUE(ClickScreen(on));
+        EXPECT_TRUE(Await([&] { return GetActiveWindow() == dialog->Handle(); }));
+        EXPECT_TRUE(XStackedAbove(window, Window())) << "the dialog went behind the main window";
+        EXPECT_TRUE(SaveScreen("e2e-wm-port-dialog-after-click.png"));
+        dialog->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); }));
 }
 
 }  // namespace
