@@ -406,6 +406,13 @@ bool IsZoomed(HWND hwnd) {
     return w && (w->style & WS_MAXIMIZE);
 }
 
+void SetWindowKeptMaximized(HWND hwnd, bool maximized) {
+    Window* w = FindWindow(hwnd);
+    if (!w || w->keptMaximized == maximized) return;
+    w->keptMaximized = maximized;
+    SyncTopLevel(w);
+}
+
 HWND GetDesktopWindow() { return HasState() ? State().desktop : nullptr; }
 
 HWND GetParent(HWND hwnd) {

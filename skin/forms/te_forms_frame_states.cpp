@@ -22,6 +22,7 @@ void TTeDefaultForm::Maximize() {
     if (loadedState_ == kwsNormal && windowState_ != kwsRollup && windowState_ != kwsMinimized)
         restoreBounds_ = FormBounds();
     windowState_ = kwsMaximized;
+    TellDisplayMaximized();
     MoveWindow(GetMaximizedRect());
     loadedState_ = kwsNormal;
     if (TCustomForm* form = GetForm()) form->Invalidate();
@@ -139,6 +140,7 @@ void TTeDefaultForm::Restore() {
     auto toNormal = [&] {
         windowState_ = kwsNormal;
         if (h && IsIconic(h)) ShowWindow(h, SW_RESTORE);
+        TellDisplayMaximized();
         MoveWindow(restoreBounds_);
     };
     switch (state) {
@@ -201,7 +203,13 @@ void TTeDefaultForm::Restore() {
         }
         case kwsNormal: break;
     }
+    TellDisplayMaximized();
     UpdateNonClientArea();
+}
+
+void TTeDefaultForm::TellDisplayMaximized() {
+    // Not blind to the window's state: a window manager must show and undo the frame's own maximize.
+    if (HWND h = GetHandle()) SetWindowKeptMaximized(h, windowState_ == kwsMaximized);
 }
 
 // ---- the application's minimize and restore ----

@@ -340,7 +340,10 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     t.info.visible = false;
     t.info.minimized = false;
     // Told before it is first mapped (ApplyShown).
+    t.info.maximized = false;
     t.info.owner = nullptr;
+    t.displayMaximized = false;
+    t.maximizeAsks = 0;
     return true;
 }
 
@@ -389,6 +392,9 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     TopLevelInfo& was = t.info;
     const TRect& b = info.bounds;
     if (info.owner != was.owner && !t.popup) X11SetOwner(t.window, SdlWindowOf(info.owner));
+    // Before the bounds: a window manager keeps the bounds from before its
+    // maximize to restore to.
+    if (info.maximized != was.maximized) AskMaximized(t, info.maximized);
     if (b.left != was.bounds.left || b.top != was.bounds.top) SDL_SetWindowPosition(t.window, b.left, b.top);
     if (b.Width() != was.bounds.Width() || b.Height() != was.bounds.Height())
         SDL_SetWindowSize(t.window, std::max(1, b.Width()), std::max(1, b.Height()));
