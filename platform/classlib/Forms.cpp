@@ -44,6 +44,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 
 TCustomForm::~TCustomForm() {
     Destroying();
+    ReleaseShownForms();
     if (OnDestroy) {
         try {
             OnDestroy(this);
@@ -287,6 +288,15 @@ void TCustomForm::CMShowingChanged(TMessage&) {
         ShowWindow(handle_, SW_HIDE);
         // Hidden, it belongs to no window: it must not go when that one does.
         SetWindowLongPtr(handle_, GWL_HWNDPARENT, 0);
+    }
+}
+
+void TCustomForm::ReleaseShownForms() {
+    if (!handle_ || !Screen) return;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f != this && f->handle_ && GetWindow(f->handle_, GW_OWNER) == handle_)
+            SetWindowLongPtr(f->handle_, GWL_HWNDPARENT, 0);
     }
 }
 

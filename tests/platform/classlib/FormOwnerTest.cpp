@@ -1,6 +1,7 @@
 // A form is shown for a window, which the window system and the display keep
 // it above: a modal one for the window active when it came, any other for
-// the main form. Hidden, it belongs to none, and does not go with it.
+// the main form. Hidden, it belongs to none; its window never goes with that
+// one.
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,15 @@ TEST_F(FormOwnerTest, AFormIsShownForTheMainFormAndAModalOneForTheActiveWindow) 
 
     detail->Hide();
     EXPECT_EQ(OwnerOf(detail), nullptr);
-    // Hidden, it outlives the window it was shown for.
+    detail->Show();
+    ui.RunUntilIdle();
+    ASSERT_EQ(OwnerOf(detail), main->Handle());
+    // Its window outlives the one it is shown for.
     delete main;
     main = nullptr;
-    EXPECT_TRUE(detail->HandleAllocated());
+    ASSERT_TRUE(detail->HandleAllocated());
     EXPECT_TRUE(IsWindow(detail->Handle()));
+    EXPECT_EQ(OwnerOf(detail), nullptr);
     for (const String& p : ui.Problems()) ADD_FAILURE() << p;
 }
 
