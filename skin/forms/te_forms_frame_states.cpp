@@ -58,6 +58,7 @@ void TTeDefaultForm::Rollup() {
     prevState_ = was;
     windowState_ = kwsRollup;
     loadedState_ = kwsNormal;
+    TellDisplayMaximized();
     MoveWindow(GetRollupRect());
 }
 
