@@ -1,6 +1,6 @@
 // The frame's own window states: it maximizes, minimizes, rolls up and
 // restores by moving the window itself and never reads the window system's
-// state.
+// state; the display hears whether it keeps the window maximized.
 
 #include <cstdio>
 #include <cstdlib>
