@@ -44,6 +44,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 
 TCustomForm::~TCustomForm() {
     Destroying();
+    ReleaseShownForms();
     if (OnDestroy) {
         try {
             OnDestroy(this);
@@ -278,12 +279,38 @@ void TCustomForm::CMShowingChanged(TMessage&) {
             if (windowState_ != wsNormal && handle_) SetWindowState(windowState_);
             return;
         }
+        SetWindowLongPtr(handle_, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(ShownFor()));
         ShowWindow(handle_, kShow[windowState_]);
         if (windowState_ != wsMinimized && GetActiveWindow() != handle_) SetActiveWindow(handle_);
     } else {
         DoHide();
-        if (handle_) ShowWindow(handle_, SW_HIDE);
+        if (!handle_) return;
+        ShowWindow(handle_, SW_HIDE);
+        // Hidden, it belongs to no window: it must not go when that one does.
+        SetWindowLongPtr(handle_, GWL_HWNDPARENT, 0);
     }
+}
+
+void TCustomForm::ReleaseShownForms() {
+    if (!handle_ || !Screen) return;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f != this && f->handle_ && GetWindow(f->handle_, GW_OWNER) == handle_)
+            SetWindowLongPtr(f->handle_, GWL_HWNDPARENT, 0);
+    }
+}
+
+HWND TCustomForm::ShownFor() const {
+    if (!Application || formStyle_ != fsNormal || (GetWindowLongPtr(handle_, GWL_EXSTYLE) & WS_EX_TOPMOST))
+        return nullptr;
+    TCustomForm* main = Application->MainForm();
+    if (main == this) return nullptr;
+    if (formState_.Contains(fsModal)) {
+        HWND active = GetActiveWindow();
+        if (active) active = GetAncestor(active, GA_ROOT);
+        if (active && active != handle_ && IsWindowVisible(active)) return active;
+    }
+    return main && main->HandleAllocated() ? main->Handle() : nullptr;
 }
 
 void TCustomForm::ApplyPosition() {

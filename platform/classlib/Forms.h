@@ -166,6 +166,13 @@ private:
     // The bar's loop from item `hot` (an index into MenuBarItems()).
     void RunMenuBar(int hot, int start);
     void ApplyPosition();
+    // The window the form is shown for, which the display keeps it above:
+    // a modal form's is the window active when it came, any other form's the
+    // main form. Null for the main form, MDI children and topmost windows.
+    HWND ShownFor() const;
+    // The forms shown for it keep their windows when its own goes: each goes
+    // with its own form.
+    void ReleaseShownForms();
     void RestoreFocus();
     std::vector<HWND> DisableOtherForms();
 

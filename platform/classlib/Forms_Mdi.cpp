@@ -90,6 +90,7 @@ void TCustomForm::CreateHandleDone() {
 void TCustomForm::DestroyWnd() {
     // The client window goes with the form's.
     clientHandle_ = nullptr;
+    ReleaseShownForms();
     TWinControl::DestroyWnd();
 }
 

@@ -24,12 +24,15 @@ struct TopLevelInfo {
     TRect bounds;  // screen coordinates
     bool visible = false;
     bool minimized = false;
-    bool maximized = false;
+    bool maximized = false;  // the display shows it maximized, its own frame's state included
     bool topmost = false;
     bool decorated = false;   // the display draws the caption and border itself
     bool noActivate = false;  // menus, drop-downs, hints: never take the keyboard
     bool toolWindow = false;  // no task-bar entry
-    bool sizable = false;     // decorated: the display's frame may size it
+    // The window it is shown for (a dialog's, a box's): the display keeps it
+    // above that one and shows it as a dialog. Null for none.
+    HWND owner = nullptr;
+    bool sizable = false;  // decorated: the display's frame may size it
     // A window that may be sized: the least and the largest size it takes,
     // which the display's frame or a window manager keeps to (0: no limit).
     TSize leastSize, largestSize;
@@ -158,9 +161,10 @@ void QueueCompositionResult(const std::u16string& text);
 // SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, delivered as WM_SYSCOMMAND.
 void QueueSysCommand(HWND window, WPARAM command);
 inline void QueueCloseRequest(HWND window) { QueueSysCommand(window, 0xF060); }
-// The display minimized (SC_MINIMIZE) or restored (SC_RESTORE) a window
-// itself, its window manager or task bar asked: the window hears it as that
-// system command, at once, and keeps it or not (WindowAnswered).
+// The display minimized (SC_MINIMIZE), maximized (SC_MAXIMIZE) or restored
+// (SC_RESTORE) a window itself, its window manager or task bar asked: the
+// window hears it as that system command, at once, and keeps it or not
+// (WindowAnswered).
 void QueueDisplayState(HWND window, WPARAM command);
 // The display moved or sized a window (screen coordinates); the window
 // keeps the bounds or others (WindowAnswered).

@@ -126,6 +126,18 @@ std::vector<Window*> WindowsUnder(TPoint screen) {
     return out;
 }
 
+// A press on a window disabled by one it owns (a modal dialog) brings that
+// one forward: it is what the person is looking for.
+void BringOwnedForward(HWND disabled) {
+    for (HWND h : FindWindow(State().desktop)->children) {
+        Window* o = FindWindow(h);
+        if (!o || o->owner != disabled || !(o->style & WS_VISIBLE) || (o->style & WS_MINIMIZE)) continue;
+        if (o->style & WS_DISABLED) return BringOwnedForward(h);
+        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
+}
+
 void EndTrackingUnless(HWND hwnd, int hit) {
     WinsysState& s = State();
     if (!s.trackHwnd) return;
@@ -163,7 +175,10 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
         target = s.capture;
     } else {
         for (Window* w : WindowsUnder(ev.pt)) {
-            if (w->style & WS_DISABLED) break;  // a disabled window swallows input
+            if (w->style & WS_DISABLED) {  // a disabled window swallows input
+                if (commit && ev.kind == InputEvent::MouseDown && IsTopLevel(w)) BringOwnedForward(w->hwnd);
+                break;
+            }
             HWND h = w->hwnd;
             hit = static_cast<int>(SendMessage(h, WM_NCHITTEST, 0, PointToLParam(ev.pt)));
             if (hit == HTTRANSPARENT || !FindWindow(h)) continue;

@@ -46,6 +46,10 @@ bool IsWindowEnabled(HWND hwnd);
 bool EnableWindow(HWND hwnd, bool enable);  // answers whether it was disabled before
 bool IsIconic(HWND hwnd);
 bool IsZoomed(HWND hwnd);
+// A top-level window whose frame keeps its own maximized state and sizes the
+// window itself (IsZoomed stays false): the display is told the state, so a
+// window manager shows it, and its restore undoes it.
+void SetWindowKeptMaximized(HWND hwnd, bool maximized);
 
 HWND GetDesktopWindow();
 HWND GetParent(HWND hwnd);  // a child's parent, a popup's owner

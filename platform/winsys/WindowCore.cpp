@@ -406,6 +406,13 @@ bool IsZoomed(HWND hwnd) {
     return w && (w->style & WS_MAXIMIZE);
 }
 
+void SetWindowKeptMaximized(HWND hwnd, bool maximized) {
+    Window* w = FindWindow(hwnd);
+    if (!w || w->keptMaximized == maximized) return;
+    w->keptMaximized = maximized;
+    SyncTopLevel(w);
+}
+
 HWND GetDesktopWindow() { return HasState() ? State().desktop : nullptr; }
 
 HWND GetParent(HWND hwnd) {
@@ -562,9 +569,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
             if (!SetWindowProc(hwnd, reinterpret_cast<WNDPROC>(value))) return 0;
             break;
         case GWL_HWNDPARENT:
-            if (!(w->style & WS_CHILD))
+            if (!(w->style & WS_CHILD)) {
                 w->owner =
                     FindWindow(reinterpret_cast<HWND>(value)) ? reinterpret_cast<HWND>(value) : nullptr;
+                SyncTopLevel(w);  // the display keeps it above its owner
+            }
             break;
         case GWL_ID: w->id = value; break;
         case GWL_STYLE: {

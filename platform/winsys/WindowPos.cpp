@@ -255,7 +255,8 @@ void SyncTopLevel(Window* w) {
     info.bounds = w->rect;
     info.visible = w->style & WS_VISIBLE;
     info.minimized = w->style & WS_MINIMIZE;
-    info.maximized = w->style & WS_MAXIMIZE;
+    info.maximized = (w->style & WS_MAXIMIZE) || w->keptMaximized;
+    if (Window* o = FindWindow(w->owner); o && IsTopLevel(o)) info.owner = w->owner;
     info.topmost = w->exStyle & WS_EX_TOPMOST;
     info.decorated = w->defaultFrame && (w->style & WS_CAPTION) == WS_CAPTION;
     info.noActivate = NeverActivates(w);

@@ -63,6 +63,7 @@ struct Window {
     std::vector<TRect> shape;  // window coordinates; empty: the rectangle
     TRect restoreRect;         // bounds before maximizing or minimizing
     bool restoreToMaximized = false;
+    bool keptMaximized = false;  // maximized by its own frame, which sizes it (SetWindowKeptMaximized)
 
     bool messageOnly = false;
     bool destroying = false;
@@ -94,7 +95,7 @@ struct InputEvent {
         KeyUp,
         Char,
         SysCommand,
-        DisplayState,  // value: SC_MINIMIZE or SC_RESTORE, done by the display already
+        DisplayState,  // value: SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, done by the display already
         Moved,
         AppActivation,
         ImeStart,

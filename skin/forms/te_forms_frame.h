@@ -378,6 +378,8 @@ private:
     void UpdateAlphaMask();
     void DoSysMenu(TObject* item);
     LRESULT TrayWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The display is told whether the frame keeps its window maximized.
+    void TellDisplayMaximized();
     // Puts the icon with `tip` in the notification area; false when there is none.
     bool AddTrayIcon(const String& tip);
     void TakeWindowSize();

@@ -722,6 +722,12 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
             MessageHandled();
             break;
         case SC_RESTORE: Restore(); break;
+        case SC_MAXIMIZE:
+            // From outside (the display): maximized the frame's way, never
+            // the window system's, which would keep a second state.
+            MessageHandled();
+            if (windowState_ != kwsMaximized) Maximize();
+            break;
         case SC_MINIMIZE:
             // From outside (the display, a key): minimized the frame's way,
             // which asks its event and may refuse. Minimized already, the

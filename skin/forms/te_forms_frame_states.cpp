@@ -1,6 +1,6 @@
 // The frame's own window states: it maximizes, minimizes, rolls up and
 // restores by moving the window itself and never reads the window system's
-// state.
+// state; the display hears whether it keeps the window maximized.
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@ void TTeDefaultForm::Maximize() {
     if (loadedState_ == kwsNormal && windowState_ != kwsRollup && windowState_ != kwsMinimized)
         restoreBounds_ = FormBounds();
     windowState_ = kwsMaximized;
+    TellDisplayMaximized();
     MoveWindow(GetMaximizedRect());
     loadedState_ = kwsNormal;
     if (TCustomForm* form = GetForm()) form->Invalidate();
@@ -61,6 +62,7 @@ void TTeDefaultForm::Rollup() {
     prevState_ = was;
     windowState_ = kwsRollup;
     loadedState_ = kwsNormal;
+    TellDisplayMaximized();
     MoveWindow(GetRollupRect());
 }
 
@@ -143,6 +145,7 @@ void TTeDefaultForm::Restore() {
     auto toNormal = [&] {
         windowState_ = kwsNormal;
         if (h && IsIconic(h)) ShowWindow(h, SW_RESTORE);
+        TellDisplayMaximized();
         MoveWindow(restoreBounds_);
     };
     switch (state) {
@@ -205,7 +208,13 @@ void TTeDefaultForm::Restore() {
         }
         case kwsNormal: break;
     }
+    TellDisplayMaximized();
     UpdateNonClientArea();
+}
+
+void TTeDefaultForm::TellDisplayMaximized() {
+    // Not blind to the window's state: a window manager must show and undo the frame's own maximize.
+    if (HWND h = GetHandle()) SetWindowKeptMaximized(h, windowState_ == kwsMaximized);
 }
 
 // ---- the application's minimize and restore ----

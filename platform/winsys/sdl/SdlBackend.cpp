@@ -153,6 +153,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     // Pre-edit text of any length comes whole (SDL_TEXTEDITING_EXT).
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A press that gives a window the keyboard (a window manager focuses
+    // what is clicked) is a press too: the window system decides what it does.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The display's own framebuffer, not an OpenGL texture: our pixels reach
     // the window unchanged, and no GL stack is loaded for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -336,6 +339,11 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     if (info.icon) SetIcon(t.window, *info.icon);
     t.info.visible = false;
     t.info.minimized = false;
+    // Told before it is first mapped (ApplyShown).
+    t.info.maximized = false;
+    t.info.owner = nullptr;
+    t.displayMaximized = false;
+    t.maximizeAsks = 0;
     return true;
 }
 
@@ -383,6 +391,10 @@ void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
 void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     TopLevelInfo& was = t.info;
     const TRect& b = info.bounds;
+    if (info.owner != was.owner && !t.popup) X11SetOwner(t.window, SdlWindowOf(info.owner));
+    // Before the bounds: a window manager keeps the bounds from before its
+    // maximize to restore to.
+    if (info.maximized != was.maximized) AskMaximized(t, info.maximized);
     if (b.left != was.bounds.left || b.top != was.bounds.top) SDL_SetWindowPosition(t.window, b.left, b.top);
     if (b.Width() != was.bounds.Width() || b.Height() != was.bounds.Height())
         SDL_SetWindowSize(t.window, std::max(1, b.Width()), std::max(1, b.Height()));

@@ -117,6 +117,11 @@ private:
         TSize toldLeast, toldLargest;   // the size limits as last given to the display
         // The display minimized or restored it itself, and the window has not answered yet.
         enum class Iconic { Unasked, Yes, No } displayIconic = Iconic::Unasked;
+        // The same for maximized, and the state last seen on the display with
+        // the asks of ours it has not shown yet.
+        Iconic displayZoomed = Iconic::Unasked;
+        bool displayMaximized = false;
+        int maximizeAsks = 0;
         // Bounds the display gave, passed on and not answered yet: till then
         // the window system's bounds are kept here, not shown, for they are
         // from before.
@@ -158,6 +163,9 @@ private:
     void Translate(const SDL_Event& ev);
     void TranslateWindowEvent(const SDL_Event& ev);
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
+    // A maximize or restore the display did itself goes to the window.
+    void FollowDisplayMaximized(HWND hwnd, TopLevel& t);
+    void AskMaximized(TopLevel& t, bool maximized);
     // What the display told while our own moves settled, looked at once they have.
     void FollowSettledWindows();
     // Milliseconds until the next of those looks, `limit` when none waits.

@@ -370,12 +370,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             if (!focusLossPending_) focusLostAt_ = Now();
             focusLossPending_ = true;
             break;
-        // Minimizing and restoring by the display (a window manager, a task
-        // bar, a key) come as the system commands the window would get from
-        // its own buttons, after the fact; our own requests echo back here
-        // and are known by the state last applied. A maximise by the display
-        // is a size it gives, followed as any other: the window's own
-        // maximise would size it again, its own way.
+        // Minimizing, maximizing and restoring by the display (a window
+        // manager, a task bar, a key) come as the system commands the window
+        // would get from its own buttons, after the fact; our own requests
+        // echo back here and are known by the state last applied.
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!t->info.minimized) {
                 t->displayIconic = TopLevel::Iconic::Yes;
@@ -386,8 +384,11 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             if (t->info.minimized) {
                 t->displayIconic = TopLevel::Iconic::No;
                 QueueDisplayState(hwnd, SC_RESTORE);
+                break;
             }
+            FollowDisplayMaximized(hwnd, *t);
             break;
+        case SDL_WINDOWEVENT_MAXIMIZED: FollowDisplayMaximized(hwnd, *t); break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDisplayBounds(hwnd, *t); break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -410,6 +411,9 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
 // alone.
 void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     if (t.popup || t.info.minimized || t.displayIconic == TopLevel::Iconic::Yes) return;
+    // A maximize comes with its size: the state first, so the window keeps
+    // the bounds it had to restore to.
+    FollowDisplayMaximized(hwnd, t);
     if (Now() - t.movedAt < kOwnMoveSettleMs) {
         // Likely the echo of our own move; what it leaves is looked at once settled.
         t.heardWhileSettling = true;
@@ -443,6 +447,11 @@ void SdlBackend::WindowAnswered(HWND window) {
         info.bounds = t->windowBounds;
         ApplyInfo(*t, info);
     }
+    if (t->displayZoomed != TopLevel::Iconic::Unasked) {
+        const bool zoomed = t->displayZoomed == TopLevel::Iconic::Yes;
+        t->displayZoomed = TopLevel::Iconic::Unasked;
+        if (t->info.visible && t->info.maximized != zoomed) AskMaximized(*t, t->info.maximized);
+    }
     if (t->displayIconic == TopLevel::Iconic::Unasked) return;
     const bool iconic = t->displayIconic == TopLevel::Iconic::Yes;
     t->displayIconic = TopLevel::Iconic::Unasked;
@@ -451,6 +460,33 @@ void SdlBackend::WindowAnswered(HWND window) {
         SDL_MinimizeWindow(t->window);
     else
         SDL_RestoreWindow(t->window);
+}
+
+// The display's maximized state is read from the server, not from SDL's
+// flags, which an iconify and restore clear. A change that is not what the
+// window shows, nor an ask of ours not yet shown, is the display's own.
+void SdlBackend::FollowDisplayMaximized(HWND hwnd, TopLevel& t) {
+    if (!x11_ || t.popup || !t.window || !t.info.visible) return;
+    const bool now = X11Maximized(t.window);
+    if (now == t.displayMaximized) return;
+    t.displayMaximized = now;
+    if (now == t.info.maximized) {
+        t.maximizeAsks = 0;
+        return;
+    }
+    if (t.maximizeAsks > 0) {  // an ask of ours, taken back since
+        --t.maximizeAsks;
+        return;
+    }
+    t.displayZoomed = now ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    QueueDisplayState(hwnd, now ? SC_MAXIMIZE : SC_RESTORE);
+}
+
+void SdlBackend::AskMaximized(TopLevel& t, bool maximized) {
+    // What the display did itself and the window keeps needs no asking.
+    const TopLevel::Iconic did = maximized ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    if (t.displayZoomed == did || !x11_ || !X11AskMaximized(t.window, maximized)) return;
+    if (maximized != t.displayMaximized) ++t.maximizeAsks;
 }
 
 void SdlBackend::FollowSettledWindows() {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -205,6 +206,105 @@ std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area)
     XSync(x.display, False);
     ::Window root = DefaultRootWindow(x.display);
     return ReadDrawable(x.display, root, area.left, area.top, area.Width(), area.Height());
+}
+
+namespace {
+
+std::vector<Atom> WindowStates(const XHandles& x) {
+    const Atom property = XInternAtom(x.display, "_NET_WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> states;
+    if (XGetWindowProperty(x.display, x.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        states.assign(atoms, atoms + count);
+    }
+    if (data) XFree(data);
+    return states;
+}
+
+Atom MaximizedAtom(::Display* display, bool vertical) {
+    return XInternAtom(display, vertical ? "_NET_WM_STATE_MAXIMIZED_VERT" : "_NET_WM_STATE_MAXIMIZED_HORZ",
+                       False);
+}
+
+// A window manager has taken the window (it keeps WM_STATE), or the window is mapped.
+bool Managed(const XHandles& x) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(x.display, x.window, &attrs) && attrs.map_state != IsUnmapped) return true;
+    const Atom wmState = XInternAtom(x.display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(x.display, x.window, wmState, 0, 2, False, wmState, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     type == wmState;
+    if (data) XFree(data);
+    return has;
+}
+
+}  // namespace
+
+bool X11SetOwner(SDL_Window* window, SDL_Window* owner) {
+    XHandles x, o;
+    if (!HandlesOf(window, x)) return false;
+    const bool owned = HandlesOf(owner, o) && o.display == x.display;
+    const Atom type = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom kind =
+        XInternAtom(x.display, owned ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    if (owned)
+        XSetTransientForHint(x.display, x.window, o.window);
+    else
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+    XChangeProperty(x.display, x.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&kind), 1);
+    XFlush(x.display);
+    return true;
+}
+
+bool X11AskMaximized(SDL_Window* window, bool maximized) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const Atom property = XInternAtom(x.display, "_NET_WM_STATE", False);
+    const Atom vert = MaximizedAtom(x.display, true), horz = MaximizedAtom(x.display, false);
+    if (Managed(x)) {
+        // The manager owns the property now: it is asked.
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = x.window;
+        ev.xclient.message_type = property;
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = maximized ? 1 : 0;  // add, remove
+        ev.xclient.data.l[1] = static_cast<long>(vert);
+        ev.xclient.data.l[2] = static_cast<long>(horz);
+        ev.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(x.display, DefaultRootWindow(x.display), False,
+                   SubstructureNotifyMask | SubstructureRedirectMask, &ev);
+    } else {
+        std::vector<Atom> states = WindowStates(x);
+        states.erase(
+            std::remove_if(states.begin(), states.end(), [&](Atom a) { return a == vert || a == horz; }),
+            states.end());
+        if (maximized) states.insert(states.end(), {vert, horz});
+        XChangeProperty(x.display, x.window, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()),
+                        static_cast<int>(states.size()));
+    }
+    XFlush(x.display);
+    return true;
+}
+
+bool X11Maximized(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const std::vector<Atom> states = WindowStates(x);
+    auto has = [&](Atom a) { return std::find(states.begin(), states.end(), a) != states.end(); };
+    return has(MaximizedAtom(x.display, true)) && has(MaximizedAtom(x.display, false));
 }
 
 bool X11DockInTray(SDL_Window* window) {

@@ -40,6 +40,16 @@ bool X11SetSizeLimits(SDL_Window* window, TSize least, TSize most);
 // screen (the root window of `anyWindow`'s screen), opaque.
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window);
 std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area);
+// The window is shown for `owner` (WM_TRANSIENT_FOR) and is a dialog
+// (_NET_WM_WINDOW_TYPE), which a window manager keeps above its owner;
+// without an owner, an ordinary window again.
+bool X11SetOwner(SDL_Window* window, SDL_Window* owner);
+// Asks the window manager to maximize the window both ways or to take that
+// back (_NET_WM_STATE), as a pager asks it; a window not yet managed carries
+// the state for when it is mapped.
+bool X11AskMaximized(SDL_Window* window, bool maximized);
+// The window manager shows the window maximized both ways (its _NET_WM_STATE).
+bool X11Maximized(SDL_Window* window);
 // Asks the notification area of the window's screen (the freedesktop system
 // tray: the owner of _NET_SYSTEM_TRAY_S<screen>) to embed the window as an
 // icon (XEmbed); it maps and sizes the window. False when there is none.

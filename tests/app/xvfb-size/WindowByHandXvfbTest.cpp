@@ -1,10 +1,16 @@
 // The main window moved and sized as a person does it, through the X server:
 // a drag by the caption or the grip is many small moves, each followed until
 // the release; a window manager maximises, restores, sizes and iconifies the
-// window, and the tool follows, keeps to its least size and asks its frame.
+// window, and the tool follows, keeps to its least size and asks its frame;
+// its frame's own maximise is the manager's too; the windows it shows for
+// another stay above that one.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/About.h"
+#include "app/Comm.h"
 #include "tests/app/xvfb-size/WindowSizeFixture.h"
 
 namespace tarvel {
@@ -24,6 +30,29 @@ protected:
         StartTool();
         ASSERT_TRUE(Await([&] { return XManaged(Window()); }))
             << "the window manager did not take the window";
+    }
+    // What the screen shows of the caption's maximise button.
+    std::vector<uint32_t> MaximizeGlyph() {
+        const TRect r = MainForm->TeForm1->GetCaptionButtonRect(kbiMaximize);
+        const TRect d = DisplayBounds();
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        if (!screen || r.IsEmpty()) return pixels;
+        for (int y = d.top + r.top; y < d.top + r.bottom; ++y)
+            for (int x = d.left + r.left; x < d.left + r.right; ++x) pixels.push_back(screen->Pixel(x, y));
+        return pixels;
+    }
+    // The window manager keeps the window maximized both ways (_NET_WM_STATE).
+    bool XMaximized() {
+        const std::vector<std::string> states = XWindowStates(Window());
+        auto has = [&](const char* state) {
+            return std::find(states.begin(), states.end(), state) != states.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    bool AskMaximized(long action) {
+        return XAskWindowState(Window(), action, "_NET_WM_STATE_MAXIMIZED_VERT",
+                               "_NET_WM_STATE_MAXIMIZED_HORZ");
     }
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
@@ -223,6 +252,120 @@ TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
     EXPECT_TRUE(Reaches(start));
     EXPECT_EQ(asked, 2);
     frame->OnMinimize = nullptr;
+}
+
+// A window manager's maximise is the frame's own: the caption's button shows
+// the restore glyph, and pressing it restores the window the manager
+// maximised, which the manager then shows restored too.
+TEST_F(WindowByHandOnX11, TheCaptionButtonShowsAndUndoesAWindowManagersMaximise) {
+    StartManager();
+    StartManagedTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const TRect start = MainForm->BoundsRect();
+    Still(MainForm->Handle());
+    const std::vector<uint32_t> normalGlyph = MaximizeGlyph();
+    ASSERT_FALSE(normalGlyph.empty());
+
+    ASSERT_TRUE(AskMaximized(1));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized; }))
+        << "the frame did not hear the manager's maximise";
+    ASSERT_TRUE(Reaches(sdl->WorkArea()));
+    Still(MainForm->Handle());
+    EXPECT_NE(MaximizeGlyph(), normalGlyph) << "the caption still shows the maximise glyph";
+    EXPECT_TRUE(Save(MainForm, "e2e-wm-maximised-caption.png"));
+
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    EXPECT_TRUE(Await([&] { return frame->WindowState() == kwsNormal; }));
+    EXPECT_TRUE(Reaches(start));
+    EXPECT_TRUE(Await([&] { return !XMaximized(); })) << "the manager keeps the window maximized";
+    Still(MainForm->Handle());
+    EXPECT_TRUE(Await([&] { return MaximizeGlyph() == normalGlyph; }))
+        << "the maximise glyph did not come back";
+}
+
+// The caption's maximise is told to the window manager, whose restore then
+// restores the window and whose toggle maximises it, not "again".
+TEST_F(WindowByHandOnX11, TheCaptionsMaximiseIsTheWindowManagersWhoseRestoreUndoesIt) {
+    StartManager();
+    StartManagedTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const TRect start = MainForm->BoundsRect();
+
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized; }));
+    ASSERT_TRUE(Reaches(frame->GetMaximizedRect()));
+    ASSERT_TRUE(Await([&] { return XMaximized(); })) << "the manager was not told of the maximise";
+
+    ASSERT_TRUE(AskMaximized(0));
+    EXPECT_TRUE(Await([&] { return frame->WindowState() == kwsNormal; }))
+        << "the frame did not hear the manager's restore";
+    EXPECT_TRUE(Reaches(start));
+
+    ASSERT_TRUE(AskMaximized(2));
+    EXPECT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized && XMaximized(); }));
+    EXPECT_TRUE(Reaches(frame->GetMaximizedRect()));
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-toggled-maximised.png"));
+}
+
+// Every window the tool shows for another tells the display which one
+// (WM_TRANSIENT_FOR) and that it is a dialog: the port dialog and the about
+// box for the main window, the box the port dialog asks for the dialog. The
+// main window is shown for none.
+TEST_F(WindowByHandOnX11, AWindowShownForAnotherTellsTheDisplayItsOwnerAndKind) {
+    StartTool();
+    SDL_Window* main = Window();
+    EXPECT_EQ(XWindowType(main), "_NET_WM_WINDOW_TYPE_NORMAL");
+    auto expectShownFor = [&](TCustomForm* form, TCustomForm* owner) {
+        SDL_Window* window = sdl->SdlWindowOf(form->Handle());
+        EXPECT_TRUE(XTransientFor(window, sdl->SdlWindowOf(owner->Handle())))
+            << form->Name() << " is not shown for " << owner->Name();
+        EXPECT_EQ(XWindowType(window), "_NET_WM_WINDOW_TYPE_DIALOG") << form->Name();
+    };
+    WhenModal([&](TCustomForm* box) {
+        expectShownFor(box, MainForm);
+        EXPECT_TRUE(Click(Control(box, "TeEffectButton1")));
+    });
+    ASSERT_TRUE(Key("a", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return seen.size() == 1 && !AboutBox->Visible(); }));
+
+    WhenModal([&](TCustomForm* dialog) {
+        expectShownFor(dialog, MainForm);
+        TTeEffectComboBox* combo = CommForm->TECB_ComPort;
+        EXPECT_TRUE(Click(combo, TPoint{20, combo->ClientHeight() / 2}));
+        EXPECT_TRUE(Key("a", {"Control_L"}));
+        EXPECT_TRUE(Type("/nonexistent/ttyusb9"));
+        WhenModal([&](TCustomForm* box) {
+            expectShownFor(box, CommForm);
+            box->SetModalResult(mrOk);
+        });
+        EXPECT_TRUE(Click(CommForm->TeEffectButton1));
+        if (CommForm->ModalResult() == mrNone) CommForm->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return seen.size() == 3 && !CommForm->Visible(); }));
+}
+
+// With the port dialog open, a click on the main window it disables leaves
+// the dialog uppermost under a window manager, and the one taking the keys.
+TEST_F(WindowByHandOnX11, AClickOnTheMainWindowLeavesItsPortDialogUppermost) {
+    StartManager();
+    StartManagedTool();
+    WhenModal([&](TCustomForm* dialog) {
+        SDL_Window* window = sdl->SdlWindowOf(dialog->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window); })) << "the window manager did not take the dialog";
+        EXPECT_TRUE(XStackedAbove(window, Window()));
+        // The main window's tool bar, beside the dialog.
+        const TRect d = dialog->BoundsRect(), m = DisplayBounds();
+        const TPoint on{d.left > m.left + 60 ? m.left + 30 : m.right - 30, m.top + 60};
+        ASSERT_FALSE(d.Contains(on));
+        EXPECT_TRUE(ClickScreen(on));
+        EXPECT_TRUE(Await([&] { return GetActiveWindow() == dialog->Handle(); }));
+        EXPECT_TRUE(XStackedAbove(window, Window())) << "the dialog went behind the main window";
+        EXPECT_TRUE(SaveScreen("e2e-wm-port-dialog-after-click.png"));
+        dialog->SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
+    ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); }));
 }
 
 }  // namespace

@@ -127,6 +127,26 @@ TEST_F(InputTests, DisabledChildrenLetTheirParentHaveTheClickAndDisabledFormsSwa
     EXPECT_TRUE(Messages(nullptr, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
 }
 
+// A press on a window disabled by a dialog it owns, which another window
+// has covered, brings the dialog to the front and activates it; the press
+// itself is swallowed.
+TEST_F(InputTests, APressOnAWindowDisabledByItsDialogBringsTheDialogForward) {
+    HWND owner = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 400, 300));
+    HWND dialog = Create(WS_POPUP | WS_VISIBLE, Bounds(100, 100, 150, 100), owner);
+    HWND other = Create(WS_POPUP | WS_VISIBLE, Bounds(80, 80, 200, 150));
+    SetActiveWindow(dialog);
+    EnableWindow(owner, false);
+    SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    ASSERT_EQ(GetTopWindow(nullptr), other);
+    log.clear();
+    backend->Click(TPoint{20, 20});
+    Pump();
+    EXPECT_EQ(GetTopWindow(nullptr), dialog);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_TRUE(Messages(nullptr, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
 TEST_F(InputTests, TransparentHitTestsPassToTheWindowBelow) {
     BuildTree();
     HWND glass = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 200, 150), parent,

@@ -512,6 +512,51 @@ std::vector<std::string> XWindowStates(SDL_Window* window) {
     return out;
 }
 
+bool XTransientFor(SDL_Window* window, SDL_Window* owner) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window), o = XWindowOf(owner), told = 0;
+    return d && w && o && XGetTransientForHint(d, w, &told) && told == o;
+}
+
+std::string XWindowType(SDL_Window* window) {
+    const std::vector<unsigned long> types = XWindowProperty32(window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 8);
+    return types.empty() ? std::string() : AtomName(InputDisplay(), static_cast<Atom>(types.front()));
+}
+
+namespace {
+
+// The child of the root window that holds `w`: a window manager's frame, or
+// the window itself.
+::Window TopLevelOf(::Display* d, ::Window w) {
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || !parent) return w;
+        w = parent;
+    }
+}
+
+}  // namespace
+
+bool XStackedAbove(SDL_Window* upper, SDL_Window* lower) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    const ::Window up = TopLevelOf(d, XWindowOf(upper)), low = TopLevelOf(d, XWindowOf(lower));
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!up || !low || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    // The root's children come bottom first.
+    int upAt = -1, lowAt = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == up) upAt = static_cast<int>(i);
+        if (children[i] == low) lowAt = static_cast<int>(i);
+    }
+    if (children) XFree(children);
+    return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
+}
+
 std::unique_ptr<XWindowStateRequests> XWindowStateRequests::Start(std::string& why) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {

@@ -110,6 +110,16 @@ int XWindowDepth(SDL_Window* window);
 // ...): what the window manager is to keep for a window being mapped.
 std::vector<std::string> XWindowStates(SDL_Window* window);
 
+// The window tells a window manager it is shown for `owner`'s window
+// (WM_TRANSIENT_FOR).
+bool XTransientFor(SDL_Window* window, SDL_Window* owner);
+// The kind of window it tells a window manager: the first atom's name of its
+// _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_DIALOG" ...), empty without one.
+std::string XWindowType(SDL_Window* window);
+// The server shows `upper` above `lower`: their top-level windows (a window
+// manager's frames around them) compared in the root window's stacking order.
+bool XStackedAbove(SDL_Window* upper, SDL_Window* lower);
+
 // What clients ask the window manager about a mapped window's state, heard
 // as a window manager hears it (_NET_WM_STATE client messages to the root
 // window), on a connection of its own.
