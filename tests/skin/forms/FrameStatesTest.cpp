@@ -119,31 +119,34 @@ private:
     HWND ownerWindow_;
 };
 
-// Minimized through its frame, a window without an owner is iconified by its
-// own minimize command and an owned one goes to the minimized place; with
+// Minimized through its frame, a window without an owner (the main form:
+// every other shown form belongs to it) is iconified by its own minimize
+// command and an owned one goes to the minimized place; with
 // MinimizeApplication the application minimizes instead of the latter, and
 // with the former, and the tool's own handler hears it.
 TEST_F(FrameStatesTest, MinimizeTakesTheApplicationAlongWithMinimizeApplication) {
     int minimized = 0;
     Application->OnMinimize = [&](TObject*) { ++minimized; };
-    TForm* main = nullptr;
-    Application->CreateForm(main);
-    main->SetBounds(600, 400, 200, 150);
-    main->Show();
-    ui_.RunUntilIdle();
     const struct {
         bool owned, whole;
     } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.owned ? "owned" : "without owner") +
                      (c.whole ? ", the whole application" : ", the form alone"));
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        if (c.owned) {
+            main->SetBounds(600, 400, 200, 150);
+            main->Show();
+            ui_.RunUntilIdle();
+        }
         minimized = 0;
         TTeDefaultForm* frame =
             MakeForm(false, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize},
                      TSize{kStart.Width(), kStart.Height()},
                      std::function<void(TTeDefaultForm*)>(
                          [&](TTeDefaultForm* f) { f->MinimizeApplication = c.whole; }),
-                     c.owned ? new TOwnedForm(Application, main->Handle()) : nullptr);
+                     c.owned ? new TOwnedForm(Application, main->Handle()) : main);
         ASSERT_EQ(GetWindow(Window(), GW_OWNER), c.owned ? main->Handle() : nullptr);
         int commands = 0;
         std::function<void(TMessage&)> previous = form_->WindowProc;
@@ -159,16 +162,15 @@ TEST_F(FrameStatesTest, MinimizeTakesTheApplicationAlongWithMinimizeApplication)
         EXPECT_EQ(commands, c.owned ? 0 : 1);
         EXPECT_EQ(IsIconic(Window()) != 0, !c.owned);
         if (c.owned) EXPECT_EQ(Bounds(), c.whole ? kStart : minimizedPlace);
-        EXPECT_EQ(IsIconic(main->Handle()) != 0, c.whole);
+        EXPECT_EQ(IsIconic(main->Handle()) != 0, c.whole || !c.owned);
         EXPECT_EQ(minimized, c.whole ? 1 : 0);
 
-        ShowWindow(main->Handle(), SW_RESTORE);
         form_->WindowProc = previous;
         delete form_;
+        if (c.owned) delete main;
         form_ = nullptr;
         ui_.RunUntilIdle();
     }
-    delete main;
     Application->OnMinimize = nullptr;
 }
 
