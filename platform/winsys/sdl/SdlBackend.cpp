@@ -153,6 +153,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     // Pre-edit text of any length comes whole (SDL_TEXTEDITING_EXT).
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A press that gives a window the keyboard is a press like any other:
+    // it begins a drag or a click on the window it came to.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The display's own framebuffer, not an OpenGL texture: our pixels reach
     // the window unchanged, and no GL stack is loaded for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -146,12 +146,14 @@ void SdlBackend::QueuePointerMove(TPoint screen) {
 // and size loops) keeps that place. And a window SDL shows gives up SDL's
 // grab when the display has no window manager (SDL gives it the keyboard),
 // so a release off our windows reaches none of them. Whatever wakes us, the
-// server's pointer is looked at, and what was not told is told.
+// server's pointer is asked for, and what was not told is told. Asked, not
+// SDL's global state: that is what SDL heard last, and a button it has not
+// heard of yet would read as let go, ending a drag the hand still holds.
 void SdlBackend::FollowCapturedPointer() {
     if (!captured_ || !x11_) return;
-    int gx = 0, gy = 0;
-    const uint32_t held = SDL_GetGlobalMouseState(&gx, &gy);
-    const TPoint at{gx, gy};
+    TPoint at;
+    uint32_t held = 0;
+    if (!X11QueryPointer(sdlDisplay_, at, held)) return;
     if (at != pointerTold_) QueuePointerMove(at);
     for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
         const uint32_t bit = SDL_BUTTON(button);

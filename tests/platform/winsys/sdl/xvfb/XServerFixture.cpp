@@ -236,6 +236,47 @@ bool XGiveFocus(SDL_Window* window) {
     return Done(d);
 }
 
+namespace {
+::Window gOtherWindow = 0;
+}  // namespace
+
+bool XFocusOtherWindow(const TRect& place) {
+    ::Display* d = InputDisplay();
+    if (!d || place.IsEmpty()) return false;
+    if (!gOtherWindow) {
+        gOtherWindow = XCreateSimpleWindow(d, DefaultRootWindow(d), place.left, place.top,
+                                           static_cast<unsigned>(place.Width()),
+                                           static_cast<unsigned>(place.Height()), 0, 0, 0x808080);
+        if (!gOtherWindow) return false;
+    }
+    // Where it is asked to be, under a window manager too.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.left;
+    hints.y = place.top;
+    hints.width = place.Width();
+    hints.height = place.Height();
+    XSetWMNormalHints(d, gOtherWindow, &hints);
+    XMoveResizeWindow(d, gOtherWindow, place.left, place.top, static_cast<unsigned>(place.Width()),
+                      static_cast<unsigned>(place.Height()));
+    XMapRaised(d, gOtherWindow);
+    // The keyboard goes only to a window on the screen.
+    const bool shown = PollUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, gOtherWindow, &a) && a.map_state == IsViewable;
+    });
+    if (!shown) return false;
+    XSetInputFocus(d, gOtherWindow, RevertToPointerRoot, CurrentTime);
+    return Done(d);
+}
+
+void XHideOtherWindow() {
+    ::Display* d = InputDisplay();
+    if (!d || !gOtherWindow) return;
+    XUnmapWindow(d, gOtherWindow);
+    Done(d);
+}
+
 bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window);
