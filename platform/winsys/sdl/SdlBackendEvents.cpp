@@ -105,6 +105,7 @@ void SdlBackend::PumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
     FollowCapturedPointer();
+    FollowAltHold();
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
@@ -165,6 +166,20 @@ void SdlBackend::FollowCapturedPointer() {
     }
 }
 
+// A window manager takes Alt with a button for its own moves and sizes: the
+// press, the drag and the release go to it alone, and we hear only Alt go
+// down and up. What it did shows on the server (a button held) or on our
+// window (moved or sized from outside); either makes that Alt no menu key.
+void SdlBackend::FollowAltHold() {
+    if (!altHeld_ || altInterrupted_ || !x11_) return;
+    TPoint at;
+    uint32_t held = 0;
+    if (X11QueryPointer(sdlDisplay_, at, held) && held) {
+        altInterrupted_ = true;
+        QueueAltInterrupted();
+    }
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
@@ -219,6 +234,10 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
     const SDL_Keysym& sym = ev.key.keysym;
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
+    if ((sym.sym == SDLK_LALT || sym.sym == SDLK_RALT) && !ev.key.repeat) {
+        altHeld_ = down;
+        altInterrupted_ = false;
+    }
     if (down) {
         lastKeyChars_[0] = key.vk ? CharFromKey(key.vk, false, false) : 0;
         lastKeyChars_[1] = key.vk ? CharFromKey(key.vk, true, false) : 0;
@@ -432,6 +451,10 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     t.passedOn = now;
     if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
     t.info.bounds = now;  // already so on the display
+    if (altHeld_ && !altInterrupted_) {
+        altInterrupted_ = true;
+        QueueAltInterrupted();
+    }
     QueueSurfaceMoved(hwnd, now);
 }
 

@@ -277,6 +277,58 @@ TEST_F(WindowByHandOnX11, ADragWithRestsUnderAWindowManagerMovesOrSizesItByEvery
     DragEveryPartUnfocused("e2e-wm-drag-rests-");
 }
 
+// The window manager's own move, Alt with the left button dragged as a hand
+// does it: the tool hears Alt go down and up with the manager's drag between,
+// which is no Alt alone, so no menu takes the keyboard; the next key typed
+// reaches the edit that has the focus.
+TEST_F(WindowByHandOnX11, AKeyAfterAWindowManagersAltDragReachesTheFocusedEdit) {
+    StartManager();
+    StartManagedTool();
+    // A menu loop the Alt release would open runs inside the test's own
+    // waits: it is seen and closed from its idle time, so that the test
+    // fails rather than waits for ever.
+    bool menuLoop = false;
+    const auto watchModal = Application->OnIdle;
+    Application->OnIdle = [&](TObject* sender, bool& done) {
+        if (!menuLoop && MainForm->TeMenuBar1->View()->InLoop) menuLoop = XKeyStroke({"Escape"});
+        if (watchModal) watchModal(sender, done);
+    };
+    struct PutBack {
+        TIdleEvent idle;
+        ~PutBack() { Application->OnIdle = idle; }
+    } putBack{watchModal};
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    TTeEdit* edit = MainForm->CB_AutoQueryInterval;
+    ASSERT_TRUE(TypeInto(edit, "1"));
+    ASSERT_TRUE(Await([&] { return edit->Text() == "1"; })) << edit->Text();
+
+    const TRect start = MainForm->BoundsRect();
+    const TPoint press{start.left + start.Width() / 2, start.bottom - 120};
+    const TPoint step{-20, -6};
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", true));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XButton(1, true));
+    Run(kHandRestMs);
+    for (int i = 1; i <= kSteps; ++i) {
+        ASSERT_TRUE(XMovePointer(press.x + step.x * i, press.y + step.y * i));
+        Run(kHandStepRestMs);
+    }
+    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(Reaches(Moved(start, step.x * kSteps, step.y * kSteps)))
+        << "the window manager did not move the window";
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", false));
+
+    ASSERT_TRUE(XKeyStroke({"5"}));
+    EXPECT_TRUE(Await([&] { return edit->Text() == "15" || menuLoop; })) << "the edit holds " << edit->Text();
+    EXPECT_FALSE(menuLoop) << "the Alt release after the manager's drag opened the menu";
+    EXPECT_EQ(edit->Text(), "15");
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-alt-drag-then-key.png"));
+}
+
 // A window manager maximises the freshly started window and restores it
 // (as wmctrl, a pager or a keyboard shortcut ask it): the tool takes each
 // size as one given from outside, its frame and pages laid out and drawn for

@@ -413,7 +413,8 @@ namespace {
 // The tests' window manager settings, not the user's: one desktop, windows
 // where their program asks, a press focuses and raises, the Super key with
 // the right button sizes a window (a key the programs leave alone, where
-// Alt would be theirs as well).
+// Alt would be theirs as well), and Alt with the left button moves one, as
+// most desktops have it.
 constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -425,6 +426,8 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
     <context name="Frame">
       <mousebind button="W-Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
       <mousebind button="W-Right" action="Drag"><action name="Resize"/></mousebind>
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
     </context>
     <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
