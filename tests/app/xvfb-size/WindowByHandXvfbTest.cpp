@@ -5,6 +5,7 @@
 // iconifies the window, and the tool follows, keeps to its least size and
 // asks its frame.
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -327,6 +328,65 @@ TEST_F(WindowByHandOnX11, AKeyAfterAWindowManagersAltDragReachesTheFocusedEdit) 
     EXPECT_EQ(edit->Text(), "15");
     EXPECT_TRUE(edit->Focused());
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-alt-drag-then-key.png"));
+}
+
+// The window goes away under the pointer resting on its minimise button (the
+// button's own click) and comes back from the task bar; the pointer leaves
+// for the desktop while it is away, or once it is back: either way its
+// caption buttons are drawn at rest, as before the pointer came.
+TEST_F(WindowByHandOnX11, ACaptionButtonIsAtRestOnceTheMinimisedWindowIsBackAndThePointerAway) {
+    StartManager();
+    StartManagedTool();
+    TTeForm* frame = MainForm->TeForm1;
+    HWND h = MainForm->Handle();
+    const TRect button = frame->GetCaptionButtonRect(kbiMinimize);
+    const TRect close = frame->GetCaptionButtonRect(kbiClose);
+    ASSERT_FALSE(button.IsEmpty());
+    // The caption's buttons as the screen shows them, row by row.
+    auto buttons = [&] {
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> shown = sdl->WindowPixels(h);
+        const int right = std::max(close.right, button.right);
+        if (!shown || shown->Width() < right || shown->Height() < button.bottom) return pixels;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < right; ++x) pixels.push_back(shown->Pixel(x, y) & 0xFFFFFFu);
+        return pixels;
+    };
+    const TRect start = MainForm->BoundsRect();
+    const TPoint away{sdl->WorkArea().left + 5, sdl->WorkArea().bottom - 5};
+    const TPoint on{start.left + (button.left + button.right) / 2,
+                    start.top + (button.top + button.bottom) / 2};
+    ASSERT_FALSE(start.Contains(away));
+    MovePointerSeen(away);
+    Settle(h);
+    const std::vector<uint32_t> atRest = buttons();
+    ASSERT_FALSE(atRest.empty());
+
+    for (const bool awayWhileGone : {true, false}) {
+        SCOPED_TRACE(awayWhileGone ? "the pointer left while the window was away" : "the pointer left after");
+        MovePointerSeen(on);
+        ASSERT_TRUE(Await([&] { return frame->HoverHit() == kwhtMinButton && buttons() != atRest; }))
+            << "the minimise button never looked hot under the pointer";
+        ASSERT_TRUE(XClick(1));
+        ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMinimized && XIconic(Window()); }));
+        if (awayWhileGone) {
+            ASSERT_TRUE(XMovePointer(away.x, away.y));
+            Run(kHandRestMs);
+        }
+        ASSERT_TRUE(XAskActivate(Window()));
+        ASSERT_TRUE(
+            Await([&] { return frame->WindowState() == kwsNormal && !IsIconic(h) && !XIconic(Window()); }));
+        ASSERT_TRUE(Reaches(start));
+        if (!awayWhileGone) {
+            Run(kHandRestMs);
+            ASSERT_TRUE(XMovePointer(away.x, away.y));
+        }
+        EXPECT_TRUE(Await([&] { return buttons() == atRest; }, testing::kScreenWait))
+            << "the caption's buttons are not at rest; the frame has part "
+            << static_cast<int>(frame->HoverHit()) << " under the pointer";
+        EXPECT_TRUE(
+            Save(h, std::string("e2e-wm-restored-buttons-at-rest-") + (awayWhileGone ? "1" : "2") + ".png"));
+    }
 }
 
 // A window manager maximises the freshly started window and restores it
