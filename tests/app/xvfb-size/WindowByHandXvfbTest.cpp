@@ -262,17 +262,21 @@ TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGri
     }
 }
 
+// The drags of every part of the frame, a suite of their own: with a hand's
+// rests they are the longest of these.
+class DragByHandOnX11 : public WindowByHandOnX11 {};
+
 // Without a window manager, the window without the keyboard before the
 // press: a drag with rests by the caption, each border and corner and the
 // grip moves or sizes it by the pointer's travel.
-TEST_F(WindowByHandOnX11, ADragWithRestsOfAnUnfocusedWindowMovesOrSizesItByEveryPartOfTheFrame) {
+TEST_F(DragByHandOnX11, ADragWithRestsOfAnUnfocusedWindowMovesOrSizesItByEveryPartOfTheFrame) {
     StartTool();
     DragEveryPartUnfocused("e2e-drag-rests-");
 }
 
 // The same under a window manager, which takes part in the focus and the
 // stacking.
-TEST_F(WindowByHandOnX11, ADragWithRestsUnderAWindowManagerMovesOrSizesItByEveryPartOfTheFrame) {
+TEST_F(DragByHandOnX11, ADragWithRestsUnderAWindowManagerMovesOrSizesItByEveryPartOfTheFrame) {
     StartManager();
     StartManagedTool();
     DragEveryPartUnfocused("e2e-wm-drag-rests-");
