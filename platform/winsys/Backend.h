@@ -171,6 +171,10 @@ void QueueDisplayState(HWND window, WPARAM command);
 void QueueSurfaceMoved(HWND window, const TRect& bounds);
 // The display moved the keyboard to another program (false) or back (true).
 void QueueAppActivation(HWND window, bool active);
+// Between a press of Alt and its release the display took a button or the
+// pointer for itself (a window manager's Alt-drag), which the windows never
+// see: the release opens no keyboard menu.
+void QueueAltInterrupted();
 
 // The desktop session ends: every top-level and message-only window is asked
 // (WM_QUERYENDSESSION; an answer of 0 keeps the session) and then told

@@ -167,6 +167,7 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
             s.cursorPos = ev.pt;
         }
         s.keyState = keys;
+        if (ev.kind == InputEvent::MouseDown) s.altAlone = false;  // Alt with a click is no menu key
     }
 
     HWND target = nullptr;
@@ -404,6 +405,8 @@ void QueueAppActivation(HWND window, bool active) {
     Enqueue(ev);
 }
 
+void QueueAltInterrupted() { Enqueue(InputEvent{InputEvent::AltInterrupted, TPoint{}}); }
+
 void QueueSessionEnd() { Enqueue(InputEvent{InputEvent::SessionEnd, TPoint{}}); }
 
 void QueueSessionEndNow() {
@@ -438,6 +441,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
         case InputEvent::DisplayState:
         case InputEvent::Moved:
         case InputEvent::AppActivation:
+        case InputEvent::AltInterrupted:
         case InputEvent::SessionEnd: return true;
     }
     return false;
@@ -512,11 +516,15 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
                     if (FindWindow(ev.hwnd)) SetActiveWindow(ev.hwnd);
                 } else {
                     // Another program took the keyboard: modal loops end on
-                    // the capture they lose.
+                    // the capture they lose, and an Alt held is no menu key.
+                    s.altAlone = false;
                     if (s.capture) ReleaseCapture();
                     if (s.active) SendActivation(nullptr, WA_INACTIVE);
                 }
             }
+            return false;
+        case InputEvent::AltInterrupted:
+            if (commit) s.altAlone = false;
             return false;
         case InputEvent::SessionEnd:
             if (commit) {

@@ -98,6 +98,7 @@ struct InputEvent {
         DisplayState,  // value: SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, done by the display already
         Moved,
         AppActivation,
+        AltInterrupted,  // the display took a button or the keyboard while Alt was down
         ImeStart,
         ImeComposition,  // value: the GCS_ flags
         ImeEnd,

@@ -158,6 +158,8 @@ private:
     void QueuePointerMove(TPoint screen);
     // While the mouse is captured: a move of the pointer SDL did not tell.
     void FollowCapturedPointer();
+    // While Alt is held: a button or a move the display kept for itself.
+    void FollowAltHold();
 
     // SdlBackendEvents.cpp
     void Translate(const SDL_Event& ev);
@@ -222,6 +224,8 @@ private:
     // Keyboard and focus bookkeeping of the event translation.
     char16_t lastKeyChars_[2] = {0, 0};  // what the last key makes, plain and shifted
     bool composing_ = false;             // the input method shows pre-edit text
+    bool altHeld_ = false;               // Alt is down, as the display told
+    bool altInterrupted_ = false;        // ... and something the windows never saw came since
     bool lockKeysSynced_ = false;
     bool appActive_ = true;
     bool activationQueued_ = false;  // in this pump

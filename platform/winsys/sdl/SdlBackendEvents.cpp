@@ -105,6 +105,7 @@ void SdlBackend::PumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
     FollowCapturedPointer();
+    FollowAltHold();
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
@@ -146,12 +147,14 @@ void SdlBackend::QueuePointerMove(TPoint screen) {
 // and size loops) keeps that place. And a window SDL shows gives up SDL's
 // grab when the display has no window manager (SDL gives it the keyboard),
 // so a release off our windows reaches none of them. Whatever wakes us, the
-// server's pointer is looked at, and what was not told is told.
+// server's pointer is asked for, and what was not told is told. Asked, not
+// SDL's global state: that is what SDL heard last, and a button it has not
+// heard of yet would read as let go, ending a drag the hand still holds.
 void SdlBackend::FollowCapturedPointer() {
     if (!captured_ || !x11_) return;
-    int gx = 0, gy = 0;
-    const uint32_t held = SDL_GetGlobalMouseState(&gx, &gy);
-    const TPoint at{gx, gy};
+    TPoint at;
+    uint32_t held = 0;
+    if (!X11QueryPointer(sdlDisplay_, at, held)) return;
     if (at != pointerTold_) QueuePointerMove(at);
     for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
         const uint32_t bit = SDL_BUTTON(button);
@@ -160,6 +163,20 @@ void SdlBackend::FollowCapturedPointer() {
         buttonsHeld_ &= ~bit;
         releasesTold_ |= bit;
         QueueMouseButton(b, false, at);
+    }
+}
+
+// A window manager takes Alt with a button for its own moves and sizes: the
+// press, the drag and the release go to it alone, and we hear only Alt go
+// down and up. What it did shows on the server (a button held) or on our
+// window (moved or sized from outside); either makes that Alt no menu key.
+void SdlBackend::FollowAltHold() {
+    if (!altHeld_ || altInterrupted_ || !x11_) return;
+    TPoint at;
+    uint32_t held = 0;
+    if (X11QueryPointer(sdlDisplay_, at, held) && held) {
+        altInterrupted_ = true;
+        QueueAltInterrupted();
     }
 }
 
@@ -217,6 +234,10 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
     const SDL_Keysym& sym = ev.key.keysym;
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
+    if ((sym.sym == SDLK_LALT || sym.sym == SDLK_RALT) && !ev.key.repeat) {
+        altHeld_ = down;
+        altInterrupted_ = false;
+    }
     if (down) {
         lastKeyChars_[0] = key.vk ? CharFromKey(key.vk, false, false) : 0;
         lastKeyChars_[1] = key.vk ? CharFromKey(key.vk, true, false) : 0;
@@ -434,6 +455,10 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     t.passedOn = now;
     if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
     t.info.bounds = now;  // already so on the display
+    if (altHeld_ && !altInterrupted_) {
+        altInterrupted_ = true;
+        QueueAltInterrupted();
+    }
     QueueSurfaceMoved(hwnd, now);
 }
 

@@ -102,6 +102,21 @@ bool X11EventsWaiting(::Display* display) { return !X11DisplayLost() && XPending
 
 int X11ConnectionFd(::Display* display) { return ConnectionNumber(display); }
 
+bool X11QueryPointer(::Display* display, TPoint& at, uint32_t& buttons) {
+    if (!display || X11DisplayLost()) return false;
+    ::Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return false;
+    at = TPoint{rx, ry};
+    buttons = 0;
+    if (mask & Button1Mask) buttons |= SDL_BUTTON(SDL_BUTTON_LEFT);
+    if (mask & Button2Mask) buttons |= SDL_BUTTON(SDL_BUTTON_MIDDLE);
+    if (mask & Button3Mask) buttons |= SDL_BUTTON(SDL_BUTTON_RIGHT);
+    return true;
+}
+
 bool X11CompositorRunning() {
     if (!gQueries) return false;
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(gQueries));

@@ -3,6 +3,7 @@
 // shapes, and reading pixels back from the server. Every function does
 // nothing (or answers null/false) when the window is not an X11 one.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@ bool IsX11Window(SDL_Window* window);
 bool X11EventsWaiting(::_XDisplay* display);
 // The connection's socket, to wait on.
 int X11ConnectionFd(::_XDisplay* display);
+// Where the server's pointer is now and the buttons held on it (SDL_BUTTON
+// bits), asked of the server: SDL answers from what it heard last, which a
+// press or a pointer gone elsewhere can leave behind. False once the
+// connection is dead or the pointer is on another screen.
+bool X11QueryPointer(::_XDisplay* display, TPoint& at, uint32_t& buttons);
 // Xlib's default error handler ends the process. A request about a window the
 // server has already dropped (a race with the window manager) must not end
 // the tool: errors are reported on stderr instead. Installed before SDL

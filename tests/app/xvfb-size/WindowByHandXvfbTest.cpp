@@ -1,11 +1,15 @@
 // The main window moved and sized as a person does it, through the X server:
-// a drag by the caption or the grip is many small moves, each followed until
-// the release; a window manager maximises, restores, sizes and iconifies the
-// window, and the tool follows, keeps to its least size and asks its frame;
-// its frame's own maximise is the manager's too; the windows it shows for
-// another stay above that one.
+// a drag by the caption, a border, a corner or the grip is a press held
+// still a moment and many small moves with rests between, each followed
+// until the release; a window manager maximises, restores, sizes and
+// iconifies the window, and the tool follows, keeps to its least size and
+// asks its frame; its frame's own maximise is the manager's too; the
+// windows it shows for another stay above that one.
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,10 @@
 
 namespace tarvel {
 namespace {
+
+TRect Moved(const TRect& r, int dx, int dy) {
+    return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 class WindowByHandOnX11 : public WindowSizeOnX11 {
 protected:
@@ -54,74 +62,360 @@ protected:
         return XAskWindowState(Window(), action, "_NET_WM_STATE_MAXIMIZED_VERT",
                                "_NET_WM_STATE_MAXIMIZED_HORZ");
     }
-    WindowManagerStopper stopManager;
-    static constexpr int kSteps = 10;
-};
+    // Another program takes the keyboard, its window in the screen's
+    // corner clear of the tool's: the tool hears that it has lost it.
+    void TakeKeyboardAway() {
+        const TRect screen = sdl->WorkArea();
+        ASSERT_TRUE(XFocusOtherWindow(Bounds(screen.right - 60, screen.bottom - 60, 50, 50)));
+        ASSERT_TRUE(Await([] { return SDL_GetKeyboardFocus() == nullptr; }))
+            << "the tool did not hear that the keyboard went";
+    }
+    struct OtherWindowHider {
+        ~OtherWindowHider() { XHideOtherWindow(); }
+    } hideOtherWindow;
 
-TRect Moved(const TRect& r, int dx, int dy) {
-    return TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-// Ten small moves of the held pointer, each waited for: the window (or its
-// outline) follows every one and lands where the pointer says, by the caption
-// and by the status bar's grip, in the frame's whole-window and outline
-// drags.
-TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGrip) {
-    StartTool();
-    TTeForm* frame = MainForm->TeForm1;
-    TTeStatusBar* bar = MainForm->TeStatusBar1;
-    const struct {
+    // A part of the frame a hand drags: the frame's part, the pointer's
+    // step, and a point of the window (from its size) the part lies near.
+    // A corner is pressed on the window's corner pixel, and sizes what the
+    // skin puts there (its top border may run to the ends).
+    struct FramePart {
         const char* name;
-        bool grip;
-        TTeFormDragMode mode;
+        TteWindowHitTest hit;  // kwhtNonClient: any sizing part at the corner
         TPoint step;
-    } drags[] = {
-        // Away from the screen's edges, where the frame would snap, and back.
-        {"caption-full", false, kfdmFullDrag, {24, -6}},
-        {"caption-outline", false, kfdmBorder, {-24, 6}},
-        {"grip-full", true, kfdmFullDrag, {6, -6}},
-        {"grip-outline", true, kfdmBorder, {-6, 6}},
+        std::function<TPoint(const TRect& window)> near;
     };
-    for (const auto& drag : drags) {
-        SCOPED_TRACE(drag.name);
-        frame->Dragging()->DragMode = drag.mode;
+    static bool Sizing(TteWindowHitTest hit) { return hit >= kwhtLeft && hit <= kwhtBottomRight; }
+    // What a drag by the part does to the window: a move by the caption;
+    // each border and corner moves its own edges; the grip the bottom and
+    // right ones.
+    static TRect After(TteWindowHitTest hit, TPoint step, const TRect& start, int i) {
+        const int dx = step.x * i, dy = step.y * i;
+        TRect r = start;
+        switch (hit) {
+            case kwhtCaption: return Moved(start, dx, dy);
+            case kwhtLeft: r.left += dx; break;
+            case kwhtRight: r.right += dx; break;
+            case kwhtTop: r.top += dy; break;
+            case kwhtBottom: r.bottom += dy; break;
+            case kwhtTopLeft: r.left += dx, r.top += dy; break;
+            case kwhtTopRight: r.right += dx, r.top += dy; break;
+            case kwhtBottomLeft: r.left += dx, r.bottom += dy; break;
+            case kwhtBottomRight: r.right += dx, r.bottom += dy; break;
+            default: break;
+        }
+        return r;
+    }
+    // Where to press: the point nearest to the part's own where the frame
+    // finds that part (the skin decides how wide borders and corners are).
+    static std::optional<TPoint> PressPoint(const FramePart& part, const TRect& window) {
+        TTeForm* frame = MainForm->TeForm1;
+        const TPoint near = part.near(window);
+        if (part.hit == kwhtNonClient) {
+            if (Sizing(frame->GetHitTest(near.x, near.y))) return near;
+            return std::nullopt;
+        }
+        for (int d = 0; d < 24; ++d)
+            for (int y = near.y - d; y <= near.y + d; ++y)
+                for (int x = near.x - d; x <= near.x + d; ++x)
+                    if ((std::abs(x - near.x) == d || std::abs(y - near.y) == d) && x >= 0 && y >= 0 &&
+                        x < window.Width() && y < window.Height() && frame->GetHitTest(x, y) == part.hit)
+                        return TPoint{x, y};
+        return std::nullopt;
+    }
+    // The caption, the four borders, the four corners and the status bar's
+    // grip, each dragged outwards (the window away from the screen's
+    // edges, where the frame would snap).
+    std::vector<FramePart> FrameParts() const {
+        TTeForm* frame = MainForm->TeForm1;
+        TTeStatusBar* bar = MainForm->TeStatusBar1;
+        const int captionY = frame->GetClientBounds().top / 2;
+        return {
+            {"caption",
+             kwhtCaption,
+             {24, -6},
+             [=](const TRect& w) {
+                 return TPoint{w.Width() / 3, captionY};
+             }},
+            {"left",
+             kwhtLeft,
+             {-4, 0},
+             [](const TRect& w) {
+                 return TPoint{0, w.Height() / 2};
+             }},
+            {"right",
+             kwhtRight,
+             {4, 0},
+             [](const TRect& w) {
+                 return TPoint{w.Width() - 1, w.Height() / 2};
+             }},
+            {"top",
+             kwhtTop,
+             {0, -3},
+             [](const TRect& w) {
+                 return TPoint{w.Width() / 2, 0};
+             }},
+            {"bottom",
+             kwhtBottom,
+             {0, 3},
+             [](const TRect& w) {
+                 return TPoint{w.Width() / 2, w.Height() - 1};
+             }},
+            {"top-left",
+             kwhtNonClient,
+             {-4, -3},
+             [](const TRect&) {
+                 return TPoint{0, 0};
+             }},
+            {"top-right",
+             kwhtNonClient,
+             {4, -3},
+             [](const TRect& w) {
+                 return TPoint{w.Width() - 1, 0};
+             }},
+            {"bottom-left",
+             kwhtNonClient,
+             {-4, 3},
+             [](const TRect& w) {
+                 return TPoint{0, w.Height() - 1};
+             }},
+            {"bottom-right",
+             kwhtNonClient,
+             {4, 3},
+             [](const TRect& w) {
+                 return TPoint{w.Width() - 1, w.Height() - 1};
+             }},
+            {"grip",
+             kwhtBottomRight,
+             {4, 3},
+             [this, bar](const TRect& w) {
+                 const TRect grip = bar->GetGripperRect();
+                 const TPoint at =
+                     XPoint(bar, TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
+                 return TPoint{at.x - w.left, at.y - w.top};
+             }},
+        };
+    }
+
+    // A drag as a hand gives it: the pointer brought there and held still,
+    // pressed, held still again, then `kSteps` moves with a rest after
+    // each, and let go. The frame (or its outline) follows every move, and
+    // the release ends the drag with the window where the pointer says.
+    void DragByHand(const FramePart& part) {
+        TTeForm* frame = MainForm->TeForm1;
         const TRect start = MainForm->BoundsRect();
         ASSERT_TRUE(Reaches(start));
-        TPoint press;
-        if (drag.grip) {
-            const TRect grip = bar->GetGripperRect();
-            press = XPoint(bar, TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
-        } else {
-            press = TPoint{start.left + start.Width() / 3, start.top + frame->GetClientBounds().top / 2};
-        }
-        // Where the window is after `i` steps.
-        auto after = [&](int i) {
-            const int dx = drag.step.x * i, dy = drag.step.y * i;
-            return drag.grip ? TRect{start.left, start.top, start.right + dx, start.bottom + dy}
-                             : Moved(start, dx, dy);
-        };
+        const std::optional<TPoint> within = PressPoint(part, start);
+        ASSERT_TRUE(within) << "the frame has no " << part.name;
+        const TPoint press{start.left + within->x, start.top + within->y};
+        const TteWindowHitTest hit = frame->GetHitTest(within->x, within->y);
+        SCOPED_TRACE(::testing::Message() << "the frame's part " << static_cast<int>(hit));
+        const bool outline = frame->Dragging()->DragMode == kfdmBorder;
         ASSERT_TRUE(XMovePointer(press.x, press.y));
-        Run(kSettleMs);
+        Run(kHandRestMs);
         ASSERT_TRUE(XButton(1, true));
-        ASSERT_TRUE(Await([&] { return frame->PressedHit() == (drag.grip ? kwhtBottomRight : kwhtCaption); }))
-            << "the press did not reach the frame's " << (drag.grip ? "grip" : "caption");
+        ASSERT_TRUE(Await([&] { return frame->PressedHit() == hit; }))
+            << "the press did not reach the frame's " << part.name;
+        Run(kHandRestMs);
         for (int i = 1; i <= kSteps; ++i) {
-            ASSERT_TRUE(XMovePointer(press.x + drag.step.x * i, press.y + drag.step.y * i));
-            if (drag.mode == kfdmBorder)
-                ASSERT_TRUE(Await([&] { return frame->DragFrame() == after(i); }))
+            ASSERT_TRUE(XMovePointer(press.x + part.step.x * i, press.y + part.step.y * i));
+            const TRect after = After(hit, part.step, start, i);
+            if (outline)
+                ASSERT_TRUE(Await([&] { return frame->DragFrame() == after; }))
                     << "step " << i << ": the outline is at " << frame->DragFrame().left << ","
                     << frame->DragFrame().top << "-" << frame->DragFrame().right << ","
                     << frame->DragFrame().bottom;
             else
-                ASSERT_TRUE(Reaches(after(i))) << "step " << i;
+                ASSERT_TRUE(Reaches(after)) << "step " << i;
+            Run(kHandStepRestMs);
         }
         ASSERT_TRUE(XButton(1, false));
         ASSERT_TRUE(Await([&] { return frame->PressedHit() == kwhtClient && GetCapture() == nullptr; }))
             << "the release did not reach the frame";
-        EXPECT_TRUE(Reaches(after(kSteps)));
+        EXPECT_TRUE(Reaches(After(hit, part.step, start, kSteps)));
         EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
+    }
+    // Every part of the frame dragged, the keyboard taken away before each.
+    void DragEveryPartUnfocused(const std::string& shots) {
+        const TRect start = MainForm->BoundsRect();
+        for (const FramePart& part : FrameParts()) {
+            SCOPED_TRACE(part.name);
+            // Each from the same place, clear of the screen's edges.
+            MainForm->SetBoundsRect(start);
+            ASSERT_TRUE(Reaches(start));
+            TakeKeyboardAway();
+            if (HasFatalFailure()) return;
+            DragByHand(part);
+            XHideOtherWindow();
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(LooksAsPaintedAnew(shots + part.name + ".png"));
+        }
+    }
+
+    WindowManagerStopper stopManager;
+    static constexpr int kSteps = 10;
+    // A hand's rests: after the press, and after each move.
+    static constexpr DWORD kHandRestMs = 300;
+    static constexpr DWORD kHandStepRestMs = 200;
+};
+
+// Ten small moves of the held pointer, with a hand's rests: the window (or
+// its outline) follows every one and lands where the pointer says, by the
+// caption and by the status bar's grip, in the frame's whole-window and
+// outline drags.
+TEST_F(WindowByHandOnX11, ADragFollowsEveryStepOfThePointerByTheCaptionAndTheGrip) {
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const std::vector<FramePart> parts = FrameParts();
+    const FramePart& caption = parts.front();
+    const FramePart& grip = parts.back();
+    const struct {
+        const char* name;
+        FramePart part;
+        TTeFormDragMode mode;
+    } drags[] = {
+        {"caption-full", caption, kfdmFullDrag},
+        {"caption-outline", {caption.name, caption.hit, {-24, 6}, caption.near}, kfdmBorder},
+        {"grip-full", grip, kfdmFullDrag},
+        {"grip-outline", {grip.name, grip.hit, {-4, -3}, grip.near}, kfdmBorder},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        frame->Dragging()->DragMode = drag.mode;
+        DragByHand(drag.part);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(LooksAsPaintedAnew(std::string("e2e-drag-") + drag.name + ".png"));
         EXPECT_TRUE(SaveScreen(std::string("e2e-drag-") + drag.name + "-screen.png"));
+    }
+}
+
+// The drags of every part of the frame, a suite of their own: with a hand's
+// rests they are the longest of these.
+class DragByHandOnX11 : public WindowByHandOnX11 {};
+
+// Without a window manager, the window without the keyboard before the
+// press: a drag with rests by the caption, each border and corner and the
+// grip moves or sizes it by the pointer's travel.
+TEST_F(DragByHandOnX11, ADragWithRestsOfAnUnfocusedWindowMovesOrSizesItByEveryPartOfTheFrame) {
+    StartTool();
+    DragEveryPartUnfocused("e2e-drag-rests-");
+}
+
+// The same under a window manager, which takes part in the focus and the
+// stacking.
+TEST_F(DragByHandOnX11, ADragWithRestsUnderAWindowManagerMovesOrSizesItByEveryPartOfTheFrame) {
+    StartManager();
+    StartManagedTool();
+    DragEveryPartUnfocused("e2e-wm-drag-rests-");
+}
+
+// The window manager's own move, Alt with the left button dragged as a hand
+// does it: the tool hears Alt go down and up with the manager's drag between,
+// which is no Alt alone, so no menu takes the keyboard; the next key typed
+// reaches the edit that has the focus.
+TEST_F(WindowByHandOnX11, AKeyAfterAWindowManagersAltDragReachesTheFocusedEdit) {
+    StartManager();
+    StartManagedTool();
+    // A menu loop the Alt release would open runs inside the test's own
+    // waits: it is seen and closed from its idle time, so that the test
+    // fails rather than waits for ever.
+    bool menuLoop = false;
+    const auto watchModal = Application->OnIdle;
+    Application->OnIdle = [&](TObject* sender, bool& done) {
+        if (!menuLoop && MainForm->TeMenuBar1->View()->InLoop) menuLoop = XKeyStroke({"Escape"});
+        if (watchModal) watchModal(sender, done);
+    };
+    struct PutBack {
+        TIdleEvent idle;
+        ~PutBack() { Application->OnIdle = idle; }
+    } putBack{watchModal};
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    TTeEdit* edit = MainForm->CB_AutoQueryInterval;
+    ASSERT_TRUE(TypeInto(edit, "1"));
+    ASSERT_TRUE(Await([&] { return edit->Text() == "1"; })) << edit->Text();
+
+    const TRect start = MainForm->BoundsRect();
+    const TPoint press{start.left + start.Width() / 2, start.bottom - 120};
+    const TPoint step{-20, -6};
+    ASSERT_TRUE(XMovePointer(press.x, press.y));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", true));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XButton(1, true));
+    Run(kHandRestMs);
+    for (int i = 1; i <= kSteps; ++i) {
+        ASSERT_TRUE(XMovePointer(press.x + step.x * i, press.y + step.y * i));
+        Run(kHandStepRestMs);
+    }
+    ASSERT_TRUE(XButton(1, false));
+    ASSERT_TRUE(Reaches(Moved(start, step.x * kSteps, step.y * kSteps)))
+        << "the window manager did not move the window";
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", false));
+
+    ASSERT_TRUE(XKeyStroke({"5"}));
+    EXPECT_TRUE(Await([&] { return edit->Text() == "15" || menuLoop; })) << "the edit holds " << edit->Text();
+    EXPECT_FALSE(menuLoop) << "the Alt release after the manager's drag opened the menu";
+    EXPECT_EQ(edit->Text(), "15");
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-alt-drag-then-key.png"));
+}
+
+// The window goes away under the pointer resting on its minimise button (the
+// button's own click) and comes back from the task bar; the pointer leaves
+// for the desktop while it is away, or once it is back: either way its
+// caption buttons are drawn at rest, as before the pointer came.
+TEST_F(WindowByHandOnX11, ACaptionButtonIsAtRestOnceTheMinimisedWindowIsBackAndThePointerAway) {
+    StartManager();
+    StartManagedTool();
+    TTeForm* frame = MainForm->TeForm1;
+    HWND h = MainForm->Handle();
+    const TRect button = frame->GetCaptionButtonRect(kbiMinimize);
+    const TRect close = frame->GetCaptionButtonRect(kbiClose);
+    ASSERT_FALSE(button.IsEmpty());
+    // The caption's buttons as the screen shows them, row by row.
+    auto buttons = [&] {
+        std::vector<uint32_t> pixels;
+        std::unique_ptr<Surface> shown = sdl->WindowPixels(h);
+        const int right = std::max(close.right, button.right);
+        if (!shown || shown->Width() < right || shown->Height() < button.bottom) return pixels;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < right; ++x) pixels.push_back(shown->Pixel(x, y) & 0xFFFFFFu);
+        return pixels;
+    };
+    const TRect start = MainForm->BoundsRect();
+    const TPoint away{sdl->WorkArea().left + 5, sdl->WorkArea().bottom - 5};
+    const TPoint on{start.left + (button.left + button.right) / 2,
+                    start.top + (button.top + button.bottom) / 2};
+    ASSERT_FALSE(start.Contains(away));
+    MovePointerSeen(away);
+    Settle(h);
+    const std::vector<uint32_t> atRest = buttons();
+    ASSERT_FALSE(atRest.empty());
+
+    for (const bool awayWhileGone : {true, false}) {
+        SCOPED_TRACE(awayWhileGone ? "the pointer left while the window was away" : "the pointer left after");
+        MovePointerSeen(on);
+        ASSERT_TRUE(Await([&] { return frame->HoverHit() == kwhtMinButton && buttons() != atRest; }))
+            << "the minimise button never looked hot under the pointer";
+        ASSERT_TRUE(XClick(1));
+        ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMinimized && XIconic(Window()); }));
+        if (awayWhileGone) {
+            ASSERT_TRUE(XMovePointer(away.x, away.y));
+            Run(kHandRestMs);
+        }
+        ASSERT_TRUE(XAskActivate(Window()));
+        ASSERT_TRUE(
+            Await([&] { return frame->WindowState() == kwsNormal && !IsIconic(h) && !XIconic(Window()); }));
+        ASSERT_TRUE(Reaches(start));
+        if (!awayWhileGone) {
+            Run(kHandRestMs);
+            ASSERT_TRUE(XMovePointer(away.x, away.y));
+        }
+        EXPECT_TRUE(Await([&] { return buttons() == atRest; }, testing::kScreenWait))
+            << "the caption's buttons are not at rest; the frame has part "
+            << static_cast<int>(frame->HoverHit()) << " under the pointer";
+        EXPECT_TRUE(
+            Save(h, std::string("e2e-wm-restored-buttons-at-rest-") + (awayWhileGone ? "1" : "2") + ".png"));
     }
 }
 

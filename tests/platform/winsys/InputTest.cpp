@@ -301,6 +301,43 @@ TEST_F(InputTests, AltLetterIsASystemKeyAndReachesTheKeyboardMenu) {
     EXPECT_EQ(menu->lParam, 0);
 }
 
+// Alt is the menu key only when nothing came between its press and its
+// release: a click on a window, or a button the display kept for itself (a
+// window manager's Alt-drag), makes it Alt with something else.
+TEST_F(InputTests, AltWithAClickOrTheDisplaysOwnDragBetweenOpensNoMenu) {
+    HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
+    HWND edit = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 10, 10), top);
+    const struct {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {
+        {"a click",
+         [&] {
+             backend->Click(TPoint{100, 100});
+         }},
+        {"the display's own drag", [] { QueueAltInterrupted(); }},
+    };
+    for (const auto& c : cases) {
+        SetActiveWindow(top);
+        SetFocus(edit);
+        Pump();
+        log.clear();
+        backend->KeyDown(VK_MENU);
+        c.between();
+        backend->KeyUp(VK_MENU);
+        Pump();
+        EXPECT_TRUE(Messages(top, {WM_SYSCOMMAND}).empty()) << c.what;
+
+        // The next Alt alone is the menu key again.
+        log.clear();
+        backend->PressKey(VK_MENU);
+        Pump();
+        const Logged* menu = Last(top, WM_SYSCOMMAND);
+        ASSERT_TRUE(menu) << c.what;
+        EXPECT_EQ(menu->wParam, SC_KEYMENU) << c.what;
+    }
+}
+
 TEST_F(InputTests, AltReleasedAfterAltF4OfAFormThatStaysOpenOpensNoMenu) {
     struct Case {
         const char* what;

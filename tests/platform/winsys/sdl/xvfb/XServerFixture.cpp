@@ -236,6 +236,47 @@ bool XGiveFocus(SDL_Window* window) {
     return Done(d);
 }
 
+namespace {
+::Window gOtherWindow = 0;
+}  // namespace
+
+bool XFocusOtherWindow(const TRect& place) {
+    ::Display* d = InputDisplay();
+    if (!d || place.IsEmpty()) return false;
+    if (!gOtherWindow) {
+        gOtherWindow = XCreateSimpleWindow(d, DefaultRootWindow(d), place.left, place.top,
+                                           static_cast<unsigned>(place.Width()),
+                                           static_cast<unsigned>(place.Height()), 0, 0, 0x808080);
+        if (!gOtherWindow) return false;
+    }
+    // Where it is asked to be, under a window manager too.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.left;
+    hints.y = place.top;
+    hints.width = place.Width();
+    hints.height = place.Height();
+    XSetWMNormalHints(d, gOtherWindow, &hints);
+    XMoveResizeWindow(d, gOtherWindow, place.left, place.top, static_cast<unsigned>(place.Width()),
+                      static_cast<unsigned>(place.Height()));
+    XMapRaised(d, gOtherWindow);
+    // The keyboard goes only to a window on the screen.
+    const bool shown = PollUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, gOtherWindow, &a) && a.map_state == IsViewable;
+    });
+    if (!shown) return false;
+    XSetInputFocus(d, gOtherWindow, RevertToPointerRoot, CurrentTime);
+    return Done(d);
+}
+
+void XHideOtherWindow() {
+    ::Display* d = InputDisplay();
+    if (!d || !gOtherWindow) return;
+    XUnmapWindow(d, gOtherWindow);
+    Done(d);
+}
+
 bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window);
@@ -372,7 +413,8 @@ namespace {
 // The tests' window manager settings, not the user's: one desktop, windows
 // where their program asks, a press focuses and raises, the Super key with
 // the right button sizes a window (a key the programs leave alone, where
-// Alt would be theirs as well).
+// Alt would be theirs as well), and Alt with the left button moves one, as
+// most desktops have it.
 constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -384,6 +426,8 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
     <context name="Frame">
       <mousebind button="W-Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
       <mousebind button="W-Right" action="Drag"><action name="Resize"/></mousebind>
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
     </context>
     <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>

@@ -61,6 +61,11 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// Another program's window at `place` (screen coordinates), mapped on top
+// and given the keyboard, as a click on another program does; hidden again
+// by XHideOtherWindow (the test's next windows would be behind it).
+bool XFocusOtherWindow(const TRect& place);
+void XHideOtherWindow();
 // Moves and sizes the window from outside, as a window manager, a tiling
 // layout or a keyboard maximise does (screen coordinates).
 bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds);
