@@ -66,6 +66,20 @@ protected:
             std::count_if(all.begin(), all.end(), [&](const LineEvent& e) { return e.reply == reply; }));
     }
 
+    // The tool polls every module once a second, and the first answers came.
+    void StartPollingEverySecond() {
+        StartTool();
+        ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
+        for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+        ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
+        ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
+        ASSERT_TRUE(Click("TeButton1"));
+        AnswerBox("Yes");
+        ASSERT_TRUE(Click("PC_All_Query"));
+        ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
+        ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
+    }
+
     // The rows of the parallel readings per module number.
     static std::map<int, int> StoredPerModule() {
         std::map<int, int> stored;
@@ -81,16 +95,7 @@ protected:
 };
 
 TEST_F(HeldWindowPollE2e, EveryAnswerIsStoredOnceAndNoRequestGoesOutInsideThePreviousOnesTimeOut) {
-    StartTool();
-    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
-    for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
-    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
-    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
-    ASSERT_TRUE(Click("TeButton1"));
-    AnswerBox("Yes");
-    ASSERT_TRUE(Click("PC_All_Query"));
-    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
-    ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
+    ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
 
     for (const auto hold : {1200ms, 2500ms, 1500ms, 2200ms}) {
         // Held right after a request went out, so its answer and the
@@ -161,16 +166,7 @@ protected:
 };
 
 TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPeriodApartAfterEachRelease) {
-    StartTool();
-    ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
-    for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
-    ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
-    ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
-    ASSERT_TRUE(Click("TeButton1"));
-    AnswerBox("Yes");
-    ASSERT_TRUE(Click("PC_All_Query"));
-    ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
-    ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
+    ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
 
     std::vector<Clock::time_point> releases;
     for (const auto hold : {2500ms, 700ms, 2500ms, 1200ms, 2000ms, 2500ms}) {
