@@ -90,6 +90,28 @@ TEST_F(DailyRecordsTest, DownloadsOfEverySizeFillTheGridAndEndWithOneBox) {
     }
 }
 
+// At 9600 baud 200 days come in five replies back to back, about 1.3 s of
+// bytes: the download being answered is not said unanswered, a module that
+// sends nothing still is.
+class DailyRecordsAtLineSpeedTest : public DailyRecordsTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+};
+
+TEST_F(DailyRecordsAtLineSpeedTest, ADownloadWhoseRepliesAreArrivingIsNotSaidUnanswered) {
+    TMainForm* form = Start();
+    StockDays(200);
+    form->DoneDaily = 0;
+    ClickGet(form);
+    ASSERT_TRUE(WaitUntil([&] { return form->DoneDaily == 1; }));
+    EXPECT_EQ(form->RunState->RowCount(), 201);
+    EXPECT_FALSE(LogSays("No answer!")) << LastLogLine();
+
+    AddFault("silent:cmd=0x2E");
+    ClickGet(form);
+    EXPECT_TRUE(Reported("Get Daily Records...  No answer!")) << LastLogLine();
+}
+
 TEST_F(DailyRecordsTest, ADownloadHaltedPartWayKeepsThePageLockedForTenSeconds) {
     TMainForm* form = Start();
     StockDays(300);

@@ -92,6 +92,28 @@ TEST_F(HistoryAlarmTest, SavesWriteWhatTheGridHoldsAndReplaceAConfirmedFile) {
     EXPECT_EQ(NewBoxTexts(), std::vector<String>{"Creat Alarm Records File Fail！"});
 }
 
+// At 9600 baud twelve records come in three replies back to back, about
+// 1.4 s of bytes: longer than the window's second for an answer, and the
+// reader hands them on only after the line falls quiet. A download being
+// answered is not said unanswered; a module that sends nothing still is.
+class HistoryAlarmAtLineSpeedTest : public HistoryAlarmTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+};
+
+TEST_F(HistoryAlarmAtLineSpeedTest, ADownloadWhoseRepliesAreArrivingIsNotSaidUnanswered) {
+    TMainForm* form = StartAlarms(12);
+    ASSERT_NO_FATAL_FAILURE(DownloadAll());
+    EXPECT_EQ(Rows(), 13);
+    EXPECT_FALSE(LogSays("No answer!")) << LastLogLine();
+    EXPECT_TRUE(LogSays("Get History ...  Succeed!")) << LastLogLine();
+
+    AddFault("silent:cmd=0x19");
+    ui_.AnswerNextBox(mrYes);
+    ui_.Click(form->GetHisAlarm);
+    EXPECT_TRUE(Reported("Get History ...  No answer!")) << LastLogLine();
+}
+
 TEST_F(HistoryAlarmTest, AModuleThatFallsSilentHalfWayFreesTheTabAfterTenSeconds) {
     TMainForm* form = StartAlarms(12);
     AddFault("halt:cmd=0x19,at=2");

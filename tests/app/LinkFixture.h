@@ -79,6 +79,13 @@ protected:
     static TColor LastLineColor(TRichEdit* memo) { return memo->CharColor(memo->GetTextLen() - 3); }
     String LogPath(const char* ending) { return AppPath("Info/" + DateToStr(Date()) + ending); }
 
+    // Some line of the information log ends with `ending`.
+    bool LogSays(const String& ending) {
+        for (int i = 0; i < LogLines(); ++i)
+            if (form_->RE_Info->Lines()->Get(i).ends_with(ending)) return true;
+        return false;
+    }
+
     // Waits until the information log's last line ends with `line`.
     bool Reported(const String& line) {
         return WaitUntil([&] { return LogLines() > 0 && LastLogLine().ends_with(line); });

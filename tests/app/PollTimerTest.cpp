@@ -293,6 +293,30 @@ TEST_F(PollWindowTest, TicksHeldBackMakeThePollDueOnceAndTheNextAWholePeriodAfte
     }
 }
 
+// The held ticks come in several runs when something joins the queue
+// between them (a received chunk), or when the window took the first run
+// before its thread was held inside an X call. Those that fell due before
+// the request the hold made due went out are none of its next period: the
+// poll is due once, and the next request goes out a whole period after it.
+TEST_F(PollWindowTest, TicksHeldBackInSeveralRunsMakeThePollDueOnceAndTheNextAWholePeriodAfterIt) {
+    const std::vector<std::vector<uint32_t>> cases = {{250, 150}, {120, 1, 120}, {30, 250}, {60, 60}};
+    for (const std::vector<uint32_t>& runs : cases) {
+        SCOPED_TRACE(::testing::PrintToString(runs) + " ticks held");
+        TMainForm* form = StartStill();  // the port stays closed: nothing answers
+        StartPolling(form, {0, 1}, 1);
+        ASSERT_EQ(TickUntilSent(form, 1000), 100);
+        for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: the line is free
+        const uint32_t sent = form->PollRequestCount;
+        const int64_t heldUp = CounterNow();
+        for (const uint32_t run : runs) form->PollTick(TickRun{heldUp, heldUp, run});
+        EXPECT_EQ(form->PollRequestCount - sent, 1u);
+        for (int tick = 0; tick < 39; ++tick) form->PollTick();
+        EXPECT_EQ(TickUntilSent(form, 1000), 100 - 39);
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 TEST_F(PollWindowTest, WithNoModuleSelectedNothingIsSentAndNothingIsLeftOutstanding) {
     TMainForm* form = StartStill();
     OpenPortOnPty(form);

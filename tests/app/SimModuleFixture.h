@@ -29,7 +29,7 @@ protected:
         MainWindowTest::SetUp();
         sim::SimConfig config;
         config.addresses = ModuleAddresses();
-        config.baud = 0;  // replies at once: tests wait for bytes, not for the wire
+        config.baud = Baud();
         link_ = std::make_unique<sim::SimLink>(config);
         // The window opens a link in the test's folder, never the terminal's
         // own name: once the module is gone that name may be another test's
@@ -41,6 +41,8 @@ protected:
 
     // The modules on the line, each at its own address.
     virtual std::vector<uint8_t> ModuleAddresses() const { return {kModuleAddress}; }
+    // The line's pace: replies at once unless a test times the wire itself.
+    virtual uint32_t Baud() const { return 0; }
 
     void TearDown() override {
         // The module goes first, while the window that may hold its port

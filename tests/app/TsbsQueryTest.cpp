@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Main_ReplyWait.h"
 #include "platform/base/Paths.h"
 #include "tests/app/ModuleQueryFixture.h"
 
@@ -142,6 +143,30 @@ TEST_F(TsbsQueryTest, CyclicQueryRunsEveryPeriodAndLocksItsInputsWhileItRuns) {
          {"TSBS_SeqNum", "TSBS_OnceQuery", "TSBS_Cyc", "TB_SingleConvert", "TB_COMSwitch", "PC_All_Query"})
         EXPECT_TRUE(ui_.Enabled(ui_.Find(form, freed))) << freed;
     EXPECT_TRUE(Tick(300).empty()) << "stopped, nothing is sent";
+}
+
+// Ticks the window was held back from, in one run or in several (a chunk
+// between them), make "Automatic Query" due once; the next query goes out a
+// whole period after the one they made due, not at the next whole second.
+TEST_F(TsbsQueryTest, TicksHeldBackMakeTheCyclicQueryDueOnceAndTheNextAWholePeriodAfterIt) {
+    TMainForm* form = StartParallel(1);
+    form->TSBS_SeqNum->SetText("2");
+    ui_.Click(form, "TSBS_CycQuery");
+    ASSERT_EQ(Tick(150), std::vector<int>{100});
+    const std::vector<std::vector<uint32_t>> cases = {{270}, {270, 150}, {30, 250}};
+    for (const std::vector<uint32_t>& runs : cases) {
+        SCOPED_TRACE(::testing::PrintToString(runs) + " ticks held");
+        const size_t carried = Requests().size();
+        const int64_t heldUp = CounterNow();
+        for (const uint32_t run : runs) {
+            form->PollTick(TickRun{heldUp, heldUp, run});
+            // Its answer comes before the next run.
+            ASSERT_TRUE(WaitUntil([&] { return form->TsbsQueryInProgress == 0; }));
+        }
+        EXPECT_TRUE(LineCarried(carried + 1));
+        EXPECT_EQ(Requests().size(), carried + 1);
+        EXPECT_EQ(Tick(150), std::vector<int>{100});
+    }
 }
 
 TEST_F(TsbsQueryTest, StoppingWhileTheParallelPollRunsKeepsThePortAndModeSwitchesLocked) {

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/base/Paths.h"
 #include "records/ReadingDatabase.h"
+#include "tests/CsvReader.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -42,8 +45,9 @@ struct LineEvent {
 
 class HeldWindowPollE2e : public ToolOnX11 {
 protected:
+    virtual int ModuleCount() const { return kModules; }
     sim::SimConfig Modules() const override {
-        sim::SimConfig config = ModulesFromOne(kModules);
+        sim::SimConfig config = ModulesFromOne(ModuleCount());
         config.baud = 9600;
         return config;
     }
@@ -66,28 +70,49 @@ protected:
             std::count_if(all.begin(), all.end(), [&](const LineEvent& e) { return e.reply == reply; }));
     }
 
-    // The tool polls every module once a second, and the first answers came.
-    void StartPollingEverySecond() {
+    // Every module selected and both periods 1 s, confirmed.
+    void SetUpEverySecond() {
         StartTool();
         ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
-        for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+        for (int k = 0; k < ModuleCount(); ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
         ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
         ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
         ASSERT_TRUE(Click("TeButton1"));
+    }
+    // The tool polls every module once a second, and the first answers came.
+    void StartPollingEverySecond() {
+        ASSERT_NO_FATAL_FAILURE(SetUpEverySecond());
         AnswerBox("Yes");
         ASSERT_TRUE(Click("PC_All_Query"));
         ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));
         ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the modules never answered";
     }
+    // The tool asks module 1 once a second with "Automatic Query", and the
+    // first answers came.
+    void StartCyclicQueryEverySecond() {
+        ASSERT_NO_FATAL_FAILURE(SetUpEverySecond());
+        ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+        ASSERT_TRUE(TypeInto(MainForm->TSBS_SeqNum, "1"));
+        ASSERT_TRUE(Click("TSBS_CycQuery"));
+        ASSERT_TRUE(Await([&] { return Count(true) >= 2; })) << "the module never answered";
+    }
 
-    // The rows of the parallel readings per module number.
-    static std::map<int, int> StoredPerModule() {
+    // The rows of the readings per module number, in the table and in its
+    // CSV file.
+    static std::map<int, int> StoredPerModule(ReadingTable table = ReadingTable::MoreModule) {
         std::map<int, int> stored;
         ReadingDatabase db(AppPath("DataAccess/Data.db"));
-        for (const auto& row :
-             db.SelectDays(ReadingTable::MoreModule, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
-            ++stored[std::stoi(row.at(1))];
+        for (const auto& row : db.SelectDays(table, "2000-01-01", "2999-12-31", std::nullopt, "").rows)
+            ++stored[std::atoi(row.at(1).c_str())];
         return stored;
+    }
+    static std::map<int, int> LinesPerModule(const char* file) {
+        std::map<int, int> lines;
+        const auto rows = testing::ParseCsv(ReadFileText(AppPath(std::string("DataAccess/") + file)));
+        if (!rows) return {{-1, 1}};  // no CSV a reader takes
+        for (size_t i = 1; i < rows->size(); ++i)
+            if ((*rows)[i].size() > 1) ++lines[std::atoi((*rows)[i][1].c_str())];
+        return lines;
     }
 
     std::mutex mutex;
@@ -223,6 +248,124 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
         EXPECT_GE(requests[i] - requests[i - 1], kLeast)
             << "request " << i << " came " << ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
+
+// The X server held by another client (XGrabServer), as a screenshot tool,
+// a window manager or a grab holds it: the window's thread then waits inside
+// an X call, while the clock's ticks and the module's reply, on time or late,
+// wait for it in the queue in whatever runs they came. The poll's requests
+// stay a period apart, and every reply is stored once.
+enum class Job { Poll, CyclicQuery };
+struct HeldServerCase {
+    Job job;
+    int modules;
+    int lateMs;  // 0: on time
+};
+std::string CaseName(const ::testing::TestParamInfo<HeldServerCase>& info) {
+    const HeldServerCase& c = info.param;
+    return std::string(c.job == Job::Poll ? "Poll" : "CyclicQuery") + std::to_string(c.modules) + "Modules" +
+           (c.lateMs ? std::to_string(c.lateMs) + "msLate" : "OnTime");
+}
+
+class HeldServerPollE2e : public HeldWindowPollE2e, public ::testing::WithParamInterface<HeldServerCase> {
+protected:
+    static constexpr auto kPeriod = 1000ms;
+    int ModuleCount() const override { return GetParam().modules; }
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config = HeldWindowPollE2e::Modules();
+        if (GetParam().lateMs)
+            config.faults.push_back(sim::Fault{
+                .kind = sim::FaultKind::Late, .times = 0, .ms = static_cast<uint32_t>(GetParam().lateMs)});
+        return config;
+    }
+};
+
+TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
+    const bool poll = GetParam().job == Job::Poll;
+    if (poll)
+        ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
+    else
+        ASSERT_NO_FATAL_FAILURE(StartCyclicQueryEverySecond());
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+
+    // Each hold begins this long after a request went out (before its reply,
+    // while it comes, after it, just before the next request) and lasts this
+    // long: a screenshot's moment to a window manager's seconds.
+    struct Hold {
+        unsigned afterMs, ms;
+    };
+    for (const Hold hold :
+         {Hold{0, 2500}, Hold{450, 1}, Hold{200, 700}, Hold{900, 1200}, Hold{700, 2500}, Hold{950, 1}}) {
+        const size_t sent = Count(false);
+        ASSERT_TRUE(Await([&] { return Count(false) != sent; })) << "no request came";
+        holder->Hold(hold.ms, hold.afterMs);
+        ASSERT_TRUE(Await([&] { return holder->Released(); })) << "the server was never released";
+        // Three requests after the release.
+        const size_t released = Count(false);
+        ASSERT_TRUE(Await([&] { return Count(false) >= released + 3; })) << "the requests stopped";
+    }
+    ASSERT_TRUE(Click(poll ? "PC_All_Query" : "TSBS_CycQuery"));
+    // The last answer is taken once the line has handed on every byte written.
+    ASSERT_TRUE(Await([&] {
+        return Count(true) == Count(false) && MainForm->PollInProgress == 0 &&
+               MainForm->TsbsQueryInProgress == 0 && MainForm->Comm1->Undelivered() == 0;
+    })) << Count(false)
+        << " requests, " << Count(true) << " replies";
+    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+
+    const std::vector<LineEvent> line = Events();
+    std::map<int, int> written;
+    std::vector<Clock::time_point> requests;
+    for (const LineEvent& e : line) {
+        if (e.reply)
+            ++written[e.address];
+        else
+            requests.push_back(e.at);
+    }
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    const std::map<int, int> stored =
+        StoredPerModule(poll ? ReadingTable::MoreModule : ReadingTable::SingleModule);
+    int writtenAll = 0, storedAll = 0;
+    for (const auto& [module, n] : written) writtenAll += n;
+    for (const auto& [module, n] : stored) storedAll += n;
+    Clock::duration least = Clock::duration::max();
+    for (size_t i = 1; i < requests.size(); ++i) least = std::min(least, requests[i] - requests[i - 1]);
+    std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored; least gap "
+              << ms(least) << " ms\n";
+    for (const Clock::time_point release : holder->Releases()) {
+        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
+        std::cout << "[          ] after a release, requests within 3 s at";
+        for (auto it = after; it != requests.end() && *it - release < 3s; ++it)
+            std::cout << " +" << ms(*it - release);
+        std::cout << " ms\n";
+    }
+    EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
+    EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
+        << "each reply written is stored once in the CSV file";
+    // The far end hears each request a little after the tool wrote it, so
+    // a tenth of the period is left for a loaded machine.
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
+            << "request " << i << " came " << ms(requests[i] - requests[i - 1]) << " ms after the one before";
+}
+
+// A few cases that show the fault; the whole matrix runs by hand with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(Ci, HeldServerPollE2e,
+                         ::testing::Values(HeldServerCase{Job::Poll, 4, 450}, HeldServerCase{Job::Poll, 1, 0},
+                                           HeldServerCase{Job::CyclicQuery, 1, 450}),
+                         CaseName);
+std::vector<HeldServerCase> EveryCase() {
+    std::vector<HeldServerCase> cases;
+    for (const Job job : {Job::Poll, Job::CyclicQuery})
+        for (const int modules : {1, 4, 16})
+            for (const int lateMs : {0, 300, 450, 600}) cases.push_back(HeldServerCase{job, modules, lateMs});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(DISABLED_Matrix, HeldServerPollE2e, ::testing::ValuesIn(EveryCase()), CaseName);
 
 }  // namespace
 }  // namespace tarvel

@@ -710,6 +710,68 @@ bool SdlCommittedText(const char* utf8) {
 
 // ---- a notification area ----
 
+std::unique_ptr<XServerHolder> XServerHolder::Start(std::string& why) {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        why = "the server takes no client";
+        return nullptr;
+    }
+    std::unique_ptr<XServerHolder> holder(new XServerHolder);
+    holder->display_ = d;
+    holder->thread_ = std::thread([raw = holder.get()] { raw->Serve(); });
+    return holder;
+}
+
+XServerHolder::~XServerHolder() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+void XServerHolder::Hold(unsigned ms, unsigned afterMs) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holds_.emplace_back(ms, afterMs);
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+std::vector<std::chrono::steady_clock::time_point> XServerHolder::Releases() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return releases_;
+}
+
+void XServerHolder::Serve() {
+    auto* d = static_cast<::Display*>(display_);
+    const auto stopped = [this] { return stop_; };
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !holds_.empty(); });
+        if (stop_) return;
+        const auto [ms, afterMs] = holds_.front();
+        holds_.erase(holds_.begin());
+        if (wake_.wait_for(lock, std::chrono::milliseconds(afterMs), stopped)) return;
+        lock.unlock();
+        XGrabServer(d);
+        XSync(d, False);
+        {
+            // The hold itself: the server serves this client alone meanwhile.
+            std::unique_lock<std::mutex> held(mutex_);
+            wake_.wait_for(held, std::chrono::milliseconds(ms), stopped);
+        }
+        XUngrabServer(d);
+        XSync(d, False);
+        lock.lock();
+        releases_.push_back(std::chrono::steady_clock::now());
+        ++released_;
+    }
+}
+
 std::unique_ptr<XTrayHost> XTrayHost::Start(const TRect& place, int iconSize, std::string& why) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {

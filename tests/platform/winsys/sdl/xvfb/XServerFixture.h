@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -169,6 +171,39 @@ private:
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty
 // when it has none.
 std::vector<unsigned long> XWindowIcon(SDL_Window* window);
+
+// Another client that holds the server (XGrabServer) as a screenshot tool or
+// a window manager does: while it holds, the program's X calls that need the
+// server wait inside it, whatever thread makes them. Each Hold is served on
+// the holder's own thread, so the program's thread runs on into the hold.
+class XServerHolder {
+public:
+    // Null, with the reason, when the server takes no client.
+    static std::unique_ptr<XServerHolder> Start(std::string& why);
+    ~XServerHolder();
+    XServerHolder(const XServerHolder&) = delete;
+    XServerHolder& operator=(const XServerHolder&) = delete;
+    // Grabs the server for `ms`, `afterMs` from now or after the hold still
+    // running.
+    void Hold(unsigned ms, unsigned afterMs = 0);
+    // Every hold asked for has been released.
+    bool Released() const { return released_.load() == asked_.load(); }
+    // When each hold ended, on the steady clock, oldest first.
+    std::vector<std::chrono::steady_clock::time_point> Releases();
+
+private:
+    XServerHolder() = default;
+    void Serve();
+
+    void* display_ = nullptr;  // ::Display*
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::pair<unsigned, unsigned>> holds_;  // ms, afterMs
+    std::vector<std::chrono::steady_clock::time_point> releases_;
+    bool stop_ = false;
+    std::atomic<unsigned> asked_{0}, released_{0};
+    std::thread thread_;
+};
 
 // A notification area of the test's own, as a desktop's panel keeps one:
 // a window at `place` on a connection of its own that owns
