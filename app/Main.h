@@ -239,9 +239,10 @@ public:
     // What the tick carries from one tick to the next.
     int32_t PollTicks = 0, QueryTicks = 0, PollSeconds = 0, QuerySeconds = 0;
     int32_t PollDue = 0, QueryDue = 0;
-    // The poll fell due while the window was held up: its period starts
-    // again when that request goes out, not on the seconds the hold counted.
-    bool PollPeriodFromRequest = false;
+    // Each job's period counts from its last request (CounterNow() when it
+    // went out): ticks that fell due before it, run late in runs of their
+    // own while the window was held up, are none of the next period.
+    int64_t PollPeriodFrom = 0, QueryPeriodFrom = 0;
     // "Execute" asks its question: polling starts only with its Yes.
     bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no

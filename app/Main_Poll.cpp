@@ -95,7 +95,8 @@ bool SecondMakesPeriod(int32_t& seconds, int32_t period) {
 }
 
 // Adds `more` ticks to a job's tick count and turns its whole seconds into
-// the job's seconds: true when one of them made its period.
+// the job's seconds: true when one of them made its period. A hold makes a
+// job due once, however many periods it counted.
 bool CountSeconds(int32_t& ticks, int32_t& seconds, int32_t period, uint32_t more) {
     const int64_t all = int64_t{ticks} + more;
     ticks = static_cast<int32_t>(all % kTicksPerSecond);
@@ -103,6 +104,15 @@ bool CountSeconds(int32_t& ticks, int32_t& seconds, int32_t period, uint32_t mor
     for (int64_t second = all / kTicksPerSecond; second > 0; --second)
         due = SecondMakesPeriod(seconds, period) || due;
     return due;
+}
+
+// A job's request went out: its next period counts from now, so two of its
+// requests are a whole period apart however late this one went out (the
+// line busy, or the window held up).
+void StartPeriodAtRequest(int64_t& periodFrom, int32_t& jobTicks, int32_t& seconds) {
+    periodFrom = CounterNow();
+    jobTicks = 0;
+    seconds = 0;
 }
 
 void ColourGauge(TGauge* gauge, TColor fore, TColor back) {
@@ -150,27 +160,25 @@ void TMainForm::PollTick(int64_t fellDue) { PollTick(TickRun{fellDue, fellDue, 1
 
 void TMainForm::PollTick(const TickRun& ticks) {
     CountAwaitedReply(ticks);
-    PollTicks += 1;
-    QueryTicks += 1;
     if (PollStartPending) {
         PollStartPending = 0;
         PollSeconds = PresetSeconds(PS_Cyc, ParaRecord.MultiPeriodSec);
-        PollPeriodFromRequest = false;
     }
     if (TsbsStartPending) {
         TsbsStartPending = 0;
         QuerySeconds = PresetSeconds(TSBS_Cyc, ParaRecord.SinglePeriodSec);
     }
-    // The ticks that waited while the window was held up have counted their
-    // seconds, but a hold makes a job due once, and the poll's next period
-    // counts from the request that then goes out.
-    const uint32_t held = ticks.count > 0 ? ticks.count - 1 : 0;
-    if (CountSeconds(PollTicks, PollSeconds, ParaRecord.MultiPeriodSec, held) && IsChecked(PC_All_Query) &&
-        !PollAwaitsYes) {
+    // A job counts only the ticks that fell due since its last request: the
+    // ticks a held window runs late, in one run or in several (a chunk came
+    // between them), make it due once, and its next period counts from the
+    // request that then goes out.
+    if (CountSeconds(PollTicks, PollSeconds, ParaRecord.MultiPeriodSec,
+                     TicksDueSince(ticks, PollPeriodFrom)) &&
+        IsChecked(PC_All_Query) && !PollAwaitsYes)
         PollDue = 1;
-        PollPeriodFromRequest = PollPeriodFromRequest || held != 0;
-    }
-    if (CountSeconds(QueryTicks, QuerySeconds, ParaRecord.SinglePeriodSec, held) && IsChecked(TSBS_CycQuery))
+    if (CountSeconds(QueryTicks, QuerySeconds, ParaRecord.SinglePeriodSec,
+                     TicksDueSince(ticks, QueryPeriodFrom)) &&
+        IsChecked(TSBS_CycQuery))
         QueryDue = 1;
 
     // Within one tick the parallel poll goes first, then the cyclic query,
@@ -189,20 +197,19 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (PollStep()) {
             ++PollRequestCount;
             StartReplyTimeout();
+            StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
         } else {
             RequestBusy = 0;
             PollInProgress = 0;
-        }
-        if (PollPeriodFromRequest) {
-            PollPeriodFromRequest = false;
-            PollTicks = 0;
-            PollSeconds = 0;
         }
     }
     // The query of one module raises its flag and starts the time-out itself.
     if (QueryDue && RequestBusy == 0) {
         QueryDue = 0;
-        if (StartTsbsQuery(true)) ++PollRequestCount;
+        if (StartTsbsQuery(true)) {
+            ++PollRequestCount;
+            StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds);
+        }
     }
     if (TsbsOnceRequest && RequestBusy == 0) {
         TsbsOnceRequest = 0;

@@ -249,8 +249,8 @@ TEST_F(PollWindowTest, APollDueWhileARequestIsOutstandingGoesOutOnceTheLineIsFre
 
     form->RequestBusy = 0;
     EXPECT_EQ(TickUntilSent(form, 1), 1);
-    // Kept, not repeated: the next one is the next second's.
-    EXPECT_EQ(TickUntilSent(form, 100), 99);
+    // Kept, not repeated: the next one is a whole period after it.
+    EXPECT_EQ(TickUntilSent(form, 100), 100);
 }
 
 // Ticks the window was held back from run as one run: however many seconds
