@@ -178,12 +178,16 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
+    constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
     if (AwaitedCommand == 0) return;
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
-    AwaitedTicks = static_cast<int32_t>(
-        std::min<int64_t>(int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks));
+    AwaitedTicks = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks + kHandOverTicks));
     if (AwaitedTicks < kNoAnswerTicks) return;
+    // Replies that come back to back (a download's batches) reach the loop
+    // only once the line falls quiet: an answer on its way is no silence.
+    if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10)) return;
     const uint8_t command = AwaitedCommand;
     const CommandRow* row = FindCommand(command);
     AwaitedCommand = 0;
