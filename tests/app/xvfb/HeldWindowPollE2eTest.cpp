@@ -70,6 +70,41 @@ protected:
             std::count_if(all.begin(), all.end(), [&](const LineEvent& e) { return e.reply == reply; }));
     }
 
+    // Waits until every request's answer, late or not, has been taken (once
+    // the line has handed on every byte written) and its reading stored.
+    void AwaitEveryAnswerStored() {
+        ASSERT_TRUE(Await([&] {
+            return Count(true) == Count(false) && MainForm->PollInProgress == 0 &&
+                   MainForm->TsbsQueryInProgress == 0 && MainForm->Comm1->Undelivered() == 0;
+        })) << Count(false)
+            << " requests, " << Count(true) << " replies";
+        ASSERT_TRUE(MainForm->Readings->Drain(40s));
+    }
+    // What the line's far end saw: the replies written per module, and when
+    // each request came.
+    struct LineTally {
+        std::map<int, int> written;
+        std::vector<Clock::time_point> requests;
+    };
+    LineTally Tally() {
+        LineTally tally;
+        for (const LineEvent& e : Events()) {
+            if (e.reply)
+                ++tally.written[e.address];
+            else
+                tally.requests.push_back(e.at);
+        }
+        return tally;
+    }
+    static int Total(const std::map<int, int>& perModule) {
+        int all = 0;
+        for (const auto& [module, n] : perModule) all += n;
+        return all;
+    }
+    static long long Ms(Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    }
+
     // Every module selected and both periods 1 s, confirmed.
     void SetUpEverySecond() {
         StartTool();
@@ -207,38 +242,17 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
     }
     ASSERT_TRUE(Click("PC_All_Query"));
     ASSERT_FALSE(MainForm->PC_All_Query->Checked());
-    // The last answer comes after its time-out: it is taken once the line
-    // has handed on every byte written.
-    ASSERT_TRUE(Await([&] {
-        return Count(true) == Count(false) && MainForm->PollInProgress == 0 &&
-               MainForm->Comm1->Undelivered() == 0;
-    })) << Count(false)
-        << " requests, " << Count(true) << " replies";
-    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+    ASSERT_NO_FATAL_FAILURE(AwaitEveryAnswerStored());
 
-    const std::vector<LineEvent> line = Events();
-    std::map<int, int> written;
-    std::vector<Clock::time_point> requests;
-    for (const LineEvent& e : line) {
-        if (e.reply)
-            ++written[e.address];
-        else
-            requests.push_back(e.at);
-    }
+    const auto [written, requests] = Tally();
     const std::map<int, int> stored = StoredPerModule();
-    int writtenAll = 0, storedAll = 0;
-    for (const auto& [module, n] : written) writtenAll += n;
-    for (const auto& [module, n] : stored) storedAll += n;
-    std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored\n";
+    std::cout << "[          ] " << Total(stored) << " of " << Total(written) << " readings stored\n";
     EXPECT_EQ(stored, written) << "each reply written is stored once";
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    };
     for (const Clock::time_point release : releases) {
         const auto after = std::lower_bound(requests.begin(), requests.end(), release);
         std::cout << "[          ] after a release, requests at";
         for (auto it = after; it != requests.end() && it - after < 3; ++it)
-            std::cout << " +" << ms(*it - release);
+            std::cout << " +" << Ms(*it - release);
         std::cout << " ms\n";
     }
     // A whole period between requests, a loaded machine's lag aside: the
@@ -246,7 +260,7 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
     constexpr auto kLeast = kPeriod - 200ms;
     for (size_t i = 1; i < requests.size(); ++i)
         EXPECT_GE(requests[i] - requests[i - 1], kLeast)
-            << "request " << i << " came " << ms(requests[i] - requests[i - 1]) << " ms after the one before";
+            << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
 // The X server held by another client (XGrabServer), as a screenshot tool,
@@ -306,40 +320,21 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
         ASSERT_TRUE(Await([&] { return Count(false) >= released + 3; })) << "the requests stopped";
     }
     ASSERT_TRUE(Click(poll ? "PC_All_Query" : "TSBS_CycQuery"));
-    // The last answer is taken once the line has handed on every byte written.
-    ASSERT_TRUE(Await([&] {
-        return Count(true) == Count(false) && MainForm->PollInProgress == 0 &&
-               MainForm->TsbsQueryInProgress == 0 && MainForm->Comm1->Undelivered() == 0;
-    })) << Count(false)
-        << " requests, " << Count(true) << " replies";
-    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+    ASSERT_NO_FATAL_FAILURE(AwaitEveryAnswerStored());
 
-    const std::vector<LineEvent> line = Events();
-    std::map<int, int> written;
-    std::vector<Clock::time_point> requests;
-    for (const LineEvent& e : line) {
-        if (e.reply)
-            ++written[e.address];
-        else
-            requests.push_back(e.at);
-    }
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    };
+    const auto [written, requests] = Tally();
     const std::map<int, int> stored =
         StoredPerModule(poll ? ReadingTable::MoreModule : ReadingTable::SingleModule);
-    int writtenAll = 0, storedAll = 0;
-    for (const auto& [module, n] : written) writtenAll += n;
-    for (const auto& [module, n] : stored) storedAll += n;
+    const int writtenAll = Total(written), storedAll = Total(stored);
     Clock::duration least = Clock::duration::max();
     for (size_t i = 1; i < requests.size(); ++i) least = std::min(least, requests[i] - requests[i - 1]);
     std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored; least gap "
-              << ms(least) << " ms\n";
+              << Ms(least) << " ms\n";
     for (const Clock::time_point release : holder->Releases()) {
         const auto after = std::lower_bound(requests.begin(), requests.end(), release);
         std::cout << "[          ] after a release, requests within 3 s at";
         for (auto it = after; it != requests.end() && *it - release < 3s; ++it)
-            std::cout << " +" << ms(*it - release);
+            std::cout << " +" << Ms(*it - release);
         std::cout << " ms\n";
     }
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
@@ -349,7 +344,7 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     // a tenth of the period is left for a loaded machine.
     for (size_t i = 1; i < requests.size(); ++i)
         EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
-            << "request " << i << " came " << ms(requests[i] - requests[i - 1]) << " ms after the one before";
+            << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
 // A few cases that show the fault; the whole matrix runs by hand with
