@@ -347,20 +347,18 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
             << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
-// A few cases that show the fault; the whole matrix runs by hand with
-// --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(Ci, HeldServerPollE2e,
-                         ::testing::Values(HeldServerCase{Job::Poll, 4, 450}, HeldServerCase{Job::Poll, 1, 0},
-                                           HeldServerCase{Job::CyclicQuery, 1, 450}),
-                         CaseName);
-std::vector<HeldServerCase> EveryCase() {
+// A few cases that show the fault run in CI; TARVEL_HELD_SERVER_MATRIX=1 runs
+// every case, by hand.
+std::vector<HeldServerCase> Cases() {
+    if (!std::getenv("TARVEL_HELD_SERVER_MATRIX"))
+        return {{Job::Poll, 4, 450}, {Job::Poll, 1, 0}, {Job::CyclicQuery, 1, 450}};
     std::vector<HeldServerCase> cases;
     for (const Job job : {Job::Poll, Job::CyclicQuery})
         for (const int modules : {1, 4, 16})
             for (const int lateMs : {0, 300, 450, 600}) cases.push_back(HeldServerCase{job, modules, lateMs});
     return cases;
 }
-INSTANTIATE_TEST_SUITE_P(DISABLED_Matrix, HeldServerPollE2e, ::testing::ValuesIn(EveryCase()), CaseName);
+INSTANTIATE_TEST_SUITE_P(HeldServer, HeldServerPollE2e, ::testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace tarvel
