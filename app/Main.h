@@ -810,6 +810,7 @@ public:
     TTeButton* B_ReadADC = nullptr;
     // -- TS_Monitor
     TStringGrid* SG_SoftVersion = nullptr;
+    TStringGrid* SG_SoftVersion1 = nullptr;  // its copy on the remote-control tab
     TStringGrid* SG_History = nullptr;
     TStringGrid* SG_Life = nullptr;
     TTeGroupBox* TeGroupBox34 = nullptr;

@@ -130,11 +130,15 @@ void TMainForm::ShowSoftwareVersion() {
         return;
     }
     const auto numbers = VersionNumberCells(*version);
-    for (int col = 0; col < 4; ++col) SG_SoftVersion->SetCells(col, 1, numbers[col]);
     // The short layout carries no texts: the cells empty, the export's two
-    // parts keep the last long reply's.
-    SG_SoftVersion->SetCells(0, 3, version->hardwareText);
-    SG_SoftVersion->SetCells(1, 3, version->functionText);
+    // parts keep the last long reply's. The remote-control tab's grid keeps
+    // a copy of what the version grid is given.
+    for (TStringGrid* grid : {SG_SoftVersion, SG_SoftVersion1}) {
+        if (!grid) continue;
+        for (int col = 0; col < 4; ++col) grid->SetCells(col, 1, numbers[col]);
+        grid->SetCells(0, 3, version->hardwareText);
+        grid->SetCells(1, 3, version->functionText);
+    }
     if (version->longLayout) {
         VersionTexts texts{VersionTextHead, VersionTextTail};
         UpdateVersionTexts(texts, version->hardwareText);

@@ -401,8 +401,9 @@ void TMainForm::BuildFrame() {
         {&TS_TADC, "TS_TADC", " ADC Parameter "},
         {&TS_Monitor, "TS_Monitor", " System Monitor "},
         {&TS_HisAlarm, "TS_HisAlarm", " History Alarm "},
-        {&TS_AutoTSBSData, "TS_AutoTSBSData", " Device Records "},
-        {&TS_Control, "TS_Control", " Remote Control "},
+        // No view shows these two: they keep the captions of the form.
+        {&TS_AutoTSBSData, "TS_AutoTSBSData", "自动保存TSBS数据"},
+        {&TS_Control, "TS_Control", "遥控"},
         {&TeTabSheet1, "TeTabSheet1", "Export System Data"},
         {&TeTabSheet2, "TeTabSheet2", "Daily Records"},
         {&TS_ExtComm, "TS_ExtComm", " External Data "},

@@ -289,6 +289,7 @@ void BuildControlPage(TMainForm& f) {
     f.valueset = MakeControl<TTeComboBox>(&f, limits, "valueset", 90, 28, 70, 22);
     f.TeButton8 = MakeButton(f, limits, "TeButton8", 180, 24, 100, "0.1C");
     f.TeButton10 = MakeButton(f, limits, "TeButton10", 290, 24, 100, "0.5C");
+    f.SG_SoftVersion1 = MakeGrid(f, page, "SG_SoftVersion1", Box(580, 8, 559, 108), {4, 4, 0, 0});
 }
 
 void BuildExportPages(TMainForm& f) {

@@ -43,9 +43,13 @@ constexpr GridLayout kFirstLayouts[] = {
 };
 
 constexpr GridLayout kLaterLayouts[] = {
-    {"SG_VADC", 10, 4, 92, 30, kAdcWidths},      {"SG_CADC", 3, 2, 110, 30, kAdcWidths},
-    {"SG_TADC", 9, 2, 92, 30, kAdcWidths},       {"SG_SoftVersion", 4, 4, 0, 25, kVersionWidths},
-    {"SG_History", 3, 4, 0, 25, kHistoryWidths}, {"SG_Life", 4, 4, 0, 25, kLifeWidths},
+    {"SG_VADC", 10, 4, 92, 30, kAdcWidths},
+    {"SG_CADC", 3, 2, 110, 30, kAdcWidths},
+    {"SG_TADC", 9, 2, 92, 30, kAdcWidths},
+    {"SG_SoftVersion", 4, 4, 0, 25, kVersionWidths},
+    {"SG_SoftVersion1", 4, 4, 0, 25, kVersionWidths},
+    {"SG_History", 3, 4, 0, 25, kHistoryWidths},
+    {"SG_Life", 4, 4, 0, 25, kLifeWidths},
 };
 
 // One text down rows first..last of a column.

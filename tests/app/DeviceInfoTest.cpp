@@ -62,6 +62,34 @@ TEST_F(DeviceInfoTest, AShortVersionEmptiesTheTextsAndKeepsTheExportParts) {
     EXPECT_EQ(VersionTextTail, "48V100AH");
 }
 
+// The remote-control tab, which no view shows, keeps a copy of every value
+// the version grid is given, the short reply's empty texts included.
+TEST_F(DeviceInfoTest, TheRemoteControlTabMirrorsTheVersionGrid) {
+    TMainForm* form = StartMonitor();
+    auto* mirror = dynamic_cast<TStringGrid*>(ui_.FindComponent(form, "SG_SoftVersion1"));
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->Parent(), form->TS_Control);
+    EXPECT_EQ(mirror->ColCount(), 4);
+    EXPECT_EQ(mirror->RowCount(), 4);
+    const auto mirrored = [&] {
+        for (int row : {1, 3})
+            for (int col = 0; col < 4; ++col)
+                if (ui_.CellText(mirror, col, row) != Version(col, row)) return false;
+        return true;
+    };
+    ui_.Click(form, "B_GetVer");
+    ASSERT_TRUE(WaitUntil([&] { return form->DoneVersion == 1; }));
+    EXPECT_EQ(ui_.CellText(mirror, 0, 3), "BMS-HW-V2.1,48V100AH");
+    EXPECT_TRUE(mirrored());
+
+    Module().UpdateModule(kModuleAddress, [](sim::ModuleState& m) { m.shortVersion = true; });
+    form->DoneVersion = 0;
+    ui_.Click(form, "B_GetVer");
+    ASSERT_TRUE(WaitUntil([&] { return form->DoneVersion == 1; }));
+    EXPECT_EQ(ui_.CellText(mirror, 0, 3), "");
+    EXPECT_TRUE(mirrored());
+}
+
 // The battery-information query leaves in its own short frame, behind no
 // login; the I/O registers show as hexadecimal and as bits.
 TEST_F(DeviceInfoTest, HiddenControlsSendTheShortFrameAndShowTheIoRegisters) {

@@ -141,6 +141,9 @@ TEST_F(PagesTest, CaptionsKeepTheirExactBlanks) {
         {"TS_RunState", " Run State "},
         {"TS_Monitor", " System Monitor "},
         {"TeTabSheet1", "Export System Data"},
+        // Tabs no view shows keep the captions of the form.
+        {"TS_AutoTSBSData", "自动保存TSBS数据"},
+        {"TS_Control", "遥控"},
         {"ClearLookData", "Clear Records "},
         {"RunColor", "Meaning Of Color For Runing State Of Battery:"},
         {"TeLabel10", "     Full:"},
