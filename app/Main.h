@@ -645,6 +645,7 @@ public:
         const char* filter;
         const char* folder;  // beside the executable
         const char* createFailure;
+        const char* appendFailure;  // said after createFailure: a file not made cannot be appended to
         std::string (*text)(const std::vector<RecordRow>& rows);
     };
     void SaveRecordRows(const RecordCsvSave& save, const std::vector<RecordRow>& rows);

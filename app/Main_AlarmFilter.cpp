@@ -117,7 +117,7 @@ void TMainForm::HAD_QueryClick(TObject*) {
 
 void TMainForm::HAD_SaveClick(TObject*) {
     SaveRecordRows({"_时间段内历史告警记录.csv", "保存警告记录至", "历史警告记录(*.csv)|*.csv", "Alarm_Data",
-                    "创建历史警告记录文件出错！", FilteredCsvText},
+                    "创建历史警告记录文件出错！", "打开历史警告记录文件出错!", FilteredCsvText},
                    HisAlarmGridRows());
 }
 

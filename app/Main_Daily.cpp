@@ -104,7 +104,8 @@ void TMainForm::DailyWatchTimer(TObject*) {
 void TMainForm::TeButton18Click(TObject*) {
     // The rows as they stand when the user asks, whatever comes in while the dialog is open.
     SaveRecordRows({"_RunRecords.csv", "Save Records As", "RunRecords(*.csv)|*.csv", "Alarm_Data",
-                    "Error creating history warning record file!", DailyCsvText},
+                    "Error creating history warning record file!",
+                    "Open the history error warning record file!", DailyCsvText},
                    DailyGridRows(RunState->RowCount()));
 }
 

@@ -165,13 +165,17 @@ void TMainForm::SaveRecordRows(const RecordCsvSave& save, const std::vector<Reco
     SaveDialog1->InitialDir = AppPath(save.folder);
     SaveDialog1->Options = TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};
     if (!SaveDialog1->Execute()) return;
-    if (!SaveFileText(SaveDialog1->FileName, save.text(rows))) ShowMessage(save.createFailure);
+    // The file is written whole, so a failure is both the create's and the append's after it.
+    if (!SaveFileText(SaveDialog1->FileName, save.text(rows))) {
+        ShowMessage(save.createFailure);
+        ShowMessage(save.appendFailure);
+    }
 }
 
 void TMainForm::SaveHisAlarmClick(TObject*) {
     // The rows as they stand when the user asks, not when the dialog closes.
     SaveRecordRows({"_All Alarm Records.csv", "Save Records To", "Alarm Records(*.csv)|*.csv", "Alarm_Data",
-                    "Creat Alarm Records File Fail！", HisAlarmCsvText},
+                    "Creat Alarm Records File Fail！", "Open Alarm Records File Fail!", HisAlarmCsvText},
                    HisAlarmGridRows());
 }
 

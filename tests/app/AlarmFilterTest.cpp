@@ -82,6 +82,12 @@ TEST_F(AlarmFilterTest, RowsOutsideTheDaysAreEmptiedInPlaceAndSaved) {
         EXPECT_EQ(lines[row], kept ? all[row] : std::string(28, ',') + "\r") << row;
     }
 
+    // A file that cannot be made says so, then that it cannot take the rows.
+    ui_.ChooseNextFile(folder_.File("no-such-folder/filtered.csv"));
+    form->HAD_Save->Click();
+    EXPECT_EQ(NewBoxTexts(),
+              (std::vector<String>{"创建历史警告记录文件出错！", "打开历史警告记录文件出错!"}));
+
     // The first row is gone now, so a second filter asks for a download.
     form->HAD_Query->Click();
     EXPECT_EQ(NewBoxTexts(), std::vector<String>{kDownloadFirst});

@@ -321,6 +321,11 @@ TEST_F(AutoSaveTest, TheRecordsComeIntoTheGridAndGoToANewCsvFile) {
     std::stringstream second;
     second << again.rdbuf();
     EXPECT_EQ(second.str(), lines.substr(0, lines.find("\r\n") + 2));
+
+    // A file that cannot be made says so, then that it cannot take the rows.
+    ui_.ChooseNextFile(folder_.File("no-such-folder/records.csv"));
+    EXPECT_EQ(BoxesOf(Reveal("SaveAutoTSBSData")),
+              (std::vector<String>{"创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!"}));
 }
 
 TEST_F(AutoSaveTest, ANewDownloadEmptiesTheRowsOfTheLastOne) {

@@ -163,10 +163,11 @@ TEST_F(DailyRecordsTest, SaveAsWritesTheRowsShownAndReplacesAConfirmedFile) {
     EXPECT_EQ(CrLfLines(path), std::vector<std::string>{lines[0]});
     EXPECT_EQ(TakeBoxTexts().size(), 1u);  // the dialog's question only
 
-    // A file that cannot be made says so.
+    // A file that cannot be made says so, then that it cannot take the rows.
     ui_.ChooseNextFile(AppPath("no-such-folder/daily.csv"));
     ui_.Click(form->TeButton18);
-    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Error creating history warning record file!"});
+    EXPECT_EQ(TakeBoxTexts(), (std::vector<String>{"Error creating history warning record file!",
+                                                   "Open the history error warning record file!"}));
 
     // The proposed name is the time of the save.
     ui_.ChooseNextFile(std::nullopt);

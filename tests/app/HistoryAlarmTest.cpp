@@ -83,13 +83,14 @@ TEST_F(HistoryAlarmTest, SavesWriteWhatTheGridHoldsAndReplaceAConfirmedFile) {
     ui_.Click(form->SaveHisAlarm);
     EXPECT_EQ(FileBytes(folder_.File("cleared.csv")), title);
 
-    // A file that cannot be made says so, and a cancel writes nothing.
+    // A file that cannot be made says so, then that it cannot take the rows; a cancel writes nothing.
     NewBoxes();
     ui_.ChooseNextFile(folder_.File("no-such-folder/alarms.csv"));
     ui_.Click(form->SaveHisAlarm);
     ui_.ChooseNextFile(std::nullopt);
     ui_.Click(form->SaveHisAlarm);
-    EXPECT_EQ(NewBoxTexts(), std::vector<String>{"Creat Alarm Records File Fail！"});
+    EXPECT_EQ(NewBoxTexts(),
+              (std::vector<String>{"Creat Alarm Records File Fail！", "Open Alarm Records File Fail!"}));
 }
 
 // At 9600 baud twelve records come in three replies back to back, about

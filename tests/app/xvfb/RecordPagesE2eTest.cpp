@@ -79,13 +79,15 @@ TEST_F(RecordPagesE2e, HistoryAlarmsDownloadedAndSaved) {
     EXPECT_EQ(std::vector<testing::CsvRow>(rows.begin() + 1, rows.end()), GridRows(grid));
     EXPECT_NE(ReadFileText(saved).find("\r\n"), std::string::npos);
 
-    // A file that cannot be made is said so in a box; the rows stay.
+    // A file that cannot be made is said so in a box, then that it cannot take the rows; the rows stay.
     const fs::path nowhere = folder.Path() / "missing" / "alarms.csv";
     AnswerFileDialog(nowhere.string());
     AnswerBox("OK", "e2e-alarms-save-failed-box.png");
+    AnswerBox("OK");
     ASSERT_TRUE(Click("SaveHisAlarm"));
-    ASSERT_TRUE(Await([&] { return seen.size() >= 5; }));
-    EXPECT_EQ(seen.back().text, "Creat Alarm Records File Fail！");
+    ASSERT_TRUE(Await([&] { return seen.size() >= 6; }));
+    EXPECT_EQ(seen[4].text, "Creat Alarm Records File Fail！");
+    EXPECT_EQ(seen[5].text, "Open Alarm Records File Fail!");
     EXPECT_FALSE(fs::exists(nowhere));
     EXPECT_EQ(GridRows(grid).size(), 12u);
     Settle(MainForm->Handle());
