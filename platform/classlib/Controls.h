@@ -54,6 +54,9 @@ constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 46;
 // A control's value changed; lParam is the control. Windowed controls pass
 // it on to their parent, so a form learns of every change below it.
 constexpr UINT CM_CHANGED = CM_BASE + 37;
+// A child came (lParam 1) or is about to go (lParam 0); wParam is the child.
+// Sent to the parent once the child is in its list, and before it leaves it.
+constexpr UINT CM_CONTROLCHANGE = CM_BASE + 36;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_CHILDKEY = CM_BASE + 50;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;

@@ -118,11 +118,18 @@ void TWinControl::InsertControl(TControl* control) {
     if (win && handle_) win->CreateHandle();
     control->InvalidateControl(control->Visible(), false);
     Realign(control);
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 1);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
     auto it = std::find(controls_.begin(), controls_.end(), control);
     if (it == controls_.end()) return;
+    // A parent being destroyed lets its children go without telling itself.
+    if (!ComponentState().Contains(csDestroying)) {
+        Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
+        // The handler may have taken the control out already.
+        if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) return;
+    }
     if (TCustomForm* form = GetParentForm(this)) form->ControlRemoving(control);
     control->InvalidateControl(control->Visible(), false);
     if (auto* win = dynamic_cast<TWinControl*>(control)) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Exceptions.h"
+#include "platform/classlib/Application.h"
 #include "skin/core/te_theme_api.h"
 
 namespace tarvel {
@@ -269,10 +270,16 @@ void TTeTabSheet::SetVisible(bool visible) {
     const bool was = Visible();
     TCustomControl::SetVisible(visible);
     if (was == visible || destroying_) return;
-    if (visible)
-        DoShow();
-    else
-        DoHide();
+    // A failing handler is reported, not let through: the page switch that
+    // shows or hides this sheet still has to finish.
+    try {
+        if (visible)
+            DoShow();
+        else
+            DoHide();
+    } catch (...) {
+        if (Application) Application->HandleException(this);
+    }
 }
 
 void TTeTabSheet::DoShow() {

@@ -174,9 +174,12 @@ void TTeProgressBar::PaintBar() {
         FillRect(c, filled, clHighlight);
         return;
     }
+    // Below a hundredth the bar stays empty; from there on the chunk the
+    // position reaches shows as well (one past the end is cut off).
+    if (static_cast<double>(GetPercent(position_)) < 0.01) return;
     const TRect bar = GetBarRect();
     const int size = ChunkSize(), n = FilledChunks();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i <= n; ++i) {
         TRect chunk = bar;
         if (Vertical()) {
             chunk.bottom = bar.bottom - i * (size + 2);

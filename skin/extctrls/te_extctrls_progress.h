@@ -50,7 +50,8 @@ public:
     virtual TRect GetBarRect();
     // The filled part of the bar rectangle.
     TRect GetFilledRect();
-    // Chunks that fit the bar, and those the position fills.
+    // Chunks that fit the bar, and n, the whole chunks the position fills
+    // (chunks 0 to n are drawn).
     int ChunkSize();
     int ChunkCount();
     int FilledChunks();

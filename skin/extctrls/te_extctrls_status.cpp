@@ -22,7 +22,12 @@ TTeStatusPanel::TTeStatusPanel(TCollection* collection) : TCollectionItem(collec
 
 TTeStatusPanel::~TTeStatusPanel() {
     TControl* former = std::exchange(control_, nullptr);
-    if (former) former->BringToFront();
+    SetCollection(nullptr);
+    // Only a window that lives on is raised and told its showing may have changed.
+    auto* win = dynamic_cast<TWinControl*>(former);
+    if (!win || !win->HandleAllocated() || win->ComponentState().Contains(csDestroying)) return;
+    win->BringToFront();
+    win->Perform(CM_SHOWINGCHANGED, 0, 0);
 }
 
 TTeStatusBar* TTeStatusPanel::StatusBar() const {
@@ -100,9 +105,10 @@ void TTeStatusPanel::SetControl(TControl* value) {
             if (c == value) throw EInvalidOperation("Can't insert own parent");
     if (value && bar)
         if (TTeStatusPanel* other = bar->Panels()->FindPanel(value)) other->control_ = nullptr;
-    control_ = value;
+    TControl* former = std::exchange(control_, value);
     if (value && bar) value->FreeNotification(bar);
     Relayout();
+    if (former) former->Perform(CM_SHOWINGCHANGED, 0, 0);
 }
 
 void TTeStatusPanel::UpdateControlBounds() {
@@ -177,6 +183,17 @@ void TTeStatusBar::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeStatusBar::CMInvalidate>(CM_FONTCHANGED);
     t.Add<&TTeStatusBar::CMInvalidate>(CM_SYSCOLORCHANGE);
     t.Add<&TTeStatusBar::WMNCHitTest>(WM_NCHITTEST);
+    t.Add<&TTeStatusBar::CMControlChange>(CM_CONTROLCHANGE);
+}
+
+void TTeStatusBar::CMControlChange(TMessage& m) {
+    if (!panels_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    auto* control = reinterpret_cast<TControl*>(m.WParam);
+    if (m.LParam) {
+        panels_->Add()->SetControl(control);
+    } else if (TTeStatusPanel* panel = panels_->FindPanel(control)) {
+        delete panel;
+    }
 }
 
 TTeStatusBar::TTeStatusBar(TComponent* owner)
@@ -226,7 +243,8 @@ void TTeStatusBar::Notification(TComponent* component, TOperation operation) {
     if (operation != TOperation::opRemove) return;
     if (component == themeLink_) SetThemeLink(nullptr);
     if (component == images_) images_ = nullptr;
-    if (!panels_ || ComponentState().Contains(csDestroying)) return;
+    // Also while the bar goes: its panels would otherwise free holding a freed control.
+    if (!panels_) return;
     for (int i = 0; i < panels_->Count(); ++i)
         if (panels_->GetItem(i)->control_ == component) panels_->GetItem(i)->control_ = nullptr;
 }

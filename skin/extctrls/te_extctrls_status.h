@@ -192,6 +192,7 @@ private:
     void SNMThemeMessage(TMessage& m);
     void CMInvalidate(TMessage&) { Invalidate(); }
     void WMNCHitTest(TMessage& m);
+    void CMControlChange(TMessage& m);
 
     bool Themed();
     TteTheme* Theme();

@@ -73,6 +73,23 @@ void DrawClassicPolygonThumb(TCanvas& c, const TPoint* p, int count, bool draggi
         FillHalftonePolygon(c, p, count - 1, clBtnHighlight, clBtnFace);
     else
         FillPolygon(c, p, count - 1, clBtnFace);
+    // A dark edge has a shadow line one pixel inside it, drawn first so the
+    // outline keeps the corners. Inside is toward the thumb's middle; a
+    // diagonal moves by one column, which is its neighbour line.
+    TPoint sum{};
+    for (int i = 0; i < count; ++i) sum = {sum.x + p[i].x, sum.y + p[i].y};
+    for (int i = 0; i < count; ++i) {
+        const TPoint a = p[i], b = p[(i + 1) % count];
+        if (lit(a, b)) continue;
+        const int nx = a.y - b.y, ny = b.x - a.x;  // a normal of the edge
+        const int64_t side = static_cast<int64_t>(nx) * (sum.x - count * a.x) +
+                             static_cast<int64_t>(ny) * (sum.y - count * a.y);
+        const int sign = side < 0 ? -1 : 1;
+        const int dx = nx != 0 ? (nx * sign > 0 ? 1 : -1) : 0;
+        const int dy = nx == 0 ? (ny * sign > 0 ? 1 : -1) : 0;
+        MoveTo(c, a.x + dx, a.y + dy);
+        LineTo(c, b.x + dx, b.y + dy, clBtnShadow);
+    }
     for (int i = 0; i < count; ++i) {
         const TPoint a = p[i], b = p[(i + 1) % count];
         MoveTo(c, a.x, a.y);

@@ -90,5 +90,46 @@ TEST_F(NotificationsTest, UnhandledNotificationsComeBackToTheControl) {
     EXPECT_EQ(reflected, (std::vector<int>{DTN_DROPDOWN, DTN_DATETIMECHANGE, DTN_CLOSEUP}));
 }
 
+// A parent hears of a child coming once the child is in its list, and of a
+// child going while it still is; a parent being destroyed hears nothing.
+TEST(ControlChangeTest, AParentHearsOfEveryChildComingAndGoing) {
+    struct THeard {
+        TControl* child;
+        bool inserted, listed;
+        bool operator==(const THeard&) const = default;
+    };
+    std::vector<THeard> heard;
+    auto listen = [&heard](TWinControl* parent) {
+        auto inherited = parent->WindowProc;
+        parent->WindowProc = [&heard, parent, inherited](TMessage& m) {
+            if (m.Msg == CM_CONTROLCHANGE) {
+                auto* child = reinterpret_cast<TControl*>(m.WParam);
+                bool listed = false;
+                for (int i = 0; i < parent->ControlCount(); ++i) listed |= parent->Controls(i) == child;
+                heard.push_back({child, m.LParam != 0, listed});
+            }
+            inherited(m);
+        };
+    };
+    auto* first = new TPanel(nullptr);
+    auto* second = new TPanel(nullptr);
+    listen(first);
+    auto* shape = new TShape(nullptr);
+    auto* panel = new TPanel(nullptr);
+    shape->SetParent(first);
+    panel->SetParent(first);
+    panel->SetParent(second);  // only the parent it leaves is listening
+    delete shape;
+    EXPECT_EQ(heard,
+              (std::vector<THeard>{
+                  {shape, true, true}, {panel, true, true}, {panel, false, true}, {shape, false, true}}));
+    heard.clear();
+    (new TShape(nullptr))->SetParent(first);
+    heard.clear();
+    delete first;
+    EXPECT_TRUE(heard.empty());
+    delete second;
+}
+
 }  // namespace
 }  // namespace tarvel

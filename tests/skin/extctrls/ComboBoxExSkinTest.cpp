@@ -4,6 +4,7 @@
 
 #include "NativeThemeFixture.h"
 #include "platform/classlib/Bitmaps.h"
+#include "platform/classlib/StdCtrls_Edit.h"
 #include "skin/extctrls/te_extctrls_comboex.h"
 
 namespace tarvel {
@@ -95,6 +96,24 @@ TEST_F(ComboBoxExSkinTest, FaceShowsButtonAndTheChosenItemsImageWithoutIndent) {
 
 // A new theme without a List element hands the items back to the class
 // library's drawing; the items and the choice stay.
+// A press on the face whose OnEnter sends the focus elsewhere leaves the
+// combo holding no capture: only the dropped list has the mouse, and gives it
+// up with its first click outside.
+TEST_F(ComboBoxExSkinTest, APressThatLeavesTheFocusElsewhereLeavesTheComboWithoutTheMouse) {
+    TTeComboBoxEx* combo = MakeCombo(csDropDownList);
+    auto* other = Make<TEdit>(20, 120);
+    combo->OnEnter = [other](TObject*) { other->SetFocus(); };
+    Down(combo, {20, combo->Height() / 2});
+    Up(combo, {20, combo->Height() / 2});
+    EXPECT_TRUE(other->Focused());
+    EXPECT_NE(GetCaptureControl(), combo);
+    EXPECT_NE(GetCapture(), combo->Handle());
+    Down(other, {5, 5});
+    Up(other, {5, 5});
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(ComboBoxExSkinTest, ThemeChangeKeepsItemsAndChoice) {
     auto* theme = UseRecordingTheme();
     TTeComboBoxEx* combo = MakeCombo(csDropDownList);

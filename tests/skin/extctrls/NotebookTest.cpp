@@ -138,11 +138,13 @@ TEST_F(TeNotebookTest, TheFocusOnAPageThatHidesGoesToTheFirstControlOfTheNewPage
 }
 
 // The page of a form being designed shows its bounds as a dashed line over
-// what lies behind the notebook; a running form shows no line.
+// what lies behind the notebook; a running form shows no line. The form is
+// coloured, unlike a new brush, so that a filled outline shows.
 TEST_F(TeNotebookTest, AtDesignTimeAPageDrawsADashedOutline) {
-    form_->SetColor(clWhite);
+    const TColor teal = TColor(0x809020);
+    form_->SetColor(teal);
     auto* nb = Make<TTeNotebook>(10, 10);
-    const uint32_t white = ColorToRGB(clWhite) & 0xFFFFFF;
+    const uint32_t formColour = ColorToRGB(teal) & 0xFFFFFF;
     for (bool designing : {false, true}) {
         SCOPED_TRACE(designing ? "designing" : "running");
         nb->SetDesigning(designing);
@@ -156,9 +158,9 @@ TEST_F(TeNotebookTest, AtDesignTimeAPageDrawsADashedOutline) {
             top += at(i, 0) == 0;
             right += at(149, i) == 0;
             bottom += at(i, 149) == 0;
-            other += at(i, 0) != 0 && at(i, 0) != white;
+            other += at(i, 0) != 0 && at(i, 0) != formColour;
         }
-        EXPECT_EQ(at(75, 75), white) << "the inside shows the form";
+        EXPECT_EQ(at(75, 75), formColour) << "the inside shows the form";
         EXPECT_EQ(other, 0) << "the gaps show what lies beneath";
         const int dashes = designing ? 36 : 0;
         EXPECT_EQ(top, dashes);

@@ -246,5 +246,31 @@ TEST_F(PageControlTest, TheToolsSequenceOfViewSwitchesAndTheExport) {
     EXPECT_EQ(ShownSheets(pages).size(), 1u);
 }
 
+// A throwing OnHide or OnShow is the application's to report: the switch of
+// pages still completes, the new tab selected and OnChange heard.
+TEST_F(PageControlTest, AThrowingOnHideOrOnShowStillSwitchesThePage) {
+    for (const bool inShow : {false, true}) {
+        SCOPED_TRACE(inShow ? "OnShow" : "OnHide");
+        sheets_.clear();
+        changes_ = 0;
+        TTePageControl* pages = MakePages({"A", "B"});
+        pages->SetActivePage(Sheet(0));
+        changes_ = 0;
+        std::vector<String> errors;
+        Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+        auto raise = [](TObject*) { throw Exception("handler failed"); };
+        if (inShow)
+            Sheet(1)->OnShow = raise;
+        else
+            Sheet(0)->OnHide = raise;
+        pages->SetActivePage(Sheet(1));
+        Application->OnException = nullptr;
+        EXPECT_EQ(errors, std::vector<String>{"handler failed"});
+        EXPECT_EQ(pages->GetActivePage(), Sheet(1));
+        EXPECT_EQ(pages->TabIndex(), 1);
+        EXPECT_EQ(ShownSheets(pages), Strings{"B"});
+        EXPECT_EQ(changes_, 1);
+    }
+}
 }  // namespace
 }  // namespace tarvel

@@ -63,22 +63,25 @@ TEST_F(ProgressBarTest, StepsPastMaxKeepTheBarFull) {
 }
 
 // 104 x 16: a bar of 100 x 12, chunks of 8 every 10 pixels, ten of them.
-TEST_F(ProgressBarTest, ClassicChunksShowOneChunkPerTenth) {
+// Below a hundredth nothing shows (1 of 100 is just below it in single
+// precision); from there on the chunk the position reaches shows too.
+TEST_F(ProgressBarTest, ClassicChunksShowTheChunkThePositionReaches) {
     TTeProgressBar* bar = Make<TTeProgressBar>(10, 10);
     bar->SetBounds(10, 10, 104, 16);
     ASSERT_EQ(bar->ChunkSize(), 8);
     ASSERT_EQ(bar->ChunkCount(), 10);
     const struct {
         int position, chunks;
-    } cases[] = {{0, 0}, {1, 0}, {10, 1}, {15, 2}, {50, 5}, {100, 10}, {130, 10}};
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {10, 2}, {15, 3}, {50, 6}, {94, 10}, {100, 10}, {130, 10}};
     for (const auto& c : cases) {
         bar->SetPosition(c.position);
         int shown = 0;
         for (int i = 0; i < 10; ++i)
             if (ShownAt(bar, 2 + i * 10 + 4, 8) == Rgb(clHighlight)) ++shown;
         EXPECT_EQ(shown, c.chunks) << c.position;
-        // The gaps show the frame's fill.
+        // The gaps show the frame's fill, and a chunk past the bar is cut off.
         EXPECT_EQ(ShownAt(bar, 2 + 8, 8), Rgb(clBtnFace)) << c.position;
+        EXPECT_EQ(ShownAt(bar, 102, 8), Rgb(clBtnFace)) << c.position;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ExtBarsFixture.h"
 #include "skin/extctrls/te_extctrls_rangebar.h"
 #include "skin/themes/theme_flat.h"
+#include "tests/skin/PaperFixture.h"
 
 namespace tarvel {
 namespace {
@@ -177,12 +178,14 @@ TEST_F(RangeBarTest, EqualPositionsShareOnePixelColumn) {
     r->HighThumbVisible = false;
     EXPECT_FALSE(r->PtInHighThumb(c + 1, y));
     // Classic painting: the high thumb's lit edge on the shared column, the
-    // low thumb's face just before it, and its lit edge eight pixels back.
+    // shadow inside the low thumb's covered dark edge just before it, and
+    // its lit edge eight pixels back; the high thumb's dark edge ends it.
     r->HighThumbVisible = true;
     r->Invalidate();
-    EXPECT_NE(ShownAt(r, c, 12), ShownAt(r, c - 1, 12));
-    EXPECT_EQ(ShownAt(r, c, 12), ShownAt(r, c - 8, 12));
-    EXPECT_EQ(ShownAt(r, c - 1, 12), ShownAt(r, c + 1, 12));
+    const std::pair<int, TColor> columns[] = {
+        {c - 8, clBtnHighlight}, {c - 2, clBtnFace},   {c - 1, clBtnShadow}, {c, clBtnHighlight},
+        {c + 1, clBtnFace},      {c + 7, clBtnShadow}, {c + 8, cl3DDkShadow}};
+    for (const auto& [x, colour] : columns) EXPECT_EQ(ShownAt(r, x, 12), testing::Rgb(colour)) << x - c;
 }
 
 TEST_F(RangeBarTest, ThemedThumbsAreCentredAndShowTheirOwnState) {

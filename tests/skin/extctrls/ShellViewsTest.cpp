@@ -630,5 +630,45 @@ TEST_F(ShellViewsTest, TheNotifierRunsOnlyWithACallBackAndIgnoresTheSameRootInOt
     EXPECT_TRUE(Eventually([&] { return changes > 0; }));
 }
 
+TEST_F(ShellViewsTest, AFolderRefusedByOnAddFolderIsTheOnlyNodeLeftOut) {
+    auto* tree = Make<TTeShellTreeView>(10, 10);
+    tree->SetBounds(10, 10, 180, 260);
+    tree->OnAddFolder = [](TObject*, TTeShellFolder* folder, bool& canAdd) {
+        canAdd = folder->DisplayName() != "beta";
+    };
+    tree->SetRoot(Path());
+    ui_.RunUntilIdle();
+    TTreeNode* top = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(Children(top), (std::vector<String>{"Alpha", "zeta"}));
+    Child(top, "Alpha")->Expand(false);
+    EXPECT_EQ(Children(Child(top, "Alpha")), (std::vector<String>{"Inner"}));
+}
+
+// A refresh reads the folder anew and puts back what the user had: the
+// open branches, the selected folder and the first row shown.
+TEST_F(ShellViewsTest, ARefreshKeepsTheOpenBranchesTheSelectionAndTheFirstRowShown) {
+    for (int i = 0; i < 30; ++i) fs::create_directories(Dir() / ("m" + std::to_string(10 + i)));
+    TTeShellTreeView* tree = MakeTree();
+    TTreeNode* top = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(top);
+    TTreeNode* alpha = Child(top, "Alpha");
+    alpha->Expand(false);
+    tree->SetSelected(Child(alpha, "Inner"));
+    TTreeNode* first = Child(top, "m15");
+    tree->SetTopItem(first);
+    ASSERT_EQ(tree->TopItem(), first);
+    fs::create_directories(Dir() / "new");
+    tree->Refresh(top);
+    ui_.RunUntilIdle();
+    top = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(Child(top, "new")) << "the folder was read again";
+    ASSERT_TRUE(Child(top, "Alpha"));
+    EXPECT_TRUE(Child(top, "Alpha")->Expanded());
+    ASSERT_TRUE(tree->Selected());
+    EXPECT_EQ(tree->Selected()->Text(), "Inner");
+    ASSERT_TRUE(tree->TopItem());
+    EXPECT_EQ(tree->TopItem()->Text(), "m15");
+}
 }  // namespace
 }  // namespace tarvel

@@ -283,8 +283,11 @@ TEST_F(StatusBarTest, HostedControlsFillTheirPanelAndCannotBeTheBarsParents) {
     EXPECT_THROW(first->SetControl(form_), EInvalidOperation);
     EXPECT_EQ(first->Control(), nullptr);
     auto* hosted = new TPanel(form_);
-    hosted->SetParent(bar);
+    hosted->SetParent(bar);  // comes with a third panel
     bar->Panels()->GetItem(1)->SetControl(hosted);
+    ASSERT_EQ(bar->Panels()->Count(), 3);
+    EXPECT_EQ(bar->Panels()->GetItem(2)->Control(), nullptr);
+    delete bar->Panels()->GetItem(2);
     EXPECT_EQ(hosted->BoundsRect(), bar->GetPanelClientRect(bar->Panels()->GetItem(1)));
     EXPECT_TRUE(hosted->Visible());
     bar->SetWidth(bar->Width() - 200);  // room for the first panel only
@@ -293,8 +296,65 @@ TEST_F(StatusBarTest, HostedControlsFillTheirPanelAndCannotBeTheBarsParents) {
     EXPECT_FALSE(hosted->Visible());
     first->SetControl(hosted);  // moves from the other panel
     EXPECT_EQ(bar->Panels()->GetItem(1)->Control(), nullptr);
-    delete hosted;
+    // A hosted control elsewhere than in the bar is only forgotten when freed.
+    auto* outside = new TShape(form_);
+    outside->SetParent(form_);
+    first->SetControl(outside);
+    delete outside;
     EXPECT_EQ(first->Control(), nullptr);
+    EXPECT_EQ(bar->Panels()->Count(), 2);
+}
+
+TEST_F(StatusBarTest, AControlPutIntoTheBarGetsItsOwnPanelAndTakenOutFreesIt) {
+    TTeStatusBar* bar = MakeBar(300, {{80, 100, 0, 10000}});
+    auto hosts = [bar] {
+        std::vector<TControl*> out;
+        for (int i = 0; i < bar->Panels()->Count(); ++i) out.push_back(bar->Panels()->GetItem(i)->Control());
+        return out;
+    };
+    auto* windowed = new TPanel(form_);
+    windowed->SetParent(bar);
+    auto* graphic = new TShape(form_);
+    graphic->SetParent(bar);
+    ASSERT_EQ(hosts(), (std::vector<TControl*>{nullptr, windowed, graphic}));
+    EXPECT_EQ(windowed->BoundsRect(), bar->GetPanelClientRect(bar->Panels()->GetItem(1)));
+    EXPECT_EQ(graphic->BoundsRect(), bar->GetPanelClientRect(bar->Panels()->GetItem(2)));
+    EXPECT_TRUE(windowed->Visible());
+
+    windowed->SetParent(form_);
+    ASSERT_EQ(hosts(), (std::vector<TControl*>{nullptr, graphic}));
+    // The panel that is left moves up into the freed room.
+    EXPECT_EQ(bar->GetPanelRect(1).left, bar->GetBorderRect().left + 80);
+    EXPECT_EQ(graphic->BoundsRect(), bar->GetPanelClientRect(bar->Panels()->GetItem(1)));
+
+    delete graphic;
+    EXPECT_EQ(hosts(), (std::vector<TControl*>{nullptr}));
+    // One left in the bar goes with the form without harm.
+    windowed->SetParent(bar);
+}
+
+// A control a panel lets go is told that its showing may have changed: when
+// the panel takes another control, and when the panel is freed.
+TEST_F(StatusBarTest, AControlItsPanelLetsGoHearsItsShowingMayHaveChanged) {
+    TTeStatusBar* bar = MakeBar(300, {{80, 100, 0, 10000}, {80, 100, 0, 10000}});
+    auto* windowed = new TPanel(form_);
+    windowed->SetParent(form_);
+    ui_.RunUntilIdle();
+    int told = 0;
+    auto inherited = windowed->WindowProc;
+    windowed->WindowProc = [&told, inherited](TMessage& m) {
+        told += m.Msg == CM_SHOWINGCHANGED;
+        inherited(m);
+    };
+    TTeStatusPanel* first = bar->Panels()->GetItem(0);
+    first->SetControl(windowed);
+    EXPECT_EQ(told, 0);
+    first->SetControl(nullptr);
+    EXPECT_EQ(told, 1);
+    bar->Panels()->GetItem(1)->SetControl(windowed);
+    delete bar->Panels()->GetItem(1);
+    EXPECT_EQ(told, 2);
+    windowed->WindowProc = inherited;
 }
 
 TEST_F(StatusBarTest, InsertAndAddItemPutPanelsAtTheGivenIndex) {

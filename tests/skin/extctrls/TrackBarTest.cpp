@@ -8,6 +8,7 @@
 
 #include "ExtBarsFixture.h"
 #include "skin/extctrls/te_extctrls_trackbar.h"
+#include "tests/skin/PaperFixture.h"
 
 namespace tarvel {
 namespace {
@@ -179,5 +180,56 @@ TEST_F(TrackBarTest, ATrackThemeGetsTheBandAndTheThumbInItsState) {
     EXPECT_EQ(theme->Calls[1].state, kttdsDisabled);
 }
 
+// The classic pointed thumb is outlined like a raised button: lit edges
+// facing up or left, and on the edges facing down or right a dark line
+// outside with a shadow line one pixel inside it.
+TEST_F(TrackBarTest, TheClassicPointedThumbHasAShadowInsideItsDarkEdges) {
+    struct Probe {
+        int along, across;  // from the thumb's centre and the control's edge
+        TColor colour;
+    };
+    struct Case {
+        const char* name;
+        bool vertical;
+        TTeTickMark marks;
+        std::vector<Probe> probes;
+    };
+    // Pointing down, the thumb spans 7 .. 26 across; pointing up 12 .. 31.
+    const Case cases[] = {
+        {"down",
+         false,
+         ktbmBottomRight,
+         {{4, 15, cl3DDkShadow},
+          {3, 15, clBtnShadow},
+          {2, 15, clBtnFace},
+          {-4, 15, clBtnHighlight},
+          {-3, 15, clBtnFace},
+          {1, 24, clBtnShadow}}},
+        {"up",
+         false,
+         ktbmTopLeft,
+         {{4, 24, cl3DDkShadow},
+          {3, 24, clBtnShadow},
+          {0, 31, cl3DDkShadow},
+          {0, 30, clBtnShadow},
+          {-4, 24, clBtnHighlight},
+          {-3, 24, clBtnFace}}},
+        {"right", true, ktbmBottomRight, {{4, 15, cl3DDkShadow}, {3, 15, clBtnShadow}, {-3, 15, clBtnFace}}},
+        {"left", true, ktbmTopLeft, {{0, 31, cl3DDkShadow}, {0, 30, clBtnShadow}, {3, 24, clBtnShadow}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* t = MakeTrack();
+        t->SetTickMarks(k.marks);
+        t->SetOrientation(k.vertical ? ktoVertical : ktoHorizontal);
+        if (k.vertical) t->SetBounds(t->Left(), t->Top(), 45, 150);
+        const int c = t->PositionCoordinate(t->Position());
+        for (const Probe& p : k.probes) {
+            const int x = k.vertical ? p.across : c + p.along, y = k.vertical ? c + p.along : p.across;
+            EXPECT_EQ(ShownAt(t, x, y), testing::Rgb(p.colour)) << p.along << ", " << p.across;
+        }
+        delete t;
+    }
+}
 }  // namespace
 }  // namespace tarvel
