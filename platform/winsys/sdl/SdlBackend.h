@@ -117,11 +117,12 @@ private:
         TSize toldLeast, toldLargest;   // the size limits as last given to the display
         // The display minimized or restored it itself, and the window has not answered yet.
         enum class Iconic { Unasked, Yes, No } displayIconic = Iconic::Unasked;
-        // The same for maximized, and the state last seen on the display with
-        // the asks of ours it has not shown yet.
+        // The same for maximized, the state last seen on the display, and
+        // the state last asked of a window manager while it has yet to
+        // show it (Unasked: none is on its way).
         Iconic displayZoomed = Iconic::Unasked;
         bool displayMaximized = false;
-        int maximizeAsks = 0;
+        Iconic maximizeAsked = Iconic::Unasked;
         // Bounds the display gave, passed on and not answered yet: till then
         // the window system's bounds are kept here, not shown, for they are
         // from before.
@@ -165,6 +166,8 @@ private:
     void Translate(const SDL_Event& ev);
     void TranslateWindowEvent(const SDL_Event& ev);
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
+    // The keyboard has gone from our windows, or is going.
+    bool KeyboardLeft();
     // A maximize or restore the display did itself goes to the window.
     void FollowDisplayMaximized(HWND hwnd, TopLevel& t);
     void AskMaximized(TopLevel& t, bool maximized);

@@ -180,6 +180,18 @@ void SdlBackend::FollowAltHold() {
     }
 }
 
+// No window of ours has the keyboard, or SDL has yet to hand on that it
+// went.
+bool SdlBackend::KeyboardLeft() {
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (!focused || !FindBySdlId(SDL_GetWindowID(focused))) return true;
+    SDL_Event waiting[32];
+    const int count = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (waiting[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
+    return false;
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
@@ -235,6 +247,10 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
     if ((sym.sym == SDLK_LALT || sym.sym == SDLK_RALT) && !ev.key.repeat) {
+        // SDL lets every held key go when the keyboard leaves, before it says
+        // the focus went: an Alt release then is no menu key (Alt+Tab, or
+        // another program taking the keyboard while Alt is down).
+        if (!down && altHeld_ && !altInterrupted_ && KeyboardLeft()) QueueAltInterrupted();
         altHeld_ = down;
         altInterrupted_ = false;
     }
@@ -489,29 +505,35 @@ void SdlBackend::WindowAnswered(HWND window) {
 
 // The display's maximized state is read from the server, not from SDL's
 // flags, which an iconify and restore clear. A change that is not what the
-// window shows, nor an ask of ours not yet shown, is the display's own.
+// window shows is the display's own, unless a window manager has yet to show
+// what we asked last: then it is one of our asks on its way.
 void SdlBackend::FollowDisplayMaximized(HWND hwnd, TopLevel& t) {
     if (!x11_ || t.popup || !t.window || !t.info.visible) return;
     const bool now = X11Maximized(t.window);
     if (now == t.displayMaximized) return;
     t.displayMaximized = now;
-    if (now == t.info.maximized) {
-        t.maximizeAsks = 0;
-        return;
-    }
-    if (t.maximizeAsks > 0) {  // an ask of ours, taken back since
-        --t.maximizeAsks;
-        return;
-    }
-    t.displayZoomed = now ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    const TopLevel::Iconic shown = now ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    if (t.maximizeAsked == shown || now == t.info.maximized) t.maximizeAsked = TopLevel::Iconic::Unasked;
+    if (now == t.info.maximized || t.maximizeAsked != TopLevel::Iconic::Unasked) return;
+    t.displayZoomed = shown;
     QueueDisplayState(hwnd, now ? SC_MAXIMIZE : SC_RESTORE);
 }
 
 void SdlBackend::AskMaximized(TopLevel& t, bool maximized) {
     // What the display did itself and the window keeps needs no asking.
     const TopLevel::Iconic did = maximized ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
-    if (t.displayZoomed == did || !x11_ || !X11AskMaximized(t.window, maximized)) return;
-    if (maximized != t.displayMaximized) ++t.maximizeAsks;
+    if (t.displayZoomed == did || !x11_) return;
+    const bool held = X11Maximized(t.window);
+    switch (X11AskMaximized(t.window, maximized)) {
+        case X11Ask::Failed: return;
+        // Nobody answers: the server holds what the window shows.
+        case X11Ask::Written: t.maximizeAsked = TopLevel::Iconic::Unasked; return;
+        // The manager shows it, or an earlier ask, later; what the server
+        // holds already needs no answer.
+        case X11Ask::Asked:
+            if (held != maximized || t.maximizeAsked != TopLevel::Iconic::Unasked) t.maximizeAsked = did;
+            return;
+    }
 }
 
 void SdlBackend::FollowSettledWindows() {
