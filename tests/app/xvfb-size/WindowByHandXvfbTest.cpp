@@ -15,6 +15,7 @@
 
 #include "app/About.h"
 #include "app/Comm.h"
+#include "app/SeriNum.h"
 #include "tests/app/xvfb-size/WindowSizeFixture.h"
 
 namespace tarvel {
@@ -795,6 +796,53 @@ TEST_F(LateWindowManagerOnX11, ALateWindowManagersMaximiseIsFollowedAndTheCaptio
         << "the caption's second press did not maximise the window";
     EXPECT_TRUE(Reaches(frame->GetMaximizedRect()));
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-late-wm-caption-maximised.png"));
+}
+
+// The module detail window minimised (it has no button for it: a window
+// manager's key or a task bar does it) minimises the application, and goes
+// from the screen with it; the task bar's restore of the main window brings
+// both back, the detail window above it and restored.
+TEST_F(WindowByHandOnX11, TheDetailWindowGoesAndComesBackWithTheApplication) {
+    StartManager();
+    StartManagedTool();
+    HWND main = MainForm->Handle();
+    WhenModal([&](TCustomForm* detail) {
+        ASSERT_EQ(detail, SerialNum);
+        SDL_Window* window = sdl->SdlWindowOf(detail->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window); }))
+            << "the window manager did not take the detail window";
+        Settle(detail->Handle());
+        TTeForm* frame = SerialNum->TeForm1;
+        ASSERT_TRUE(frame->MinimizeApplication);
+        ASSERT_TRUE(XAskIconify(window));
+        EXPECT_TRUE(Await([&] { return IsIconic(main) && XIconic(Window()); }))
+            << "the application was not minimised: iconic " << IsIconic(main) << ", to the manager "
+            << XIconic(Window()) << ", the main frame's state "
+            << static_cast<int>(MainForm->TeForm1->WindowState());
+        EXPECT_TRUE(Await([&] { return !IsWindowVisible(detail->Handle()) && !XViewable(window); }))
+            << "the detail window stays on the screen";
+        EXPECT_TRUE(SaveScreen("e2e-wm-detail-minimised-with-the-application.png"));
+
+        ASSERT_TRUE(XAskActivate(Window()));
+        EXPECT_TRUE(Await([&] { return !IsIconic(main) && !XIconic(Window()); }))
+            << "the application was not restored: iconic " << IsIconic(main) << ", to the manager "
+            << XIconic(Window()) << ", the main frame's state "
+            << static_cast<int>(MainForm->TeForm1->WindowState()) << ", the detail frame's "
+            << static_cast<int>(frame->WindowState()) << ", shown " << IsWindowVisible(detail->Handle())
+            << " " << XViewable(window) << " " << XViewable(Window());
+        EXPECT_TRUE(Await([&] {
+            return IsWindowVisible(detail->Handle()) && XViewable(window) &&
+                   frame->WindowState() == kwsNormal;
+        })) << "the detail window did not come back restored";
+        EXPECT_TRUE(Await([&] { return XStackedAbove(window, Window()); }))
+            << "the detail window came back behind the main window";
+        Settle(detail->Handle());
+        EXPECT_TRUE(Save(detail, "e2e-wm-detail-restored-with-the-application.png"));
+        EXPECT_TRUE(SaveScreen("e2e-wm-detail-restored-with-the-application-screen.png"));
+        detail->SetModalResult(mrCancel);
+    });
+    SerialNum->ShowModule(1, MainForm->ModuleReadings[0], "TBM2024000001");
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace
