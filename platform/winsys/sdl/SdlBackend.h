@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/winsys/Backend.h"
+#include "platform/winsys/sdl/SdlKeys.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -168,6 +169,9 @@ private:
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
     // The keyboard has gone from our windows, or is going.
     bool KeyboardLeft();
+    // Hands a held Alt release on, once it has waited (or at once): no menu
+    // key when the keyboard went meanwhile.
+    void SettleAltRelease(bool now);
     // A maximize or restore the display did itself goes to the window.
     void FollowDisplayMaximized(HWND hwnd, TopLevel& t);
     void AskMaximized(TopLevel& t, bool maximized);
@@ -229,6 +233,10 @@ private:
     bool composing_ = false;             // the input method shows pre-edit text
     bool altHeld_ = false;               // Alt is down, as the display told
     bool altInterrupted_ = false;        // ... and something the windows never saw came since
+    bool altReleaseHeld_ = false;  // Alt's release that would open the menu, waiting to see the keyboard stay
+    uint32_t altReleasedAt_ = 0;
+    VirtualKey altRelease_;
+    bool keyboardJustCame_ = false;  // a window of ours got the keyboard, and only held keys came since
     bool lockKeysSynced_ = false;
     bool appActive_ = true;
     bool activationQueued_ = false;  // in this pump

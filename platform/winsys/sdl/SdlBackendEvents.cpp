@@ -32,6 +32,11 @@ constexpr uint32_t kFocusLossGraceMs = 150;
 // positions are echoes of earlier requests, not the user's doing.
 constexpr uint32_t kOwnMoveSettleMs = 250;
 
+// A window manager's Alt+Tab can hand Alt's release to us just before the
+// keyboard goes: a release that would open the menu waits this long to see
+// whether the keyboard stays.
+constexpr uint32_t kAltReleaseSettleMs = 150;
+
 // Set while this thread pumps: the input it queues needs no wake-up.
 thread_local bool tPumping = false;
 
@@ -63,6 +68,10 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
     if (focusLossPending_) {
         uint32_t gone = Now() - focusLostAt_;
         wait = std::min(wait, gone >= kFocusLossGraceMs ? 0 : kFocusLossGraceMs - gone);
+    }
+    if (altReleaseHeld_) {
+        const uint32_t gone = Now() - altReleasedAt_;
+        wait = std::min(wait, gone >= kAltReleaseSettleMs ? 0 : kAltReleaseSettleMs - gone);
     }
     wait = UntilSettled(wait);
     if (sdlDisplay_ && wakeFd_ >= 0)
@@ -109,6 +118,7 @@ void SdlBackend::PumpEvents() {
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
+    SettleAltRelease(false);
     SettleFocus();
     // An activation just queued changes the window that should hold the
     // keys; asking for them before it is taken would undo it.
@@ -181,10 +191,12 @@ void SdlBackend::FollowAltHold() {
 }
 
 // No window of ours has the keyboard, or SDL has yet to hand on that it
-// went.
+// went: the server is asked, since a window manager's Alt+Tab may hand a
+// key's release on just before the focus goes.
 bool SdlBackend::KeyboardLeft() {
     SDL_Window* focused = SDL_GetKeyboardFocus();
     if (!focused || !FindBySdlId(SDL_GetWindowID(focused))) return true;
+    if (x11_ && !X11HasInputFocus(focused)) return true;
     SDL_Event waiting[32];
     const int count = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < count; ++i)
@@ -197,6 +209,10 @@ void SdlBackend::Translate(const SDL_Event& ev) {
         wakePending_ = false;
         return;
     }
+    // SDL tells the keys held when the keyboard comes right after it came.
+    const bool keyboardCame = std::exchange(keyboardJustCame_, false);
+    // Input keeps its order: a held Alt release goes before what follows it.
+    if (altReleaseHeld_ && ev.type != SDL_WINDOWEVENT) SettleAltRelease(true);
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
     switch (ev.type) {
         case SDL_MOUSEMOTION: QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
@@ -226,7 +242,11 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: TranslateKey(ev); break;
+        case SDL_KEYUP:
+            keyboardJustCame_ = keyboardCame;
+            TranslateKey(ev);
+            keyboardJustCame_ = keyboardCame && ev.type == SDL_KEYDOWN;
+            break;
         case SDL_TEXTINPUT: TranslateText(ev.text.text); break;
         case SDL_TEXTEDITING: TranslateEditing(ev.edit.text, ev.edit.start); break;
         case SDL_TEXTEDITING_EXT:
@@ -250,9 +270,25 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
         // SDL lets every held key go when the keyboard leaves, before it says
         // the focus went: an Alt release then is no menu key (Alt+Tab, or
         // another program taking the keyboard while Alt is down).
-        if (!down && altHeld_ && !altInterrupted_ && KeyboardLeft()) QueueAltInterrupted();
+        const bool menuKey = !down && altHeld_ && !altInterrupted_;
         altHeld_ = down;
         altInterrupted_ = false;
+        if (menuKey && KeyboardLeft()) {
+            QueueAltInterrupted();
+        } else if (menuKey && key.vk) {
+            altReleaseHeld_ = true;
+            altReleasedAt_ = Now();
+            altRelease_ = key;
+            return;
+        }
+        // Held when the keyboard came (Alt+Tab back): pressed for another
+        // program, no menu key here either.
+        if (down && keyboardJustCame_) {
+            if (key.vk) QueueKey(key.vk, down, key.scanCode);
+            altInterrupted_ = true;
+            QueueAltInterrupted();
+            return;
+        }
     }
     if (down) {
         lastKeyChars_[0] = key.vk ? CharFromKey(key.vk, false, false) : 0;
@@ -390,6 +426,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             focusLossPending_ = false;
+            keyboardJustCame_ = true;
             const bool wasActive = appActive_;
             appActive_ = true;
             // A window the display gave the keyboard to (a click on its
@@ -404,6 +441,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (altReleaseHeld_) {
+                QueueAltInterrupted();
+                SettleAltRelease(true);
+            }
             if (!focusLossPending_) focusLostAt_ = Now();
             focusLossPending_ = true;
             break;
@@ -549,6 +590,13 @@ uint32_t SdlBackend::UntilSettled(uint32_t limit) {
         limit = std::min(limit, gone >= kOwnMoveSettleMs ? 0 : kOwnMoveSettleMs - gone);
     }
     return limit;
+}
+
+void SdlBackend::SettleAltRelease(bool now) {
+    if (!altReleaseHeld_ || (!now && Now() - altReleasedAt_ < kAltReleaseSettleMs)) return;
+    altReleaseHeld_ = false;
+    if (KeyboardLeft()) QueueAltInterrupted();
+    QueueKey(altRelease_.vk, false, altRelease_.scanCode);
 }
 
 void SdlBackend::SettleFocus() {

@@ -325,6 +325,15 @@ X11Ask X11AskMaximized(SDL_Window* window, bool maximized) {
     return how;
 }
 
+bool X11HasInputFocus(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus == x.window || focus == PointerRoot;
+}
+
 bool X11SetUndecorated(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return false;

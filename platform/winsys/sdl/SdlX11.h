@@ -55,6 +55,9 @@ bool X11SetOwner(SDL_Window* window, SDL_Window* owner);
 // hears of carries the state itself (Written): for when one takes it.
 enum class X11Ask { Failed, Written, Asked };
 X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
+// The server gives the keyboard to the window (its input focus is the
+// window, or follows the pointer); false once it has gone elsewhere.
+bool X11HasInputFocus(SDL_Window* window);
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);
