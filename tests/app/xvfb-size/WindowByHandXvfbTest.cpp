@@ -749,7 +749,8 @@ class LateWindowManagerOnX11 : public WindowByHandOnX11 {};
 // (the tool asked for no decoration before any manager ran): it tells no
 // frame around the window, and the window stays where it was.
 TEST_F(LateWindowManagerOnX11, AWindowManagerStartedAfterTheToolDrawsNoFrameOfItsOwn) {
-    ASSERT_FALSE(XAtomMade("_MOTIF_WM_HINTS")) << "a window manager has run on this server already";
+    ASSERT_FALSE(XAtomMade("_MOTIF_WM_HINTS")) << "a window manager has run on this server already: the "
+                                                  "suite runs on a server of its own (as ctest runs it)";
     StartTool();
     const TRect start = MainForm->BoundsRect();
     ASSERT_TRUE(Reaches(start));
