@@ -194,14 +194,13 @@ void SdlBackend::FollowAltHold() {
 // went: the server is asked, since a window manager's Alt+Tab may hand a
 // key's release on just before the focus goes.
 bool SdlBackend::KeyboardLeft() {
-    SDL_Window* focused = SDL_GetKeyboardFocus();
-    if (!focused || !FindBySdlId(SDL_GetWindowID(focused))) return true;
-    if (x11_ && !X11HasInputFocus(focused)) return true;
+    if (focusLossPending_) return true;
     SDL_Event waiting[32];
     const int count = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < count; ++i)
         if (waiting[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
-    return false;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    return x11_ && focused && FindBySdlId(SDL_GetWindowID(focused)) && !X11HasInputFocus(focused);
 }
 
 void SdlBackend::Translate(const SDL_Event& ev) {
