@@ -175,13 +175,37 @@ void TApplication::Terminate() {
         terminated_ = true;
 }
 
+namespace {
+
+// `window` is shown for `owner`, or for a window shown for it.
+bool OwnedBy(HWND window, HWND owner) {
+    for (HWND h = GetWindow(window, GW_OWNER); h; h = GetWindow(h, GW_OWNER))
+        if (h == owner) return true;
+    return false;
+}
+
+}  // namespace
+
 void TApplication::Minimize() {
-    if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
+    if (mainForm_ && mainForm_->HandleAllocated()) {
+        // The windows shown for the main form leave the screen with it, and
+        // come back with it: its icon stands for the whole application.
+        const HWND main = mainForm_->Handle();
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (IsWindowVisible(h) && OwnedBy(h, main)) hiddenWithMain_.push_back(h);
+        for (HWND h : hiddenWithMain_) ShowWindow(h, SW_HIDE);
+        ShowWindow(main, SW_MINIMIZE);
+    }
     if (OnMinimize) OnMinimize(this);
 }
 
 void TApplication::Restore() {
     if (mainForm_ && mainForm_->HandleAllocated()) ShowWindow(mainForm_->Handle(), SW_RESTORE);
+    const std::vector<HWND> hidden = std::move(hiddenWithMain_);
+    hiddenWithMain_.clear();
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
+        if (IsWindow(*it))
+            ShowWindow(*it, IsIconic(*it) ? SW_RESTORE : SW_SHOWNA);  // a manager may have iconified it too
     if (OnRestore) OnRestore(this);
 }
 

@@ -3,6 +3,7 @@
 // levels, and the standard error box for exceptions that escape handlers.
 
 #include <functional>
+#include <vector>
 
 #include "platform/classlib/Forms.h"
 #include "platform/classlib/HintWindow.h"
@@ -111,6 +112,7 @@ private:
     int modalLevel_ = 0;
     THintTracker* hints_ = nullptr;  // owned; made when the mouse first moves
     String hint_;
+    std::vector<HWND> hiddenWithMain_;  // shown for the main form, hidden while it is minimized
 };
 
 extern TApplication* Application;

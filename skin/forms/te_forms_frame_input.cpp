@@ -184,8 +184,22 @@ TRect TTeForm::GetCaptionButtonRect(TTeBorderIcon icon) {
 
 TteWindowHitTest TTeForm::GetHitTest(int x, int y) {
     if (!Themed()) return inherited::GetHitTest(x, y);
-    const TteWindowHitTest hit =
-        Theme()->WindowGetHitTest(WindowSubclass(this), MakeWindowInfo(), x, y, themeObject_);
+    const TteWindowInfo info = MakeWindowInfo();
+    auto themed = [&](int px, int py) {
+        return Theme()->WindowGetHitTest(WindowSubclass(this), info, px, py, themeObject_);
+    };
+    TteWindowHitTest hit = themed(x, y);
+    // A skin whose top border runs to the window's ends has no top corners
+    // of its own: there the window sizes both ways, as at the bottom corners
+    // the skin draws.
+    const int height = info.Rect.Height();
+    if ((hit == kwhtTop || hit == kwhtLeft || hit == kwhtRight) && y < height / 2) {
+        switch (themed(x, height - 1 - y)) {
+            case kwhtBottomLeft: hit = kwhtTopLeft; break;
+            case kwhtBottomRight: hit = kwhtTopRight; break;
+            default: break;
+        }
+    }
     return hit == kwhtClient ? GripHitTest(x, y) : hit;
 }
 

@@ -176,6 +176,10 @@ void TTeDefaultForm::Restore() {
             } else {
                 toNormal();
             }
+            // The main form back from its icon is the application back:
+            // the windows that went with it return.
+            if (MinimizeApplication && Application && Application->MainForm() == GetForm())
+                Application->Restore();
             break;
         case kwsRollup:
             if (GetMaximizedRect().Width() == formWidth_ || prev == kwsMaximized) {

@@ -7,6 +7,7 @@
 #include "skin/core/te_theme_manager.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/forms/te_forms_bandhost.h"
+#include "skin/forms/te_forms_frame.h"
 
 namespace tarvel {
 
@@ -102,6 +103,14 @@ void TTeMenuBar::Notification(TComponent* component, TOperation operation) {
 void TTeMenuBar::GetChildren(const std::function<void(TComponent* child)>& proc) {
     for (int i = 0; i < items_->Count(); ++i) proc(items_->GetItem(i));
     TTeControl::GetChildren(proc);
+}
+
+void TTeMenuBar::SetParent(TWinControl* parent) {
+    TTeControl::SetParent(parent);
+    // A bar put on a form being designed is the menu bar of its frame,
+    // unless that frame has one already.
+    if (!parent || !ComponentState().Contains(csDesigning)) return;
+    if (TTeDefaultForm* frame = GetParentQvForm(this); frame && !frame->MenuBar()) frame->SetMenuBar(this);
 }
 
 void TTeMenuBar::SetPopupMenuOptions(TTePopupMenuOptions* value) {

@@ -64,6 +64,8 @@ public:
     TRect GetViewRect();
     // Lays the bar out again after its items changed.
     void ItemsChanged();
+    // While the form is designed, the bar of the form's frame too.
+    void SetParent(TWinControl* parent) override;
 
     // On an MDI main form: the maximized child's system item and buttons,
     // hidden until ShowMDIItems (te_forms_menubar_mdi.cpp); null elsewhere.

@@ -328,6 +328,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     if (x11_) {
         ::_XDisplay* connection = KeepX11ConnectionOf(t.window);
         if (!sdlDisplay_) sdlDisplay_ = connection;
+        if (!info.decorated) X11SetUndecorated(t.window);
     }
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
@@ -343,7 +344,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     t.info.maximized = false;
     t.info.owner = nullptr;
     t.displayMaximized = false;
-    t.maximizeAsks = 0;
+    t.maximizeAsked = TopLevel::Iconic::Unasked;
     return true;
 }
 
@@ -400,8 +401,10 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
         SDL_SetWindowSize(t.window, std::max(1, b.Width()), std::max(1, b.Height()));
     if (b != was.bounds) t.movedAt = Now();
     if (info.title != was.title) SDL_SetWindowTitle(t.window, info.title.c_str());
-    if (info.decorated != was.decorated)
+    if (info.decorated != was.decorated) {
         SDL_SetWindowBordered(t.window, info.decorated ? SDL_TRUE : SDL_FALSE);
+        if (!info.decorated && x11_) X11SetUndecorated(t.window);
+    }
     if (Resizable(info) != Resizable(was))
         SDL_SetWindowResizable(t.window, Resizable(info) ? SDL_TRUE : SDL_FALSE);
     if (info.alpha != was.alpha) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);

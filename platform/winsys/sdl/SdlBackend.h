@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/winsys/Backend.h"
+#include "platform/winsys/sdl/SdlKeys.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -117,11 +118,12 @@ private:
         TSize toldLeast, toldLargest;   // the size limits as last given to the display
         // The display minimized or restored it itself, and the window has not answered yet.
         enum class Iconic { Unasked, Yes, No } displayIconic = Iconic::Unasked;
-        // The same for maximized, and the state last seen on the display with
-        // the asks of ours it has not shown yet.
+        // The same for maximized, the state last seen on the display, and
+        // the state last asked of a window manager while it has yet to
+        // show it (Unasked: none is on its way).
         Iconic displayZoomed = Iconic::Unasked;
         bool displayMaximized = false;
-        int maximizeAsks = 0;
+        Iconic maximizeAsked = Iconic::Unasked;
         // Bounds the display gave, passed on and not answered yet: till then
         // the window system's bounds are kept here, not shown, for they are
         // from before.
@@ -165,6 +167,11 @@ private:
     void Translate(const SDL_Event& ev);
     void TranslateWindowEvent(const SDL_Event& ev);
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
+    // The keyboard has gone from our windows, or is going.
+    bool KeyboardLeft();
+    // Hands a held Alt release on, once it has waited (or at once): no menu
+    // key when the keyboard went meanwhile.
+    void SettleAltRelease(bool now);
     // A maximize or restore the display did itself goes to the window.
     void FollowDisplayMaximized(HWND hwnd, TopLevel& t);
     void AskMaximized(TopLevel& t, bool maximized);
@@ -226,6 +233,10 @@ private:
     bool composing_ = false;             // the input method shows pre-edit text
     bool altHeld_ = false;               // Alt is down, as the display told
     bool altInterrupted_ = false;        // ... and something the windows never saw came since
+    bool altReleaseHeld_ = false;  // Alt's release that would open the menu, waiting to see the keyboard stay
+    uint32_t altReleasedAt_ = 0;
+    VirtualKey altRelease_;
+    bool keyboardJustCame_ = false;  // a window of ours got the keyboard, and only held keys came since
     bool lockKeysSynced_ = false;
     bool appActive_ = true;
     bool activationQueued_ = false;  // in this pump

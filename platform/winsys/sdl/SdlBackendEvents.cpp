@@ -32,6 +32,11 @@ constexpr uint32_t kFocusLossGraceMs = 150;
 // positions are echoes of earlier requests, not the user's doing.
 constexpr uint32_t kOwnMoveSettleMs = 250;
 
+// A window manager's Alt+Tab can hand Alt's release to us just before the
+// keyboard goes: a release that would open the menu waits this long to see
+// whether the keyboard stays.
+constexpr uint32_t kAltReleaseSettleMs = 150;
+
 // Set while this thread pumps: the input it queues needs no wake-up.
 thread_local bool tPumping = false;
 
@@ -63,6 +68,10 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
     if (focusLossPending_) {
         uint32_t gone = Now() - focusLostAt_;
         wait = std::min(wait, gone >= kFocusLossGraceMs ? 0 : kFocusLossGraceMs - gone);
+    }
+    if (altReleaseHeld_) {
+        const uint32_t gone = Now() - altReleasedAt_;
+        wait = std::min(wait, gone >= kAltReleaseSettleMs ? 0 : kAltReleaseSettleMs - gone);
     }
     wait = UntilSettled(wait);
     if (sdlDisplay_ && wakeFd_ >= 0)
@@ -109,6 +118,7 @@ void SdlBackend::PumpEvents() {
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
+    SettleAltRelease(false);
     SettleFocus();
     // An activation just queued changes the window that should hold the
     // keys; asking for them before it is taken would undo it.
@@ -180,11 +190,28 @@ void SdlBackend::FollowAltHold() {
     }
 }
 
+// No window of ours has the keyboard, or SDL has yet to hand on that it
+// went: the server is asked, since a window manager's Alt+Tab may hand a
+// key's release on just before the focus goes.
+bool SdlBackend::KeyboardLeft() {
+    if (focusLossPending_) return true;
+    SDL_Event waiting[32];
+    const int count = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (waiting[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    return x11_ && focused && FindBySdlId(SDL_GetWindowID(focused)) && !X11HasInputFocus(focused);
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
         return;
     }
+    // SDL tells the keys held when the keyboard comes right after it came.
+    const bool keyboardCame = std::exchange(keyboardJustCame_, false);
+    // Input keeps its order: a held Alt release goes before what follows it.
+    if (altReleaseHeld_ && ev.type != SDL_WINDOWEVENT) SettleAltRelease(true);
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
     switch (ev.type) {
         case SDL_MOUSEMOTION: QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
@@ -214,7 +241,11 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: TranslateKey(ev); break;
+        case SDL_KEYUP:
+            keyboardJustCame_ = keyboardCame;
+            TranslateKey(ev);
+            keyboardJustCame_ = keyboardCame && ev.type == SDL_KEYDOWN;
+            break;
         case SDL_TEXTINPUT: TranslateText(ev.text.text); break;
         case SDL_TEXTEDITING: TranslateEditing(ev.edit.text, ev.edit.start); break;
         case SDL_TEXTEDITING_EXT:
@@ -235,8 +266,28 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
     if ((sym.sym == SDLK_LALT || sym.sym == SDLK_RALT) && !ev.key.repeat) {
+        // SDL lets every held key go when the keyboard leaves, before it says
+        // the focus went: an Alt release then is no menu key (Alt+Tab, or
+        // another program taking the keyboard while Alt is down).
+        const bool menuKey = !down && altHeld_ && !altInterrupted_;
         altHeld_ = down;
         altInterrupted_ = false;
+        if (menuKey && KeyboardLeft()) {
+            QueueAltInterrupted();
+        } else if (menuKey && key.vk) {
+            altReleaseHeld_ = true;
+            altReleasedAt_ = Now();
+            altRelease_ = key;
+            return;
+        }
+        // Held when the keyboard came (Alt+Tab back): pressed for another
+        // program, no menu key here either.
+        if (down && keyboardJustCame_) {
+            if (key.vk) QueueKey(key.vk, down, key.scanCode);
+            altInterrupted_ = true;
+            QueueAltInterrupted();
+            return;
+        }
     }
     if (down) {
         lastKeyChars_[0] = key.vk ? CharFromKey(key.vk, false, false) : 0;
@@ -374,6 +425,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             focusLossPending_ = false;
+            keyboardJustCame_ = true;
             const bool wasActive = appActive_;
             appActive_ = true;
             // A window the display gave the keyboard to (a click on its
@@ -388,6 +440,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (altReleaseHeld_) {
+                QueueAltInterrupted();
+                SettleAltRelease(true);
+            }
             if (!focusLossPending_) focusLostAt_ = Now();
             focusLossPending_ = true;
             break;
@@ -489,29 +545,35 @@ void SdlBackend::WindowAnswered(HWND window) {
 
 // The display's maximized state is read from the server, not from SDL's
 // flags, which an iconify and restore clear. A change that is not what the
-// window shows, nor an ask of ours not yet shown, is the display's own.
+// window shows is the display's own, unless a window manager has yet to show
+// what we asked last: then it is one of our asks on its way.
 void SdlBackend::FollowDisplayMaximized(HWND hwnd, TopLevel& t) {
     if (!x11_ || t.popup || !t.window || !t.info.visible) return;
     const bool now = X11Maximized(t.window);
     if (now == t.displayMaximized) return;
     t.displayMaximized = now;
-    if (now == t.info.maximized) {
-        t.maximizeAsks = 0;
-        return;
-    }
-    if (t.maximizeAsks > 0) {  // an ask of ours, taken back since
-        --t.maximizeAsks;
-        return;
-    }
-    t.displayZoomed = now ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    const TopLevel::Iconic shown = now ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
+    if (t.maximizeAsked == shown || now == t.info.maximized) t.maximizeAsked = TopLevel::Iconic::Unasked;
+    if (now == t.info.maximized || t.maximizeAsked != TopLevel::Iconic::Unasked) return;
+    t.displayZoomed = shown;
     QueueDisplayState(hwnd, now ? SC_MAXIMIZE : SC_RESTORE);
 }
 
 void SdlBackend::AskMaximized(TopLevel& t, bool maximized) {
     // What the display did itself and the window keeps needs no asking.
     const TopLevel::Iconic did = maximized ? TopLevel::Iconic::Yes : TopLevel::Iconic::No;
-    if (t.displayZoomed == did || !x11_ || !X11AskMaximized(t.window, maximized)) return;
-    if (maximized != t.displayMaximized) ++t.maximizeAsks;
+    if (t.displayZoomed == did || !x11_) return;
+    const bool held = X11Maximized(t.window);
+    switch (X11AskMaximized(t.window, maximized)) {
+        case X11Ask::Failed: return;
+        // Nobody answers: the server holds what the window shows.
+        case X11Ask::Written: t.maximizeAsked = TopLevel::Iconic::Unasked; return;
+        // The manager shows it, or an earlier ask, later; what the server
+        // holds already needs no answer.
+        case X11Ask::Asked:
+            if (held != maximized || t.maximizeAsked != TopLevel::Iconic::Unasked) t.maximizeAsked = did;
+            return;
+    }
 }
 
 void SdlBackend::FollowSettledWindows() {
@@ -527,6 +589,13 @@ uint32_t SdlBackend::UntilSettled(uint32_t limit) {
         limit = std::min(limit, gone >= kOwnMoveSettleMs ? 0 : kOwnMoveSettleMs - gone);
     }
     return limit;
+}
+
+void SdlBackend::SettleAltRelease(bool now) {
+    if (!altReleaseHeld_ || (!now && Now() - altReleasedAt_ < kAltReleaseSettleMs)) return;
+    altReleaseHeld_ = false;
+    if (KeyboardLeft()) QueueAltInterrupted();
+    QueueKey(altRelease_.vk, false, altRelease_.scanCode);
 }
 
 void SdlBackend::SettleFocus() {

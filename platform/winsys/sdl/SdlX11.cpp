@@ -247,10 +247,19 @@ Atom MaximizedAtom(::Display* display, bool vertical) {
                        False);
 }
 
-// A window manager has taken the window (it keeps WM_STATE), or the window is mapped.
+// A window manager runs on the window's screen: it owns WM_S<screen>.
+bool ManagerRuns(const XHandles& x, const XWindowAttributes& attrs) {
+    const std::string selection = "WM_S" + std::to_string(XScreenNumberOfScreen(attrs.screen));
+    return XGetSelectionOwner(x.display, XInternAtom(x.display, selection.c_str(), False)) != None;
+}
+
+// A window manager runs and has taken the window (it keeps WM_STATE), or
+// will hear of it (the window is mapped). Without one the window's own
+// properties are what the server holds.
 bool Managed(const XHandles& x) {
     XWindowAttributes attrs;
-    if (XGetWindowAttributes(x.display, x.window, &attrs) && attrs.map_state != IsUnmapped) return true;
+    if (!XGetWindowAttributes(x.display, x.window, &attrs) || !ManagerRuns(x, attrs)) return false;
+    if (attrs.map_state != IsUnmapped) return true;
     const Atom wmState = XInternAtom(x.display, "WM_STATE", False);
     Atom type = None;
     int format = 0;
@@ -282,9 +291,10 @@ bool X11SetOwner(SDL_Window* window, SDL_Window* owner) {
     return true;
 }
 
-bool X11AskMaximized(SDL_Window* window, bool maximized) {
+X11Ask X11AskMaximized(SDL_Window* window, bool maximized) {
     XHandles x;
-    if (!HandlesOf(window, x)) return false;
+    if (!HandlesOf(window, x)) return X11Ask::Failed;
+    X11Ask how = X11Ask::Written;
     const Atom property = XInternAtom(x.display, "_NET_WM_STATE", False);
     const Atom vert = MaximizedAtom(x.display, true), horz = MaximizedAtom(x.display, false);
     if (Managed(x)) {
@@ -300,6 +310,7 @@ bool X11AskMaximized(SDL_Window* window, bool maximized) {
         ev.xclient.data.l[3] = 1;  // from an application
         XSendEvent(x.display, DefaultRootWindow(x.display), False,
                    SubstructureNotifyMask | SubstructureRedirectMask, &ev);
+        how = X11Ask::Asked;
     } else {
         std::vector<Atom> states = WindowStates(x);
         states.erase(
@@ -310,6 +321,34 @@ bool X11AskMaximized(SDL_Window* window, bool maximized) {
                         reinterpret_cast<const unsigned char*>(states.data()),
                         static_cast<int>(states.size()));
     }
+    XFlush(x.display);
+    return how;
+}
+
+bool X11HasInputFocus(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus == x.window || focus == PointerRoot;
+}
+
+bool X11SetUndecorated(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    // Made here whatever ran before: SDL sets the hint only when some manager
+    // has made the atom already, and a manager that starts later would frame
+    // the window. Flags: decorations given; decorations: none.
+    const Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    const long value[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 5);
+    // Without the atom SDL made the window transient for the root instead,
+    // which a manager takes for a dialog of every window: only a real owner stays.
+    ::Window owner = 0;
+    if (XGetTransientForHint(x.display, x.window, &owner) && owner == DefaultRootWindow(x.display))
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
     XFlush(x.display);
     return true;
 }

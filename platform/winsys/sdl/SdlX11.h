@@ -51,9 +51,16 @@ std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area)
 // without an owner, an ordinary window again.
 bool X11SetOwner(SDL_Window* window, SDL_Window* owner);
 // Asks the window manager to maximize the window both ways or to take that
-// back (_NET_WM_STATE), as a pager asks it; a window not yet managed carries
-// the state for when it is mapped.
-bool X11AskMaximized(SDL_Window* window, bool maximized);
+// back (_NET_WM_STATE), as a pager asks it (Asked); a window no manager
+// hears of carries the state itself (Written): for when one takes it.
+enum class X11Ask { Failed, Written, Asked };
+X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
+// The server gives the keyboard to the window (its input focus is the
+// window, or follows the pointer); false once it has gone elsewhere.
+bool X11HasInputFocus(SDL_Window* window);
+// Tells any window manager, now or later, to draw no frame around the
+// window (_MOTIF_WM_HINTS): it draws its own.
+bool X11SetUndecorated(SDL_Window* window);
 // The window manager shows the window maximized both ways (its _NET_WM_STATE).
 bool X11Maximized(SDL_Window* window);
 // Asks the notification area of the window's screen (the freedesktop system

@@ -15,6 +15,7 @@
 
 #include "app/About.h"
 #include "app/Comm.h"
+#include "app/SeriNum.h"
 #include "tests/app/xvfb-size/WindowSizeFixture.h"
 
 namespace tarvel {
@@ -76,15 +77,16 @@ protected:
 
     // A part of the frame a hand drags: the frame's part, the pointer's
     // step, and a point of the window (from its size) the part lies near.
-    // A corner is pressed on the window's corner pixel, and sizes what the
-    // skin puts there (its top border may run to the ends).
+    // A corner is pressed on the window's corner pixel, and sizes both ways.
     struct FramePart {
         const char* name;
-        TteWindowHitTest hit;  // kwhtNonClient: any sizing part at the corner
+        TteWindowHitTest hit;
         TPoint step;
         std::function<TPoint(const TRect& window)> near;
     };
-    static bool Sizing(TteWindowHitTest hit) { return hit >= kwhtLeft && hit <= kwhtBottomRight; }
+    static bool Corner(TteWindowHitTest hit) {
+        return hit == kwhtTopLeft || hit == kwhtTopRight || hit == kwhtBottomLeft || hit == kwhtBottomRight;
+    }
     // What a drag by the part does to the window: a move by the caption;
     // each border and corner moves its own edges; the grip the bottom and
     // right ones.
@@ -110,8 +112,8 @@ protected:
     static std::optional<TPoint> PressPoint(const FramePart& part, const TRect& window) {
         TTeForm* frame = MainForm->TeForm1;
         const TPoint near = part.near(window);
-        if (part.hit == kwhtNonClient) {
-            if (Sizing(frame->GetHitTest(near.x, near.y))) return near;
+        if (Corner(part.hit)) {
+            if (frame->GetHitTest(near.x, near.y) == part.hit) return near;
             return std::nullopt;
         }
         for (int d = 0; d < 24; ++d)
@@ -161,25 +163,25 @@ protected:
                  return TPoint{w.Width() / 2, w.Height() - 1};
              }},
             {"top-left",
-             kwhtNonClient,
+             kwhtTopLeft,
              {-4, -3},
              [](const TRect&) {
                  return TPoint{0, 0};
              }},
             {"top-right",
-             kwhtNonClient,
+             kwhtTopRight,
              {4, -3},
              [](const TRect& w) {
                  return TPoint{w.Width() - 1, 0};
              }},
             {"bottom-left",
-             kwhtNonClient,
+             kwhtBottomLeft,
              {-4, 3},
              [](const TRect& w) {
                  return TPoint{0, w.Height() - 1};
              }},
             {"bottom-right",
-             kwhtNonClient,
+             kwhtBottomRight,
              {4, 3},
              [](const TRect& w) {
                  return TPoint{w.Width() - 1, w.Height() - 1};
@@ -251,6 +253,46 @@ protected:
         }
     }
 
+    // A menu loop an Alt release would open runs inside the test's own
+    // waits: it is seen and closed from its idle time (an Escape posted to
+    // the bar, wherever the keyboard is), so that the test fails rather than
+    // waits for ever.
+    struct MenuLoopWatch {
+        MenuLoopWatch() : idle(Application->OnIdle) {
+            Application->OnIdle = [this](TObject* sender, bool& done) {
+                TTeMenuBar* bar = MainForm->TeMenuBar1;
+                if (bar->View()->InLoop && !closing) {
+                    opened = true;
+                    closing = PostMessage(bar->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+                }
+                if (!bar->View()->InLoop) closing = false;
+                if (idle) idle(sender, done);
+            };
+        }
+        ~MenuLoopWatch() { Application->OnIdle = idle; }
+        TIdleEvent idle;
+        bool opened = false, closing = false;
+    };
+    // What the screen shows of the menu bar, row by row.
+    std::vector<uint32_t> BarPixels() {
+        std::vector<uint32_t> pixels;
+        const TRect r = ScreenRect(MainForm->TeMenuBar1);
+        std::unique_ptr<Surface> screen = sdl->ScreenPixels();
+        if (!screen || r.IsEmpty()) return pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(screen->Pixel(x, y) & 0xFFFFFFu);
+        return pixels;
+    }
+    // Alt+Tab as a hand types it: the window manager's next window.
+    static bool AltTab() {
+        bool ok = XKey("Alt_L", true);
+        Run(kHandRestMs);
+        ok = ok && XKeyStroke({"Tab"});
+        Run(kHandRestMs);
+        return XKey("Alt_L", false) && ok;
+    }
+    bool ToolHasKeyboard() const { return SDL_GetKeyboardFocus() == Window(); }
+
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
     // A hand's rests: after the press, and after each move.
@@ -315,19 +357,7 @@ TEST_F(DragByHandOnX11, ADragWithRestsUnderAWindowManagerMovesOrSizesItByEveryPa
 TEST_F(WindowByHandOnX11, AKeyAfterAWindowManagersAltDragReachesTheFocusedEdit) {
     StartManager();
     StartManagedTool();
-    // A menu loop the Alt release would open runs inside the test's own
-    // waits: it is seen and closed from its idle time, so that the test
-    // fails rather than waits for ever.
-    bool menuLoop = false;
-    const auto watchModal = Application->OnIdle;
-    Application->OnIdle = [&](TObject* sender, bool& done) {
-        if (!menuLoop && MainForm->TeMenuBar1->View()->InLoop) menuLoop = XKeyStroke({"Escape"});
-        if (watchModal) watchModal(sender, done);
-    };
-    struct PutBack {
-        TIdleEvent idle;
-        ~PutBack() { Application->OnIdle = idle; }
-    } putBack{watchModal};
+    MenuLoopWatch menuLoop;
     ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
     TTeEdit* edit = MainForm->CB_AutoQueryInterval;
     ASSERT_TRUE(TypeInto(edit, "1"));
@@ -353,8 +383,9 @@ TEST_F(WindowByHandOnX11, AKeyAfterAWindowManagersAltDragReachesTheFocusedEdit) 
     ASSERT_TRUE(XKey("Alt_L", false));
 
     ASSERT_TRUE(XKeyStroke({"5"}));
-    EXPECT_TRUE(Await([&] { return edit->Text() == "15" || menuLoop; })) << "the edit holds " << edit->Text();
-    EXPECT_FALSE(menuLoop) << "the Alt release after the manager's drag opened the menu";
+    EXPECT_TRUE(Await([&] { return edit->Text() == "15" || menuLoop.opened; }))
+        << "the edit holds " << edit->Text();
+    EXPECT_FALSE(menuLoop.opened) << "the Alt release after the manager's drag opened the menu";
     EXPECT_EQ(edit->Text(), "15");
     EXPECT_TRUE(edit->Focused());
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-wm-alt-drag-then-key.png"));
@@ -660,6 +691,159 @@ TEST_F(WindowByHandOnX11, AClickOnTheMainWindowLeavesItsPortDialogUppermost) {
     });
     ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
     ASSERT_TRUE(Await([&] { return !seen.empty() && !CommForm->Visible(); }));
+}
+
+// Alt+Tab to another program and back, and Alt pressed in the tool while
+// another program takes the keyboard: the Alt release that comes once the
+// keyboard has gone is no menu key, so no menu opens and the bar shows no
+// lit item when the tool has the keyboard again.
+TEST_F(WindowByHandOnX11, AltTabAwayAndBackLeavesTheMenuBarAtRest) {
+    StartManager();
+    StartManagedTool();
+    MenuLoopWatch menuLoop;
+    TTeMenuBar* bar = MainForm->TeMenuBar1;
+    // Another program's window for the keyboard to go to, then the tool's again.
+    TakeKeyboardAway();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(XAskActivate(Window()));
+    ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard back";
+    const TRect start = MainForm->BoundsRect();
+    MovePointerSeen(TPoint{start.left + start.Width() / 2, start.bottom - 60});
+    Still(MainForm->Handle(), Pointer::Stays);
+    const std::vector<uint32_t> atRest = BarPixels();
+    ASSERT_FALSE(atRest.empty());
+
+    for (const bool altTab : {true, false}) {
+        SCOPED_TRACE(altTab ? "Alt+Tab away" : "Alt held while another program takes the keyboard");
+        if (altTab) {
+            ASSERT_TRUE(AltTab());
+        } else {
+            const TRect screen = sdl->WorkArea();
+            ASSERT_TRUE(XKey("Alt_L", true));
+            Run(kHandRestMs);
+            ASSERT_TRUE(XFocusOtherWindow(Bounds(screen.right - 60, screen.bottom - 60, 50, 50)));
+            ASSERT_TRUE(Await([] { return SDL_GetKeyboardFocus() == nullptr; }))
+                << "the tool did not hear that the keyboard went";
+            ASSERT_TRUE(XKey("Alt_L", false));
+        }
+        ASSERT_TRUE(Await([] { return SDL_GetKeyboardFocus() == nullptr; }))
+            << "Alt+Tab left the keyboard with the tool";
+        Run(kHandRestMs);
+        ASSERT_TRUE(AltTab());
+        ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "Alt+Tab did not bring the keyboard back";
+        Settle(MainForm->Handle());
+        EXPECT_FALSE(menuLoop.opened) << "the Alt release after the keyboard left opened the menu";
+        EXPECT_EQ(bar->View()->HotItem, nullptr) << "the bar keeps a lit item";
+        EXPECT_TRUE(Await([&] { return BarPixels() == atRest; }, testing::kScreenWait))
+            << "the menu bar does not show its rest";
+        EXPECT_TRUE(SaveScreen(std::string("e2e-wm-alt-tab-back-") + (altTab ? "1" : "2") + ".png"));
+        menuLoop.opened = false;
+    }
+}
+
+// A window manager started after the tool, a suite of its own: on a server
+// no manager has run on yet.
+class LateWindowManagerOnX11 : public WindowByHandOnX11 {};
+
+// A window manager that starts after the tool leaves the frame to the tool
+// (the tool asked for no decoration before any manager ran): it tells no
+// frame around the window, and the window stays where it was.
+TEST_F(LateWindowManagerOnX11, AWindowManagerStartedAfterTheToolDrawsNoFrameOfItsOwn) {
+    ASSERT_FALSE(XAtomMade("_MOTIF_WM_HINTS")) << "a window manager has run on this server already: the "
+                                                  "suite runs on a server of its own (as ctest runs it)";
+    StartTool();
+    const TRect start = MainForm->BoundsRect();
+    ASSERT_TRUE(Reaches(start));
+    EXPECT_EQ(XPlaceOnScreen(Window()), start);
+    StartManager();
+    ASSERT_TRUE(Await([&] { return XManaged(Window()); })) << "the window manager did not take the window";
+    ASSERT_TRUE(Await([&] { return XFrameExtents(Window()).size() == 4; }))
+        << "the window manager told no frame extents";
+    EXPECT_EQ(XFrameExtents(Window()), (std::vector<unsigned long>{0, 0, 0, 0}));
+    EXPECT_TRUE(Await([&] { return XPlaceOnScreen(Window()) == start; }))
+        << "the window is at " << XPlaceOnScreen(Window()).left << "," << XPlaceOnScreen(Window()).top;
+    EXPECT_TRUE(Reaches(start));
+    EXPECT_TRUE(SaveScreen("e2e-late-wm-no-second-frame.png"));
+}
+
+// Maximised and restored by its caption before any window manager ran, the
+// tool follows a manager that starts later: its maximise maximises the
+// frame, the caption's button then restores, and its next press maximises,
+// each told to the manager.
+TEST_F(LateWindowManagerOnX11, ALateWindowManagersMaximiseIsFollowedAndTheCaptionUndoesIt) {
+    StartTool();
+    TTeForm* frame = MainForm->TeForm1;
+    const TRect start = MainForm->BoundsRect();
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized; }));
+    ASSERT_TRUE(Reaches(frame->GetMaximizedRect()));
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsNormal; }));
+    ASSERT_TRUE(Reaches(start));
+
+    StartManager();
+    ASSERT_TRUE(Await([&] { return XManaged(Window()); })) << "the window manager did not take the window";
+    ASSERT_TRUE(AskMaximized(1));
+    ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized; }))
+        << "the frame did not hear the late manager's maximise";
+    EXPECT_TRUE(Reaches(sdl->WorkArea()));
+
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    EXPECT_TRUE(Await([&] { return frame->WindowState() == kwsNormal && !XMaximized(); }))
+        << "the caption's first press did not restore the window";
+    EXPECT_TRUE(Reaches(start));
+    ASSERT_TRUE(ClickCaptionButton(frame, kbiMaximize));
+    EXPECT_TRUE(Await([&] { return frame->WindowState() == kwsMaximized && XMaximized(); }))
+        << "the caption's second press did not maximise the window";
+    EXPECT_TRUE(Reaches(frame->GetMaximizedRect()));
+    EXPECT_TRUE(LooksAsPaintedAnew("e2e-late-wm-caption-maximised.png"));
+}
+
+// The module detail window minimised (it has no button for it: a window
+// manager's key or a task bar does it) minimises the application, and goes
+// from the screen with it; the task bar's restore of the main window brings
+// both back, the detail window above it and restored.
+TEST_F(WindowByHandOnX11, TheDetailWindowGoesAndComesBackWithTheApplication) {
+    StartManager();
+    StartManagedTool();
+    HWND main = MainForm->Handle();
+    WhenModal([&](TCustomForm* detail) {
+        ASSERT_EQ(detail, SerialNum);
+        SDL_Window* window = sdl->SdlWindowOf(detail->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window); }))
+            << "the window manager did not take the detail window";
+        Settle(detail->Handle());
+        TTeForm* frame = SerialNum->TeForm1;
+        ASSERT_TRUE(frame->MinimizeApplication);
+        ASSERT_TRUE(XAskIconify(window));
+        EXPECT_TRUE(Await([&] { return IsIconic(main) && XIconic(Window()); }))
+            << "the application was not minimised: iconic " << IsIconic(main) << ", to the manager "
+            << XIconic(Window()) << ", the main frame's state "
+            << static_cast<int>(MainForm->TeForm1->WindowState());
+        EXPECT_TRUE(Await([&] { return !IsWindowVisible(detail->Handle()) && !XViewable(window); }))
+            << "the detail window stays on the screen";
+        EXPECT_TRUE(SaveScreen("e2e-wm-detail-minimised-with-the-application.png"));
+
+        ASSERT_TRUE(XAskActivate(Window()));
+        EXPECT_TRUE(Await([&] { return !IsIconic(main) && !XIconic(Window()); }))
+            << "the application was not restored: iconic " << IsIconic(main) << ", to the manager "
+            << XIconic(Window()) << ", the main frame's state "
+            << static_cast<int>(MainForm->TeForm1->WindowState()) << ", the detail frame's "
+            << static_cast<int>(frame->WindowState()) << ", shown " << IsWindowVisible(detail->Handle())
+            << " " << XViewable(window) << " " << XViewable(Window());
+        EXPECT_TRUE(Await([&] {
+            return IsWindowVisible(detail->Handle()) && XViewable(window) &&
+                   frame->WindowState() == kwsNormal;
+        })) << "the detail window did not come back restored";
+        EXPECT_TRUE(Await([&] { return XStackedAbove(window, Window()); }))
+            << "the detail window came back behind the main window";
+        Settle(detail->Handle());
+        EXPECT_TRUE(Save(detail, "e2e-wm-detail-restored-with-the-application.png"));
+        EXPECT_TRUE(SaveScreen("e2e-wm-detail-restored-with-the-application-screen.png"));
+        detail->SetModalResult(mrCancel);
+    });
+    SerialNum->ShowModule(1, MainForm->ModuleReadings[0], "TBM2024000001");
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

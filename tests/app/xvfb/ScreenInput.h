@@ -430,7 +430,9 @@ protected:
     // never did.
     // Generous: a loaded machine slows the tool many times over, and a wait
     // that is met ends at once.
-    static bool Await(const std::function<bool()>& done, DWORD ms = 20000) { return RunUntil(done, ms); }
+    static bool Await(const std::function<bool()>& done, DWORD ms = 20000, WaitPlace where = WaitPlace{}) {
+        return RunUntil(done, ms, where);
+    }
 
     // ---- boxes and other modal windows ----
     // What the next modal window gets: a box's button clicked by name

@@ -123,7 +123,8 @@ private:
 // every other shown form belongs to it) is iconified by its own minimize
 // command and an owned one goes to the minimized place; with
 // MinimizeApplication the application minimizes instead of the latter, and
-// with the former, and the tool's own handler hears it.
+// with the former, and the tool's own handler hears it: an owned window
+// leaves the screen with the application, and comes back with it restored.
 TEST_F(FrameStatesTest, MinimizeTakesTheApplicationAlongWithMinimizeApplication) {
     int minimized = 0;
     Application->OnMinimize = [&](TObject*) { ++minimized; };
@@ -164,6 +165,15 @@ TEST_F(FrameStatesTest, MinimizeTakesTheApplicationAlongWithMinimizeApplication)
         if (c.owned) EXPECT_EQ(Bounds(), c.whole ? kStart : minimizedPlace);
         EXPECT_EQ(IsIconic(main->Handle()) != 0, c.whole || !c.owned);
         EXPECT_EQ(minimized, c.whole ? 1 : 0);
+        if (c.owned) EXPECT_EQ(IsWindowVisible(Window()) != 0, !c.whole);
+        if (c.owned && c.whole) {
+            Application->Restore();
+            ui_.RunUntilIdle();
+            EXPECT_FALSE(IsIconic(main->Handle()));
+            EXPECT_TRUE(IsWindowVisible(Window()));
+            EXPECT_EQ(frame->WindowState(), kwsNormal);
+            EXPECT_EQ(Bounds(), kStart);
+        }
 
         form_->WindowProc = previous;
         delete form_;

@@ -297,14 +297,16 @@ TEST_F(MdiFramesTest, AFreedWindowMenuIsForgottenAndItsParentHandsNothingOn) {
 }
 
 // The frame and its window menu go in any order, and so may the menu the
-// window menu hangs in; after both, dropping down whatever is left runs
-// nothing of the freed frame.
+// window menu hangs in, also alone (the window menu taken out of it first);
+// after both, dropping down whatever is left runs nothing of the freed frame,
+// and the frame touches no freed item.
 TEST_F(MdiFramesTest, FreedInAnyOrderTheFrameLeavesNoHandlerOnAnyItem) {
-    enum class First { WindowMenu, Frame, ItsMenu };
-    for (First first : {First::WindowMenu, First::Frame, First::ItsMenu}) {
+    enum class First { WindowMenu, Frame, ItsMenu, ItsMenuAlone };
+    for (First first : {First::WindowMenu, First::Frame, First::ItsMenu, First::ItsMenuAlone}) {
         SCOPED_TRACE(first == First::WindowMenu ? "the window menu first"
                      : first == First::Frame    ? "the frame first"
-                                                : "the menu it hangs in first");
+                     : first == First::ItsMenu  ? "the menu it hangs in first"
+                                                : "the menu it hung in alone first");
         auto* form = new TForm(Application);
         TTeDefaultForm* frame = nullptr;
         {
@@ -332,6 +334,13 @@ TEST_F(MdiFramesTest, FreedInAnyOrderTheFrameLeavesNoHandlerOnAnyItem) {
                 delete root;
                 root = nullptr;
                 delete form;
+                break;
+            case First::ItsMenuAlone:
+                root->Remove(window);
+                delete root;
+                root = nullptr;
+                delete form;
+                delete window;
                 break;
         }
         // What the menu bar runs before it drops the menu down.

@@ -420,6 +420,35 @@ TEST_F(MenuBarTest, OnlyAThemeObjectOtherThanDefaultLaysTheItemsOutAgain) {
     EXPECT_EQ(file_->ItemRect, marker) << "the default object keeps the layout";
 }
 
+// A bar put on a form being designed becomes the menu bar of the form's
+// frame, unless the frame has one already; outside design time the frame
+// is told its bar by the form data.
+TEST_F(MenuBarTest, ABarPutOnAFormAtDesignTimeBecomesItsFramesMenuBar) {
+    const struct {
+        const char* name;
+        bool designing, frameHasABar, taken;
+    } cases[] = {{"designing", true, false, true},
+                 {"designing, the frame has a bar", true, true, false},
+                 {"running", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeDefaultForm* frame = MakeForm(false);
+        TTeMenuBar* earlier = nullptr;
+        if (c.frameHasABar) {
+            earlier = new TTeMenuBar(form_);
+            frame->SetMenuBar(earlier);
+        }
+        form_->SetDesigning(c.designing);
+        auto* bar = new TTeMenuBar(form_);
+        bar->SetParent(form_);
+        EXPECT_EQ(frame->MenuBar(), c.taken ? bar : earlier);
+        form_->SetDesigning(false);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+}
+
 TEST_F(MenuBarTest, TheTopLevelEntriesUpdateTheirActionsWhileTheApplicationIdles) {
     MakeBar(false);
     auto* action = new TAction(form_);

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Ticks.h"
 #include "platform/winsys/Backend.h"
@@ -41,7 +46,67 @@ void SkinXvfbTest::TearDown() {
     ShutdownWindowSystem();
 }
 
-bool SkinXvfbTest::RunUntil(const std::function<bool()>& done, DWORD ms) {
+namespace {
+
+// The waits running now, innermost last, watched from a thread of their
+// own: only the innermost one can be stuck, since a wait inside a loop that
+// another wait ran has that loop going.
+class WaitWatch {
+public:
+    static WaitWatch& Get() {
+        static WaitWatch* watch = new WaitWatch;  // its thread outlives every test
+        return *watch;
+    }
+    void Push(DWORD ms, const WaitPlace& where) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string what = std::string(test ? test->test_suite_name() : "") + "." +
+                           (test ? test->name() : "") + ": the wait at " + where.file + ":" +
+                           std::to_string(where.line) + " for at most " + std::to_string(ms) + " ms";
+        std::lock_guard<std::mutex> lock(mutex_);
+        waits_.push_back(Wait{Clock::now() + std::chrono::milliseconds(ms) + kGrace, std::move(what)});
+    }
+    void Pop() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waits_.pop_back();
+        // The outer wait was held up by this one, not by a loop of its own.
+        if (!waits_.empty()) waits_.back().deadline = std::max(waits_.back().deadline, Clock::now() + kGrace);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kGrace{60};
+    struct Wait {
+        Clock::time_point deadline;
+        std::string what;
+    };
+    WaitWatch() {
+        std::thread([this] {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (waits_.empty() || Clock::now() < waits_.back().deadline) continue;
+                std::fprintf(stderr,
+                             "%s has not come back a minute after its deadline: a loop run inside it never "
+                             "returned\n",
+                             waits_.back().what.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }).detach();
+    }
+    std::mutex mutex_;
+    std::vector<Wait> waits_;
+};
+
+struct WaitWatched {
+    WaitWatched(DWORD ms, const WaitPlace& where) { WaitWatch::Get().Push(ms, where); }
+    ~WaitWatched() { WaitWatch::Get().Pop(); }
+};
+
+}  // namespace
+
+bool SkinXvfbTest::RunUntil(const std::function<bool()>& done, DWORD ms, WaitPlace where) {
+    const WaitWatched watched(ms, where);
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > ms) return false;
@@ -51,7 +116,8 @@ bool SkinXvfbTest::RunUntil(const std::function<bool()>& done, DWORD ms) {
     return true;
 }
 
-void SkinXvfbTest::Run(DWORD ms) {
+void SkinXvfbTest::Run(DWORD ms, WaitPlace where) {
+    const WaitWatched watched(ms, where);
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         Application->ProcessMessages();

@@ -28,6 +28,12 @@ namespace tarvel::testing {
 // compositing manager's picture included, on a loaded two-core machine.
 inline constexpr DWORD kScreenWait = 15000;
 
+// Where in a test a wait is: its file and line, taken where it is called.
+struct WaitPlace {
+    const char* file = __builtin_FILE();
+    int line = __builtin_LINE();
+};
+
 class SkinXvfbTest : public ::testing::Test {
 protected:
     // The X11 backend (a failure naming why when the server takes no client),
@@ -41,11 +47,15 @@ protected:
     virtual void StartUnits() {}
     virtual void StopUnits() {}
 
-    // Runs the messages until `done` holds (true) or `ms` pass (false).
-    static bool RunUntil(const std::function<bool()>& done, DWORD ms = 5000);
+    // Runs the messages until `done` holds (true) or `ms` pass (false). A
+    // loop run by a message that never returns (a drag or a menu waiting for
+    // a release nobody sends) keeps the deadline from being looked at: a
+    // minute after it, the test program says which wait of which test hung,
+    // and ends.
+    static bool RunUntil(const std::function<bool()>& done, DWORD ms = 5000, WaitPlace where = WaitPlace{});
     // Runs the messages for `ms`: a pause a test takes on purpose (a time
     // the code measures, or a person's pace), never a wait for the server.
-    static void Run(DWORD ms);
+    static void Run(DWORD ms, WaitPlace where = WaitPlace{});
     // Moves the server's pointer there and runs the messages once the
     // program has in hand what the server sent it for the move (while no
     // window of the program's blends, whose screen is the program's own).

@@ -327,6 +327,34 @@ std::vector<unsigned long> XWindowIcon(SDL_Window* window) {
     return XWindowProperty32(window, "_NET_WM_ICON", AnyPropertyType, 1 << 16);
 }
 
+std::vector<unsigned long> XFrameExtents(SDL_Window* window) {
+    return XWindowProperty32(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+}
+
+bool XAtomMade(const char* name) {
+    ::Display* d = InputDisplay();
+    return d && XInternAtom(d, name, True) != None;
+}
+
+bool XViewable(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    XWindowAttributes a{};
+    return d && w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+TRect XPlaceOnScreen(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window);
+    XWindowAttributes a{};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (!d || !w || !XGetWindowAttributes(d, w, &a) ||
+        !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return {};
+    return TRect{x, y, x + a.width, y + a.height};
+}
+
 namespace {
 
 // A manager of the server's (a compositing or window manager): started,
@@ -411,7 +439,7 @@ void StopCompositor() { StopManager(gCompositor, kCompositorSelection); }
 namespace {
 
 // The tests' window manager settings, not the user's: one desktop, windows
-// where their program asks, a press focuses and raises, the Super key with
+// where their program asks, Alt+Tab goes to the next window, a press focuses and raises, the Super key with
 // the right button sizes a window (a key the programs leave alone, where
 // Alt would be theirs as well), and Alt with the left button moves one, as
 // most desktops have it.
@@ -420,7 +448,9 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
-  <keyboard/>
+  <keyboard>
+    <keybind key="A-Tab"><action name="NextWindow"><dialog>no</dialog><bar>no</bar></action></keybind>
+  </keyboard>
   <mouse>
     <dragThreshold>1</dragThreshold>
     <context name="Frame">

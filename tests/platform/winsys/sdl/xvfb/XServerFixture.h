@@ -171,6 +171,16 @@ private:
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty
 // when it has none.
 std::vector<unsigned long> XWindowIcon(SDL_Window* window);
+// The frame a window manager put around the window (_NET_FRAME_EXTENTS:
+// left, right, top, bottom); empty when none has told it.
+std::vector<unsigned long> XFrameExtents(SDL_Window* window);
+// Some client has made the atom on the server (atoms live as long as it).
+bool XAtomMade(const char* name);
+// The server shows the window (mapped, and its ancestors too).
+bool XViewable(SDL_Window* window);
+// Where the server shows the window on the screen, asked of the server
+// itself (a window manager's frame moves it inside its own).
+TRect XPlaceOnScreen(SDL_Window* window);
 
 // Another client that holds the server (XGrabServer) as a screenshot tool or
 // a window manager does: while it holds, the program's X calls that need the
