@@ -171,9 +171,9 @@ TteTheme* TteThemeManager::LoadFromFile(const String& fileName) {
     if (fileName.empty()) return nullptr;
     String name = NativePath(fileName);
     if (!FileExists(name) && name.size() >= 2) {
-        // An absolute name that is not there is not there; a relative one is
-        // tried beside the executable.
-        if (name[0] == '/') return nullptr;
+        // An absolute or drive-qualified name that is not there is not
+        // there; a relative one is tried beside the executable.
+        if (name[0] == '/' || name[1] == ':') return nullptr;
         name = IncludeTrailingPathDelimiter(ApplicationFolder()) + name;
         if (!FileExists(name)) return nullptr;
     }

@@ -211,6 +211,11 @@ TEST_F(ThemeManagerTest, LoadingFindsFilesBesideTheExecutable) {
     EXPECT_EQ(LoadThemeFromFile(""), nullptr);
     EXPECT_EQ(LoadThemeFromFile("missing.mskn"), nullptr);
     EXPECT_EQ(LoadThemeFromFile("/no/such/folder/dara.mskn"), nullptr);  // absolute: not tried elsewhere
+
+    // A drive-qualified name is never looked for beside the executable.
+    ForceDirectories(PathOf("C:"));
+    WriteSkin("C:/dara.mskn", "Drive");
+    EXPECT_EQ(LoadThemeFromFile("C:\\dara.mskn"), nullptr);
 }
 
 TEST_F(ThemeManagerTest, ANameOfNoClassIsReadByProbingItsContents) {
