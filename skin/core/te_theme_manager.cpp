@@ -231,8 +231,9 @@ String TteThemeManager::GetDialogFilter() const {
         if (!config.FileBased) continue;
         if (!result.empty()) result += "|";
         result += config.Filter;
-        // "description|pattern|description|pattern...": the patterns are
-        // gathered until a description is empty.
+        // "description|pattern|description|pattern...": the first
+        // description is passed over; the patterns are gathered until a
+        // later description is empty.
         std::vector<String> parts;
         size_t from = 0;
         for (;;) {
@@ -241,7 +242,8 @@ String TteThemeManager::GetDialogFilter() const {
             if (bar == String::npos) break;
             from = bar + 1;
         }
-        for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) patterns += parts[i + 1] + ";";
+        for (size_t i = 0; i + 1 < parts.size() && (i == 0 || !parts[i].empty()); i += 2)
+            patterns += parts[i + 1] + ";";
     }
     if (patterns.empty()) return result;
     patterns.pop_back();
