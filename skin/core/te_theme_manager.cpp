@@ -171,9 +171,9 @@ TteTheme* TteThemeManager::LoadFromFile(const String& fileName) {
     if (fileName.empty()) return nullptr;
     String name = NativePath(fileName);
     if (!FileExists(name) && name.size() >= 2) {
-        // An absolute name that is not there is not there; a relative one is
-        // tried beside the executable.
-        if (name[0] == '/') return nullptr;
+        // An absolute or drive-qualified name that is not there is not
+        // there; a relative one is tried beside the executable.
+        if (name[0] == '/' || name[1] == ':') return nullptr;
         name = IncludeTrailingPathDelimiter(ApplicationFolder()) + name;
         if (!FileExists(name)) return nullptr;
     }
@@ -231,8 +231,9 @@ String TteThemeManager::GetDialogFilter() const {
         if (!config.FileBased) continue;
         if (!result.empty()) result += "|";
         result += config.Filter;
-        // "description|pattern|description|pattern...": the patterns are
-        // gathered until a description is empty.
+        // "description|pattern|description|pattern...": the first
+        // description is passed over; the patterns are gathered until a
+        // later description is empty.
         std::vector<String> parts;
         size_t from = 0;
         for (;;) {
@@ -241,7 +242,8 @@ String TteThemeManager::GetDialogFilter() const {
             if (bar == String::npos) break;
             from = bar + 1;
         }
-        for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) patterns += parts[i + 1] + ";";
+        for (size_t i = 0; i + 1 < parts.size() && (i == 0 || !parts[i].empty()); i += 2)
+            patterns += parts[i + 1] + ";";
     }
     if (patterns.empty()) return result;
     patterns.pop_back();

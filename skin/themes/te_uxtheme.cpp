@@ -374,7 +374,12 @@ int32_t DrawThemeText(HTHEME, HDC dc, int, int, const char16_t* text, int charCo
     const std::u16string_view all =
         charCount < 0 ? std::u16string_view(text) : std::u16string_view(text, static_cast<size_t>(charCount));
     TRect r = *rect;
-    return DrawTextW(dc, all, &r, flags);
+    // As the library draws every text: on what lies beneath, whatever
+    // background mode the caller left in its DC.
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const int drawn = DrawTextW(dc, all, &r, flags);
+    SetBkMode(dc, mode);
+    return drawn;
 }
 
 int32_t GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const TRect* bounding, TRect* content) {

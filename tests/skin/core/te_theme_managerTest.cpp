@@ -189,10 +189,29 @@ TEST_F(ThemeManagerTest, FilesAreMatchedByExtensionIgnoringCase) {
     for (const auto& c : cases) EXPECT_EQ(GetThemeByFileName(c.name), c.cls) << c.name;
 }
 
+// A file-based theme whose filter starts without a description.
+class TUntitledFilterTheme : public TteTheme {
+    TTE_THEME_CLASS(TUntitledFilterTheme, TteTheme)
+
+public:
+    static String GetThemeName() { return "Untitled"; }
+    static TteThemeConfig GetThemeConfig() {
+        TteThemeConfig c;
+        c.FileBased = true;
+        c.Filter = "|*.qv|Other (*.qo)|*.qo||*.qx";
+        return c;
+    }
+};
+
 TEST_F(ThemeManagerTest, DialogFilterListsEveryPatternFirst) {
     EXPECT_EQ(GetDialogFilter(), "All (*.mskn)|*.mskn|Test skin (*.mskn)|*.mskn|");
     UnregisterTheme(SkinClass());
     EXPECT_EQ(GetDialogFilter(), "");
+    // The first description is passed over, empty or not; a later empty one
+    // ends the patterns.
+    RegisterTheme(ThemeClassOf<TUntitledFilterTheme>());
+    EXPECT_EQ(GetDialogFilter(), "All (*.qv;*.qo)|*.qv;*.qo||*.qv|Other (*.qo)|*.qo||*.qx");
+    UnregisterTheme(ThemeClassOf<TUntitledFilterTheme>());
 }
 
 TEST_F(ThemeManagerTest, LoadingFindsFilesBesideTheExecutable) {
@@ -211,6 +230,11 @@ TEST_F(ThemeManagerTest, LoadingFindsFilesBesideTheExecutable) {
     EXPECT_EQ(LoadThemeFromFile(""), nullptr);
     EXPECT_EQ(LoadThemeFromFile("missing.mskn"), nullptr);
     EXPECT_EQ(LoadThemeFromFile("/no/such/folder/dara.mskn"), nullptr);  // absolute: not tried elsewhere
+
+    // A drive-qualified name is never looked for beside the executable.
+    ForceDirectories(PathOf("C:"));
+    WriteSkin("C:/dara.mskn", "Drive");
+    EXPECT_EQ(LoadThemeFromFile("C:\\dara.mskn"), nullptr);
 }
 
 TEST_F(ThemeManagerTest, ANameOfNoClassIsReadByProbingItsContents) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classlib/Bitmaps.h"
+#include "platform/classlib/Controls.h"
 #include "skin/core/te_theme_types.h"
 
 namespace tarvel {
@@ -32,6 +33,29 @@ TEST(TextInfoTest, DrawTextFlagsBecomeAlignmentAndStyles) {
         EXPECT_EQ(t.Orientation, ktxoHorizontal);
         EXPECT_FALSE(t.Style.Contains(ktxsDropShadow));
     }
+}
+
+// The control's own client rectangle, which a subclass may narrow.
+class TInsetControl : public TGraphicControl {
+    TARVEL_CLASS(TInsetControl, TGraphicControl)
+
+public:
+    using TGraphicControl::TGraphicControl;
+    TRect GetClientRect() override { return TRect{2, 3, Width() - 4, Height() - 5}; }
+};
+
+TEST(ElementInfoTest, BackgroundOfAControlIsItsClientRectangle) {
+    TInsetControl control(nullptr);
+    control.SetBounds(10, 20, 30, 40);
+    const TteBackgroundInfo info = BackgroundInfo(&control);
+    EXPECT_EQ(info.Rect, (TRect{2, 3, 26, 35}));
+    EXPECT_EQ(info.ClipRect, info.Rect);
+    EXPECT_EQ(info.Control, &control);
+
+    const TteBackgroundInfo none = BackgroundInfo(static_cast<TControl*>(nullptr));
+    EXPECT_EQ(none.Rect, NullRect);
+    EXPECT_EQ(none.ClipRect, NullRect);
+    EXPECT_EQ(none.Control, nullptr);
 }
 
 TEST(ElementInfoTest, BarInfoTakesBevelBeforeCaption) {

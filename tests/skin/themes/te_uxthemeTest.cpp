@@ -307,5 +307,26 @@ TEST_F(UxThemeTest, TextDrawsOnlyTheCharactersItIsGiven) {
     EXPECT_EQ(*ink(u"W", -1), *one);
 }
 
+// The library's text routine draws on what lies beneath, whatever background
+// mode the caller's DC was left in, and leaves that mode as it found it.
+TEST_F(UxThemeTest, TextLeavesTheBackgroundBeneathIt) {
+    TPaper paper(80, 20);
+    paper.canvas.Font()->SetName("Tahoma");
+    paper.canvas.Font()->SetSize(10);
+    paper.canvas.Font()->SetColor(clBlack);
+    paper.canvas.SelectObjects();
+    HDC dc = paper.canvas.Handle();
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, 0x0000FF);
+    const TRect r{0, 0, 80, 20};
+    EXPECT_GT(ux::DrawThemeText(nullptr, dc, 1, 1, u"WW", -1, DT_SINGLELINE, 0, &r), 0);
+    ASSERT_TRUE(paper.Ink());
+    int red = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) red += paper.At(x, y) == 0xFF0000u ? 1 : 0;
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+}
+
 }  // namespace
 }  // namespace tarvel::testing
