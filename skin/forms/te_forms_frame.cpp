@@ -652,6 +652,9 @@ void TTeDefaultForm::DoAfterMessage(TMessage& message, bool&) {
         case WM_NCACTIVATE:
             if (GetHandle() && !GetParent(GetHandle())) UpdateNonClientArea();
             break;
+        case WM_SYSCOMMAND:
+            if ((message.WParam & 0xFFF0) == SC_CONTEXTHELP) UpdateNonClientArea();
+            break;
         default: break;
     }
 }

@@ -472,15 +472,17 @@ void TTeDefaultForm::NCMouseUp(TMouseButton button, TShiftState shift, int x, in
     UpdateNonClientArea();
     // The command runs last: it may close, hide or free the form.
     if (shift.Contains(ssDouble)) {
-        if (hit == kwhtCaption && borderIcons_.Contains(kbiMaximize)) {
+        if (hit == kwhtCaption) {
+            if (!borderIcons_.Contains(kbiMaximize)) return;
             if (windowState_ == kwsMaximized)
                 Restore();
             else
                 Maximize();
-        } else if (hit == kwhtSysMenu) {
-            Close();
+            return;
         }
-        return;
+        if (hit == kwhtSysMenu) return Close();
+        // A caption button pressed again soon after (the window was just back
+        // from its button, a close was refused) is clicked again.
     }
     if (hit != pressed) return;
     switch (hit) {

@@ -429,7 +429,9 @@ TEST_F(WindowByHandOnX11, ACaptionButtonIsAtRestOnceTheMinimisedWindowIsBackAndT
         ASSERT_TRUE(Await([&] { return frame->HoverHit() == kwhtMinButton && buttons() != atRest; }))
             << "the minimise button never looked hot under the pointer";
         ASSERT_TRUE(XClick(1));
-        ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMinimized && XIconic(Window()); }));
+        ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsMinimized && XIconic(Window()); }))
+            << "the click on the minimise button did not minimise the window: the frame's state is "
+            << static_cast<int>(frame->WindowState()) << ", iconic on the server " << XIconic(Window());
         if (awayWhileGone) {
             ASSERT_TRUE(XMovePointer(away.x, away.y));
             Run(kHandRestMs);

@@ -304,6 +304,46 @@ TEST_F(FrameTest, PressOnButtonMoveOffAndReleaseDoesNothing) {
     }
 }
 
+// A caption button clicked again within the double-click time, at the same
+// point (the window minimised and back at once, a close that was refused),
+// is clicked again: the second press comes as a double click, and the
+// button still does what it does.
+TEST_F(FrameTest, ASecondQuickClickOnACaptionButtonDoesWhatTheButtonDoes) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed" : "classic");
+        TTeDefaultForm* frame = MakeForm(themed);
+        int closes = 0;
+        frame->OnClose = [&](TObject*, bool& callDefault) {
+            ++closes;
+            callDefault = false;
+        };
+        const TPoint minimize = Screen(Centre(frame->GetCaptionButtonRect(kbiMinimize)));
+        const TPoint close = Screen(Centre(frame->GetCaptionButtonRect(kbiClose)));
+        auto click = [&](TPoint at) {
+            ui_.Backend().MouseMove(at);
+            ui_.Backend().MouseDown(at);
+            ui_.Backend().MouseUp(at);
+            ui_.RunUntilIdle();
+        };
+        for (int round = 1; round <= 2; ++round) {
+            click(minimize);
+            EXPECT_EQ(frame->WindowState(), kwsMinimized) << "click " << round;
+            EXPECT_TRUE(IsIconic(Window())) << "click " << round;
+            frame->Restore();
+            ui_.RunUntilIdle();
+            ASSERT_EQ(frame->WindowState(), kwsNormal);
+        }
+        click(close);
+        click(close);
+        EXPECT_EQ(closes, 2);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(frame->PressedHit(), kwhtClient);
+        delete form_;
+        form_ = nullptr;
+        ui_.AdvanceClock(1000);
+    }
+}
+
 TEST_F(FrameTest, CaptionDoubleClickTogglesMaximizeOnlyWithTheMaximizeButton) {
     for (bool withMaximize : {true, false}) {
         TTeBorderIcons icons{kbiClose, kbiSystemMenu};

@@ -174,6 +174,27 @@ TEST_F(FrameTest, DoubleBufferCopiesOnlyTheFrameStrips) {
         EXPECT_EQ(PixelAt(ui_, Screen(p)), 0xFF0000u) << p.x << "," << p.y;
 }
 
+// The frame paints itself anew once the window has been through its
+// context-help command, as after a change of its text or icon.
+TEST_F(FrameTest, TheContextHelpCommandRepaintsTheFrame) {
+    MakeForm(false);
+    SendMessage(Window(), WM_NCACTIVATE, 1, 0);
+    ui_.RunUntilIdle();
+    const TPoint caption = Screen(TPoint{120, DefaultBorderWidth + 2});
+    const uint32_t painted = PixelAt(ui_, caption);
+    HDC dc = GetWindowDC(Window());
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        FillRect(canvas, TRect{0, 0, 400, 300}, clRed);
+        canvas.SetHandle(HDC{});
+    }
+    ReleaseDC(Window(), dc);
+    ASSERT_EQ(PixelAt(ui_, caption), 0xFF0000u);
+    SendMessage(Window(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+    EXPECT_EQ(PixelAt(ui_, caption), painted);
+}
+
 TEST_F(FrameTest, PaintToBitmapWithoutADcAnswersZero) {
     MakeForm(true);
     EXPECT_EQ(SendMessage(Window(), CM_PAINTTOBITMAP, 0, 0), 0);
