@@ -60,6 +60,47 @@ TEST_F(EditTest, KeysMoveCaretAndSelectionAsTheTableSays) {
     }
 }
 
+// Where Ctrl+Right goes, read word for word off the scan it follows: from p,
+// looking only at characters before the last, stop at the first letter
+// after a space after a letter; else one past where the scan ended, or
+// where it ended when it last looked at a space. Past the last word's
+// trailing spaces it goes to the end, and the caret never passes the end.
+int NextWordStart(const std::u16string& t, int p) {
+    const int n = static_cast<int>(t.size());
+    bool letter = false, spaceAfterLetter = false, looked = false;
+    int i = p;
+    for (; i < n - 1; ++i) {
+        looked = true;
+        if (t[i] != u' ' && spaceAfterLetter) return i;
+        if (t[i] != u' ') letter = true;
+        if (t[i] == u' ' && letter) spaceAfterLetter = true;
+    }
+    if (looked && t[i - 1] == u' ') return spaceAfterLetter && t[n - 1] == u' ' ? n : i;
+    return std::min(i + 1, n);
+}
+
+TEST_F(EditTest, CtrlRightStopsWhereTheWordScanSaysForEveryShortText) {
+    TTeEdit* e = Focused("");
+    int cases = 0, wrong = 0;
+    for (int length = 1; length <= 6; ++length)
+        for (int bits = 0; bits < 1 << length; ++bits) {
+            std::u16string text;
+            for (int k = 0; k < length; ++k) text += bits >> k & 1 ? u' ' : u'a';
+            for (int p = 0; p <= length; ++p) {
+                e->SetText(WideToUtf8(text));
+                e->SetCaretPosition(p);
+                e->SetSelLength(0);
+                Ui().PressKey(VK_RIGHT, {ssCtrl});
+                ++cases;
+                if (e->CaretPos() != NextWordStart(text, p) && ++wrong <= 8)
+                    ADD_FAILURE() << "\"" << WideToUtf8(text) << "\" from " << p << " went to "
+                                  << e->CaretPos() << ", the scan says " << NextWordStart(text, p);
+            }
+        }
+    EXPECT_EQ(cases, 768);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(EditTest, SelectingThenTypingLeavesTheCaretAfterTheNewCharacter) {
     TTeEdit* e = Focused("abcdef");
     Keys({VK_HOME});
