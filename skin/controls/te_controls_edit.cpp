@@ -77,7 +77,15 @@ TTeEdit::TTeEdit(TComponent* owner)
     SetBounds(Left(), Top(), 121, 21);
     SetColor(clWindow);
     SetCursor(crIBeam);
+    fontOptions_.OnChange = [this](TObject*) { FontOptionsChanged(); };
     AddThemeNotification(this);
+}
+
+void TTeEdit::FontOptionsChanged() {
+    advances_.clear();
+    if (AutoSize()) AdjustSize();
+    if (IsFocused() && HandleAllocated()) UpdateCarete();
+    Invalidate();
 }
 
 TTeEdit::~TTeEdit() {
