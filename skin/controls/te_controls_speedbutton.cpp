@@ -650,9 +650,11 @@ void TTeSpeedButton::PaintBuffer() {
                                 ToolItemInfo(GetChevronRect(), kticComboDropDown,
                                              state_ == ksbsChevronDown ? mtidsPressed : s),
                                 themeObject_);
-        return;
+    } else {
+        PaintClassic();
     }
-    PaintClassic();
+    if (ComponentState().Contains(csDesigning))
+        DrawFocusRect(c, TRect{0, 0, Width() - 1, Height() - 1}, clBtnShadow);
 }
 
 void TTeSpeedButton::PaintClassic() {
@@ -696,8 +698,6 @@ void TTeSpeedButton::PaintClassic() {
         if (caption_ == kSpeedCaptionRight) kind = DFCS_SCROLLRIGHT;
         DrawFrameControlGlyph(c, GetButtonRect(), DFC_SCROLL, kind, clBlack);
     }
-    if (ComponentState().Contains(csDesigning))
-        DrawFocusRect(c, TRect{0, 0, Width() - 1, Height() - 1}, clBtnShadow);
     flat_ = savedFlat;
 }
 

@@ -230,6 +230,33 @@ TEST_F(TeSpeedButtonTest, EachConditionAsksTheThemeForItsToolState) {
     }
 }
 
+// Being designed, a button drawn by the theme's tool element or in the
+// classic look marks its bounds with a dotted line; running, it does not.
+TEST_F(TeSpeedButtonTest, BeingDesignedItsBoundsAreDottedInEveryLook) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "tool theme" : "classic");
+        if (themed) ChangeTheme(new TToolRecordingTheme());
+        TTeSpeedButton* b = MakeSpeed(20, 20);
+        ui_.RunUntilIdle();
+        auto leftColumn = [&](bool designing) {
+            b->SetDesigning(designing);
+            TBitmap drawn(form_->ClientWidth(), form_->ClientHeight());
+            form_->PaintTo(*drawn.Canvas(), 0, 0);
+            std::vector<TColor> column;
+            for (int y = b->Top() + 2; y < b->Top() + b->Height() - 2; ++y)
+                column.push_back(drawn.Canvas()->Pixels(b->Left(), y));
+            return column;
+        };
+        const auto running = leftColumn(false);
+        const auto designed = leftColumn(true);
+        int marked = 0;
+        for (size_t i = 0; i < running.size(); ++i) marked += running[i] != designed[i];
+        EXPECT_GT(marked, 0) << "dots down the left side";
+        EXPECT_LT(marked, int(running.size())) << "dotted, not solid";
+        delete b;
+    }
+}
+
 TEST_F(TeSpeedButtonTest, TheImageListGivesTheNormalHotOrDisabledImage) {
     auto* theme = new TToolRecordingTheme();
     ChangeTheme(theme);
