@@ -471,16 +471,22 @@ void TTeEdit::KeyDown(WORD& key, TShiftState shift) {
         case 'A':
             if (onlyCtrl) SelectAll();
             break;
+        // The lower-case codes are NumPad 3, F7, F9 and F11: with Ctrl
+        // they do what the letters do.
         case 'C':
+        case 'c':
             if (onlyCtrl) CopyToClipboard();
             break;
         case 'V':
+        case 'v':
             if (onlyCtrl) PasteFromClipboard();
             break;
         case 'X':
+        case 'x':
             if (onlyCtrl) CutToClipboard();
             break;
         case 'Z':
+        case 'z':
             if (onlyCtrl && !readOnly_) UnDo();
             break;
         default: break;

@@ -111,7 +111,7 @@ TEST_F(EditTest, SelectingThenTypingLeavesTheCaretAfterTheNewCharacter) {
     EXPECT_EQ(e->SelLength(), 0);
 }
 
-TEST_F(EditTest, ClipboardKeysMatchLettersOnlyAndSkipPasswords) {
+TEST_F(EditTest, ClipboardKeysWithExactlyCtrlAndSkipPasswords) {
     struct Case {
         const char* name;
         UINT key;
@@ -123,8 +123,11 @@ TEST_F(EditTest, ClipboardKeysMatchLettersOnlyAndSkipPasswords) {
         {"Ctrl+C copies", 'C', {ssCtrl}, pkNone, "two", "one two"},
         {"Ctrl+X cuts", 'X', {ssCtrl}, pkNone, "two", "one "},
         {"Ctrl+Insert copies", VK_INSERT, {ssCtrl}, pkNone, "two", "one two"},
-        {"Ctrl+NumPad3 is no copy", 0x63, {ssCtrl}, pkNone, "old", "one two"},
-        {"Ctrl+F9 is no cut", 0x78, {ssCtrl}, pkNone, "old", "one two"},
+        // The lower-case letter codes are NumPad 3, F7, F9 and F11.
+        {"Ctrl+NumPad3 copies", 0x63, {ssCtrl}, pkNone, "two", "one two"},
+        {"Ctrl+F7 pastes", 0x76, {ssCtrl}, pkNone, "old", "one old"},
+        {"Ctrl+F9 cuts", 0x78, {ssCtrl}, pkNone, "two", "one "},
+        {"Shift+F9 is no cut", 0x78, {ssShift}, pkNone, "old", "one two"},
         {"Ctrl+Shift+C is no copy", 'C', {ssCtrl, ssShift}, pkNone, "old", "one two"},
         {"a password copies nothing", 'C', {ssCtrl}, pkCircle, "old", "one two"},
         {"a password cut only deletes", 'X', {ssCtrl}, pkRect, "old", "one "},
@@ -181,6 +184,18 @@ TEST_F(EditTest, ReadOnlyRefusesEveryChangeButCopy) {
     EXPECT_FALSE(e->ContextMenuItem(u"Undo")->Enabled());
     EXPECT_FALSE(e->ContextMenuItem(u"Cut")->Enabled());
     EXPECT_TRUE(e->ContextMenuItem(u"Copy")->Enabled());
+}
+
+TEST_F(EditTest, CtrlF11UndoesAsCtrlZDoesUnlessReadOnly) {
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TTeEdit* e = Focused("ab");
+        Ui().Type("c");
+        e->SetReadOnly(readOnly);
+        Ui().PressKey(0x7A, {ssCtrl});  // F11
+        EXPECT_EQ(e->GetText(), readOnly ? "abc" : "ab");
+        delete e;
+    }
 }
 
 TEST_F(EditTest, TextInputInsertsPairsWholeAndDropsLineBreaks) {
