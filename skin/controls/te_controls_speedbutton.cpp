@@ -285,9 +285,10 @@ void TTeSpeedButton::ChevronClick() {
 }
 
 void TTeSpeedButton::PopupAt(TPopupMenu* menu, TPoint client) {
-    if (!menu || ComponentState().Contains(csDesigning)) return;
+    if (!menu || ComponentState().Contains(csDesigning) || !menu->AutoPopup()) return;
     if (TCustomForm* form = GetParentForm(this)) form->Perform(WM_CANCELMODE);
     menu->SetPopupComponent(this);
+    ClearHot();
     const TPoint screen = ClientToScreen(client);
     menu->Popup(screen.x, screen.y);
 }

@@ -171,6 +171,31 @@ TEST_F(TeSpeedButtonTest, TheChevronWidensTheButtonAndOpensItsMenuNeverClicking)
     EXPECT_EQ(b->Width(), 29);
 }
 
+TEST_F(TeSpeedButtonTest, AMenuOpensOnlyWithAutoPopupAndTakesTheHotLookAway) {
+    for (bool autoPopup : {true, false}) {
+        SCOPED_TRACE(autoPopup ? "auto popup" : "no auto popup");
+        TTeSpeedButton* drop = MakeSpeed(10, 10);
+        TTeSpeedButton* chevron = MakeSpeed(60, 10);
+        auto* dropMenu = new TNotingMenu(form_);
+        auto* chevronMenu = new TNotingMenu(form_);
+        dropMenu->SetAutoPopup(autoPopup);
+        chevronMenu->SetAutoPopup(autoPopup);
+        drop->SetDropDownMenu(dropMenu);
+        chevron->SetChevronMenu(chevronMenu);
+        chevron->SetShowChevron(true);
+
+        ClickOn(drop);
+        EXPECT_EQ(dropMenu->opened.size(), autoPopup ? 1u : 0u);
+        EXPECT_EQ(drop->IsHot(), !autoPopup) << "the open menu has the mouse";
+        Down(chevron, {35, 10});
+        Up(chevron, {35, 10});
+        EXPECT_EQ(chevronMenu->opened.size(), autoPopup ? 1u : 0u);
+        EXPECT_EQ(chevron->IsHot(), !autoPopup);
+        delete drop;
+        delete chevron;
+    }
+}
+
 TEST_F(TeSpeedButtonTest, EachConditionAsksTheThemeForItsToolState) {
     struct Case {
         const char* name;
