@@ -472,7 +472,9 @@ protected:
     // with `checkDefaults` only where the control still has its defaults.
     virtual void ActionChange(TObject* sender, bool checkDefaults);
     void DoActionChange(TObject* sender);
-    void RequestAlign();
+    // Asks the parent to align its controls again; a control that follows
+    // its own alignment (a splitter's cursor) hears of every change here.
+    virtual void RequestAlign();
     virtual bool IsWindowed() const { return false; }
     // CM_MOUSEENTER / CM_MOUSELEAVE: passes the message on to the parent
     // with the control the mouse entered or left; whether it is this one's.

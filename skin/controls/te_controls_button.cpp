@@ -130,6 +130,8 @@ TTeButton::TTeButton(TComponent* owner)
     fontOptions_->OnChange = [this](TObject*) {
         if (ComponentState().Contains(csDesigning)) Repaint();
     };
+    // Form data and a loaded file change the glyph in place.
+    glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
     AddThemeNotification(this);
     if (TteTransitions* fx = Transitions()) reservedSlot_ = fx->ReserveIndex();
 }
@@ -196,8 +198,7 @@ void TTeButton::SetDefault(bool value) {
 }
 
 void TTeButton::SetGlyph(TBitmap* value) {
-    glyph_->Assign(value);
-    GlyphChanged();
+    glyph_->Assign(value);  // its change handler counts the cells
 }
 
 void TTeButton::GlyphChanged() {

@@ -77,7 +77,15 @@ TTeEdit::TTeEdit(TComponent* owner)
     SetBounds(Left(), Top(), 121, 21);
     SetColor(clWindow);
     SetCursor(crIBeam);
+    fontOptions_.OnChange = [this](TObject*) { FontOptionsChanged(); };
     AddThemeNotification(this);
+}
+
+void TTeEdit::FontOptionsChanged() {
+    advances_.clear();
+    if (AutoSize()) AdjustSize();
+    if (IsFocused() && HandleAllocated()) UpdateCarete();
+    Invalidate();
 }
 
 TTeEdit::~TTeEdit() {
@@ -276,18 +284,24 @@ int TTeEdit::GetPrivWordBeging(int p) const {
     return Clamp(i);
 }
 
+// Looks only at the characters before the last: it stops at the first
+// letter after a space after a letter. Without one it ends one past where it
+// stopped looking, or where it stopped when it last looked at a space; past
+// the last word's trailing spaces it goes to the end. At the very end it asks
+// for one beyond, which the caret clamps.
 int TTeEdit::GetNextWordBeging(int p) const {
     const int len = static_cast<int>(text_.size());
     int i = std::clamp(p, 0, len);
-    bool seenWord = false, seenSpace = false;
+    bool letter = false, spaceAfterLetter = false, looked = false;
     for (; i < len - 1; ++i) {
+        looked = true;
         const bool space = text_[i] == u' ';
-        if (!space && seenSpace && seenWord) return Clamp(i);
-        if (space && seenWord) seenSpace = true;
-        if (!space) seenWord = true;
+        if (!space && spaceAfterLetter) return i;
+        if (!space) letter = true;
+        if (space && letter) spaceAfterLetter = true;
     }
-    if (i > 0 && i - 1 < len && i == len - 1 && text_[i - 1] == u' ' && !(seenWord && seenSpace)) return i;
-    return Clamp(i + 1);
+    if (looked && text_[i - 1] == u' ') return spaceAfterLetter && text_[len - 1] == u' ' ? len : i;
+    return i + 1;
 }
 
 // ---- editing -----------------------------------------------------------------------------------
@@ -457,16 +471,22 @@ void TTeEdit::KeyDown(WORD& key, TShiftState shift) {
         case 'A':
             if (onlyCtrl) SelectAll();
             break;
+        // The lower-case codes are NumPad 3, F7, F9 and F11: with Ctrl
+        // they do what the letters do.
         case 'C':
+        case 'c':
             if (onlyCtrl) CopyToClipboard();
             break;
         case 'V':
+        case 'v':
             if (onlyCtrl) PasteFromClipboard();
             break;
         case 'X':
+        case 'x':
             if (onlyCtrl) CutToClipboard();
             break;
         case 'Z':
+        case 'z':
             if (onlyCtrl && !readOnly_) UnDo();
             break;
         default: break;

@@ -16,6 +16,7 @@
 #include "skin/core/te_forms.h"
 #include "skin/core/te_forms_link.h"
 #include "skin/core/te_theme_api.h"
+#include "skin/forms/te_forms_options.h"
 #include "skin/forms/te_forms_popupmenu.h"
 
 namespace tarvel {
@@ -54,6 +55,10 @@ public:
     void SetPasswordWideChar(char16_t v);
     TAlignment TextAlignment() const { return alignment_; }
     void SetTextAlignment(TAlignment v);
+
+    // Laid over whichever font the edit measures and draws with.
+    TTeFontOptions* FontOptions() { return &fontOptions_; }
+    void SetFontOptions(TTeFontOptions* value) { fontOptions_.Assign(value); }
 
     // ---- caret and selection ----
     int CaretPos() const { return caretPos_; }
@@ -169,7 +174,10 @@ protected:
     bool Themed();
     // The frame state and text font of the present state (Part of painting).
     TteEditDrawState DrawState();
+    // Each with FontOptions laid over it.
     void ApplyStateFont(TFont* font);
+    void ApplyWorkFont(TFont* font);
+    void SelectedTextFont(TFont* font);
     bool SelectionShown();
     // Replaces the text without touching the history; fires Change.
     void ApplyText(const WideString& text);
@@ -206,6 +214,7 @@ private:
     int AlignmentOffset(const TRect& r);
     void MirrorWindowText();
     void EnsureMenu();
+    void FontOptionsChanged();
 
     WideString text_;
     std::unique_ptr<TEditActionStack> undo_;
@@ -230,6 +239,7 @@ private:
     int contextReadOnly_ = -1;
     TTePopupMenu* contextMenu_ = nullptr;
     TTePopupMenuOptions contextMenuOptions_;
+    TTeFontOptions fontOptions_;
     bool popupMenuBlend_ = false;
     int popupMenuBlendValue_ = 150;
     bool popupMenuDropShadow_ = false;

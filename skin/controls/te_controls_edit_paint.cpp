@@ -41,6 +41,12 @@ void TTeEdit::ApplyStateFont(TFont* font) {
     } else {
         font->Assign(Font());
     }
+    fontOptions_.ApplyOptions(font);
+}
+
+void TTeEdit::ApplyWorkFont(TFont* font) {
+    font->Assign(Font());
+    fontOptions_.ApplyOptions(font);
 }
 
 bool TTeEdit::SelectionShown() { return (IsFocused() || !hideSelection_) && SelLength() > 0; }
@@ -90,14 +96,14 @@ TRect TTeEdit::GetEditRect() {
     }
     TRect r = GetBorderRect();
     TCanvas& c = MeasureCanvas();
-    c.Font()->Assign(Font());
+    ApplyWorkFont(c.Font());
     r.bottom = r.top + c.TextHeight("Pq");
     return r;
 }
 
 int TTeEdit::GetPasswordCharWidth() {
     TCanvas& c = MeasureCanvas();
-    c.Font()->Assign(Font());
+    ApplyWorkFont(c.Font());
     int w = 10;
     if (passwordKind_ == pkChar)
         w = TextWidth(c, std::u16string_view(&passwordChar_, 1));
@@ -188,9 +194,11 @@ WideString TTeEdit::GetVisibleSelText() {
 
 bool TTeEdit::CanAutoSize(int& newWidth, int& newHeight) {
     (void)newWidth;
+    // The rectangle first: measuring it sets the canvas's font.
+    const int top = GetEditRect().top;
     TCanvas& c = MeasureCanvas();
     ApplyStateFont(c.Font());
-    newHeight = 2 * GetEditRect().top + TextHeight(c, u"Pq");
+    newHeight = 2 * top + TextHeight(c, u"Pq");
     return true;
 }
 
@@ -259,7 +267,8 @@ void TTeEdit::PaintText() {
         return;
     }
     ApplyStateFont(c.Font());
-    if (!Themed() && !Enabled()) c.Font()->SetColor(clGrayText);
+    // Grey before the options: an option's colour is laid over it.
+    if (!Themed() && !Enabled() && fontOptions_.FontColor() == clDefault) c.Font()->SetColor(clGrayText);
     TRect box{GetCharX(first), r.top, r.right, r.bottom};
     DrawText(c, std::u16string_view(text_).substr(first), box, DT_NOPREFIX | DT_LEFT);
 }
@@ -276,13 +285,19 @@ void TTeEdit::PaintSelectedText() {
                              true);
         return;
     }
-    if (Themed())
-        Theme()->SetFontForObject(c.Font(), ktfEditBoxTextSelected, themeObject_);
-    else {
-        c.Font()->Assign(Font());
-        c.Font()->SetColor(clHighlightText);
-    }
+    SelectedTextFont(c.Font());
     DrawText(c, visible, sel, DT_NOPREFIX | DT_LEFT);
+}
+
+// The selected text's font: the theme's, or the work font in highlight text.
+void TTeEdit::SelectedTextFont(TFont* font) {
+    if (Themed()) {
+        Theme()->SetFontForObject(font, ktfEditBoxTextSelected, themeObject_);
+    } else {
+        font->Assign(Font());
+        font->SetColor(clHighlightText);
+    }
+    fontOptions_.ApplyOptions(font);
 }
 
 void TTeEdit::DrawPasswordChar(const TRect& cell, bool selected) {
@@ -296,9 +311,11 @@ void TTeEdit::DrawPasswordChar(const TRect& cell, bool selected) {
                                    : IsFocused() ? ktfEditBoxTextFocused
                                                  : ktfEditBoxTextNormal;
         Theme()->SetFontForObject(c.Font(), index, themeObject_);
+        fontOptions_.ApplyOptions(c.Font());
+    } else if (selected) {
+        SelectedTextFont(c.Font());
     } else {
-        c.Font()->Assign(Font());
-        if (selected) c.Font()->SetColor(clHighlightText);
+        ApplyWorkFont(c.Font());
     }
     const TColor color = c.Font()->Color();
     const TRect shape{cell.left + 2, cell.top + 3, cell.right - 2, cell.bottom - 3};

@@ -8,7 +8,9 @@
 #include "skin/controls/te_controls_button.h"
 #include "skin/controls/te_controls_grids.h"
 #include "skin/controls/te_controls_speedbutton.h"
+#include "skin/controls/te_controls_subscroll.h"
 #include "skin/core/te_const.h"
+#include "skin/core/te_theme_api.h"
 
 namespace tarvel {
 
@@ -52,6 +54,14 @@ void InitControls() {
     RegisterClasses({TTeSpeedContainer::StaticClass(), TTeSpeedDivider::StaticClass(),
                      TTeSpeedSpace::StaticClass(), TTeOutlookBarPanel::StaticClass(),
                      TTeOutlookBarButton::StaticClass(), TTeFrame::StaticClass()});
+    // The bar inside an in-place scroll bar covers it whole: nothing lies
+    // behind it to paint. Painters stay for the process, so once.
+    static const bool inplacePainter = [] {
+        RegisterDrawControlBackground(TTeInplaceScrollBar::StaticClass(),
+                                      [](TCanvas*, const TteBackground&) { return true; });
+        return true;
+    }();
+    (void)inplacePainter;
     DoneButtonGlyphs();
     if (!HintFont) HintFont = MakeHintFont();
 }

@@ -285,9 +285,10 @@ void TTeSpeedButton::ChevronClick() {
 }
 
 void TTeSpeedButton::PopupAt(TPopupMenu* menu, TPoint client) {
-    if (!menu || ComponentState().Contains(csDesigning)) return;
+    if (!menu || ComponentState().Contains(csDesigning) || !menu->AutoPopup()) return;
     if (TCustomForm* form = GetParentForm(this)) form->Perform(WM_CANCELMODE);
     menu->SetPopupComponent(this);
+    ClearHot();
     const TPoint screen = ClientToScreen(client);
     menu->Popup(screen.x, screen.y);
 }
@@ -650,9 +651,11 @@ void TTeSpeedButton::PaintBuffer() {
                                 ToolItemInfo(GetChevronRect(), kticComboDropDown,
                                              state_ == ksbsChevronDown ? mtidsPressed : s),
                                 themeObject_);
-        return;
+    } else {
+        PaintClassic();
     }
-    PaintClassic();
+    if (ComponentState().Contains(csDesigning))
+        DrawFocusRect(c, TRect{0, 0, Width() - 1, Height() - 1}, clBtnShadow);
 }
 
 void TTeSpeedButton::PaintClassic() {
@@ -696,8 +699,6 @@ void TTeSpeedButton::PaintClassic() {
         if (caption_ == kSpeedCaptionRight) kind = DFCS_SCROLLRIGHT;
         DrawFrameControlGlyph(c, GetButtonRect(), DFC_SCROLL, kind, clBlack);
     }
-    if (ComponentState().Contains(csDesigning))
-        DrawFocusRect(c, TRect{0, 0, Width() - 1, Height() - 1}, clBtnShadow);
     flat_ = savedFlat;
 }
 

@@ -151,6 +151,8 @@ private:
     // The picture of the working glyph (Glyph, else the image of the state).
     bool WorkingGlyph(TteBitmap& whole, uint32_t& key, int& cells);
     TteToolItemDrawState ContentItemState() const;
+    // After a click: only a menu that pops up by itself, which takes the
+    // mouse and with it the hot look.
     void PopupAt(TPopupMenu* menu, TPoint client);
     void PaintClassic();
 

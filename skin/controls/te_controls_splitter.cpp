@@ -41,9 +41,9 @@ TTeSplitter::~TTeSplitter() {
     if (activeControl_) activeControl_->OnKeyDown = std::move(oldKeyDown_);
 }
 
-void TTeSplitter::SetAlign(TAlign value) {
-    TControl::SetAlign(value);
-    if (IsSplitCursor(Cursor())) SetCursor(value == alTop || value == alBottom ? crSizeNS : crSizeWE);
+void TTeSplitter::RequestAlign() {
+    TTeGraphicControl::RequestAlign();
+    if (IsSplitCursor(Cursor())) SetCursor(Horizontal() ? crSizeNS : crSizeWE);
 }
 
 void TTeSplitter::SetBeveled(bool value) {

@@ -23,8 +23,6 @@ public:
     explicit TTeSplitter(TComponent* owner);
     ~TTeSplitter() override;
 
-    // The resize cursor follows the side: rows for top and bottom, columns otherwise.
-    void SetAlign(TAlign value);
     bool AutoSnap() const { return autoSnap_; }
     void SetAutoSnap(bool value) { autoSnap_ = value; }
     bool Beveled() const { return beveled_; }
@@ -55,6 +53,9 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    // The resize cursor follows the side, however the alignment was set:
+    // rows for top and bottom, columns otherwise.
+    void RequestAlign() override;
     virtual void StopSizing();
 
 private:

@@ -213,6 +213,8 @@ protected:
     void Paint() override;
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // Without OnMouseLeave: a menu opened over the control takes the mouse.
+    void ClearHot() { hot_ = false; }
 
 private:
     void CMMouseEnter(TMessage& m);

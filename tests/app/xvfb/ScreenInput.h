@@ -27,6 +27,7 @@
 #include "platform/winsys/InputApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "platform/winsys/sdl/SdlBackend.h"
+#include "skin/controls/te_controls_label.h"
 #include "skin/extctrls/te_extctrls_pages.h"
 #include "skin/forms/te_forms_frame.h"
 #include "skin/forms/te_forms_menubar.h"
@@ -56,9 +57,11 @@ inline TCustomForm* ShowingModalForm() {
     return nullptr;
 }
 
-// The text a control shows: its caption, else its text.
+// The text a control shows: a skinned label's own caption, else the
+// control's caption, else its text.
 inline String TextOf(TControl* control) {
     if (!control) return {};
+    if (auto* label = dynamic_cast<TTeLabel*>(control)) return WideToUtf8(label->GetCaption());
     String caption = control->Caption();
     return caption.empty() ? control->Text() : caption;
 }

@@ -125,5 +125,39 @@ TEST_F(TeOutlookBarTest, APageOfAnotherBarIsRefusedAndRemovingTheOpenPageStacksT
         EXPECT_EQ(buttons[i], (TRect{0, 23 * static_cast<int>(i), 120, 23 * static_cast<int>(i) + 23}));
 }
 
+// Read from form data, a bar takes its buttons' clicks for itself and links
+// each page's button back to its page.
+TEST_F(TeBarsTest, ALoadedOutlookBarReplacesItsButtonsClickHandlers) {
+    TTeOutlookBar* bar = nullptr;
+    TTeOutlookBarButton* buttons[2] = {};
+    TTeOutlookBarPanel* pages[2] = {};
+    int ownClicks = 0;
+    {
+        TLoadingScope loading(form_);
+        bar = new TTeOutlookBar(form_);
+        bar->SetParent(form_);
+        bar->SetBounds(10, 10, 120, 200);
+        for (int i = 0; i < 2; ++i) {
+            buttons[i] = new TTeOutlookBarButton(form_);
+            buttons[i]->SetParent(bar);
+            buttons[i]->SetTop(2 * i);
+            buttons[i]->OnClick = [&ownClicks](TObject*) { ++ownClicks; };
+            pages[i] = new TTeOutlookBarPanel(form_);
+            pages[i]->SetParent(bar);
+            pages[i]->SetTop(2 * i + 1);
+            pages[i]->SetButton(buttons[i]);
+        }
+        loading.Finish();
+    }
+    ui_.RunUntilIdle();
+    for (int i : {1, 0}) {
+        EXPECT_EQ(buttons[i]->Page(), pages[i]);
+        Down(buttons[i], {5, 5});
+        Up(buttons[i], {5, 5});
+        EXPECT_EQ(bar->ActiveBar(), pages[i]);
+    }
+    EXPECT_EQ(ownClicks, 0);
+}
+
 }  // namespace
 }  // namespace tarvel

@@ -150,6 +150,11 @@ TEST_F(TeButtonTest, TheGlyphsShapeGivesTheNumberOfCells) {
         TBitmap glyph(c.width, c.height);
         b.SetGlyph(&glyph);
         EXPECT_EQ(b.NumGlyphs(), c.cells) << c.width << "x" << c.height;
+        // Changed in place, as form data and a loaded file change it.
+        TTeButton inPlace(nullptr);
+        inPlace.SetNumGlyphs(3);
+        inPlace.Glyph()->SetSize(c.width, c.height);
+        EXPECT_EQ(inPlace.NumGlyphs(), c.cells) << c.width << "x" << c.height << " in place";
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "platform/winsys/SystemApi.h"
 #include "skin/controls/te_controls_speedbutton.h"
+#include "skin/controls/te_controls_subscroll.h"
+#include "skin/core/te_theme_api.h"
 #include "skin/core/te_winapi.h"
 
 namespace tarvel {
@@ -35,6 +37,24 @@ TEST(ControlsInitTest, StartSetsFlagsMarkHintFontAndClassesAndTheEndFreesThem) {
     DoneControls();
     InitControls();
     EXPECT_NE(TrueTypeBmp, nullptr);
+    DoneControls();
+}
+
+// The bar inside an in-place scroll bar asks for what lies behind it: the
+// window it sits in paints nothing there, however often start-up runs.
+TEST(ControlsInitTest, StartGivesTheInplaceScrollBarABackgroundPainterThatPaintsNothing) {
+    InitControls();
+    InitControls();
+    TTeInplaceScrollBar holder(nullptr, {});
+    const TteBackgroundPainter* painter = FindBackgroundPainter(&holder);
+    ASSERT_NE(painter, nullptr);
+    TBitmap picture(8, 8);
+    picture.Canvas()->Brush()->SetColor(clRed);
+    picture.Canvas()->FillRect(TRect{0, 0, 8, 8});
+    const TteBackground background{TRect{0, 0, 8, 8}, TRect{0, 0, 8, 8}, nullptr, &holder};
+    (*painter)(picture.Canvas(), background);
+    for (TPoint p : {TPoint{0, 0}, TPoint{4, 4}, TPoint{7, 7}})
+        EXPECT_EQ(picture.Canvas()->Pixels(p.x, p.y), clRed) << p.x << "," << p.y;
     DoneControls();
 }
 

@@ -60,6 +60,47 @@ TEST_F(EditTest, KeysMoveCaretAndSelectionAsTheTableSays) {
     }
 }
 
+// Where Ctrl+Right goes, read word for word off the scan it follows: from p,
+// looking only at characters before the last, stop at the first letter
+// after a space after a letter; else one past where the scan ended, or
+// where it ended when it last looked at a space. Past the last word's
+// trailing spaces it goes to the end, and the caret never passes the end.
+int NextWordStart(const std::u16string& t, int p) {
+    const int n = static_cast<int>(t.size());
+    bool letter = false, spaceAfterLetter = false, looked = false;
+    int i = p;
+    for (; i < n - 1; ++i) {
+        looked = true;
+        if (t[i] != u' ' && spaceAfterLetter) return i;
+        if (t[i] != u' ') letter = true;
+        if (t[i] == u' ' && letter) spaceAfterLetter = true;
+    }
+    if (looked && t[i - 1] == u' ') return spaceAfterLetter && t[n - 1] == u' ' ? n : i;
+    return std::min(i + 1, n);
+}
+
+TEST_F(EditTest, CtrlRightStopsWhereTheWordScanSaysForEveryShortText) {
+    TTeEdit* e = Focused("");
+    int cases = 0, wrong = 0;
+    for (int length = 1; length <= 6; ++length)
+        for (int bits = 0; bits < 1 << length; ++bits) {
+            std::u16string text;
+            for (int k = 0; k < length; ++k) text += bits >> k & 1 ? u' ' : u'a';
+            for (int p = 0; p <= length; ++p) {
+                e->SetText(WideToUtf8(text));
+                e->SetCaretPosition(p);
+                e->SetSelLength(0);
+                Ui().PressKey(VK_RIGHT, {ssCtrl});
+                ++cases;
+                if (e->CaretPos() != NextWordStart(text, p) && ++wrong <= 8)
+                    ADD_FAILURE() << "\"" << WideToUtf8(text) << "\" from " << p << " went to "
+                                  << e->CaretPos() << ", the scan says " << NextWordStart(text, p);
+            }
+        }
+    EXPECT_EQ(cases, 768);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(EditTest, SelectingThenTypingLeavesTheCaretAfterTheNewCharacter) {
     TTeEdit* e = Focused("abcdef");
     Keys({VK_HOME});
@@ -70,7 +111,7 @@ TEST_F(EditTest, SelectingThenTypingLeavesTheCaretAfterTheNewCharacter) {
     EXPECT_EQ(e->SelLength(), 0);
 }
 
-TEST_F(EditTest, ClipboardKeysMatchLettersOnlyAndSkipPasswords) {
+TEST_F(EditTest, ClipboardKeysWithExactlyCtrlAndSkipPasswords) {
     struct Case {
         const char* name;
         UINT key;
@@ -82,8 +123,11 @@ TEST_F(EditTest, ClipboardKeysMatchLettersOnlyAndSkipPasswords) {
         {"Ctrl+C copies", 'C', {ssCtrl}, pkNone, "two", "one two"},
         {"Ctrl+X cuts", 'X', {ssCtrl}, pkNone, "two", "one "},
         {"Ctrl+Insert copies", VK_INSERT, {ssCtrl}, pkNone, "two", "one two"},
-        {"Ctrl+NumPad3 is no copy", 0x63, {ssCtrl}, pkNone, "old", "one two"},
-        {"Ctrl+F9 is no cut", 0x78, {ssCtrl}, pkNone, "old", "one two"},
+        // The lower-case letter codes are NumPad 3, F7, F9 and F11.
+        {"Ctrl+NumPad3 copies", 0x63, {ssCtrl}, pkNone, "two", "one two"},
+        {"Ctrl+F7 pastes", 0x76, {ssCtrl}, pkNone, "old", "one old"},
+        {"Ctrl+F9 cuts", 0x78, {ssCtrl}, pkNone, "two", "one "},
+        {"Shift+F9 is no cut", 0x78, {ssShift}, pkNone, "old", "one two"},
         {"Ctrl+Shift+C is no copy", 'C', {ssCtrl, ssShift}, pkNone, "old", "one two"},
         {"a password copies nothing", 'C', {ssCtrl}, pkCircle, "old", "one two"},
         {"a password cut only deletes", 'X', {ssCtrl}, pkRect, "old", "one "},
@@ -140,6 +184,18 @@ TEST_F(EditTest, ReadOnlyRefusesEveryChangeButCopy) {
     EXPECT_FALSE(e->ContextMenuItem(u"Undo")->Enabled());
     EXPECT_FALSE(e->ContextMenuItem(u"Cut")->Enabled());
     EXPECT_TRUE(e->ContextMenuItem(u"Copy")->Enabled());
+}
+
+TEST_F(EditTest, CtrlF11UndoesAsCtrlZDoesUnlessReadOnly) {
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TTeEdit* e = Focused("ab");
+        Ui().Type("c");
+        e->SetReadOnly(readOnly);
+        Ui().PressKey(0x7A, {ssCtrl});  // F11
+        EXPECT_EQ(e->GetText(), readOnly ? "abc" : "ab");
+        delete e;
+    }
 }
 
 TEST_F(EditTest, TextInputInsertsPairsWholeAndDropsLineBreaks) {

@@ -50,10 +50,14 @@ protected:
     }
 };
 
-TEST_F(TeLabelTest, TheCaptionAndTheTextSayTheSameWhicheverWasSet) {
+// The caption is the label's own: setting it leaves the window text as it
+// was, while a new window text becomes the caption.
+TEST_F(TeLabelTest, SettingTheCaptionLeavesTheTextAlone) {
     TTeLabel* l = Make<TTeLabel>(10, 10);
+    l->SetText("old");
     l->SetCaption(u"BMS 电池");
-    EXPECT_EQ(l->Text(), "BMS 电池");
+    EXPECT_EQ(l->Text(), "old");
+    EXPECT_EQ(l->GetCaption(), u"BMS 电池");
     l->SetText("3U");
     EXPECT_EQ(l->GetCaption(), u"3U");
 }

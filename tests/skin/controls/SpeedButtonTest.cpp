@@ -171,6 +171,31 @@ TEST_F(TeSpeedButtonTest, TheChevronWidensTheButtonAndOpensItsMenuNeverClicking)
     EXPECT_EQ(b->Width(), 29);
 }
 
+TEST_F(TeSpeedButtonTest, AMenuOpensOnlyWithAutoPopupAndTakesTheHotLookAway) {
+    for (bool autoPopup : {true, false}) {
+        SCOPED_TRACE(autoPopup ? "auto popup" : "no auto popup");
+        TTeSpeedButton* drop = MakeSpeed(10, 10);
+        TTeSpeedButton* chevron = MakeSpeed(60, 10);
+        auto* dropMenu = new TNotingMenu(form_);
+        auto* chevronMenu = new TNotingMenu(form_);
+        dropMenu->SetAutoPopup(autoPopup);
+        chevronMenu->SetAutoPopup(autoPopup);
+        drop->SetDropDownMenu(dropMenu);
+        chevron->SetChevronMenu(chevronMenu);
+        chevron->SetShowChevron(true);
+
+        ClickOn(drop);
+        EXPECT_EQ(dropMenu->opened.size(), autoPopup ? 1u : 0u);
+        EXPECT_EQ(drop->IsHot(), !autoPopup) << "the open menu has the mouse";
+        Down(chevron, {35, 10});
+        Up(chevron, {35, 10});
+        EXPECT_EQ(chevronMenu->opened.size(), autoPopup ? 1u : 0u);
+        EXPECT_EQ(chevron->IsHot(), !autoPopup);
+        delete drop;
+        delete chevron;
+    }
+}
+
 TEST_F(TeSpeedButtonTest, EachConditionAsksTheThemeForItsToolState) {
     struct Case {
         const char* name;
@@ -226,6 +251,33 @@ TEST_F(TeSpeedButtonTest, EachConditionAsksTheThemeForItsToolState) {
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back().text, u"Go");
         Up(b, {5, 5});
+        delete b;
+    }
+}
+
+// Being designed, a button drawn by the theme's tool element or in the
+// classic look marks its bounds with a dotted line; running, it does not.
+TEST_F(TeSpeedButtonTest, BeingDesignedItsBoundsAreDottedInEveryLook) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "tool theme" : "classic");
+        if (themed) ChangeTheme(new TToolRecordingTheme());
+        TTeSpeedButton* b = MakeSpeed(20, 20);
+        ui_.RunUntilIdle();
+        auto leftColumn = [&](bool designing) {
+            b->SetDesigning(designing);
+            TBitmap drawn(form_->ClientWidth(), form_->ClientHeight());
+            form_->PaintTo(*drawn.Canvas(), 0, 0);
+            std::vector<TColor> column;
+            for (int y = b->Top() + 2; y < b->Top() + b->Height() - 2; ++y)
+                column.push_back(drawn.Canvas()->Pixels(b->Left(), y));
+            return column;
+        };
+        const auto running = leftColumn(false);
+        const auto designed = leftColumn(true);
+        int marked = 0;
+        for (size_t i = 0; i < running.size(); ++i) marked += running[i] != designed[i];
+        EXPECT_GT(marked, 0) << "dots down the left side";
+        EXPECT_LT(marked, int(running.size())) << "dotted, not solid";
         delete b;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "RecordingThemeFixture.h"
 #include "platform/classlib/StdCtrls_Edit.h"
 
@@ -180,6 +182,68 @@ TEST_F(TeSplitterTest, AtDesignTimeADottedXorRectangleMarksItsBounds) {
         EXPECT_EQ(other, 0);
         EXPECT_EQ(at(1, 40), white) << "the inside is left alone";
         EXPECT_EQ(at(4, 40), white) << "nothing outside the splitter";
+    }
+}
+
+// However the alignment is set, through the splitter or through any
+// control pointer, the resize cursor follows it; a cursor of the
+// program's own choosing is kept.
+TEST_F(TeSplitterTest, TheCursorFollowsTheAlignmentHoweverItIsSet) {
+    TControl* control = splitter_;
+    const struct {
+        TAlign align;
+        TCursor cursor;
+    } cases[] = {{alTop, crSizeNS},  {alRight, crSizeWE}, {alBottom, crSizeNS},
+                 {alNone, crSizeWE}, {alTop, crSizeNS},   {alLeft, crSizeWE}};
+    for (const auto& c : cases) {
+        control->SetAlign(c.align);
+        EXPECT_EQ(splitter_->Cursor(), c.cursor) << int(c.align);
+    }
+    splitter_->SetCursor(crHandPoint);
+    control->SetAlign(alTop);
+    EXPECT_EQ(splitter_->Cursor(), crHandPoint);
+}
+
+// OnPaint finds the canvas's pen and brush as the painting found them,
+// whether or not a design-time outline was drawn in between.
+TEST_F(TeSplitterTest, TheDesignOutlineLeavesThePenAndBrushAsFound) {
+    auto* host = new TPanel(form_);
+    host->SetParent(form_);
+    host->SetBounds(0, 0, 60, 80);
+    auto* splitter = new TTeSplitter(form_);
+    splitter->SetParent(host);
+    ui_.RunUntilIdle();
+    struct Tools {
+        TColor penColor;
+        TPenStyle penStyle;
+        TPenMode penMode;
+        int penWidth;
+        TColor brushColor;
+        TBrushStyle brushStyle;
+        bool operator==(const Tools&) const = default;
+    };
+    auto toolsOf = [](TCanvas& c) {
+        return Tools{c.Pen()->Color(), c.Pen()->Style(),   c.Pen()->Mode(),
+                     c.Pen()->Width(), c.Brush()->Color(), c.Brush()->Style()};
+    };
+    for (bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "running");
+        splitter->SetDesigning(designing);
+        TCanvas& c = *splitter->Canvas();
+        c.Pen()->SetColor(clLime);
+        c.Pen()->SetStyle(psDashDot);
+        c.Pen()->SetMode(pmNot);
+        c.Pen()->SetWidth(2);
+        c.Brush()->SetColor(clFuchsia);
+        c.Brush()->SetStyle(bsDiagCross);
+        const Tools set = toolsOf(c);
+        std::optional<Tools> seen;
+        splitter->OnPaint = [&](TObject*) { seen = toolsOf(*splitter->Canvas()); };
+        TBitmap drawn(60, 80);
+        host->PaintTo(*drawn.Canvas(), 0, 0);
+        ASSERT_TRUE(seen.has_value()) << "painted";
+        EXPECT_TRUE(*seen == set) << "pen " << seen->penColor << "/" << int(seen->penStyle) << "/"
+                                  << int(seen->penMode) << ", brush " << int(seen->brushStyle);
     }
 }
 
