@@ -58,6 +58,8 @@ TTeMessageForm* TTeMessage::NewBox(const WideString& caption) {
     frame->Animation()->Assign(comp.Animation());
     frame->SetBorderStyle(kbsDialog);
     frame->SetBorderIcons(comp.BorderIcons);
+    // Placed when the frame is loaded: the box then belongs to no window.
+    frame->SetStayOnTop(comp.StayOnTop());
     frame->SetCaption(caption);
     form->SetCaption(WideToUtf8(caption));
     form->frame_ = frame;

@@ -306,6 +306,31 @@ TEST_F(MessageBoxTest, BoxesInTheFlatThemeAreSavedAsPictures) {
     ChangeTheme(static_cast<TteTheme*>(nullptr));
 }
 
+TEST_F(MessageBoxTest, StayOnTopReachesTheFrameAndKeepsTheBoxAboveEveryWindow) {
+    for (const bool onTop : {false, true}) {
+        SCOPED_TRACE(onTop ? "StayOnTop" : "not StayOnTop");
+        comp_->SetStayOnTop(onTop);
+        auto form = Box("Stop charging?", mtWarning, {mbYes, mbNo});
+        auto* box = dynamic_cast<TTeMessageForm*>(form.get());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Frame()->StayOnTop(), onTop);
+        EXPECT_EQ((GetWindowLongPtr(box->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+
+        // The input box is built the same way: seen while it is open.
+        bool seen = false;
+        ui_.WhenModal([&] {
+            auto* input = dynamic_cast<TTeMessageForm*>(ui_.ModalForm());
+            ASSERT_NE(input, nullptr);
+            seen = true;
+            EXPECT_EQ(input->Frame()->StayOnTop(), onTop);
+            EXPECT_EQ((GetWindowLongPtr(input->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+            ui_.Click(input, "Cancel");
+        });
+        EXPECT_EQ(QvInputBox(comp_, u"Cell", u"Voltage", u"3.7"), u"3.7");
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST_F(MessageBoxTest, TheGlobalComponentIsMadeWhenMissingAndHandedOver) {
     TTeMessage* made = GlobalMsgComp();
     ASSERT_NE(made, nullptr);
