@@ -331,6 +331,22 @@ TEST_F(MessageBoxTest, StayOnTopReachesTheFrameAndKeepsTheBoxAboveEveryWindow) {
     }
 }
 
+TEST_F(MessageBoxTest, TheHelpButtonShowsTheBoxsHelpTopicAndLeavesTheBoxOpen) {
+    bool stillOpen = false;
+    ui_.WhenModal([&] {
+        TCustomForm* box = ui_.ModalForm();
+        ui_.Click(box, "Help");  // the notice it opens is closed by the driver
+        stillOpen = ui_.ModalForm() == box;
+        ui_.Click(box, "Yes");
+    });
+    EXPECT_EQ(QvMessageDlg(comp_, u"Replace the record?", mtConfirmation, {mbYes, mbNo, mbHelp}, 42), mrYes);
+    EXPECT_TRUE(stillOpen);
+    std::vector<String> texts;
+    for (const auto& box : ui_.Boxes()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No help is installed on this system (help topic 42)."),
+              texts.end());
+}
+
 TEST_F(MessageBoxTest, TheGlobalComponentIsMadeWhenMissingAndHandedOver) {
     TTeMessage* made = GlobalMsgComp();
     ASSERT_NE(made, nullptr);
