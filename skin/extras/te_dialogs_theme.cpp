@@ -287,8 +287,8 @@ void TTeThemeSwitcher::BuildThemeList() {
         for (int i = 0; i < themes->Count(); ++i)
             if (const String& name = themes->GetItem(i)->GetThemeStore(); !name.empty())
                 AddEntry(Utf8ToWide(name), TEntry{nullptr, name});
-        if (ShowSeparator) AddEntry(separator);
     }
+    if (ShowSeparator) AddEntry(separator);
     if (ShowBrowse) AddEntry(TextBrowse);
     CorrectItemIndex();
 }

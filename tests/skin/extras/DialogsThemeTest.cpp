@@ -127,6 +127,10 @@ TEST_F(DialogsThemeTest, TheSwitcherListsNoThemeTheBuiltInsTheListAndBrowse) {
     }
     s->SetOrvanta(nullptr);
     EXPECT_EQ(Entries(s), (std::vector<String>{"Flat", "OfficeXP"}));
+    // Without a theme list its group is empty but keeps its separator.
+    s->ShowNoTheme = s->ShowSeparator = s->ShowBrowse = true;
+    s->BuildThemeList();
+    EXPECT_EQ(Entries(s), (std::vector<String>{"No theme", "-", "Flat", "OfficeXP", "-", "-", "Browse..."}));
 }
 
 TEST_F(DialogsThemeTest, AChosenEntryBecomesTheCurrentThemeAtOnce) {
