@@ -179,6 +179,10 @@ TEST_F(HeaderListBoxTest, OptionChangesReachTheInnerControls) {
 
     b->ListBox()->SetMultiSelect(true);
     EXPECT_TRUE(b->ListBoxControl()->MultiSelect());
+    b->ListBox()->SetWordWrap(true);
+    EXPECT_TRUE(b->ListBoxControl()->WordWrap());
+    b->ListBox()->SetColumns(2);
+    EXPECT_EQ(b->ListBoxControl()->Columns(), 2);
     // The list stays unsorted whatever the set says.
     b->ListBox()->SetSorted(true);
     EXPECT_FALSE(b->ListBoxControl()->Sorted());
