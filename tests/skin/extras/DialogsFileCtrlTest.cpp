@@ -203,6 +203,36 @@ TEST_F(DialogsFileCtrlTest, SettingAFileNameSelectsChangesTheMaskOrRefuses) {
     EXPECT_THROW(files_->SetDirectory("nowhere"), ETeFolderError);
 }
 
+TEST_F(DialogsFileCtrlTest, ATypedPathTakesTheLinkedDirectoryListAlong) {
+    Link();
+    ASSERT_TRUE(dirs_->SetDirectory(Dir()));
+    files_->SetFileName(File("Sub/inner.txt"));
+    EXPECT_EQ(dirs_->Directory(), File("Sub"));
+    EXPECT_EQ(label_->Caption(), File("Sub"));
+    EXPECT_EQ(files_->FileName(), File("Sub/inner.txt"));
+}
+
+TEST_F(DialogsFileCtrlTest, AFileListHasOneDirectoryListAndOneFilterBox) {
+    Link();
+    auto* otherDirs = Place<TTeDirectoryListBox>(8, 30, 100, 100);
+    auto* otherFilter = Place<TTeFilterComboBox>(220, 270, 200, 22);
+    otherDirs->SetFileList(files_);
+    otherFilter->SetFileList(files_);
+    EXPECT_EQ(dirs_->FileList(), nullptr) << "the earlier partner lets go";
+    EXPECT_EQ(filter_->FileList(), nullptr);
+    ASSERT_TRUE(dirs_->SetDirectory(File("Sub")));
+    EXPECT_EQ(files_->Directory(), GetCurrentDir()) << "the list it let go of stays";
+
+    // A partner that goes away is forgotten: the list takes new ones.
+    delete otherDirs;
+    delete otherFilter;
+    dirs_->SetFileList(files_);
+    filter_->SetFileList(files_);
+    EXPECT_EQ(files_->Directory(), File("Sub"));
+    files_->SetFileName(File("notes.txt"));
+    EXPECT_EQ(dirs_->Directory(), Dir());
+}
+
 TEST_F(DialogsFileCtrlTest, TheDriveBoxAndThePathLabel) {
     TTeDriveComboBox drives(nullptr);
     EXPECT_EQ(drives.Count(), 1);
