@@ -86,6 +86,11 @@ TTeSelectThemePanel::TTeSelectThemePanel(TComponent* owner) : TTeDialogPanel(own
     themeList_->SetItemIndex(0);
 }
 
+void TTeSelectThemePanel::Loaded() {
+    TTeDialogPanel::Loaded();
+    SetOrvanta(orvanta_);
+}
+
 void TTeSelectThemePanel::Notification(TComponent* component, TOperation operation) {
     TTeDialogPanel::Notification(component, operation);
     if (operation == TOperation::opRemove && component == orvanta_) orvanta_ = nullptr;

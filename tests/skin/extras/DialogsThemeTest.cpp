@@ -260,6 +260,21 @@ TEST_F(DialogsThemeTest, WithoutAnEngineTheSelectThemeDialogOffersOnlyNoTheme) {
     EXPECT_EQ(CurrentTheme, nullptr);
 }
 
+TEST_F(DialogsThemeTest, ASelectThemePanelReadFromAFormTakesTheEnginesThemeOnceLoaded) {
+    TForm host(Application);
+    TTeSelectThemePanel* panel = nullptr;
+    {
+        TLoadingScope loading(&host);
+        panel = new TTeSelectThemePanel(&host);
+        panel->SetOrvanta(engine_);
+        // The engine's own values are read after the panel's reference.
+        engine_->SetThemeBuilding("Flat");
+        loading.Finish();
+    }
+    EXPECT_EQ(Selected(panel->ThemeBox()), "Flat");
+    EXPECT_EQ(panel->PreviewLink()->ThemeBuilding(), "Flat");
+}
+
 TEST_F(DialogsThemeTest, TheSelectThemeDialogPreviewsAndAppliesOnlyOnOk) {
     engine_->SetThemeBuilding("Flat");
     ASSERT_NE(CurrentTheme, nullptr);
