@@ -4,6 +4,7 @@
 
 #include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
+#include "platform/classlib/Forms.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/core/te_winapi.h"
 #include "skin/extras/te_dialogs_file_glyphs.h"
@@ -328,6 +329,15 @@ String TTeFileListing::FolderOf(const String& path) const {
 void TTeFileListing::Read(TStrings& items) {
     const std::vector<TTeListedFile> shown = ListFiles(directory, mask, fileType);
     kinds_.clear();
+    // A long listing takes a while to show: the hourglass says so, and the
+    // cursor before comes back however the filling ends.
+    struct TCursorHold {
+        TCursor before = Screen ? Screen->Cursor() : crDefault;
+        ~TCursorHold() {
+            if (Screen) Screen->SetCursor(before);
+        }
+    } hold;
+    if (Screen && shown.size() > 100) Screen->SetCursor(crHourGlass);
     BatchUpdate(items, [&] {
         items.Clear();
         for (const TTeListedFile& f : shown) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,22 @@ TEST_F(DialogsFileCtrlTest, FileTypesChooseFoldersHiddenAndPlainEntries) {
         files_->SetFileType(c.type);
         EXPECT_EQ(ui_.Items(files_), c.items);
     }
+}
+
+TEST_F(DialogsFileCtrlTest, ALongListingShowsTheHourglassWhileItsNamesGoIn) {
+    std::filesystem::create_directories(File("Many"));
+    for (int i = 0; i < 100; ++i) std::ofstream(File(("Many/f" + std::to_string(i)).c_str())) << i;
+    Screen->SetCursor(crHandPoint);
+    TCursor whileFilling = crDefault;
+    static_cast<TStringList*>(files_->Items())->OnChange = [&](TObject*) { whileFilling = Screen->Cursor(); };
+    files_->SetDirectory(File("Many"));
+    EXPECT_EQ(whileFilling, crHandPoint) << "a hundred names go in at once";
+    std::ofstream(File("Many/f100")) << 100;
+    files_->SetMask("f*");
+    EXPECT_EQ(whileFilling, crHourGlass) << "the hundred and first entry";
+    EXPECT_EQ(Screen->Cursor(), crHandPoint) << "the cursor before comes back";
+    static_cast<TStringList*>(files_->Items())->OnChange = nullptr;
+    Screen->SetCursor(crDefault);
 }
 
 TEST_F(DialogsFileCtrlTest, SettingAFileNameSelectsChangesTheMaskOrRefuses) {
