@@ -260,6 +260,22 @@ TEST_F(HeaderListBoxTest, GridLinesFrameTheColumnsOfLinesWithText) {
     EXPECT_NE(at(160, blank.bottom - 1), testing::Rgb(clBlue));
 }
 
+TEST_F(HeaderListBoxTest, TheMeasureEventOfTheBoxIsTheInnerListsOwn) {
+    TTeHeaderListBox* b = Box({"a;b"});
+    TTeListBox* list = b->ListBoxControl();
+    b->SetOnMeasureItem([list](TTeListBox* l, TCanvas&, int, int& height) {
+        EXPECT_EQ(l, list);
+        height = 30;
+    });
+    ASSERT_TRUE(b->OnMeasureItem() && list->OnMeasureItem);
+    TBitmap picture(1, 1);
+    int height = 0;
+    list->OnMeasureItem(list, *picture.Canvas(), 0, height);
+    EXPECT_EQ(height, 30);
+    b->SetOnMeasureItem(nullptr);
+    EXPECT_FALSE(list->OnMeasureItem);
+}
+
 // The box's drag events, set while the form is read, are the inner list's
 // and the inner header's once it is loaded: a line dragged from the list
 // onto the header is offered to the header and dropped there.
