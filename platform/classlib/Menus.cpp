@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/ActnList.h"
 #include "platform/classlib/ImageLists.h"
 
 namespace tarvel {
@@ -148,6 +149,20 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut) {
     for (TMenuItem* item : items_)
         if (TMenuItem* found = item->FindShortCut(shortCut)) return found;
     return nullptr;
+}
+
+void TMenuItem::SetAction(TBasicAction* action) {
+    if (action == action_) return;
+    if (action_) action_->RemoveFreeNotification(this);
+    action_ = action;
+    if (!action) return;
+    action->FreeNotification(this);
+    if (!OnClick) OnClick = action->OnExecute;
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == action_) action_ = nullptr;
 }
 
 void TMenuItem::Click() {

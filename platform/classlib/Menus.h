@@ -27,6 +27,7 @@ TShortCut TextToShortCut(const String& text);
 
 class TMenu;
 class TCustomImageList;
+class TBasicAction;
 
 class TMenuItem : public TComponent {
     TARVEL_CLASS(TMenuItem, TComponent)
@@ -52,6 +53,11 @@ public:
     void SetImageIndex(int v) { imageIndex_ = v; }
     const String& Hint() const { return hint_; }
     void SetHint(const String& hint) { hint_ = hint; }
+    int HelpContext = 0;
+    // Not owned; forgotten when the action goes. An item without a click
+    // handler of its own takes the action's.
+    TBasicAction* Action() const { return action_; }
+    void SetAction(TBasicAction* action);
 
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem* Items(int index) const;
@@ -72,6 +78,9 @@ public:
 
     TNotifyEvent OnClick;
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
     String caption_;
     TShortCut shortCut_ = scNone;
@@ -80,6 +89,7 @@ private:
     bool visible_ = true;
     int imageIndex_ = -1;
     String hint_;
+    TBasicAction* action_ = nullptr;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };

@@ -35,6 +35,7 @@ public:
     bool Start(const WaveFormat&, std::vector<uint8_t>, bool) override { return true; }
     void Stop() override {}
     void WaitUntilDone() override {}
+    bool Playing() override { return false; }
 };
 
 std::mutex gOutputMutex;
@@ -89,6 +90,7 @@ bool sndPlaySound(const void* sound, size_t size, unsigned flags) {
         return true;
     }
     if ((flags & SND_LOOP) && !(flags & SND_ASYNC)) return false;
+    if ((flags & SND_NOSTOP) && output->Playing()) return false;
     const auto wave = ParseWave({static_cast<const uint8_t*>(sound), size});
     if (!wave) return false;
     if (!output->Start(wave->format, {wave->samples.begin(), wave->samples.end()}, (flags & SND_LOOP) != 0))
@@ -100,17 +102,25 @@ bool sndPlaySound(const void* sound, size_t size, unsigned flags) {
 bool RecordingSoundOutput::Start(const WaveFormat& format, std::vector<uint8_t> samples, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
     started_.push_back(Played{format, std::move(samples), loop});
+    playing_ = true;
     return true;
 }
 
 void RecordingSoundOutput::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++stops_;
+    playing_ = false;
 }
 
 void RecordingSoundOutput::WaitUntilDone() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++waits_;
+    if (!started_.empty() && !started_.back().loop) playing_ = false;
+}
+
+bool RecordingSoundOutput::Playing() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playing_;
 }
 
 std::vector<RecordingSoundOutput::Played> RecordingSoundOutput::Started() const {

@@ -21,6 +21,7 @@ constexpr unsigned SND_ASYNC = 0x0001;      // returns at once
 constexpr unsigned SND_NODEFAULT = 0x0002;  // no other sound stands in for a bad one (never does here)
 constexpr unsigned SND_MEMORY = 0x0004;     // the sound is a WAVE image in memory (always so here)
 constexpr unsigned SND_LOOP = 0x0008;       // again and again until stopped; only with SND_ASYNC
+constexpr unsigned SND_NOSTOP = 0x0010;     // plays only when no other sound plays, never ending it
 
 struct WaveFormat {
     uint16_t channels = 0;       // 1 or 2
@@ -51,21 +52,25 @@ public:
     // Returns when the sound started last has ended (at once for a loop: it
     // does not end by itself).
     virtual void WaitUntilDone() = 0;
+    // True while a sound started here has not ended or been stopped.
+    virtual bool Playing() = 0;
 };
 
 // Installs the output sounds go to; null installs the silent one.
 void SetSoundOutput(std::shared_ptr<SoundOutput> output);
 std::shared_ptr<SoundOutput> CurrentSoundOutput();
 
-// Plays the WAVE image `sound` of `size` bytes as `flags` say. A null or
-// empty sound stops what plays and answers true. Anything that is no sound
-// we can play, and SND_LOOP without SND_ASYNC, plays nothing and answers false.
+// Plays the WAVE image `sound` of `size` bytes as `flags` say, ending the
+// sound that plays. A null or empty sound stops what plays and answers true.
+// Anything that is no sound we can play, SND_LOOP without SND_ASYNC, and
+// SND_NOSTOP while a sound plays, play nothing and answer false.
 bool sndPlaySound(const void* sound, size_t size, unsigned flags);
 inline bool sndPlaySound(std::span<const uint8_t> sound, unsigned flags) {
     return sndPlaySound(sound.data(), sound.size(), flags);
 }
 
 // An output for tests: it keeps what it was asked to play and plays nothing.
+// A sound started counts as playing until it is stopped or waited for.
 class RecordingSoundOutput : public SoundOutput {
 public:
     struct Played {
@@ -76,6 +81,7 @@ public:
     bool Start(const WaveFormat& format, std::vector<uint8_t> samples, bool loop) override;
     void Stop() override;
     void WaitUntilDone() override;
+    bool Playing() override;
 
     std::vector<Played> Started() const;
     int Stops() const;
@@ -86,6 +92,7 @@ private:
     std::vector<Played> started_;
     int stops_ = 0;
     int waits_ = 0;
+    bool playing_ = false;
 };
 
 }  // namespace tarvel

@@ -322,8 +322,8 @@ void TTeColorPanel::HslEdited(int part) {
     const float scaled = value / 255.f;
     if (part == 0) hsl.h = scaled;
     if (part == 1) hsl.s = scaled;
+    // Hue and saturation keep the selected colour's own luminance.
     if (part == 2) hsl.l = luminance_ = scaled;
-    if (part != 2) hsl.l = luminance_;
     color_ = ColorOfHsl(hsl.h, hsl.s, hsl.l);
     marker_ = TPoint{static_cast<int>(std::lround(spectrum_.Width() * hsl.h)),
                      static_cast<int>(std::lround(spectrum_.Height() * (1 - hsl.s)))};

@@ -4,6 +4,7 @@
 
 #include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
+#include "platform/classlib/Forms.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/core/te_winapi.h"
 #include "skin/extras/te_dialogs_file_glyphs.h"
@@ -35,6 +36,20 @@ void Relink(TComponent* self, T*& field, T* value) {
     if (field) field->RemoveFreeNotification(self);
     field = value;
     if (field) field->FreeNotification(self);
+}
+
+// As Relink, for a partner that remembers who links to it (`back`): an
+// earlier partner of `value` lets go of it (through `set`), so one list is
+// driven by one directory list and one filter box.
+template <class Self, class Other>
+void LinkPartner(Self* self, Other*& field, Other* value, Self* Other::*back, void (Self::*set)(Other*)) {
+    if (field == value) return;
+    if (field && field->*back == self) field->*back = nullptr;
+    if (value) {
+        if (Self* earlier = value->*back; earlier && earlier != self) (earlier->*set)(nullptr);
+    }
+    Relink<Other>(self, field, value);
+    if (value) value->*back = self;
 }
 
 }  // namespace
@@ -85,7 +100,7 @@ void TTeDriveComboBox::BuildList() {
 }
 
 void TTeDriveComboBox::SetDirList(TTeDirectoryListBox* value) {
-    Relink<TTeDirectoryListBox>(this, dirList_, value);
+    LinkPartner(this, dirList_, value, &TTeDirectoryListBox::driveBox_, &TTeDriveComboBox::SetDirList);
 }
 
 void TTeDriveComboBox::Notification(TComponent* component, TOperation operation) {
@@ -206,7 +221,7 @@ void TTeDirectoryListBox::SetDirLabel(TTePathLabel* value) {
 }
 
 void TTeDirectoryListBox::SetFileList(TTeFileListBox* value) {
-    Relink<TTeFileListBox>(this, fileList_, value);
+    LinkPartner(this, fileList_, value, &TTeFileListBox::dirList_, &TTeDirectoryListBox::SetFileList);
     if (fileList_) fileList_->SetDirectory(directory_);
 }
 
@@ -314,6 +329,15 @@ String TTeFileListing::FolderOf(const String& path) const {
 void TTeFileListing::Read(TStrings& items) {
     const std::vector<TTeListedFile> shown = ListFiles(directory, mask, fileType);
     kinds_.clear();
+    // A long listing takes a while to show: the hourglass says so, and the
+    // cursor before comes back however the filling ends.
+    struct TCursorHold {
+        TCursor before = Screen ? Screen->Cursor() : crDefault;
+        ~TCursorHold() {
+            if (Screen) Screen->SetCursor(before);
+        }
+    } hold;
+    if (Screen && shown.size() > 100) Screen->SetCursor(crHourGlass);
     BatchUpdate(items, [&] {
         items.Clear();
         for (const TTeListedFile& f : shown) {
@@ -419,6 +443,8 @@ void TTeFileListBox::SelectName(const String& name) {
 void TTeFileListBox::SetFileName(const String& text) {
     if (text.empty() || text == FileName()) return;
     const TTeFilePath path = SplitFilePath(listing_.directory, text);
+    // A linked directory list goes there first and hands the folder back.
+    if (dirList_) dirList_->SetDirectory(path.folder);
     ShowFilePath(*this, path);
     if (!path.file.empty()) SelectName(path.file);
 }
@@ -553,6 +579,8 @@ TTeFilterComboBox::TTeFilterComboBox(TComponent* owner) : TTeExtraComboBox(owner
     BuildList();
 }
 
+TTeFilterComboBox::~TTeFilterComboBox() { SetFileList(nullptr); }
+
 void TTeFilterComboBox::BuildList() {
     types_ = ParseFilter(filter_);
     BatchUpdate(*Items(), [&] {
@@ -581,7 +609,7 @@ void TTeFilterComboBox::Change() {
 }
 
 void TTeFilterComboBox::SetFileList(TTeFileListBox* value) {
-    Relink<TTeFileListBox>(this, fileList_, value);
+    LinkPartner(this, fileList_, value, &TTeFileListBox::filterBox_, &TTeFilterComboBox::SetFileList);
     if (fileList_) fileList_->SetMask(Mask());
 }
 

@@ -20,6 +20,7 @@ namespace tarvel {
 
 class TTeDirectoryListBox;
 class TTeFileListBox;
+class TTeFilterComboBox;
 
 // A folder that cannot be shown.
 class ETeFolderError : public Exception {
@@ -183,6 +184,9 @@ private:
     int pathItems_ = 0;
     TTePathLabel* dirLabel_ = nullptr;
     TTeFileListBox* fileList_ = nullptr;
+    // The drive box linked to this list.
+    friend class TTeDriveComboBox;
+    TTeDriveComboBox* driveBox_ = nullptr;
 };
 
 // The directory list with the glyphs a folder view of the desktop uses:
@@ -244,6 +248,10 @@ private:
     bool showGlyphs_ = false;
     TTeEdit* fileEdit_ = nullptr;
     int lastIndex_ = -1;
+    // The directory list and the filter box linked to this list.
+    friend class TTeDirectoryListBox;
+    TTeDirectoryListBox* dirList_ = nullptr;
+    TTeFilterComboBox* filterBox_ = nullptr;
 };
 
 // A drop-down list of the files of a folder, each with its glyph.
@@ -291,6 +299,7 @@ class TTeFilterComboBox : public TTeExtraComboBox {
 
 public:
     explicit TTeFilterComboBox(TComponent* owner);
+    ~TTeFilterComboBox() override;
 
     const String& Filter() const { return filter_; }
     void SetFilter(const String& value);

@@ -8,6 +8,7 @@
 #include "platform/classlib/Application.h"
 #include "platform/system/UserFolders.h"
 #include "skin/controls/te_controls_button.h"
+#include "skin/core/te_theme_api.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/core/te_winapi.h"
 #include "skin/extras/te_dialogs_file_glyphs.h"
@@ -51,6 +52,13 @@ TTeSpeedButton* PlaceToolButton(TTeOpenPanel* panel, const char* name, int left,
 }  // namespace
 
 // ---- building ----------------------------------------------------------------------------------
+
+void TTeOpenPanel::DeclareMessages(TMessageTable& t) { t.Add<&TTeOpenPanel::WMEraseBkgnd>(WM_ERASEBKGND); }
+
+void TTeOpenPanel::WMEraseBkgnd(TMessage& m) {
+    if (HDC dc = DcFromWParam(m.WParam)) DrawControlBackground(this, dc);
+    m.Result = 1;
+}
 
 TTeOpenPanel::TTeOpenPanel(TComponent* owner)
     : TCustomFrame(owner),

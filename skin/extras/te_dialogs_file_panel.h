@@ -102,6 +102,8 @@ public:
     TTeItem* teitemDetail = nullptr;
 
 protected:
+    static void DeclareMessages(TMessageTable& t);
+
     struct TItem {
         String name;
         bool folder = false;
@@ -125,6 +127,8 @@ protected:
     void SaveChoice();
 
 private:
+    // The dialog's face shows through between the panel's controls.
+    void WMEraseBkgnd(TMessage& m);
     void Build();
     void ReadFolder();
     void FillRoots();

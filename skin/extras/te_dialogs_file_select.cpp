@@ -162,12 +162,6 @@ bool SelectDirectory(const String& caption, const String& root, String& director
     return true;
 }
 
-void ShowHelpTopic(int helpContext) {
-    QvMessageDlg(
-        Utf8ToWide("No help is installed on this system (help topic " + IntToStr(helpContext) + ")."),
-        mtInformation, TMsgDlgButtons{mbOK}, 0);
-}
-
 // ---- the folder browser ----------------------------------------------------------------------
 
 std::vector<TUserPlace> UserPlaces() {

@@ -53,10 +53,6 @@ private:
     int helpContext_ = 0;
 };
 
-// What a Help button does: the system has no help viewer, so the user is
-// told that no help is installed for the topic.
-void ShowHelpTopic(int helpContext);
-
 enum TBrowseKind { bfFolders, bfComputers };
 enum TDialogPosition { dpDefault, dpScreenCenter };
 

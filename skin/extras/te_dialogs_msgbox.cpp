@@ -58,6 +58,8 @@ TTeMessageForm* TTeMessage::NewBox(const WideString& caption) {
     frame->Animation()->Assign(comp.Animation());
     frame->SetBorderStyle(kbsDialog);
     frame->SetBorderIcons(comp.BorderIcons);
+    // Placed when the frame is loaded: the box then belongs to no window.
+    frame->SetStayOnTop(comp.StayOnTop());
     frame->SetCaption(caption);
     form->SetCaption(WideToUtf8(caption));
     form->frame_ = frame;
@@ -100,6 +102,8 @@ TTeMessageForm::TTeMessageForm(TComponent* owner) : TForm(owner) {
     SetKeyPreview(true);
     SetBorderStyle(bsDialog);
 }
+
+void TTeMessageForm::HelpButtonClick(TObject*) { ShowHelpTopic(HelpContext); }
 
 TTeMessageIcon::TTeMessageIcon(TComponent* owner, int iconId) : TGraphicControl(owner), iconId_(iconId) {
     SetBounds(0, 0, kIconSize, kIconSize);
@@ -214,15 +218,21 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
         b->SetDefault(look.button == defaultButton);
         b->SetCancel(look.button == cancelButton);
         if (look.button == defaultButton) form->SetActiveControl(b);
+        if (look.button == mbHelp)
+            b->OnClick = [box = form.get()](TObject* sender) { box->HelpButtonClick(sender); };
         b->SetBounds(x, top, buttonWidth, buttonHeight);
         x += buttonWidth + buttonSpacing;
     }
     return form.release();
 }
 
-int TTeMessage::MessageDlgPosHelp(const WideString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int, int x,
-                                  int y, const String&) {
-    std::unique_ptr<TForm> form(CreateMessageDialog(msg, type, buttons));
+int TTeMessage::MessageDlgPosHelp(const WideString& msg, TMsgDlgType type, TMsgDlgButtons buttons,
+                                  int helpCtx, int x, int y, const String& helpFileName) {
+    // Every box this component builds is a message form.
+    std::unique_ptr<TTeMessageForm> form(
+        static_cast<TTeMessageForm*>(CreateMessageDialog(msg, type, buttons)));
+    form->HelpContext = helpCtx;
+    form->HelpFile = helpFileName;
     if (x >= 0) form->SetLeft(x);
     if (y >= 0) form->SetTop(y);
     if (Application) Application->ProcessMessages();
@@ -298,6 +308,12 @@ WideString TTeMessage::InputBox(const WideString& caption, const WideString& pro
 }
 
 // ---- the free functions -------------------------------------------------------------------------------
+
+void ShowHelpTopic(int helpContext) {
+    QvMessageDlg(
+        Utf8ToWide("No help is installed on this system (help topic " + IntToStr(helpContext) + ")."),
+        mtInformation, TMsgDlgButtons{mbOK}, 0);
+}
 
 TTeMessage* GlobalMsgComp() {
     if (!gGlobal) gGlobal = new TTeMessage(Application);

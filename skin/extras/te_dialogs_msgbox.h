@@ -156,6 +156,10 @@ class TTeMessageForm : public TForm, public IUiBox {
 public:
     explicit TTeMessageForm(TComponent* owner);
     TTeForm* Frame() const { return frame_; }
+    int HelpContext = 0;
+    String HelpFile;
+    // The Help button's click: the topic of HelpContext.
+    void HelpButtonClick(TObject* sender);
 
     TBoxRequest UiBoxRequest() override { return request_; }
     bool UiInputBox() override { return inputBox_; }
@@ -181,6 +185,10 @@ protected:
 private:
     int iconId_;
 };
+
+// What a Help button does: the system has no help viewer, so the user is
+// told that no help is installed for the topic.
+void ShowHelpTopic(int helpContext);
 
 // The process-wide component; made, owned by the application, when missing.
 TTeMessage* GlobalMsgComp();

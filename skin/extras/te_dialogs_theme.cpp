@@ -86,6 +86,11 @@ TTeSelectThemePanel::TTeSelectThemePanel(TComponent* owner) : TTeDialogPanel(own
     themeList_->SetItemIndex(0);
 }
 
+void TTeSelectThemePanel::Loaded() {
+    TTeDialogPanel::Loaded();
+    SetOrvanta(orvanta_);
+}
+
 void TTeSelectThemePanel::Notification(TComponent* component, TOperation operation) {
     TTeDialogPanel::Notification(component, operation);
     if (operation == TOperation::opRemove && component == orvanta_) orvanta_ = nullptr;
@@ -287,8 +292,8 @@ void TTeThemeSwitcher::BuildThemeList() {
         for (int i = 0; i < themes->Count(); ++i)
             if (const String& name = themes->GetItem(i)->GetThemeStore(); !name.empty())
                 AddEntry(Utf8ToWide(name), TEntry{nullptr, name});
-        if (ShowSeparator) AddEntry(separator);
     }
+    if (ShowSeparator) AddEntry(separator);
     if (ShowBrowse) AddEntry(TextBrowse);
     CorrectItemIndex();
 }

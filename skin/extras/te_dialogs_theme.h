@@ -39,6 +39,9 @@ public:
     TTeTrackBar* BrightnessTrack() const { return brighTrack_; }
 
 protected:
+    // The engine's values arrive with the form data after the reference:
+    // the preview and the list take them again.
+    void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/classlib/Components.h"
 #include "platform/classlib/Graphics.h"
 #include "platform/classlib/StringLists.h"
+#include "skin/controls/te_controls_init.h"
 #include "skin/core/te_bitmap.h"
 #include "skin/extras/te_effect_procs.h"
 
@@ -91,6 +92,10 @@ int SlotCount();
 // into the alpha byte of a rectangle of 32-bit pixels, nearest neighbour.
 void StretchAlphaRect(uint32_t* dstBits, int dstWidth, int dstHeight, int dstX, int dstY, int dstW, int dstH,
                       int srcX, int srcY, int srcW, int srcH, const uint8_t* srcBits);
+
+// The engine's stopwatch is the control library's, with StartTimer and
+// StopTimer.
+using TteTimer = TTeTimer;
 
 // The start of the engine: the registry with its built-in effects, the
 // effect list, the slots and the timer; it also plays the skinned frames'

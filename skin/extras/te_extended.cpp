@@ -5,6 +5,7 @@
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_manager.h"
 #include "skin/core/te_utils.h"
+#include "skin/extctrls/te_extctrls_controlbar.h"
 #include "skin/extctrls/te_extctrls_toolbar.h"
 #include "skin/extras/te_extended_skin.h"
 
@@ -220,7 +221,8 @@ TRect TTeSimpleToolBar::GetClientRect() {
     const String name = ToolObjectName();
     TRect r{0, 0, w, h};
     if (name.empty()) {
-        r = TRect{9, 3, w, h - 3};
+        // On a control bar the band carries the grip.
+        if (!OnControlBar()) r = TRect{9, 3, w, h - 3};
     } else if (controlAlignWithClientRect_) {
         if (IsSkinSource(CurrentTheme)) {
             TSeSkinObject* object =
@@ -246,6 +248,15 @@ void TTeSimpleToolBar::PaintBuffer() {
     TCanvas& c = *Canvas();
     const int w = Width(), h = Height();
     const String name = ToolObjectName();
+    // On a control bar the band draws the grip and the edge: the bar shows
+    // the band's face, or its own colour without a theme.
+    if (OnControlBar()) {
+        if (name.empty())
+            FillRect(c, 0, 0, w, h, Color());
+        else
+            DrawControlBackground(this, c);
+        return;
+    }
     // No visual-style library on this platform: without a theme object the
     // bar takes its classic face.
     if (name.empty()) {
@@ -256,6 +267,10 @@ void TTeSimpleToolBar::PaintBuffer() {
     CurrentTheme->ToolDraw(ktscToolBar, c, ToolInfo(TRect{0, 0, w, h}), name);
     CurrentTheme->ToolDrawItem(ktscToolBar, c, ToolItemInfo(TRect{2, 4, 8, h - 4}, kticGripper, mtidsNormal),
                                name);
+}
+
+bool TTeSimpleToolBar::OnControlBar() const {
+    return dynamic_cast<const TTeControlBar*>(Parent()) != nullptr;
 }
 
 void TTeSimpleToolBar::PaintAsBackground(HDC dc, bool withChildren) {

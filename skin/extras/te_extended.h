@@ -136,6 +136,8 @@ public:
     // The current theme's tool object for the bar: ThemeObject, else
     // "default", else "" when the theme has neither.
     String ToolObjectName() const;
+    // Set in a control bar's band.
+    bool OnControlBar() const;
     TRect GetClientRect() override;
     void PaintBuffer() override;
     // The bar's face painted into another DC, as the background of a child;

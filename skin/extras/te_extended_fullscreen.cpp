@@ -6,7 +6,9 @@
 namespace tarvel {
 
 TRect TTeFullScreenForm::GetMaximizedRect() {
-    if (!GetForm()) return TRect{0, 0, Screen->Width(), Screen->Height()};
+    // An MDI child maximizes inside its parent: the screen is its bound.
+    TCustomForm* form = GetForm();
+    if (!form || form->FormStyle() == fsMDIChild) return TRect{0, 0, Screen->Width(), Screen->Height()};
     const TRect m = GetRectOfMonitorContainingWindow(GetHandle(), !fullScreen_);
     // The frame's border lies outside the monitor.
     const int b = GetClientBounds().left;

@@ -160,6 +160,8 @@ TTeInplaceListBoxOptions::TTeInplaceListBoxOptions(TComponent* ownerControl)
         allowGrayed_ = l->AllowGrayed();
         alwaysShowScrlBar_ = l->AlwaysShowScrlBar();
         multiSelect_ = l->MultiSelect();
+        wordWrap_ = l->WordWrap();
+        columns_ = l->Columns();
         itemHeight_ = l->ItemHeight();
         items_->Assign(l->Items());
         style_ = l->ListStyle();
@@ -225,6 +227,8 @@ void TTeInplaceListBoxOptions::AssignTo(TPersistent* dest) {
         l->SetAllowGrayed(allowGrayed_);
         l->SetAlwaysShowScrlBar(alwaysShowScrlBar_);
         l->SetMultiSelect(multiSelect_);
+        l->SetWordWrap(wordWrap_);
+        l->SetColumns(columns_);
         if (itemHeight_ > 0) l->SetItemHeight(itemHeight_);
         l->Items()->Assign(items_.get());
         l->SetTopIndex(topIndex_);

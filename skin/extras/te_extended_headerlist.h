@@ -297,7 +297,10 @@ public:
     TNotifyEvent OnSelect;
     TSectionNotifyEvent OnHeaderSized;
     TSectionNotifyEvent OnHeaderSectionResize;
-    // The inner header's own events, read and written through the box.
+    // The inner list's and the inner header's own events, read and written
+    // through the box.
+    const TTeMeasureItemEvent& OnMeasureItem() const { return list_->OnMeasureItem; }
+    void SetOnMeasureItem(TTeMeasureItemEvent value) { list_->OnMeasureItem = std::move(value); }
     const TDrawSectionEvent& OnHeaderDrawSection() const { return header_->OnDrawSection; }
     void SetOnHeaderDrawSection(TDrawSectionEvent value) { header_->OnDrawSection = std::move(value); }
     const TSectionNotifyEvent& OnHeaderSectionClick() const { return header_->OnSectionClick; }

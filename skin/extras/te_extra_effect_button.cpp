@@ -231,7 +231,8 @@ template <class Box>
 void TTeEffectBox<Box>::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TTeControl::MouseDown(button, shift, x, y);
     if (button != mbLeft) return;
-    if (fx_.InUse()->Enabled()) fx_.Stop();
+    // Its own fade may still run after the shared animation took over.
+    if (fx_.Animation()->Enabled() || fx_.InUse()->Enabled()) fx_.Stop();
     this->SetMouseCapture(true);
     this->SetPressed(true);
     this->Repaint();

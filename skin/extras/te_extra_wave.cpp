@@ -29,7 +29,7 @@ void TTeExtraWave::SetOptions(TTeExtraWaveOptions value) {
 
 void TTeExtraWave::ExtPlay() {
     if (Empty()) return;
-    unsigned flags = flags_ & ~SND_NOSTOP;
+    unsigned flags = flags_;
     // A sound that loops and waits for its end would never return.
     if (!(flags & SND_ASYNC)) flags &= ~SND_LOOP;
     try {

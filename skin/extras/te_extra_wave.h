@@ -16,10 +16,6 @@ namespace tarvel {
 enum TTeExtraWaveOption : uint8_t { ewoSync, ewoAsync, ewoNoDefault, ewoLoop, ewoNoStop };
 using TTeExtraWaveOptions = TSet<TTeExtraWaveOption>;
 
-// Do not interrupt a sound that plays; kept in the flags word, which the
-// player takes as a request.
-constexpr unsigned SND_NOSTOP = 0x0010;
-
 class TTeExtraWave : public TTeWave {
     TARVEL_CLASS(TTeExtraWave, TTeWave)
 

@@ -8,7 +8,10 @@ void ConvertItems(TMenuItem* from, TTeItem* to, TComponent* owner, TClass itemCl
     for (int i = 0; i < from->Count(); ++i) {
         TMenuItem* source = from->Items(i);
         TTeItem* item = itemClass->Create<TTeItem>(owner);
+        // The action first: the item's own values then win over the action's.
+        if (source->Action()) item->SetAction(source->Action());
         AssignMenuItem(item, source);
+        item->HelpContext = source->HelpContext;
         // An unnamed source has no name to hand on; its item stays unnamed.
         if (const String name = source->Name(); !name.empty()) {
             source->SetName(name + "_old");

@@ -77,6 +77,11 @@ public:
         done_.wait_for(lock, length_ + kWaitSlack, [this] { return !playing_; });
     }
 
+    bool Playing() override {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        return playing_;
+    }
+
 private:
     void CloseDevice() {
         if (device_) SDL_CloseAudioDevice(device_);

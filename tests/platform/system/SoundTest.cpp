@@ -154,6 +154,46 @@ TEST_F(Sound, FlagsDecideWaitingAndLooping) {
     }
 }
 
+TEST_F(Sound, ANoStopSoundPlaysOnlyWhenNothingElseDoes) {
+    const std::vector<uint8_t> wave = MakeWave({});
+    const struct {
+        const char* what;
+        unsigned before;  // flags of a sound playing first; 0: none
+        unsigned flags;
+        bool answer;
+        size_t started;  // sounds started in all
+    } cases[] = {
+        {"over silence", 0, SND_ASYNC | SND_NOSTOP, true, 1},
+        {"over a loop", SND_ASYNC | SND_LOOP, SND_ASYNC | SND_NOSTOP, false, 1},
+        {"waited for, over a loop", SND_ASYNC | SND_LOOP, SND_SYNC | SND_NOSTOP, false, 1},
+        {"a loop over a loop", SND_ASYNC | SND_LOOP, SND_ASYNC | SND_LOOP | SND_NOSTOP, false, 1},
+        {"over a sound still playing", SND_ASYNC, SND_ASYNC | SND_NOSTOP, false, 1},
+        {"plain, over a loop", SND_ASYNC | SND_LOOP, SND_ASYNC, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto output = std::make_shared<RecordingSoundOutput>();
+        SetSoundOutput(output);
+        if (c.before) {
+            ASSERT_TRUE(sndPlaySound(wave, c.before));
+        }
+        EXPECT_EQ(sndPlaySound(wave, c.flags), c.answer);
+        EXPECT_EQ(output->Started().size(), c.started);
+        EXPECT_EQ(output->Stops(), 0);
+        EXPECT_EQ(output->Playing(), true);
+    }
+    // Once stopped, the NoStop sound plays.
+    SetSoundOutput(output_);
+    ASSERT_TRUE(sndPlaySound(wave, SND_ASYNC | SND_LOOP));
+    ASSERT_TRUE(sndPlaySound(nullptr, 0, SND_ASYNC));
+    EXPECT_FALSE(output_->Playing());
+    EXPECT_TRUE(sndPlaySound(wave, SND_ASYNC | SND_NOSTOP));
+    EXPECT_TRUE(output_->Playing());
+    // A sound waited for has ended when the call returns.
+    EXPECT_TRUE(sndPlaySound(wave, SND_SYNC));
+    EXPECT_FALSE(output_->Playing());
+}
+
 TEST_F(Sound, ANullOrEmptySoundStops) {
     const std::vector<uint8_t> wave = MakeWave({});
     ASSERT_TRUE(sndPlaySound(wave, SND_ASYNC | SND_LOOP));

@@ -118,6 +118,30 @@ TEST_F(ControlSoundsTest, OptionsGiveThePlayFlagsAndALoopPlaysOnlyAsynchronously
     }
 }
 
+TEST_F(ControlSoundsTest, ANoStopSoundOverAPlayingLoopStartsNoSecondSound) {
+    TTeExtraWave loop;
+    LoadBytes(loop, ToneWave(1));
+    loop.SetOptions({ewoAsync, ewoLoop});
+    const struct {
+        TTeExtraWaveOptions options;
+        std::vector<int> started;  // tone of each sound started
+    } cases[] = {
+        {{ewoAsync, ewoNoStop}, {1}},
+        {{ewoSync, ewoNoStop}, {1}},
+        {{ewoAsync}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.started.size());
+        sounds_.Take();
+        loop.ExtPlay();
+        TTeExtraWave wave;
+        LoadBytes(wave, ToneWave(2));
+        wave.SetOptions(c.options);
+        wave.ExtPlay();
+        EXPECT_EQ(sounds_.Take(), c.started);
+    }
+}
+
 TEST_F(ControlSoundsTest, NothingPlaysForAnEmptyOrMalformedWaveOrAMissingItem) {
     TTeExtraWaveList list(nullptr);
     testing::FillTones(list, 20, 2);

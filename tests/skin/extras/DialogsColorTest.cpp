@@ -108,6 +108,11 @@ TEST_F(DialogsColorTest, DragsBeyondTheBarAndTheSpectrumStayInRange) {
     ui_.Drag(spectrum, TPoint{20, 20}, TPoint{spectrum->Width() + 30, 20});
     EXPECT_EQ(panel_->Color(), clBlack) << "beyond the spectrum's edge";
     EXPECT_EQ(panel_->Marker(), (TPoint{spectrum->Width() + 30, 20}));
+    // The hue and saturation edits keep the selected colour's luminance, not the drag's.
+    for (const char* edit : {"teColorHue", "teColorSat"}) {
+        Edit(edit)->SetText("100");
+        EXPECT_EQ(panel_->Color(), clBlack) << edit;
+    }
 }
 
 TEST_F(DialogsColorTest, ASwatchClickSelectsItsColourAndFillsTheEdits) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -183,6 +184,22 @@ TEST_F(DialogsFileCtrlTest, FileTypesChooseFoldersHiddenAndPlainEntries) {
     }
 }
 
+TEST_F(DialogsFileCtrlTest, ALongListingShowsTheHourglassWhileItsNamesGoIn) {
+    std::filesystem::create_directories(File("Many"));
+    for (int i = 0; i < 100; ++i) std::ofstream(File(("Many/f" + std::to_string(i)).c_str())) << i;
+    Screen->SetCursor(crHandPoint);
+    TCursor whileFilling = crDefault;
+    static_cast<TStringList*>(files_->Items())->OnChange = [&](TObject*) { whileFilling = Screen->Cursor(); };
+    files_->SetDirectory(File("Many"));
+    EXPECT_EQ(whileFilling, crHandPoint) << "a hundred names go in at once";
+    std::ofstream(File("Many/f100")) << 100;
+    files_->SetMask("f*");
+    EXPECT_EQ(whileFilling, crHourGlass) << "the hundred and first entry";
+    EXPECT_EQ(Screen->Cursor(), crHandPoint) << "the cursor before comes back";
+    static_cast<TStringList*>(files_->Items())->OnChange = nullptr;
+    Screen->SetCursor(crDefault);
+}
+
 TEST_F(DialogsFileCtrlTest, SettingAFileNameSelectsChangesTheMaskOrRefuses) {
     Link();
     files_->SetDirectory(Dir());
@@ -201,6 +218,36 @@ TEST_F(DialogsFileCtrlTest, SettingAFileNameSelectsChangesTheMaskOrRefuses) {
     EXPECT_EQ(files_->Directory(), File("Sub"));
     EXPECT_EQ(files_->FileName(), File("Sub/inner.txt"));
     EXPECT_THROW(files_->SetDirectory("nowhere"), ETeFolderError);
+}
+
+TEST_F(DialogsFileCtrlTest, ATypedPathTakesTheLinkedDirectoryListAlong) {
+    Link();
+    ASSERT_TRUE(dirs_->SetDirectory(Dir()));
+    files_->SetFileName(File("Sub/inner.txt"));
+    EXPECT_EQ(dirs_->Directory(), File("Sub"));
+    EXPECT_EQ(label_->Caption(), File("Sub"));
+    EXPECT_EQ(files_->FileName(), File("Sub/inner.txt"));
+}
+
+TEST_F(DialogsFileCtrlTest, AFileListHasOneDirectoryListAndOneFilterBox) {
+    Link();
+    auto* otherDirs = Place<TTeDirectoryListBox>(8, 30, 100, 100);
+    auto* otherFilter = Place<TTeFilterComboBox>(220, 270, 200, 22);
+    otherDirs->SetFileList(files_);
+    otherFilter->SetFileList(files_);
+    EXPECT_EQ(dirs_->FileList(), nullptr) << "the earlier partner lets go";
+    EXPECT_EQ(filter_->FileList(), nullptr);
+    ASSERT_TRUE(dirs_->SetDirectory(File("Sub")));
+    EXPECT_EQ(files_->Directory(), GetCurrentDir()) << "the list it let go of stays";
+
+    // A partner that goes away is forgotten: the list takes new ones.
+    delete otherDirs;
+    delete otherFilter;
+    dirs_->SetFileList(files_);
+    filter_->SetFileList(files_);
+    EXPECT_EQ(files_->Directory(), File("Sub"));
+    files_->SetFileName(File("notes.txt"));
+    EXPECT_EQ(dirs_->Directory(), Dir());
 }
 
 TEST_F(DialogsFileCtrlTest, TheDriveBoxAndThePathLabel) {

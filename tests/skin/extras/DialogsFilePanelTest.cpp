@@ -61,6 +61,20 @@ protected:
     std::unique_ptr<TForm> form_;
 };
 
+TEST_F(DialogsFilePanelTest, ThePanelShowsItsFormsFaceBehindItsControls) {
+    TTeOpenPanel* panel = MakePanel<TTeOpenPanel>("All files|*.*");
+    form_->SetColor(clRed);
+    panel->Invalidate();
+    ui_.RunUntilIdle();
+    const auto screen = ui_.Backend().ScreenPixels();
+    ASSERT_NE(screen, nullptr);
+    // Right of the tool buttons, above the file list: none of the panel's controls.
+    for (const TPoint at : {TPoint{462, 2}, TPoint{2, 36}}) {
+        const TPoint p = panel->ClientToScreen(at);
+        EXPECT_EQ(screen->Pixel(p.x, p.y) & 0xFFFFFF, 0xFF0000u) << at.x << "," << at.y;
+    }
+}
+
 TEST_F(DialogsFilePanelTest, EachFileTypeShowsTheFilesItsMasksTake) {
     auto* panel = MakePanel<TTeOpenPanel>("Text files|*.txt;*.log|All files|*.*|Dangling");
     EXPECT_EQ(Lines(panel->teFileTypes->Items()), (std::vector<String>{"Text files", "All files"}));

@@ -127,6 +127,10 @@ TEST_F(DialogsThemeTest, TheSwitcherListsNoThemeTheBuiltInsTheListAndBrowse) {
     }
     s->SetOrvanta(nullptr);
     EXPECT_EQ(Entries(s), (std::vector<String>{"Flat", "OfficeXP"}));
+    // Without a theme list its group is empty but keeps its separator.
+    s->ShowNoTheme = s->ShowSeparator = s->ShowBrowse = true;
+    s->BuildThemeList();
+    EXPECT_EQ(Entries(s), (std::vector<String>{"No theme", "-", "Flat", "OfficeXP", "-", "-", "Browse..."}));
 }
 
 TEST_F(DialogsThemeTest, AChosenEntryBecomesTheCurrentThemeAtOnce) {
@@ -254,6 +258,21 @@ TEST_F(DialogsThemeTest, WithoutAnEngineTheSelectThemeDialogOffersOnlyNoTheme) {
     });
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(CurrentTheme, nullptr);
+}
+
+TEST_F(DialogsThemeTest, ASelectThemePanelReadFromAFormTakesTheEnginesThemeOnceLoaded) {
+    TForm host(Application);
+    TTeSelectThemePanel* panel = nullptr;
+    {
+        TLoadingScope loading(&host);
+        panel = new TTeSelectThemePanel(&host);
+        panel->SetOrvanta(engine_);
+        // The engine's own values are read after the panel's reference.
+        engine_->SetThemeBuilding("Flat");
+        loading.Finish();
+    }
+    EXPECT_EQ(Selected(panel->ThemeBox()), "Flat");
+    EXPECT_EQ(panel->PreviewLink()->ThemeBuilding(), "Flat");
 }
 
 TEST_F(DialogsThemeTest, TheSelectThemeDialogPreviewsAndAppliesOnlyOnOk) {

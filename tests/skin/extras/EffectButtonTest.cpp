@@ -161,6 +161,24 @@ TEST_F(EffectButtonTest, TheBoxesFadeTooAndAPressStopsTheFade) {
     EXPECT_TRUE(radio->Checked());
 }
 
+TEST_F(EffectButtonTest, ABoxPressStopsItsOwnFadeWhileASharedAnimationThatIsOffRules) {
+    auto* box = Make<TTeEffectCheckBox>(20, 80);
+    box->SetBounds(20, 80, 120, 20);
+    Away();
+    MoveTo(box, {5, 5});
+    const int slot = box->RunningSlot();
+    ASSERT_TRUE(IsAnimating(slot));
+    // The switch turns on under a running fade, with the shared animation off.
+    ASSERT_NE(DefaultEffectOptions.Animation, nullptr);
+    DefaultEffectOptions.Animation->SetEnabled(false);
+    DefaultEffectOptions.Enabled = true;
+    Down(box, {5, 5});
+    EXPECT_FALSE(IsAnimating(slot)) << "the box's own animation is on";
+    Up(box, {5, 5});
+    DefaultEffectOptions.Enabled = false;
+    DefaultEffectOptions.Animation->SetEnabled(true);
+}
+
 TEST_F(EffectButtonTest, AControlGivesBackTheSlotsItReservedWhenItGoes) {
     TTeEffectButton* b = Button();
     const int mine = b->ReservedSlot(), base = b->TTeButton::ReservedSlot();

@@ -38,6 +38,36 @@ TEST_F(FullScreenFormTest, StartsMaximizedOverTheWorkAreaOrTheWholeMonitor) {
     }
 }
 
+TEST_F(FullScreenFormTest, AnMdiChildIsMaximizedOverTheScreen) {
+    TForm* parent = nullptr;
+    Application->CreateForm(parent);
+    parent->SetFormStyle(fsMDIForm);
+    parent->SetBounds(40, 40, 700, 520);
+    parent->Show();
+    ui_.RunUntilIdle();
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen);
+        auto* child = new TForm(Application);
+        child->SetFormStyle(fsMDIChild);
+        TTeFullScreenForm* frame = nullptr;
+        {
+            TLoadingScope scope(child);
+            frame = new TTeFullScreenForm(child);
+            frame->SetFullScreen(fullScreen);
+            frame->SetActive(true);
+            scope.Finish();
+        }
+        child->Show();
+        ui_.RunUntilIdle();
+        ASSERT_NE(frame->GetForm(), nullptr);
+        EXPECT_EQ(frame->GetMaximizedRect(),
+                  (TRect{0, 0, tarvel::Screen->Width(), tarvel::Screen->Height()}));
+        delete child;
+        ui_.RunUntilIdle();
+    }
+    form_ = parent;
+}
+
 TEST_F(FullScreenFormTest, WithoutAFormTheScreenIsTheMaximizedRect) {
     TComponent owner(nullptr);
     TTeFullScreenForm frame(&owner);

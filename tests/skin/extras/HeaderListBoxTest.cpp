@@ -179,6 +179,10 @@ TEST_F(HeaderListBoxTest, OptionChangesReachTheInnerControls) {
 
     b->ListBox()->SetMultiSelect(true);
     EXPECT_TRUE(b->ListBoxControl()->MultiSelect());
+    b->ListBox()->SetWordWrap(true);
+    EXPECT_TRUE(b->ListBoxControl()->WordWrap());
+    b->ListBox()->SetColumns(2);
+    EXPECT_EQ(b->ListBoxControl()->Columns(), 2);
     // The list stays unsorted whatever the set says.
     b->ListBox()->SetSorted(true);
     EXPECT_FALSE(b->ListBoxControl()->Sorted());
@@ -254,6 +258,22 @@ TEST_F(HeaderListBoxTest, GridLinesFrameTheColumnsOfLinesWithText) {
     EXPECT_EQ(at(160, first.bottom - 1), testing::Rgb(clBlue));
     // A line of blanks draws no grid line of its own.
     EXPECT_NE(at(160, blank.bottom - 1), testing::Rgb(clBlue));
+}
+
+TEST_F(HeaderListBoxTest, TheMeasureEventOfTheBoxIsTheInnerListsOwn) {
+    TTeHeaderListBox* b = Box({"a;b"});
+    TTeListBox* list = b->ListBoxControl();
+    b->SetOnMeasureItem([list](TTeListBox* l, TCanvas&, int, int& height) {
+        EXPECT_EQ(l, list);
+        height = 30;
+    });
+    ASSERT_TRUE(b->OnMeasureItem() && list->OnMeasureItem);
+    TBitmap picture(1, 1);
+    int height = 0;
+    list->OnMeasureItem(list, *picture.Canvas(), 0, height);
+    EXPECT_EQ(height, 30);
+    b->SetOnMeasureItem(nullptr);
+    EXPECT_FALSE(list->OnMeasureItem);
 }
 
 // The box's drag events, set while the form is read, are the inner list's

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classlib/ActnList.h"
 #include "skin/extras/te_menuconvert.h"
 
 namespace tarvel {
@@ -70,6 +71,31 @@ TEST_F(MenuConvertTest, TheTreeIsRebuiltUnderTheOldNamesAndTheSourcesStepAside) 
                                           " Convertion item: Open", " Convertion item: Save",
                                           " Convertion item: Help", " Convertion item: About",
                                           " Set Images property", "", "Menu convetion complete !"}));
+}
+
+TEST_F(MenuConvertTest, ItemsKeepTheirActionAndHelpContextAndTheirOwnCaption) {
+    Build();
+    auto* action = new TBasicAction(&form_);
+    int ran = 0;
+    action->OnExecute = [&](TObject*) { ++ran; };
+    TMenuItem* open = menu_->Items()->Items(0)->Items(0);
+    open->OnClick = nullptr;  // the action's handler stands in
+    open->SetAction(action);
+    open->HelpContext = 42;
+    DoConvert(root_, menu_, &skinned_, TTeItem::StaticClass(), nullptr);
+
+    TTeItem* item = root_->GetItem(0)->GetItem(0);
+    EXPECT_EQ(item->Action(), action);
+    EXPECT_EQ(item->HelpContext, 42);
+    EXPECT_EQ(item->Caption(), u"&Open");
+    EXPECT_EQ(root_->GetItem(0)->HelpContext, 0);
+    // Both the new item and the old one run the action.
+    item->Click();
+    open->Click();
+    EXPECT_EQ(ran, 2);
+    delete action;
+    EXPECT_EQ(open->Action(), nullptr);
+    EXPECT_EQ(item->Action(), nullptr);
 }
 
 TEST_F(MenuConvertTest, WithoutAnItemClassNothingChanges) {

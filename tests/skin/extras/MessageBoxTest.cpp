@@ -306,6 +306,47 @@ TEST_F(MessageBoxTest, BoxesInTheFlatThemeAreSavedAsPictures) {
     ChangeTheme(static_cast<TteTheme*>(nullptr));
 }
 
+TEST_F(MessageBoxTest, StayOnTopReachesTheFrameAndKeepsTheBoxAboveEveryWindow) {
+    for (const bool onTop : {false, true}) {
+        SCOPED_TRACE(onTop ? "StayOnTop" : "not StayOnTop");
+        comp_->SetStayOnTop(onTop);
+        auto form = Box("Stop charging?", mtWarning, {mbYes, mbNo});
+        auto* box = dynamic_cast<TTeMessageForm*>(form.get());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Frame()->StayOnTop(), onTop);
+        EXPECT_EQ((GetWindowLongPtr(box->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+
+        // The input box is built the same way: seen while it is open.
+        bool seen = false;
+        ui_.WhenModal([&] {
+            auto* input = dynamic_cast<TTeMessageForm*>(ui_.ModalForm());
+            ASSERT_NE(input, nullptr);
+            seen = true;
+            EXPECT_EQ(input->Frame()->StayOnTop(), onTop);
+            EXPECT_EQ((GetWindowLongPtr(input->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+            ui_.Click(input, "Cancel");
+        });
+        EXPECT_EQ(QvInputBox(comp_, u"Cell", u"Voltage", u"3.7"), u"3.7");
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(MessageBoxTest, TheHelpButtonShowsTheBoxsHelpTopicAndLeavesTheBoxOpen) {
+    bool stillOpen = false;
+    ui_.WhenModal([&] {
+        TCustomForm* box = ui_.ModalForm();
+        ui_.Click(box, "Help");  // the notice it opens is closed by the driver
+        stillOpen = ui_.ModalForm() == box;
+        ui_.Click(box, "Yes");
+    });
+    EXPECT_EQ(QvMessageDlg(comp_, u"Replace the record?", mtConfirmation, {mbYes, mbNo, mbHelp}, 42), mrYes);
+    EXPECT_TRUE(stillOpen);
+    std::vector<String> texts;
+    for (const auto& box : ui_.Boxes()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No help is installed on this system (help topic 42)."),
+              texts.end());
+}
+
 TEST_F(MessageBoxTest, TheGlobalComponentIsMadeWhenMissingAndHandedOver) {
     TTeMessage* made = GlobalMsgComp();
     ASSERT_NE(made, nullptr);

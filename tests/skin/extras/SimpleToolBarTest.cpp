@@ -5,6 +5,7 @@
 
 #include "ExtraSkinFixture.h"
 #include "skin/core/te_theme_api.h"
+#include "skin/extctrls/te_extctrls_controlbar.h"
 #include "skin/extras/te_extended.h"
 #include "tests/skin/controls/RecordingThemeFixture.h"
 
@@ -52,6 +53,30 @@ TEST_F(SimpleToolBarTest, WithoutAThemeTheGripAndTheBorderTakeTheEdges) {
         EXPECT_EQ(bar->ClientRect(), c.client);
     }
     EXPECT_EQ(bar->ToolObjectName(), "");
+}
+
+TEST_F(SimpleToolBarTest, OnAControlBarTheBandCarriesTheGripAndTheEdge) {
+    auto* plain = MakeBar();
+    plain->SetColor(clYellow);
+    auto* bands = Make<TTeControlBar>(10, 40);
+    bands->SetBounds(10, 40, 300, 40);
+    auto* bar = new TTeSimpleToolBar(form_);
+    bar->SetBounds(11, 2, 150, 29);
+    bar->SetParent(bands);
+    bar->SetColor(clYellow);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(plain->ClientRect(), (TRect{11, 5, 198, 24}));
+    EXPECT_EQ(bar->ClientRect(), (TRect{2, 2, 148, 27})) << "the whole bar less its border";
+    // Off a control bar: the grip's lit line and the lit edge; on one: the face.
+    const struct {
+        TPoint at;
+        TColor plain;
+    } cases[] = {{{2, 10}, clBtnHighlight}, {{3, 10}, clBtnShadow}, {{0, 0}, StdChangeColor(clYellow, 30)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
+        EXPECT_EQ(ShownAt(plain, c.at.x, c.at.y), Rgb(c.plain));
+        EXPECT_EQ(ShownAt(bar, c.at.x, c.at.y), Rgb(clYellow));
+    }
 }
 
 TEST_F(SimpleToolBarTest, ASkinsControlBarFrameAndGrabberShrinkTheClientArea) {
