@@ -112,7 +112,9 @@ bool TMainForm::SendToEachModule(const std::vector<uint8_t>& modules, FrameBytes
 
 void TMainForm::TeButton3Click(TObject*) {
     if (!ReadyForModuleRun()) return;
+    // Every press starts the count afresh, also one the user then declines.
     ModulesAddressed = 0;
+    RxChunkCount = 0;
     if (Application->MessageBox(
             "Automatic addressing needs about 30 s, before prompts to complete, please wait!", "",
             MB_YESNO | MB_ICONINFORMATION) != IDYES)

@@ -59,10 +59,11 @@ void TMainForm::TBMS_SerilNumEnter(TObject*) {
 }
 
 void TMainForm::SingleModule_GetClick(TObject*) {
+    // One module of a parallel system answers without a login of its own:
+    // the press stands for it, whatever the box holds.
+    LoggedIn = 1;
     const std::optional<uint8_t> module = ChosenModule(*this);
     if (!module) return;
-    // One module of a parallel system answers without a login of its own.
-    LoggedIn = 1;
     SetModuleIndex(*module);
     SendCommand(*module, CmdReadBms);
 }

@@ -81,6 +81,7 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
 TEST_F(AutomaticAddressingTest, AnsweringNoSendsNothingAndKeepsTheTicks) {
     TMainForm* form = StartParallel();
     form->ModulesAddressed = 5;
+    form->RxChunkCount = 7;
     form->ModuleChecks[1]->SetChecked(true);
 
     ui_.AnswerNextBox(mrNo);
@@ -90,7 +91,9 @@ TEST_F(AutomaticAddressingTest, AnsweringNoSendsNothingAndKeepsTheTicks) {
     EXPECT_TRUE(Module().Requests().empty());
     EXPECT_EQ(TickedModules(), (std::vector<int>{2}));
     EXPECT_EQ(form->M_send->Lines()->Count(), 1);
+    // The counts start afresh with the press, whatever the answer.
     EXPECT_EQ(form->ModulesAddressed, 0);
+    EXPECT_EQ(form->RxChunkCount, 0);
 }
 
 TEST_F(AutomaticAddressingTest, RefusedWhileThePortIsClosedOrAQueryRuns) {

@@ -218,6 +218,18 @@ TEST_F(ParallelParametersTest, AModuleNumberOutside1To64IsRefused) {
     EXPECT_TRUE(RequestsBeforeSync().empty());
 }
 
+// The read of one module stands for its login, even when the box holds no
+// module to read.
+TEST_F(ParallelParametersTest, ReadingOneModuleLogsTheToolInWhateverTheBoxHolds) {
+    TMainForm* form = StartGroup();
+    form->LoggedIn = 0;
+    form->TBMS_SerilNum->SetText("x");
+    ui_.Click(form, "SingleModule_Get");
+    EXPECT_EQ(InfoLine(), OnInfoLine("Please choose a module from 1 to 64!"));
+    EXPECT_EQ(form->LoggedIn, 1);
+    EXPECT_TRUE(RequestsBeforeSync().empty());
+}
+
 TEST_F(ParallelParametersTest, TheModuleListOffersTheSavedSelection) {
     TMainForm* form = StartGroup();
     form->ParaRecord.ModuleSelected.fill(0);

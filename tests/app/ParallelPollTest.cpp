@@ -568,5 +568,94 @@ TEST_F(EightModulesTest, ATileWithAnAnswerOpensTheModulesDetailWindow) {
     EXPECT_TRUE(ui_.Problems().empty());
 }
 
+// The detail window without a line: what it shows of a stored reading.
+class DetailWindowTest : public MainWindowTest {};
+
+TEST_F(DetailWindowTest, AYellowTileOpensTheWindowWithWhatItHoldsAndTheModulesListEntry) {
+    TMainForm* form = Start();
+    auto* window = new TSerialNum(form);
+    form->SetSerialEntry(63, "SN-64");
+    // Asked for the first time: the tile is yellow and no reading is stored yet.
+    form->RunStateGauges[63]->SetBackColor(0x00FFFF);
+    form->RunStateGauges[32]->SetBackColor(0x00FFFF);
+
+    std::vector<String> captions;
+    for (int open = 0; open < 2; ++open) {
+        ui_.WhenModal([&] {
+            captions.push_back(window->Caption());
+            EXPECT_EQ(ui_.CellText(window->SG_TSBS, 1, 0), "0");
+            EXPECT_EQ(ui_.CellText(window->SG_TSBS, 4, 17), "0");
+            EXPECT_EQ(ui_.CellText(window->SG_TSBS, 4, 18), "");
+            window->SetModalResult(mrCancel);
+        });
+    }
+    // The tiles' page is not shown outside parallel mode: the labels' click itself.
+    form->Bat_Label1Click(form->ModuleLabels[63]);
+    form->Bat_Label1Click(form->ModuleLabels[32]);
+    // Module 64's entry is the last of the list's second column; module 33's is empty.
+    EXPECT_EQ(form->SG_SerialNum->Cells(1, 31), "SN-64");
+    EXPECT_EQ(captions,
+              (std::vector<String>{"Module [64]   Serial Number:  SN-64", "Module [33]   Serial Number:  "}));
+}
+
+TEST_F(DetailWindowTest, LampsAndTheBatteryPictureFollowTheStatusWords) {
+    constexpr TColor kSilver = 0xC0C0C0, kGreen = 0x80FF00, kRed = 0x6A6AFF, kPink = 0xFFD0FF;
+    constexpr TColor kIdle = 0xF1D2B4, kWhite = 0xFFFFFF, kLightEdge = static_cast<TColor>(0x80000016);
+    struct Case {
+        const char* what;
+        int32_t others, alarm, protection, fail, state;
+        std::array<TColor, 4> stateLamps;  // Charge, Discharge, Full, Idle
+        TColor body, cap;
+        int litAlarmRow, litProtectionRow;  // -1: none of the visible rows
+    };
+    const Case cases[] = {
+        {"idle", 0, 0, 0, 0, 0, {kSilver, kSilver, kSilver, kIdle}, kIdle, kIdle, -1, -1},
+        {"state 3", 0, 0, 0, 0, 3, {kSilver, kSilver, kSilver, kSilver}, kWhite, kLightEdge, -1, -1},
+        {"alarm bit 0", 0, 1, 0, 0, 4, {kSilver, kSilver, kGreen, kSilver}, kPink, kPink, 0, -1},
+        {"protection bit 16", 0, 0, 1 << 16, 0, 1, {0x80D98D, kSilver, kSilver, kSilver}, kRed, kRed, -1, 14},
+        {"protection bit 4 has no lamp",
+         0,
+         0,
+         1 << 4,
+         0,
+         2,
+         {kSilver, 0xFFFFAA, kSilver, kSilver},
+         kRed,
+         kRed,
+         -1,
+         -1},
+        {"others bit 31", INT32_MIN, 0, 0, 0, 0, {kSilver, kSilver, kSilver, kIdle}, kIdle, kIdle, -1, -1},
+    };
+    TMainForm* form = Start();
+    auto* window = new TSerialNum(form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleReading reading;
+        reading.entries[27] = c.others;
+        reading.entries[28] = c.alarm;
+        reading.entries[29] = c.protection;
+        reading.entries[30] = c.fail;
+        reading.entries[32] = c.state;
+        reading.entries[33] = 57;
+        window->FillModule(5, reading, "");
+
+        EXPECT_EQ(window->SG_TSBS->Cells(4, 8), IntToStr(c.others));
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(window->StateLamps[i]->Brush()->Color(), c.stateLamps[i]) << i;
+        EXPECT_EQ(window->TSBS_BatRunState->BackColor(), c.body);
+        EXPECT_EQ(window->BatPositiveCG->BackColor(), c.cap);
+        EXPECT_EQ(window->TSBS_BatRunState->Progress(), 57);
+        for (int row = 0; row < 18; ++row) {
+            EXPECT_EQ(window->AlarmLamps[static_cast<size_t>(row)]->Brush()->Color(),
+                      row == c.litAlarmRow ? kPink : kGreen)
+                << "alarm row " << row;
+            EXPECT_EQ(window->ProtectionLamps[static_cast<size_t>(row)]->Brush()->Color(),
+                      row == c.litProtectionRow ? kRed : kGreen)
+                << "protection row " << row;
+        }
+        EXPECT_EQ(window->OthersLamps[0]->Brush()->Color(), kIdle) << "bit 0 of Others is clear";
+    }
+}
+
 }  // namespace
 }  // namespace tarvel::testing

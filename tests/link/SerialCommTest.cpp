@@ -141,6 +141,15 @@ TEST_F(SerialCommTest, LineIsRawEightNoneOneWithoutOutputXonXoff) {
     comm_.SetBaudRate(19200);  // applied at once while open
     ASSERT_EQ(::tcgetattr(pty_.MasterFd(), &tio), 0);
     EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B19200));
+
+    // The rate it has already is not applied again: the line keeps what
+    // another hand gave it meanwhile.
+    ::cfsetospeed(&tio, B4800);
+    ::cfsetispeed(&tio, B4800);
+    ASSERT_EQ(::tcsetattr(pty_.MasterFd(), TCSANOW, &tio), 0);
+    comm_.SetBaudRate(19200);
+    ASSERT_EQ(::tcgetattr(pty_.MasterFd(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B4800));
 }
 
 TEST_F(SerialCommTest, StartErrorsHaveTheirTexts) {
