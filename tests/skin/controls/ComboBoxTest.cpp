@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/classlib/Colors.h"
+#include "platform/classlib/ScrollBars.h"
 #include "platform/gdi/FontList.h"
 #include "skin/forms/te_forms_frame.h"
 #include "tests/skin/controls/EditFixture.h"
@@ -214,6 +215,114 @@ TEST_F(ComboBoxTest, KeysAndTheWheelChooseInTheListStyle) {
     for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_HOME, VK_END}) Ui().PressKey(key);
     Ui().Wheel(empty, -120);
     EXPECT_EQ(empty->ItemIndex(), -1);
+}
+
+// The choosing keys act after the edit's own handling: OnKeyDown hears each
+// of them first, and a handler that takes the key keeps the item.
+TEST_F(ComboBoxTest, TheChoosingKeysActAfterOnKeyDownWhichMayTakeThem) {
+    struct Case {
+        const char* what;
+        UINT key;
+        TShiftState shift;
+        int list, edit;  // the item reached from item 2 in each style
+    };
+    const Case cases[] = {
+        {"up", VK_UP, {}, 1, 1},
+        {"down", VK_DOWN, {}, 3, 3},
+        {"page up", VK_PRIOR, {}, 0, 2},
+        {"page down", VK_NEXT, {}, 5, 2},
+        {"home", VK_HOME, {}, 0, 2},
+        {"end", VK_END, {}, 5, 2},
+        {"alt+down", VK_DOWN, {ssAlt}, 2, 2},
+    };
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList})
+        for (bool taken : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.what << (style == kcsDropDownList ? ", list" : ", edit")
+                             << (taken ? ", taken" : ""));
+                TTeComboBox* combo = Combo({"apple", "banana", "cherry", "date", "elder", "fig"}, style);
+                combo->SetItemIndex(2);
+                combo->SetFocus();
+                Ui().RunUntilIdle();
+                int heard = 0;
+                combo->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+                    if (key != c.key) return;
+                    ++heard;
+                    if (taken) key = 0;
+                };
+                Ui().PressKey(c.key, c.shift);
+                EXPECT_EQ(heard, 1);
+                EXPECT_EQ(combo->ItemIndex(), taken ? 2 : style == kcsDropDownList ? c.list : c.edit);
+                EXPECT_EQ(combo->DroppedDown(), c.shift.Contains(ssAlt) && !taken);
+                combo->AfterDropDown();
+                delete combo;
+            }
+}
+
+// The edit's menu is for the text that can be edited; a list-style combo
+// shows a menu only when one is given it.
+TEST_F(ComboBoxTest, OnlyAnEditableComboOffersTheEditsMenu) {
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList}) {
+        TTeComboBox* combo = Combo({"apple", "banana"}, style);
+        combo->SetFocus();
+        Ui().RunUntilIdle();
+        bool opened = false;
+        if (style == kcsDropDown)
+            Ui().WhenModal([&] {
+                opened = ActivePopupMenu == combo->ContextMenu();
+                Ui().PressKey(VK_ESCAPE);
+            });
+        combo->Perform(WM_CONTEXTMENU, 0, static_cast<LPARAM>(0xFFFFFFFF));
+        Ui().RunUntilIdle();
+        EXPECT_EQ(opened, style == kcsDropDown);
+        EXPECT_TRUE(Ui().Problems().empty()) << "no menu waits in the list style";
+        delete combo;
+    }
+}
+
+// While the list opens, the owner's skinned frame does not draw, also for a
+// combo on a frame, whose frame's owner has the skinned frame.
+class TFrameWatchingCombo : public TTeComboBox {
+public:
+    using TTeComboBox::TTeComboBox;
+    TTeForm* Watched = nullptr;
+    std::vector<bool> DrawingSeen;
+
+protected:
+    void BeforeDropDown() override {
+        DrawingSeen.push_back(Watched->DrawingEnabled());
+        TTeComboBox::BeforeDropDown();
+    }
+};
+
+TEST_F(ComboBoxTest, TheOwnersFrameDoesNotDrawWhileTheListOpens) {
+    auto* skinned = new TTeForm(Form());
+    for (bool onFrame : {false, true}) {
+        SCOPED_TRACE(onFrame ? "on a frame" : "on the form");
+        TFrame* frame = nullptr;
+        TComponent* owner = Form();
+        if (onFrame) {
+            frame = new TFrame(Form());
+            frame->SetParent(Form());
+            frame->SetBounds(0, 0, 300, 200);
+            owner = frame;
+        }
+        auto* combo = new TFrameWatchingCombo(owner);
+        combo->SetParent(frame ? static_cast<TWinControl*>(frame) : Form());
+        combo->SetBounds(10, 10, 150, 21);
+        combo->Items()->Add("one");
+        combo->Watched = skinned;
+        Ui().RunUntilIdle();
+        combo->DropDown();
+        Ui().RunUntilIdle();
+        EXPECT_EQ(combo->DrawingSeen, std::vector<bool>{false});
+        EXPECT_TRUE(skinned->DrawingEnabled()) << "drawing again once the list is open";
+        combo->AfterDropDown();
+        delete combo;
+        delete frame;
+    }
+    delete skinned;
 }
 
 TEST_F(ComboBoxTest, TypingCompletesFromTheItemsAfterAPause) {
