@@ -103,6 +103,11 @@ TTeComboBox::TTeComboBox(TComponent* owner) : TTeEdit(owner) {
     list_->SetTabStop(false);
     list_->OnClick = [this](TObject* s) { DoListBoxClick(s); };
     list_->OnItemsChanged = [this](TObject* s) { DoItemsChanged(s); };
+    // The list moved its current item with the deletion: a choice follows it
+    // (none stays none, whatever row the list last showed).
+    list_->OnItemDeleted = [this](TObject*) {
+        if (itemIndex_ >= 0) SetItemIndex(list_->ItemIndex());
+    };
     list_->SetAlign(alClient);
     fontValue_ = new TFont();
     fontValue_->OnChange = [this](TObject* s) { DoFontChange(s); };
@@ -117,6 +122,7 @@ TTeComboBox::~TTeComboBox() {
     ForgetActiveComboBox();
     list_->OnClick = nullptr;
     list_->OnItemsChanged = nullptr;
+    list_->OnItemDeleted = nullptr;
     delete list_;
     delete window_;
     delete fontValue_;

@@ -97,6 +97,7 @@ TTeListBox::TTeListBox(TComponent* owner) : TTeControl(owner), TTeThemeLinked(th
 TTeListBox::~TTeListBox() {
     RemoveThemeNotification(this);
     OnItemsChanged = nullptr;
+    OnItemDeleted = nullptr;
     delete items_;
     delete fontValue_;
 }
@@ -128,6 +129,7 @@ void TTeListBox::ItemDeleted(int index) {
     if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
     if (selAnchor_ >= Count()) selAnchor_ = -1;
     ItemsChanged();
+    if (OnItemDeleted) OnItemDeleted(this);
 }
 
 void TTeListBox::ItemsSwapped(int a, int b) {

@@ -376,6 +376,31 @@ TEST_F(ComboBoxTest, ClearEmptiesTextItemsAndChoice) {
     EXPECT_FALSE(combo->ReadOnly());
 }
 
+// Deleting an item above the chosen one keeps the same item chosen.
+TEST_F(ComboBoxTest, DeletingAnItemKeepsTheChosenOne) {
+    struct Case {
+        int deleted, index;
+        const char* text;
+    };
+    const Case cases[] = {{1, 2, "d"}, {3, 2, "c"}, {4, 3, "d"}};
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList})
+        for (const Case& c : cases) {
+            TTeComboBox* combo = Combo({"a", "b", "c", "d", "e"}, style);
+            combo->SetItemIndex(3);
+            combo->Items()->Delete(c.deleted);
+            EXPECT_EQ(combo->ItemIndex(), c.index) << style << " deleting " << c.deleted;
+            EXPECT_EQ(combo->GetText(), c.text) << style << " deleting " << c.deleted;
+            delete combo;
+        }
+    // No choice stays none, though the list last showed its first row.
+    TTeComboBox* combo = Combo({"a", "b", "c"});
+    combo->DropDown();
+    Ui().RunUntilIdle();
+    combo->AfterDropDown();
+    combo->Items()->Delete(2);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
 TEST_F(ComboBoxTest, TheButtonIsDrawnInTheStateOfTheMouse) {
     auto* theme = new TEditRecordingTheme();
     ChangeTheme(theme);
