@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/classlib/Application.h"
 #include "platform/classlib/Colors.h"
 #include "platform/classlib/ScrollBars.h"
 #include "platform/gdi/FontList.h"
@@ -323,6 +324,45 @@ TEST_F(ComboBoxTest, TheOwnersFrameDoesNotDrawWhileTheListOpens) {
         delete frame;
     }
     delete skinned;
+}
+
+// The list's window takes the activation: an MDI child's list keeps the
+// main form's caption active too, a plain form's leaves it alone.
+TEST_F(ComboBoxTest, AnMdiChildsOpenListKeepsTheMainFormsCaptionActive) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(300, 100, 500, 400);
+    main->Show();
+    Ui().RunUntilIdle();
+    for (bool mdi : {false, true}) {
+        SCOPED_TRACE(mdi ? "MDI child" : "plain form");
+        auto* child = new TForm(Application);
+        if (mdi) child->SetFormStyle(fsMDIChild);
+        child->SetBounds(20, 20, 300, 200);
+        child->Show();
+        auto* combo = new TTeComboBox(child);
+        combo->SetParent(child);
+        combo->SetBounds(10, 10, 150, 21);
+        combo->Items()->Add("one");
+        Ui().RunUntilIdle();
+        int kept = 0;
+        const auto proc = main->WindowProc;
+        main->WindowProc = [&](TMessage& m) {
+            if (m.Msg == WM_NCACTIVATE && m.WParam) ++kept;
+            proc(m);
+        };
+        combo->DropDown();
+        Ui().RunUntilIdle();
+        ASSERT_TRUE(combo->DroppedDown());
+        EXPECT_EQ(kept > 0, mdi);
+        main->WindowProc = proc;
+        combo->AfterDropDown();
+        delete combo;
+        delete child;
+    }
+    delete main;
 }
 
 TEST_F(ComboBoxTest, TypingCompletesFromTheItemsAfterAPause) {
