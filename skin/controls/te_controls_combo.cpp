@@ -443,7 +443,9 @@ void TTeComboBox::SetButtonHot(bool hot) {
 
 void TTeComboBox::MouseMove(TShiftState shift, int x, int y) {
     TTeEdit::MouseMove(shift, x, y);
-    if (!paintButtonOnly_) SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
+    // At design time the button keeps still under the mouse.
+    if (!paintButtonOnly_ && !ComponentState().Contains(csDesigning))
+        SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
 }
 
 void TTeComboBox::MouseLeave() {

@@ -460,6 +460,12 @@ TEST_F(ComboBoxTest, TheButtonIsDrawnInTheStateOfTheMouse) {
     EXPECT_EQ(lastButton(), kebdsNormal);
     combo->SetEnabled(false);
     EXPECT_EQ(lastButton(), kebdsDisabled);
+    // At design time the button does not follow the mouse.
+    combo->SetEnabled(true);
+    combo->SetDesigning(true);
+    MoveTo(combo, TPoint{b.left + 3, b.top + 3});
+    EXPECT_FALSE(combo->ButtonHot());
+    EXPECT_EQ(lastButton(), kebdsNormal);
 }
 
 TEST_F(ComboBoxTest, FontAndColourListsKeepTheirRowHeightOthersTakeTheCombos) {
