@@ -513,6 +513,7 @@ TTeSpinEdit::~TTeSpinEdit() {
 
 void TTeSpinEdit::CreateWnd() {
     TTeInplaceControlEdit::CreateWnd();
+    if (SpinButton()->Associate() != this) SpinButton()->SetAssociate(this);
     UpdateButtonBounds();
 }
 
