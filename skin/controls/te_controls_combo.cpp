@@ -36,6 +36,8 @@ void TTeComboWindow::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.Style = (params.Style | WS_POPUP) & ~(WS_CHILD | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    // Saves what it covers and casts a shadow, as the popup menus do.
+    params.ClassStyle |= CS_SAVEBITS | CS_DROPSHADOW;
 }
 
 // The owner's caption stays active while its list is open, and the main

@@ -365,6 +365,26 @@ TEST_F(ComboBoxTest, AnMdiChildsOpenListKeepsTheMainFormsCaptionActive) {
     delete main;
 }
 
+// The list's window: a topmost tool popup that saves what it covers and
+// casts a shadow.
+class TComboWindowParams : public TTeComboWindow {
+public:
+    static TCreateParams Of(TTeComboWindow* w) {
+        TCreateParams p;
+        (w->*(&TComboWindowParams::CreateParams))(p);
+        return p;
+    }
+};
+
+TEST_F(ComboBoxTest, TheListWindowIsATopmostToolPopupWithAShadow) {
+    TTeComboBox* combo = Numbers(3);
+    const TCreateParams p = TComboWindowParams::Of(combo->DropDownWindow());
+    EXPECT_TRUE(p.Style & WS_POPUP);
+    EXPECT_FALSE(p.Style & (WS_CHILD | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(p.ExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST), DWORD{WS_EX_TOOLWINDOW | WS_EX_TOPMOST});
+    EXPECT_EQ(p.ClassStyle & (CS_SAVEBITS | CS_DROPSHADOW), UINT{CS_SAVEBITS | CS_DROPSHADOW});
+}
+
 TEST_F(ComboBoxTest, TypingCompletesFromTheItemsAfterAPause) {
     TTeComboBox* combo = Combo({"Alpha", "Beta", "Bravo"});
     int matched = 0, missed = 0;
