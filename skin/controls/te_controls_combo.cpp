@@ -110,7 +110,7 @@ TTeComboBox::TTeComboBox(TComponent* owner) : TTeEdit(owner) {
     list_->OnItemDeleted = [this](TObject*) {
         if (itemIndex_ >= 0) SetItemIndex(list_->ItemIndex());
     };
-    list_->SetAlign(alClient);
+    list_->SetAlign(ComponentState().Contains(csDesigning) ? alNone : alClient);
     fontValue_ = new TFont();
     fontValue_->OnChange = [this](TObject* s) { DoFontChange(s); };
     timer_ = new TTimer(this);

@@ -385,6 +385,18 @@ TEST_F(ComboBoxTest, TheListWindowIsATopmostToolPopupWithAShadow) {
     EXPECT_EQ(p.ClassStyle & (CS_SAVEBITS | CS_DROPSHADOW), UINT{CS_SAVEBITS | CS_DROPSHADOW});
 }
 
+// A designed combo's list does not fill its window, so that it can be
+// looked at in place.
+TEST_F(ComboBoxTest, ADesignedCombosListIsNotAligned) {
+    for (bool designing : {false, true}) {
+        TComponent owner(nullptr);
+        owner.SetDesigning(designing);
+        auto* combo = new TTeComboBox(&owner);
+        EXPECT_EQ(combo->ListBox()->Align(), designing ? alNone : alClient);
+        delete combo;
+    }
+}
+
 TEST_F(ComboBoxTest, TypingCompletesFromTheItemsAfterAPause) {
     TTeComboBox* combo = Combo({"Alpha", "Beta", "Bravo"});
     int matched = 0, missed = 0;
