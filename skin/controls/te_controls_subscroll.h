@@ -158,7 +158,7 @@ public:
     void SetThemeObject(const String& value) {
         if (value == themeObject_) return;
         themeObject_ = value;
-        this->Invalidate();
+        ThemeObjectChanged();
     }
     TTeSubScrollBar* SubScrollBar() const { return sub_; }
     bool Hot() const { return hot_; }
@@ -194,6 +194,7 @@ protected:
         scrollBar = new TTeScrollBar(owner);
     }
     virtual void ThemeLinkChanged() {}
+    virtual void ThemeObjectChanged() { this->Invalidate(); }
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     // The frame on the window DC; with no border it lies outside the window.
