@@ -61,6 +61,7 @@ private:
     // A list view (but in the list style) is scrolled by pixels, not by
     // messages; false leaves the request to the view's own messages.
     bool ScrollListView(TListView* view, TTeScrollCode code, int scrollPos);
+    bool Covered();
 
     TTeScrollBar* bar_ = nullptr;
     TWinControl* control_ = nullptr;
