@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/classlib/Application.h"
 #include "platform/classlib/Colors.h"
+#include "platform/classlib/ScrollBars.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/core/te_winapi.h"
@@ -34,13 +36,20 @@ void TTeComboWindow::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.Style = (params.Style | WS_POPUP) & ~(WS_CHILD | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    // Saves what it covers and casts a shadow, as the popup menus do.
+    params.ClassStyle |= CS_SAVEBITS | CS_DROPSHADOW;
 }
 
-// The owner's caption stays active while its list is open.
+// The owner's caption stays active while its list is open, and the main
+// form's too when the owner is an MDI child.
 void TTeComboWindow::Activate() {
     TForm::Activate();
-    if (TCustomForm* owner = GetParentForm(combo_); owner && owner->HandleAllocated())
-        SendMessage(owner->Handle(), WM_NCACTIVATE, 1, 0);
+    TCustomForm* owner = GetParentForm(combo_);
+    if (!owner || !owner->HandleAllocated()) return;
+    SendMessage(owner->Handle(), WM_NCACTIVATE, 1, 0);
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    if (owner->FormStyle() == fsMDIChild && main && main != owner && main->HandleAllocated())
+        SendMessage(main->Handle(), WM_NCACTIVATE, 1, 0);
 }
 
 // A click anywhere else closes the list.
@@ -63,7 +72,30 @@ void TTeComboWindow::KeyDown(WORD& key, TShiftState shift) {
 
 // ---- the combo box -----------------------------------------------------------------------------
 
-void TTeComboBox::DeclareMessages(TMessageTable& t) { t.Add<&TTeComboBox::WMSetCursor>(WM_SETCURSOR); }
+void TTeComboBox::DeclareMessages(TMessageTable& t) {
+    t.Add<&TTeComboBox::WMSetCursor>(WM_SETCURSOR);
+    t.Add<&TTeComboBox::WMContextMenu>(WM_CONTEXTMENU);
+}
+
+// The edit's menu is for text that can be edited, or the one given us.
+void TTeComboBox::WMContextMenu(TMessage& m) {
+    if (comboStyle_ == kcsDropDown || PopupMenu()) DispatchFrom(inherited::StaticClass(), m);
+}
+
+namespace {
+
+// The skinned frame of the combo's owner, or of the owner of the frame the
+// combo sits on.
+TTeDefaultForm* OwnerFrame(TComponent* combo) {
+    TComponent* owner = combo->Owner();
+    if (dynamic_cast<TFrame*>(owner)) owner = owner->Owner();
+    if (!owner) return nullptr;
+    for (int i = 0; i < owner->ComponentCount(); ++i)
+        if (auto* frame = dynamic_cast<TTeForm*>(owner->Components(i))) return frame;
+    return nullptr;
+}
+
+}  // namespace
 
 TTeComboBox::TTeComboBox(TComponent* owner) : TTeEdit(owner) {
     window_ = new TTeComboWindow(this);
@@ -73,7 +105,12 @@ TTeComboBox::TTeComboBox(TComponent* owner) : TTeEdit(owner) {
     list_->SetTabStop(false);
     list_->OnClick = [this](TObject* s) { DoListBoxClick(s); };
     list_->OnItemsChanged = [this](TObject* s) { DoItemsChanged(s); };
-    list_->SetAlign(alClient);
+    // The list moved its current item with the deletion: a choice follows it
+    // (none stays none, whatever row the list last showed).
+    list_->OnItemDeleted = [this](TObject*) {
+        if (itemIndex_ >= 0) SetItemIndex(list_->ItemIndex());
+    };
+    list_->SetAlign(ComponentState().Contains(csDesigning) ? alNone : alClient);
     fontValue_ = new TFont();
     fontValue_->OnChange = [this](TObject* s) { DoFontChange(s); };
     timer_ = new TTimer(this);
@@ -87,6 +124,7 @@ TTeComboBox::~TTeComboBox() {
     ForgetActiveComboBox();
     list_->OnClick = nullptr;
     list_->OnItemsChanged = nullptr;
+    list_->OnItemDeleted = nullptr;
     delete list_;
     delete window_;
     delete fontValue_;
@@ -230,6 +268,15 @@ void TTeComboBox::ButtonClick() {
     for (int i = 0; i < Count(); ++i) list_->SetSelected(i, false);
     list_->SetItemIndex(itemIndex_ >= 0 ? itemIndex_ : 0);
     buttonPressed_ = true;
+    // The owner's frame would flicker while the activation moves to the list.
+    TTeDefaultForm* ownerFrame = OwnerFrame(this);
+    if (ownerFrame) ownerFrame->DisableDrawing();
+    struct Enable {
+        TTeDefaultForm* frame;
+        ~Enable() {
+            if (frame) frame->EnableDrawing();
+        }
+    } enable{ownerFrame};
     window_->Show();
     BeforeDropDown();
     if (list_->CanFocus()) list_->SetFocus();
@@ -326,20 +373,19 @@ void TTeComboBox::AutoCompleteTimerFired(TObject*) {
 
 // ---- keyboard ----------------------------------------------------------------------------------
 
+// After the edit's own handling, so that OnKeyDown hears the keys first
+// and may take them.
 void TTeComboBox::KeyDown(WORD& key, TShiftState shift) {
-    const bool list = comboStyle_ == kcsDropDownList;
+    TTeEdit::KeyDown(key, shift);
     if (key == VK_DOWN && shift.Contains(ssAlt)) {
         key = 0;
         ButtonClick();
         return;
     }
-    // Home and End choose in the list style; the edit's own would move its caret.
+    const bool list = comboStyle_ == kcsDropDownList;
     const bool choose = key == VK_UP || key == VK_DOWN ||
                         (list && (key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END));
-    if (!choose) {
-        TTeEdit::KeyDown(key, shift);
-        return;
-    }
+    if (!choose) return;
     switch (key) {
         case VK_PRIOR: SetItemIndex(std::max(itemIndex_, 0) - 3); break;
         case VK_NEXT: SetItemIndex(itemIndex_ + 3); break;
@@ -399,7 +445,9 @@ void TTeComboBox::SetButtonHot(bool hot) {
 
 void TTeComboBox::MouseMove(TShiftState shift, int x, int y) {
     TTeEdit::MouseMove(shift, x, y);
-    if (!paintButtonOnly_) SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
+    // At design time the button keeps still under the mouse.
+    if (!paintButtonOnly_ && !ComponentState().Contains(csDesigning))
+        SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
 }
 
 void TTeComboBox::MouseLeave() {

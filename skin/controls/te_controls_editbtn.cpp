@@ -158,6 +158,11 @@ void TTeEditButton::SetGlyph(TBitmap* value) {
 void TTeEditButton::SetGlyphKind(TGlyphKind value) {
     if (value == glyphKind_) return;
     glyphKind_ = value;
+    // Form data brings the custom glyph after the kind, if it has one.
+    if (value == gkCustom && ComponentState().Contains(csReading)) {
+        TBitmap none;
+        InplaceButton()->SetGlyph(&none);
+    }
     RecreateGlyph();
     if (value == gkDefault && !Glyph()->Empty()) {
         const int n = InplaceButton()->NumGlyphs();

@@ -100,6 +100,10 @@ void TTeGridSkin<Base>::DrawCell(int col, int row, const TRect& rect, TGridDrawS
                           ? GetThemeLink(this->themeLink_)
                           : nullptr;
     if (!theme) {
+        // The default drawing has set the cell's font already (keeping a
+        // selected cell's highlight text); a handler drawing alone gets the grid's.
+        if constexpr (std::is_base_of_v<TStringGrid, Base>)
+            if (!this->DefaultDrawing()) this->Canvas()->Font()->Assign(this->Font());
         Base::DrawCell(col, row, rect, state);
         return;
     }

@@ -97,6 +97,7 @@ TTeListBox::TTeListBox(TComponent* owner) : TTeControl(owner), TTeThemeLinked(th
 TTeListBox::~TTeListBox() {
     RemoveThemeNotification(this);
     OnItemsChanged = nullptr;
+    OnItemDeleted = nullptr;
     delete items_;
     delete fontValue_;
 }
@@ -128,6 +129,7 @@ void TTeListBox::ItemDeleted(int index) {
     if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
     if (selAnchor_ >= Count()) selAnchor_ = -1;
     ItemsChanged();
+    if (OnItemDeleted) OnItemDeleted(this);
 }
 
 void TTeListBox::ItemsSwapped(int a, int b) {
@@ -677,7 +679,7 @@ void TTeListBox::KeyDown(WORD& key, TShiftState shift) {
     switch (key) {
         case VK_RETURN:
         case VK_SPACE:
-            if (showCheckBoxes_) NextCheckState(itemIndex_);
+            NextCheckState(itemIndex_);
             navigation = false;
             break;
         case VK_PRIOR: SetItemIndex(std::max(itemIndex_, 0) - page); break;
@@ -1018,10 +1020,21 @@ void TTeListBox::DrawCheckBox(TCanvas& c, int index, TRect rect) {
                                themeObject_);
         return;
     }
-    const bool enabled = Enabled() && ItemEnabled(index);
-    ::tarvel::DrawCheckBox(c.Handle(), rect.left, rect.top, static_cast<int>(s), enabled, false);
-    const bool plain = !flat_ || (index == hotCheckBox_ && enabled);
-    if (!plain) DrawRect(c, TRect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, clGrayText);
+    // Classic: grayed shows as checked; the flat box trades the sunken ring
+    // for a clWindow one round a tick, and a grey one inside.
+    const bool hot = index == hotCheckBox_ && Enabled() && ItemEnabled(index);
+    const bool flat = flat_ && !hot;
+    const unsigned checked = s == cbUnchecked ? 0u : unsigned{DFCS_CHECKED};
+    TRect box = rect;
+    if (!flat) {
+        DrawFrameControl(c.Handle(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | checked);
+        return;
+    }
+    if (checked) {
+        DrawFrameControl(c.Handle(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | checked | DFCS_FLAT);
+        DrawRect(c, rect, clWindow);
+    }
+    DrawRect(c, TRect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, clGrayText);
 }
 
 }  // namespace tarvel

@@ -179,6 +179,8 @@ public:
     TTeClickCheck OnClickCheck;
     // Told after every change of the items (the combo box listens).
     TNotifyEvent OnItemsChanged;
+    // After an item was deleted, the current item moved with it.
+    TNotifyEvent OnItemDeleted;
 
     void PaintBuffer() override;
     void SetBounds(int left, int top, int width, int height) override;

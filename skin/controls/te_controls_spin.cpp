@@ -270,6 +270,13 @@ void TTeSpinButton::SetThemeLink(TteCustomThemeLink* value) {
         if (b) b->Invalidate();
 }
 
+// The layout waited for the end of loading.
+void TTeSpinButton::Loaded() {
+    TTeControl::Loaded();
+    AdjustSize();
+    UpdateAssociatePosition();
+}
+
 void TTeSpinButton::Notification(TComponent* component, TOperation operation) {
     TTeControl::Notification(component, operation);
     ForgetThemeLink(component, operation);
@@ -390,8 +397,10 @@ void TTeSpinButton::SetAssociate(TWinControl* value) {
     UpdateAssociatePosition();
 }
 
+// Beside any associate but the edit that holds this spin button inside it,
+// which places it itself.
 void TTeSpinButton::UpdateAssociatePosition() {
-    if (!associate_ || dynamic_cast<TTeSpinEdit*>(associate_)) return;
+    if (!associate_ || associate_ == Parent()) return;
     const int left =
         spinAlign_ == saRight ? associate_->Left() + associate_->Width() : associate_->Left() - 15;
     SetBounds(left, associate_->Top(), 15, associate_->Height());
@@ -461,7 +470,8 @@ void TTeSpinButton::ArrowEntered() {
 }
 
 void TTeSpinButton::PaintBuffer() {
-    if (ComponentState().Contains(csDesigning) && !CurrentTheme) FillRect(*Canvas(), ClientRect(), Color());
+    if (ComponentState().Contains(csDesigning) && !IsThemeAvailable(GetThemeLink(ThemeLink())))
+        FillRect(*Canvas(), ClientRect(), Parent() ? Parent()->Color() : Color());
 }
 
 // ---- the spin edit -----------------------------------------------------------------------------
@@ -503,6 +513,7 @@ TTeSpinEdit::~TTeSpinEdit() {
 
 void TTeSpinEdit::CreateWnd() {
     TTeInplaceControlEdit::CreateWnd();
+    if (SpinButton()->Associate() != this) SpinButton()->SetAssociate(this);
     UpdateButtonBounds();
 }
 

@@ -110,6 +110,7 @@ protected:
     using TArrowFactory = std::function<TTeSpinArrow*(TTeSpinButton*, bool up)>;
     TTeSpinButton(TComponent* owner, const TArrowFactory& makeArrow);
     static void DeclareMessages(TMessageTable& t);
+    void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

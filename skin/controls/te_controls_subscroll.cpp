@@ -8,6 +8,7 @@
 #include "platform/classlib/ScrollBars.h"
 #include "platform/classlib/WindowScrollBars.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Geometry.h"
 #include "platform/winsys/PaintApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "skin/core/te_const.h"
@@ -110,6 +111,7 @@ void TTeInplaceScrollBar::ScrollBarUpdate() {
     {
         TFlagScope update(inUpdate_, true);
         SetBounds(topLeft.x, topLeft.y, width, height);
+        if (Covered()) SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         bar_->SetBounds(0, 0, width, height);
     }
     SetVisible(true);
@@ -131,6 +133,20 @@ void TTeInplaceScrollBar::ScrollBarUpdate() {
     // A thumb in the user's hand stays where the hand is.
     if (positionSync_ && !bar_->GetSliderPressed()) bar_->SetPosition(si.nPos);
     bar_->Invalidate();
+}
+
+// A sibling made after the control may lie over the bar. Raising a window
+// repaints what lies beneath it, the control and its mirror included: so
+// only when something other than an in-place bar covers it.
+bool TTeInplaceScrollBar::Covered() {
+    const TRect own = WindowRect(Handle());
+    for (HWND sibling : GetChildWindows(GetParent(Handle()))) {
+        if (sibling == Handle()) return false;
+        if (IsWindowVisible(sibling) && !Intersect(own, WindowRect(sibling)).IsEmpty() &&
+            !dynamic_cast<TTeInplaceScrollBar*>(FindControl(sibling)))
+            return true;
+    }
+    return false;
 }
 
 void TTeInplaceScrollBar::DoScroll(TObject*, TTeScrollCode code, int& scrollPos) {

@@ -61,6 +61,7 @@ private:
     // A list view (but in the list style) is scrolled by pixels, not by
     // messages; false leaves the request to the view's own messages.
     bool ScrollListView(TListView* view, TTeScrollCode code, int scrollPos);
+    bool Covered();
 
     TTeScrollBar* bar_ = nullptr;
     TWinControl* control_ = nullptr;
@@ -158,7 +159,7 @@ public:
     void SetThemeObject(const String& value) {
         if (value == themeObject_) return;
         themeObject_ = value;
-        this->Invalidate();
+        ThemeObjectChanged();
     }
     TTeSubScrollBar* SubScrollBar() const { return sub_; }
     bool Hot() const { return hot_; }
@@ -194,6 +195,7 @@ protected:
         scrollBar = new TTeScrollBar(owner);
     }
     virtual void ThemeLinkChanged() {}
+    virtual void ThemeObjectChanged() { this->Invalidate(); }
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     // The frame on the window DC; with no border it lies outside the window.

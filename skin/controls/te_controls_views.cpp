@@ -1,6 +1,7 @@
 #include "skin/controls/te_controls_views.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/classlib/Application.h"
 #include "platform/gdi/Gdi.h"
@@ -136,6 +137,8 @@ void TTeListView::ThemeLinkChanged() {
     UpdateThemeLink(this, themeLink_, themeObject_, true);
 }
 
+void TTeListView::ThemeObjectChanged() { UpdateThemeLink(this, themeLink_, themeObject_, true); }
+
 void TTeListView::SNMLinkChanged(TMessage& m) {
     if (IsOwnLink(m, themeLink_)) UpdateThemeLink(this, themeLink_, themeObject_, true);
 }
@@ -168,6 +171,26 @@ void TTeListView::AutosizeColumns() {
 void TTeListView::Resize() {
     TTeWrapped<TListView>::Resize();
     if (HandleAllocated()) PostMessage(Handle(), LM_AUTOSIZECOLUMNS, 0, 0);
+}
+
+// OnScroll comes last, so its handler finds the skinned bars where the view went.
+bool TTeListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    TNotifyEvent onScroll = std::exchange(OnScroll, nullptr);
+    bool used = false;
+    try {
+        used = TTeWrapped<TListView>::DoMouseWheel(shift, wheelDelta, mousePos);
+    } catch (...) {
+        OnScroll = std::move(onScroll);
+        throw;
+    }
+    OnScroll = std::move(onScroll);
+    if (OnScroll) OnScroll(this);
+    return used;
+}
+
+void TTeListView::InsertItem(TListItem* item) {
+    TTeWrapped<TListView>::InsertItem(item);
+    if (!ComponentState().Contains(csLoading)) SubScrollBar()->UpdateBars();
 }
 
 void TTeListView::CreateHandleDone() {

@@ -74,7 +74,10 @@ protected:
     virtual void HeaderWndProc(TMessage& message);
     void CreateHandleDone() override;
     void ThemeLinkChanged() override;
+    void ThemeObjectChanged() override;
     void Resize() override;
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+    void InsertItem(TListItem* item) override;
 
 private:
     void WMNCPaint(TMessage& m);

@@ -236,6 +236,7 @@ public:
     }
     void EnableDrawing() { drawingEnabled_ = true; }
     void DisableDrawing() { drawingEnabled_ = false; }
+    bool DrawingEnabled() const { return drawingEnabled_; }
 
     // ---- on an MDI main form (te_forms_frame_mdi.cpp) ----
     // The item whose sub-menu lists the MDI children.

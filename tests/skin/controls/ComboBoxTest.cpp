@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "platform/classlib/Application.h"
 #include "platform/classlib/Colors.h"
+#include "platform/classlib/ScrollBars.h"
 #include "platform/gdi/FontList.h"
 #include "skin/forms/te_forms_frame.h"
 #include "tests/skin/controls/EditFixture.h"
@@ -216,6 +218,185 @@ TEST_F(ComboBoxTest, KeysAndTheWheelChooseInTheListStyle) {
     EXPECT_EQ(empty->ItemIndex(), -1);
 }
 
+// The choosing keys act after the edit's own handling: OnKeyDown hears each
+// of them first, and a handler that takes the key keeps the item.
+TEST_F(ComboBoxTest, TheChoosingKeysActAfterOnKeyDownWhichMayTakeThem) {
+    struct Case {
+        const char* what;
+        UINT key;
+        TShiftState shift;
+        int list, edit;  // the item reached from item 2 in each style
+    };
+    const Case cases[] = {
+        {"up", VK_UP, {}, 1, 1},
+        {"down", VK_DOWN, {}, 3, 3},
+        {"page up", VK_PRIOR, {}, 0, 2},
+        {"page down", VK_NEXT, {}, 5, 2},
+        {"home", VK_HOME, {}, 0, 2},
+        {"end", VK_END, {}, 5, 2},
+        {"alt+down", VK_DOWN, {ssAlt}, 2, 2},
+    };
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList})
+        for (bool taken : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.what << (style == kcsDropDownList ? ", list" : ", edit")
+                             << (taken ? ", taken" : ""));
+                TTeComboBox* combo = Combo({"apple", "banana", "cherry", "date", "elder", "fig"}, style);
+                combo->SetItemIndex(2);
+                combo->SetFocus();
+                Ui().RunUntilIdle();
+                int heard = 0;
+                combo->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+                    if (key != c.key) return;
+                    ++heard;
+                    if (taken) key = 0;
+                };
+                Ui().PressKey(c.key, c.shift);
+                EXPECT_EQ(heard, 1);
+                EXPECT_EQ(combo->ItemIndex(), taken ? 2 : style == kcsDropDownList ? c.list : c.edit);
+                EXPECT_EQ(combo->DroppedDown(), c.shift.Contains(ssAlt) && !taken);
+                combo->AfterDropDown();
+                delete combo;
+            }
+}
+
+// The edit's menu is for the text that can be edited; a list-style combo
+// shows a menu only when one is given it.
+TEST_F(ComboBoxTest, OnlyAnEditableComboOffersTheEditsMenu) {
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList}) {
+        TTeComboBox* combo = Combo({"apple", "banana"}, style);
+        combo->SetFocus();
+        Ui().RunUntilIdle();
+        bool opened = false;
+        if (style == kcsDropDown)
+            Ui().WhenModal([&] {
+                opened = ActivePopupMenu == combo->ContextMenu();
+                Ui().PressKey(VK_ESCAPE);
+            });
+        combo->Perform(WM_CONTEXTMENU, 0, static_cast<LPARAM>(0xFFFFFFFF));
+        Ui().RunUntilIdle();
+        EXPECT_EQ(opened, style == kcsDropDown);
+        EXPECT_TRUE(Ui().Problems().empty()) << "no menu waits in the list style";
+        delete combo;
+    }
+}
+
+// While the list opens, the owner's skinned frame does not draw, also for a
+// combo on a frame, whose frame's owner has the skinned frame.
+class TFrameWatchingCombo : public TTeComboBox {
+public:
+    using TTeComboBox::TTeComboBox;
+    TTeForm* Watched = nullptr;
+    std::vector<bool> DrawingSeen;
+
+protected:
+    void BeforeDropDown() override {
+        DrawingSeen.push_back(Watched->DrawingEnabled());
+        TTeComboBox::BeforeDropDown();
+    }
+};
+
+TEST_F(ComboBoxTest, TheOwnersFrameDoesNotDrawWhileTheListOpens) {
+    auto* skinned = new TTeForm(Form());
+    for (bool onFrame : {false, true}) {
+        SCOPED_TRACE(onFrame ? "on a frame" : "on the form");
+        TFrame* frame = nullptr;
+        TComponent* owner = Form();
+        if (onFrame) {
+            frame = new TFrame(Form());
+            frame->SetParent(Form());
+            frame->SetBounds(0, 0, 300, 200);
+            owner = frame;
+        }
+        auto* combo = new TFrameWatchingCombo(owner);
+        combo->SetParent(frame ? static_cast<TWinControl*>(frame) : Form());
+        combo->SetBounds(10, 10, 150, 21);
+        combo->Items()->Add("one");
+        combo->Watched = skinned;
+        Ui().RunUntilIdle();
+        combo->DropDown();
+        Ui().RunUntilIdle();
+        EXPECT_EQ(combo->DrawingSeen, std::vector<bool>{false});
+        EXPECT_TRUE(skinned->DrawingEnabled()) << "drawing again once the list is open";
+        combo->AfterDropDown();
+        delete combo;
+        delete frame;
+    }
+    delete skinned;
+}
+
+// The list's window takes the activation: an MDI child's list keeps the
+// main form's caption active too, a plain form's leaves it alone.
+TEST_F(ComboBoxTest, AnMdiChildsOpenListKeepsTheMainFormsCaptionActive) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(300, 100, 500, 400);
+    main->Show();
+    Ui().RunUntilIdle();
+    for (bool mdi : {false, true}) {
+        SCOPED_TRACE(mdi ? "MDI child" : "plain form");
+        auto* child = new TForm(Application);
+        if (mdi) child->SetFormStyle(fsMDIChild);
+        child->SetBounds(20, 20, 300, 200);
+        child->Show();
+        auto* combo = new TTeComboBox(child);
+        combo->SetParent(child);
+        combo->SetBounds(10, 10, 150, 21);
+        combo->Items()->Add("one");
+        Ui().RunUntilIdle();
+        int kept = 0;
+        const auto proc = main->WindowProc;
+        main->WindowProc = [&](TMessage& m) {
+            if (m.Msg == WM_NCACTIVATE && m.WParam) ++kept;
+            proc(m);
+        };
+        combo->DropDown();
+        Ui().RunUntilIdle();
+        ASSERT_TRUE(combo->DroppedDown());
+        EXPECT_EQ(kept > 0, mdi);
+        main->WindowProc = proc;
+        combo->AfterDropDown();
+        delete combo;
+        delete child;
+    }
+    delete main;
+}
+
+// The list's window: a topmost tool popup that saves what it covers and
+// casts a shadow.
+class TComboWindowParams : public TTeComboWindow {
+public:
+    static TCreateParams Of(TTeComboWindow* w) {
+        TCreateParams p;
+        (w->*(&TComboWindowParams::CreateParams))(p);
+        return p;
+    }
+};
+
+TEST_F(ComboBoxTest, TheListWindowIsATopmostToolPopupWithAShadow) {
+    TTeComboBox* combo = Numbers(3);
+    const TCreateParams p = TComboWindowParams::Of(combo->DropDownWindow());
+    EXPECT_TRUE(p.Style & WS_POPUP);
+    EXPECT_FALSE(p.Style & (WS_CHILD | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(p.ExStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST), DWORD{WS_EX_TOOLWINDOW | WS_EX_TOPMOST});
+    EXPECT_EQ(p.ClassStyle & (CS_SAVEBITS | CS_DROPSHADOW), UINT{CS_SAVEBITS | CS_DROPSHADOW});
+}
+
+// A designed combo's list does not fill its window, so that it can be
+// looked at in place.
+TEST_F(ComboBoxTest, ADesignedCombosListIsNotAligned) {
+    for (bool designing : {false, true}) {
+        TComponent owner(nullptr);
+        owner.SetDesigning(designing);
+        auto* combo = new TTeComboBox(&owner);
+        EXPECT_EQ(combo->ListBox()->Align(), designing ? alNone : alClient);
+        delete combo;
+    }
+}
+
 TEST_F(ComboBoxTest, TypingCompletesFromTheItemsAfterAPause) {
     TTeComboBox* combo = Combo({"Alpha", "Beta", "Bravo"});
     int matched = 0, missed = 0;
@@ -267,6 +448,31 @@ TEST_F(ComboBoxTest, ClearEmptiesTextItemsAndChoice) {
     EXPECT_FALSE(combo->ReadOnly());
 }
 
+// Deleting an item above the chosen one keeps the same item chosen.
+TEST_F(ComboBoxTest, DeletingAnItemKeepsTheChosenOne) {
+    struct Case {
+        int deleted, index;
+        const char* text;
+    };
+    const Case cases[] = {{1, 2, "d"}, {3, 2, "c"}, {4, 3, "d"}};
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList})
+        for (const Case& c : cases) {
+            TTeComboBox* combo = Combo({"a", "b", "c", "d", "e"}, style);
+            combo->SetItemIndex(3);
+            combo->Items()->Delete(c.deleted);
+            EXPECT_EQ(combo->ItemIndex(), c.index) << style << " deleting " << c.deleted;
+            EXPECT_EQ(combo->GetText(), c.text) << style << " deleting " << c.deleted;
+            delete combo;
+        }
+    // No choice stays none, though the list last showed its first row.
+    TTeComboBox* combo = Combo({"a", "b", "c"});
+    combo->DropDown();
+    Ui().RunUntilIdle();
+    combo->AfterDropDown();
+    combo->Items()->Delete(2);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
 TEST_F(ComboBoxTest, TheButtonIsDrawnInTheStateOfTheMouse) {
     auto* theme = new TEditRecordingTheme();
     ChangeTheme(theme);
@@ -286,6 +492,12 @@ TEST_F(ComboBoxTest, TheButtonIsDrawnInTheStateOfTheMouse) {
     EXPECT_EQ(lastButton(), kebdsNormal);
     combo->SetEnabled(false);
     EXPECT_EQ(lastButton(), kebdsDisabled);
+    // At design time the button does not follow the mouse.
+    combo->SetEnabled(true);
+    combo->SetDesigning(true);
+    MoveTo(combo, TPoint{b.left + 3, b.top + 3});
+    EXPECT_FALSE(combo->ButtonHot());
+    EXPECT_EQ(lastButton(), kebdsNormal);
 }
 
 TEST_F(ComboBoxTest, FontAndColourListsKeepTheirRowHeightOthersTakeTheCombos) {

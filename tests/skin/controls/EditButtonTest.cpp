@@ -1,6 +1,7 @@
 #include "skin/controls/te_controls_editbtn.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/classlib/Filer.h"
@@ -252,6 +253,41 @@ TEST_F(EditButtonTest, TheDefaultGlyphWidensTheButtonToOneCellAndSetsTheCellCoun
     plain->SetGlyphKind(gkDefault);
     EXPECT_TRUE(plain->Glyph()->Empty()) << "the base has no default glyph";
     EXPECT_EQ(plain->GetButtonWidth(), 19);
+}
+
+// Read from form data, a custom kind starts from no glyph: the form's own
+// glyph, if it has one, is read after the kind.
+TEST_F(EditButtonTest, ACustomKindReadFromFormDataDropsTheGlyphShown) {
+    for (bool reading : {false, true}) {
+        TTeEditButton* e = nullptr;
+        {
+            std::optional<TLoadingScope> loading;
+            if (reading) loading.emplace(Form());
+            e = new TTeEditButton(Form());
+            e->SetParent(Form());
+            e->SetBounds(10, 10, 121, 21);
+            e->SetGlyphKind(gkEllipsis);
+            e->SetGlyphKind(gkCustom);
+            EXPECT_EQ(e->Glyph()->Empty(), reading) << "reading " << reading;
+            if (loading) loading->Finish();
+        }
+        delete e;
+    }
+}
+
+// The spin edit is its spin button's associate from its window on, and the
+// button stays inside it.
+TEST_F(EditButtonTest, ASpinEditIsItsSpinButtonsAssociate) {
+    auto* e = Make<TTeSpinEdit>(40, 30, 100);
+    TTeSpinButton* spin = e->SpinButton();
+    EXPECT_EQ(spin->Associate(), e);
+    EXPECT_EQ(spin->Parent(), e);
+    EXPECT_LE(spin->Left() + spin->Width(), e->Width());
+    EXPECT_GE(spin->Left(), e->Width() - 19 - 4);
+    e->SetValue(7);
+    Ui().AdvanceClock(450, 50);
+    EXPECT_EQ(e->GetText(), "7") << "the text is the spin edit's own";
+    delete e;
 }
 
 }  // namespace

@@ -220,5 +220,29 @@ TEST_F(GridsTest, AFrameShowsThePanelBehindItAndNeverItsOwnColour) {
     EXPECT_TRUE(ui_.SaveScreenshot(form_, (folder / "frame_on_panel_flat.png").string()));
 }
 
+// Without the theme's cells a handler that draws the cells itself writes
+// in the grid's font, as the default drawing would.
+TEST_F(GridsTest, AnUnthemedStringGridHandsItsHandlerTheGridsFont) {
+    TTeStringGrid* grid = SmallGrid();
+    grid->SetDefaultDrawing(false);
+    grid->Font()->SetColor(clRed);
+    grid->Font()->SetHeight(-17);
+    std::vector<std::pair<TColor, int>> seen;
+    grid->OnDrawCell = [&](TObject*, int col, int row, TRect, TGridDrawState) {
+        seen.emplace_back(grid->Canvas()->Font()->Color(), grid->Canvas()->Font()->Height());
+        // What the handler leaves in the canvas must not reach the next cell.
+        grid->Canvas()->Font()->SetColor(clLime);
+        grid->Canvas()->Font()->SetHeight(-9);
+        (void)col, (void)row;
+    };
+    grid->Invalidate();
+    ui_.RunUntilIdle();
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [color, height] : seen) {
+        EXPECT_EQ(color, clRed);
+        EXPECT_EQ(height, -17);
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

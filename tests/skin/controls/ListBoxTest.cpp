@@ -232,6 +232,82 @@ TEST_F(ListBoxTest, CheckBoxesCycleThroughTheStatesTheListAllows) {
     EXPECT_EQ(l->State(0), cbChecked);
 }
 
+// Enter and Space move the check state on as a click does, whether or not
+// the boxes show, and tell no one.
+TEST_F(ListBoxTest, EnterAndSpaceMoveTheCheckStateOnWithOrWithoutBoxes) {
+    for (bool boxes : {false, true})
+        for (UINT key : {VK_RETURN, VK_SPACE}) {
+            TTeListBox* l = List(3);
+            l->SetShowCheckBoxes(boxes);
+            l->SetAllowGrayed(true);
+            l->SetItemIndex(1);
+            int clicked = 0;
+            l->OnClickCheck = [&](TObject*, int) { ++clicked; };
+            l->SetFocus();
+            for (TCheckBoxState expected : {cbChecked, cbGrayed, cbUnchecked}) {
+                Ui().PressKey(key);
+                EXPECT_EQ(l->State(1), expected) << "boxes " << boxes << ", key " << key;
+            }
+            EXPECT_EQ(clicked, 0);
+            l->SetItemEnabled(1, false);
+            Ui().PressKey(key);
+            EXPECT_EQ(l->State(1), cbUnchecked) << "a disabled item keeps its state";
+            delete l;
+        }
+}
+
+// The classic box, drawn on a yellow row: the flat one has a clWindow ring
+// for a tick and a clGrayText ring inside it; an unchecked flat box is only
+// that grey ring. Grayed boxes look checked.
+class TCheckBoxProbe : public TTeListBox {
+public:
+    using TTeListBox::DrawCheckBox;
+    using TTeListBox::TTeListBox;
+};
+
+TEST_F(ListBoxTest, ClassicCheckBoxesAreDrawnFlatOrSunken) {
+    const uint32_t yellow = Rgb(clYellow), window = Rgb(clWindow), gray = Rgb(clGrayText);
+    const uint32_t shadow = Rgb(clBtnShadow), dark = Rgb(cl3DDkShadow);
+    struct Case {
+        bool flat;
+        TCheckBoxState state;
+        uint32_t outer, ring, inside;  // at (0, 6), (1, 6) and (2, 2) of the 13 x 13 box
+        bool tick;
+    };
+    const Case cases[] = {
+        {true, cbUnchecked, yellow, gray, yellow, false}, {true, cbChecked, window, gray, window, true},
+        {true, cbGrayed, window, gray, window, true},     {false, cbUnchecked, shadow, dark, window, false},
+        {false, cbChecked, shadow, dark, window, true},   {false, cbGrayed, shadow, dark, window, true},
+    };
+    ChangeTheme(static_cast<TteTheme*>(nullptr));
+    auto* l = new TCheckBoxProbe(Form());
+    l->Items()->Add("a");
+    l->SetAllowGrayed(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.flat ? "flat" : "sunken") << ", state " << c.state);
+        l->SetFlat(c.flat);
+        l->SetState(0, c.state);
+        TBitmap b(13, 13);
+        FillRect(*b.Canvas(), TRect{0, 0, 13, 13}, clYellow);
+        l->DrawCheckBox(*b.Canvas(), 0, TRect{0, 0, 13, 13});
+        auto at = [&](int x, int y) { return Rgb(b.Canvas()->Pixels(x, y)); };
+        EXPECT_EQ(at(0, 6), c.outer);
+        EXPECT_EQ(at(6, 0), c.outer);
+        EXPECT_EQ(at(1, 6), c.ring);
+        EXPECT_EQ(at(6, 1), c.ring);
+        EXPECT_EQ(at(2, 2), c.inside);
+        if (c.flat) {
+            EXPECT_EQ(at(12, 6), c.outer) << "the flat box is one colour all round";
+            EXPECT_EQ(at(11, 6), c.ring);
+        }
+        int ink = 0;
+        for (int y = 2; y < 11; ++y)
+            for (int x = 2; x < 11; ++x) ink += at(x, y) == 0;
+        EXPECT_EQ(ink > 0, c.tick);
+    }
+    delete l;
+}
+
 TEST_F(ListBoxTest, TheWheelScrollsTheViewByTheSystemLinesAndNotTheSelection) {
     TTeListBox* l = List(20);
     l->SetItemIndex(0);

@@ -187,6 +187,53 @@ TEST_F(SpinEditTest, APlainEditFollowsThePositionAndLeadsItWhenTyped) {
     EXPECT_EQ(edit->Text(), "2147483647");
 }
 
+// Read from a form, the arrows are laid out once loading ends; an embedded
+// spin button stays inside its spin edit.
+TEST_F(SpinEditTest, ALoadedSpinButtonLaysOutItsArrows) {
+    TTeSpinButton* spin = nullptr;
+    TTeSpinEdit* edit = nullptr;
+    {
+        TLoadingScope loading(Form());
+        spin = new TTeSpinButton(Form());
+        spin->SetParent(Form());
+        spin->SetBounds(200, 200, 15, 21);
+        edit = new TTeSpinEdit(Form());
+        edit->SetParent(Form());
+        edit->SetBounds(40, 60, 80, 25);
+        loading.Finish();
+    }
+    Ui().RunUntilIdle();
+    EXPECT_EQ(spin->UpButton()->BoundsRect(), (TRect{0, 0, 15, 10}));
+    EXPECT_EQ(spin->DownButton()->BoundsRect(), (TRect{0, 11, 15, 21}));
+    EXPECT_EQ(spin->BoundsRect(), (TRect{200, 200, 215, 221}));
+    TTeSpinButton* inner = edit->SpinButton();
+    EXPECT_EQ(inner->Parent(), edit);
+    EXPECT_LE(inner->Left() + inner->Width(), edit->Width() + 2) << "the embedded one stays inside";
+    EXPECT_GT(inner->UpButton()->Height(), 0);
+}
+
+// Beside any associate, a spin edit too; only the text is left to the spin edit.
+TEST_F(SpinEditTest, ASpinButtonPlacesItselfBesideASpinEdit) {
+    struct Case {
+        TTeSpinAlign align;
+        TRect bounds;
+    };
+    const Case cases[] = {{saRight, {120, 30, 135, 55}}, {saLeft, {25, 30, 40, 55}}};
+    for (const Case& c : cases) {
+        auto* edit = SkinControlsTest::Make<TTeSpinEdit>(40, 30);
+        edit->SetBounds(40, 30, 80, 25);
+        edit->SetValue(4);
+        auto* spin = SkinControlsTest::Make<TTeSpinButton>(200, 200);
+        spin->SetSpinAlign(c.align);
+        spin->SetPosition(9);
+        spin->SetAssociate(edit);
+        EXPECT_EQ(spin->BoundsRect(), c.bounds) << c.align;
+        EXPECT_EQ(edit->GetText(), "4") << "the spin edit's text is its own";
+        delete spin;
+        delete edit;
+    }
+}
+
 class SpinValueTest : public EditTest {
 public:
     TTeSpinEdit* Spin() {
@@ -489,6 +536,42 @@ TEST_F(SpinEditTest, TheThemesArrowsReplaceOurGlyphsAndItsToolFaceCarriesThem) {
             }
             delete spin;
         }
+}
+
+// At design time, with no theme to draw it, the spin button shows its
+// parent's colour between the arrows, not its own. (With the current theme
+// the arrows' parent shows through in any case.)
+TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour) {
+    struct Case {
+        const char* what;
+        bool designing, currentTheme, foreignLink;
+        bool parentColour;
+    };
+    const Case cases[] = {
+        {"running", false, false, false, false},
+        {"designing, no theme", true, false, false, true},
+        {"designing, linked to a theme not current", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.currentTheme)
+            ChangeTheme(new TSpinLookTheme(true, false));
+        else
+            ChangeTheme(static_cast<TteTheme*>(nullptr));
+        Form()->SetColor(clYellow);
+        auto* spin = SkinControlsTest::Make<TTeSpinButton>(10, 10);
+        spin->SetParentColor(false);
+        spin->SetColor(clRed);
+        TSpinLookTheme other(true, false);
+        TFixedLink link(&other);
+        if (c.foreignLink) spin->SetThemeLink(&link);
+        spin->SetDesigning(c.designing);
+        spin->Invalidate();
+        const uint32_t strip = ShownAt(spin, 7, 10);  // the row between the 10-pixel arrows
+        EXPECT_EQ(strip == Rgb(clYellow), c.parentColour) << std::hex << strip;
+        spin->SetThemeLink(nullptr);
+        delete spin;
+    }
 }
 
 TEST_F(SpinEditTest, ALockedEditorsContextMenuOffersOnlyReadingItsText) {

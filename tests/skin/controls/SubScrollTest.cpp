@@ -284,5 +284,26 @@ TEST_F(SubScrollTest, ADetachedCompanionTakesItsBarsOffAndStopsListening) {
     EXPECT_TRUE(other->SubScrollBar()->VertBar()->Visible());
 }
 
+// Each mirror puts the bar on top of its siblings: a window made later over
+// the control does not cover the control's bar.
+TEST_F(SubScrollTest, TheMirrorPutsTheBarAboveEverySibling) {
+    TTeStringGrid* grid = Grid(100);
+    TTeInplaceScrollBar* bar = grid->SubScrollBar()->VertBar();
+    ASSERT_TRUE(bar->Visible());
+    auto* cover = new TPanel(Form());
+    cover->SetParent(Form());
+    cover->SetBounds(150, 0, 100, 200);
+    ui_.RunUntilIdle();
+    auto before = [&](TWinControl* a, TWinControl* b) {
+        const std::vector<HWND> order = GetChildWindows(Form()->Handle());
+        return std::find(order.begin(), order.end(), a->Handle()) <
+               std::find(order.begin(), order.end(), b->Handle());
+    };
+    ASSERT_TRUE(before(cover, grid)) << "the later window starts above the control";
+    bar->ScrollBarUpdate();
+    EXPECT_TRUE(before(bar, cover));
+    EXPECT_TRUE(before(bar, grid));
+}
+
 }  // namespace
 }  // namespace tarvel

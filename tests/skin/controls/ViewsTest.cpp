@@ -394,5 +394,48 @@ TEST_F(ViewsTest, TheWheelMovesTheSkinnedBarsWithTheView) {
     }
 }
 
+TEST_F(ViewsTest, AfterAWheelScrollOnScrollFindsTheSkinnedBarAlreadyMoved) {
+    UseWrappedTheme();
+    TTeListView* list = Report({80}, 40, 200, 100);
+    int scrolls = 0, barThen = -1;
+    list->OnScroll = [&](TObject*) {
+        ++scrolls;
+        barThen = list->SubScrollBar()->VertBar()->ScrollBar()->Position();
+    };
+    list->SetFocus();
+    ui_.Wheel(list, -WHEEL_DELTA);
+    ASSERT_GT(ScrollPos(list, SB_VERT), 0);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(barThen, ScrollPos(list, SB_VERT));
+}
+
+TEST_F(ViewsTest, AnItemInsertedShowsInTheSkinnedBarAtOnce) {
+    UseWrappedTheme();
+    TTeListView* list = Report({80}, 2, 200, 100);
+    TTeScrollBar* bar = list->SubScrollBar()->VertBar()->ScrollBar();
+    ASSERT_FALSE(list->SubScrollBar()->VertBar()->Visible());
+    // No message runs between the inserts and the look at the bar.
+    for (int r = 0; r < 40; ++r) list->Items()->Add()->SetCaption("More " + IntToStr(r));
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list->Handle(), SB_VERT, info));
+    EXPECT_TRUE(list->SubScrollBar()->VertBar()->Visible());
+    EXPECT_EQ(bar->Max(), info.nMax + 1);
+}
+
+TEST_F(ViewsTest, AListViewTakesThePlaceTheSkinGivesTheObjectItIsGiven) {
+    TPlacingTheme theme;
+    theme.TreeBounds = TRect{30, 40, 230, 190};
+    TFixedLink link(&theme);
+    auto* list = Make<TTeListView>(10, 10);
+    list->SetBounds(10, 10, 200, 150);
+    list->SetThemeLink(&link);
+    ui_.RunUntilIdle();
+    ASSERT_EQ(list->BoundsRect(), (TRect{10, 10, 210, 160}));
+    list->SetThemeObject("tree");
+    ui_.RunUntilIdle();
+    EXPECT_EQ(list->BoundsRect(), theme.TreeBounds);
+}
+
 }  // namespace
 }  // namespace tarvel
