@@ -244,6 +244,24 @@ TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
     EXPECT_TRUE(FlagsOf(dialog) & SDL_WINDOW_RESIZABLE);
 }
 
+// A window manager reads the owner of a window when it is asked to map it,
+// and places and stacks a dialog by it from then on: told after the map, it
+// is told too late.
+TEST_F(OnX11, AWindowShownForAnotherTellsItsOwnerBeforeItAsksToBeMapped) {
+    std::string why;
+    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why);
+    ASSERT_TRUE(manager) << why;
+    HWND dialog =
+        probe->Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
+    SDL_Window* window = backend->SdlWindowOf(dialog);
+    ASSERT_TRUE(PumpUntil([&] { return window && XViewable(window); })) << "the dialog was never mapped";
+    const std::vector<std::pair<unsigned long, unsigned long>> heard = manager->Heard();
+    ASSERT_EQ(heard.size(), 1u) << "map requests heard";
+    EXPECT_EQ(heard[0].first, XWindowId(window));
+    EXPECT_EQ(heard[0].second, XWindowId(backend->SdlWindowOf(tree.form)))
+        << "the owner the dialog told as it asked to be mapped";
+}
+
 TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
     HBITMAP color = CreateCompatibleBitmap(nullptr, 4, 3);
     GetBitmapSurface(color)->SetPixel(1, 2, 0xFF00C000);
