@@ -207,6 +207,28 @@ TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     EXPECT_FALSE(Got(other, WM_LBUTTONDOWN));
 }
 
+// A drag whose release comes off our windows once a window shown meanwhile
+// took SDL's grab (no window manager) still ends when the hand lets go.
+TEST_F(OnX11, ACapturedDragEndsWhenTheButtonIsLetGoOffOurWindows) {
+    const TPoint p = OnScreen(tree.button, TPoint{7, 9});
+    ASSERT_TRUE(XMovePointer(p.x, p.y));
+    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); })) << "the press";
+    SetCapture(tree.button);
+    probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(700, 500, 120, 90), nullptr, RGB(90, 90, 90));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XMovePointer(980, 740));
+    ASSERT_TRUE(PumpUntil([&] {
+        const Logged* move = probe->Last(tree.button, WM_MOUSEMOVE);
+        TPoint at{980, 740};
+        ScreenToClient(tree.button, at);
+        return move && PointFromLParam(move->lParam) == at;
+    })) << "the move off our windows with the button held";
+    ASSERT_TRUE(XButton(1, false));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }, 5000)) << "the release";
+    ReleaseCapture();
+}
+
 TEST_F(OnX11, DraggingTheLeftEdgeMovesItWithThePointer) {
     // Our own size loop on the server: the window moves under a captured
     // pointer, and the edge ends exactly where the pointer let go.
