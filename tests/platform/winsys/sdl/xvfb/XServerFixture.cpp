@@ -740,6 +740,24 @@ bool SdlCommittedText(const char* utf8) {
 
 // ---- a notification area ----
 
+namespace {
+
+// The connection's next event, for a client serving on a thread of its own;
+// false once `stop` is set.
+bool NextEvent(::Display* d, const std::atomic<bool>& stop, XEvent& ev) {
+    while (!stop) {
+        if (XPending(d)) {
+            XNextEvent(d, &ev);
+            return true;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 50);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<XTrayHost> XTrayHost::Start(const TRect& place, int iconSize, std::string& why) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {
@@ -800,14 +818,8 @@ void XTrayHost::Serve() {
     const Atom opcode = XInternAtom(d, "_NET_SYSTEM_TRAY_OPCODE", False);
     const Atom xembed = XInternAtom(d, "_XEMBED", False);
     const Atom info = XInternAtom(d, "_XEMBED_INFO", False);
-    while (!stop_) {
-        if (!XPending(d)) {
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            poll(&p, 1, 50);
-            continue;
-        }
-        XEvent ev;
-        XNextEvent(d, &ev);
+    XEvent ev;
+    while (NextEvent(d, stop_, ev)) {
         if (ev.type == ClientMessage && ev.xclient.message_type == opcode && ev.xclient.data.l[1] == 0) {
             const ::Window icon = static_cast<::Window>(ev.xclient.data.l[2]);
             Atom type = 0;
@@ -1018,14 +1030,8 @@ XMapRequests::~XMapRequests() {
 
 void XMapRequests::Serve() {
     auto* d = static_cast<::Display*>(display_);
-    while (!stop_) {
-        if (!XPending(d)) {
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            poll(&p, 1, 50);
-            continue;
-        }
-        XEvent ev;
-        XNextEvent(d, &ev);
+    XEvent ev;
+    while (NextEvent(d, stop_, ev)) {
         if (ev.type == MapRequest) {
             ::Window owner = 0;
             if (!XGetTransientForHint(d, ev.xmaprequest.window, &owner)) owner = 0;
