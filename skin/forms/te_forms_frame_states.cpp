@@ -162,6 +162,8 @@ void TTeDefaultForm::Restore() {
             } else {
                 prevState_ = kwsMaximized;
                 toNormal();
+                // The shadow lies over the screen as it was behind the maximized form.
+                if (TCustomForm* form = GetForm(); form && ShadowSize() > 0) form->Invalidate();
             }
             break;
         case kwsMinimized:

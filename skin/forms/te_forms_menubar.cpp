@@ -35,12 +35,17 @@ void TTeMenuBarView::InvalidateView() {
 void TTeMenuBarView::InvalidateItem(TTeItem* item) {
     if (bar_->updateCount_ > 0 || !item) return;
     // Over a band container's face an item's tool button may reach past
-    // its own rectangle: the whole bar repaints.
-    if (IsOnBandHost(bar_)) {
+    // its own rectangle, and a buffer is painted whole: the whole bar repaints.
+    if (IsOnBandHost(bar_) || bar_->Performance() != qvpNoBuffer) {
         bar_->Invalidate();
         return;
     }
-    bar_->InvalidateRect(item->ItemRect);
+    // Straight to the window, at once: no repaint of the bar around it.
+    if (!bar_->HandleAllocated()) return;
+    TCanvas* canvas = bar_->Canvas();
+    if (MenuFont) canvas->SetFont(MenuFont);
+    item->DrawItem(canvas, this, item->ItemRect, item == HotItem, !InLoop);
+    if (auto* own = dynamic_cast<TControlCanvas*>(canvas)) own->FreeHandle();
 }
 
 // ---- the bar -----------------------------------------------------------------------------------

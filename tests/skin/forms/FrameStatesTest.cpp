@@ -503,6 +503,26 @@ protected:
     TForm* under_ = nullptr;
 };
 
+// The shadow was laid over the screen as it was behind the maximized form:
+// restored, the form is painted anew whole, shadow and all.
+TEST_F(FrameEffectsTest, AMaximizedFormWithAShadowIsPaintedAnewWholeWhenRestored) {
+    TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(
+        false, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMaximize}, TSize{404, 304}, [](TTeDefaultForm* f) {
+            f->Shadow()->SetSize(4);
+            f->Shadow()->SetEnabled(true);
+        });
+    frame->Maximize();
+    ui_.RunUntilIdle();
+    TRect dirty;
+    ASSERT_FALSE(GetUpdateRect(Window(), &dirty, false)) << "painted once maximized";
+    frame->Restore();
+    ASSERT_EQ(frame->WindowState(), kwsNormal);
+    EXPECT_TRUE(GetUpdateRect(Window(), &dirty, false));
+    EXPECT_EQ(dirty, ClientRect(Window()));
+    ui_.RunUntilIdle();
+    EXPECT_EQ(Bounds(), tarvel::Bounds(100, 100, 404, 304));
+}
+
 TEST_F(FrameEffectsTest, ShadowBandFadesOverTheScreenBehindTheForm) {
     TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(false, TTeBorderIcons{kbiClose, kbiSystemMenu},
                                                      TSize{404, 304}, [](TTeDefaultForm* f) {

@@ -407,6 +407,39 @@ TEST_F(MenuBarTest, BetweenBeginAndEndUpdateNothingRepaintsAndTheLastEndRepaints
     EXPECT_EQ(bar_->UpdateCount(), 0) << "an unmatched end does not go below zero";
 }
 
+// An entry that changes (the mouse onto it) is drawn at once on a bar that
+// paints straight to its window; one that paints through a buffer repaints whole.
+TEST_F(MenuBarTest, AnEntryIsDrawnAtOnceUnlessTheBarPaintsThroughABuffer) {
+    MakeBar(false);
+    auto* theme = new TItemRecordingTheme();
+    ChangeTheme(theme);
+    for (TTePerformance performance : {qvpNoBuffer, qvpDoubleBuffer}) {
+        SCOPED_TRACE(performance == qvpNoBuffer ? "no buffer" : "double buffer");
+        bar_->SetPerformance(performance);
+        bar_->View()->UpdateHover(TPoint{-1, -1});  // as the mouse leaving the bar
+        ui_.RunUntilIdle();
+        ASSERT_EQ(bar_->View()->HotItem, nullptr);
+        theme->Calls.clear();
+        // The hover alone, with no message handled after it.
+        bar_->View()->UpdateHover(bar_->ClientToScreen(Centre(port_->ItemRect)));
+        ASSERT_EQ(bar_->View()->HotItem, port_);
+        TRect dirty;
+        const bool invalid = GetUpdateRect(bar_->Handle(), &dirty, false);
+        if (performance == qvpNoBuffer) {
+            EXPECT_FALSE(invalid) << dirty.left << "," << dirty.top << "," << dirty.right << ","
+                                  << dirty.bottom;
+            const std::vector<TItemRecordingTheme::TCall> drawn = theme->Of("MenuBar");
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].rect, port_->ItemRect);
+        } else {
+            EXPECT_TRUE(theme->Calls.empty());
+            EXPECT_TRUE(invalid);
+            EXPECT_EQ(dirty, bar_->ClientRect());
+        }
+        ui_.RunUntilIdle();
+    }
+}
+
 TEST_F(MenuBarTest, OnlyAThemeObjectOtherThanDefaultLaysTheItemsOutAgain) {
     MakeBar(false);
     const TRect laidOut = file_->ItemRect;

@@ -802,6 +802,24 @@ void XServerHolder::Serve() {
     }
 }
 
+namespace {
+
+// The connection's next event, for a client serving on a thread of its own;
+// false once `stop` is set.
+bool NextEvent(::Display* d, const std::atomic<bool>& stop, XEvent& ev) {
+    while (!stop) {
+        if (XPending(d)) {
+            XNextEvent(d, &ev);
+            return true;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 50);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<XTrayHost> XTrayHost::Start(const TRect& place, int iconSize, std::string& why) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {
@@ -862,14 +880,8 @@ void XTrayHost::Serve() {
     const Atom opcode = XInternAtom(d, "_NET_SYSTEM_TRAY_OPCODE", False);
     const Atom xembed = XInternAtom(d, "_XEMBED", False);
     const Atom info = XInternAtom(d, "_XEMBED_INFO", False);
-    while (!stop_) {
-        if (!XPending(d)) {
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            poll(&p, 1, 50);
-            continue;
-        }
-        XEvent ev;
-        XNextEvent(d, &ev);
+    XEvent ev;
+    while (NextEvent(d, stop_, ev)) {
         if (ev.type == ClientMessage && ev.xclient.message_type == opcode && ev.xclient.data.l[1] == 0) {
             const ::Window icon = static_cast<::Window>(ev.xclient.data.l[2]);
             Atom type = 0;
@@ -1045,6 +1057,63 @@ bool XTakeClipboard() {
     XSetSelectionOwner(d, clipboard, taker, CurrentTime);
     XSync(d, False);
     return XGetSelectionOwner(d, clipboard) == taker;
+}
+
+unsigned long XWindowId(SDL_Window* window) { return XWindowOf(window); }
+
+std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why) {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        why = "the server takes no client";
+        return nullptr;
+    }
+    const ::Window root = DefaultRootWindow(d);
+    XWindowAttributes attrs;
+    // Only one client may redirect the root's children: asked first, since
+    // Xlib's answer to a refused selection ends the program.
+    if (!XGetWindowAttributes(d, root, &attrs) || (attrs.all_event_masks & SubstructureRedirectMask)) {
+        why = "another window manager runs";
+        XCloseDisplay(d);
+        return nullptr;
+    }
+    XSelectInput(d, root, SubstructureRedirectMask);
+    XSync(d, False);
+    std::unique_ptr<XMapRequests> manager(new XMapRequests());
+    manager->display_ = d;
+    manager->thread_ = std::thread([m = manager.get()] { m->Serve(); });
+    return manager;
+}
+
+XMapRequests::~XMapRequests() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+void XMapRequests::Serve() {
+    auto* d = static_cast<::Display*>(display_);
+    XEvent ev;
+    while (NextEvent(d, stop_, ev)) {
+        if (ev.type == MapRequest) {
+            ::Window owner = 0;
+            if (!XGetTransientForHint(d, ev.xmaprequest.window, &owner)) owner = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                heard_.emplace_back(ev.xmaprequest.window, owner);
+            }
+            XMapWindow(d, ev.xmaprequest.window);
+        } else if (ev.type == ConfigureRequest) {
+            const XConfigureRequestEvent& r = ev.xconfigurerequest;
+            XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+            XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
+        }
+        XFlush(d);
+    }
+}
+
+std::vector<std::pair<unsigned long, unsigned long>> XMapRequests::Heard() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return heard_;
 }
 
 }  // namespace tarvel

@@ -168,6 +168,36 @@ private:
     void* display_ = nullptr;  // ::Display*
     unsigned long window_ = 0;
 };
+// The least of window managers, on a connection and a thread of its own: it
+// takes every map request (SubstructureRedirect on the root window), notes
+// the owner the window tells at that moment (WM_TRANSIENT_FOR), and maps it;
+// other requests are done as asked. What a real manager reads to place and
+// stack a dialog is what the window told before it asked to be mapped.
+class XMapRequests {
+public:
+    // Null, with the reason, when the server takes no client or another
+    // manager runs.
+    static std::unique_ptr<XMapRequests> Start(std::string& why);
+    ~XMapRequests();
+    XMapRequests(const XMapRequests&) = delete;
+    XMapRequests& operator=(const XMapRequests&) = delete;
+    // The windows asked to be mapped so far, each with the owner's window it
+    // told as it asked (0: none), oldest first.
+    std::vector<std::pair<unsigned long, unsigned long>> Heard() const;
+
+private:
+    XMapRequests() = default;
+    void Serve();
+
+    void* display_ = nullptr;  // ::Display*
+    mutable std::mutex mutex_;
+    std::vector<std::pair<unsigned long, unsigned long>> heard_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+// The server's id of the window (0 without one).
+unsigned long XWindowId(SDL_Window* window);
+
 // The window's _NET_WM_ICON: width, height, then 0xAARRGGBB pixels; empty
 // when it has none.
 std::vector<unsigned long> XWindowIcon(SDL_Window* window);

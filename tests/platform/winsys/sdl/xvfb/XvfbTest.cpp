@@ -207,6 +207,28 @@ TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     EXPECT_FALSE(Got(other, WM_LBUTTONDOWN));
 }
 
+// A drag whose release comes off our windows once a window shown meanwhile
+// took SDL's grab (no window manager) still ends when the hand lets go.
+TEST_F(OnX11, ACapturedDragEndsWhenTheButtonIsLetGoOffOurWindows) {
+    const TPoint p = OnScreen(tree.button, TPoint{7, 9});
+    ASSERT_TRUE(XMovePointer(p.x, p.y));
+    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); })) << "the press";
+    SetCapture(tree.button);
+    probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(700, 500, 120, 90), nullptr, RGB(90, 90, 90));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XMovePointer(980, 740));
+    ASSERT_TRUE(PumpUntil([&] {
+        const Logged* move = probe->Last(tree.button, WM_MOUSEMOVE);
+        TPoint at{980, 740};
+        ScreenToClient(tree.button, at);
+        return move && PointFromLParam(move->lParam) == at;
+    })) << "the move off our windows with the button held";
+    ASSERT_TRUE(XButton(1, false));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }, 5000)) << "the release";
+    ReleaseCapture();
+}
+
 TEST_F(OnX11, DraggingTheLeftEdgeMovesItWithThePointer) {
     // Our own size loop on the server: the window moves under a captured
     // pointer, and the edge ends exactly where the pointer let go.
@@ -242,6 +264,24 @@ TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
     EXPECT_EQ(GetActiveWindow(), dialog);  // a dialog takes the keyboard
     SetWindowLongPtr(dialog, GWL_STYLE, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     EXPECT_TRUE(FlagsOf(dialog) & SDL_WINDOW_RESIZABLE);
+}
+
+// A window manager reads the owner of a window when it is asked to map it,
+// and places and stacks a dialog by it from then on: told after the map, it
+// is told too late.
+TEST_F(OnX11, AWindowShownForAnotherTellsItsOwnerBeforeItAsksToBeMapped) {
+    std::string why;
+    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why);
+    ASSERT_TRUE(manager) << why;
+    HWND dialog =
+        probe->Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
+    SDL_Window* window = backend->SdlWindowOf(dialog);
+    ASSERT_TRUE(PumpUntil([&] { return window && XViewable(window); })) << "the dialog was never mapped";
+    const std::vector<std::pair<unsigned long, unsigned long>> heard = manager->Heard();
+    ASSERT_EQ(heard.size(), 1u) << "map requests heard";
+    EXPECT_EQ(heard[0].first, XWindowId(window));
+    EXPECT_EQ(heard[0].second, XWindowId(backend->SdlWindowOf(tree.form)))
+        << "the owner the dialog told as it asked to be mapped";
 }
 
 TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
