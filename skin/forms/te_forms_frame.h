@@ -530,7 +530,10 @@ TteWindowHitTest BorderHitTest(int x, int y, TSize size, const TRect& cb, TTeBor
                                TteWindowHitTest hit);
 // The window system's hit code of a frame part.
 int FrameHitCode(TteWindowHitTest part, bool moveable, bool sizing);
-// The window's small icon (the application's without one), centred in `r`.
+// The window's small icon, the application's without one (shared: never
+// destroyed).
+HICON SmallIcon(HWND h);
+// That icon centred in `r`.
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r);
 // That icon on a 16 x 16 transparent key-colour bitmap: the glyph a theme
 // draws on a system-menu button. Without a window it stays empty.

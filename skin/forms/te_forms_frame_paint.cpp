@@ -10,14 +10,10 @@
 
 namespace tarvel {
 
-namespace {
-
 HICON SmallIcon(HWND h) {
     const LRESULT icon = h ? SendMessage(h, WM_GETICON, 0, 0) : 0;
     return icon ? HICON(static_cast<uint64_t>(icon)) : LoadIcon(IDI_APPLICATION);
 }
-
-}  // namespace
 
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r) {
     if (r.IsEmpty()) return;
