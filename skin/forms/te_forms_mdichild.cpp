@@ -46,6 +46,7 @@ void TTeCustomMDIChild::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomMDIChild::WMNCActivate>(WM_NCACTIVATE);
     t.Add<&TTeCustomMDIChild::WMNCLButtonDown>(WM_NCLBUTTONDOWN);
     t.Add<&TTeCustomMDIChild::WMNCLButtonUp>(WM_NCLBUTTONUP);
+    t.Add<&TTeCustomMDIChild::WMNCRButtonDown>(WM_NCRBUTTONDOWN);
     t.Add<&TTeCustomMDIChild::WMNCRButtonUp>(WM_NCRBUTTONUP);
     t.Add<&TTeCustomMDIChild::WMNCLButtonDblClk>(WM_NCLBUTTONDBLCLK);
     t.Add<&TTeCustomMDIChild::WMNCMouseMove>(WM_NCMOUSEMOVE);
@@ -464,6 +465,15 @@ void TTeCustomMDIChild::WMNCLButtonUp(TMessage& m) {
         m.Result = 0;
         MessageHandled();
     }
+}
+
+// Left to the window system as well: the press reaches the MDI machinery.
+void TTeCustomMDIChild::WMNCRButtonDown(TMessage& m) {
+    if (HWND h = GetHandle(); h && !frameActive_) SetFocus(h);
+    CloseActiveComboBox(this);
+    mouseButtons_ = TShiftState{ssRight};
+    const TPoint p = NormalizePoint(PointFromLParam(m.LParam));
+    NCMouseDown(mbRight, p.x, p.y);
 }
 
 void TTeCustomMDIChild::WMNCRButtonUp(TMessage& m) {

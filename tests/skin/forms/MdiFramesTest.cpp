@@ -166,6 +166,39 @@ TEST_F(MdiFramesTest, ChildrenAreFramedActivatedMovedAndSizedInsideTheClient) {
     EXPECT_EQ(a->ClientWidth(), fa->GetClientBounds().Width());
 }
 
+// A press of either button on a child's frame shuts a dropped combo list
+// first, the right one on a child not yet active as well.
+TEST_F(MdiFramesTest, APressOnAChildsFrameClosesADroppedComboList) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180));
+    ASSERT_FALSE(fa->FrameActive());
+    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2 + 1});
+    const TPoint inside = ScreenOf(a, TPoint{60, 100});
+    TControl list(nullptr);  // stands in for a skinned combo box's open list
+    for (MouseButton button : {MouseButton::Right, MouseButton::Left}) {
+        std::vector<TObject*> closedBy;
+        ActiveComboBox = &list;
+        DoCloseActiveComboBox = [&](TObject* sender) {
+            closedBy.push_back(sender);
+            ActiveComboBox = nullptr;
+            DoCloseActiveComboBox = nullptr;  // as the combo box's close-up does
+        };
+        ui_.Backend().MouseMove(caption);
+        ui_.Backend().MouseDown(caption, button);
+        // Released in the client: a right release on the caption opens the
+        // system menu.
+        ui_.Backend().MouseMove(inside);
+        ui_.Backend().MouseUp(inside, button);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(closedBy, (std::vector<TObject*>{fa})) << int(button);
+        ActiveComboBox = nullptr;
+        DoCloseActiveComboBox = nullptr;
+        ui_.AdvanceClock(1000);
+    }
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
