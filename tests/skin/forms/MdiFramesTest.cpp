@@ -176,15 +176,8 @@ TEST_F(MdiFramesTest, APressOnAChildsFrameClosesADroppedComboList) {
     ASSERT_FALSE(fa->FrameActive());
     const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2 + 1});
     const TPoint inside = ScreenOf(a, TPoint{60, 100});
-    TControl list(nullptr);  // stands in for a skinned combo box's open list
     for (MouseButton button : {MouseButton::Right, MouseButton::Left}) {
-        std::vector<TObject*> closedBy;
-        ActiveComboBox = &list;
-        DoCloseActiveComboBox = [&](TObject* sender) {
-            closedBy.push_back(sender);
-            ActiveComboBox = nullptr;
-            DoCloseActiveComboBox = nullptr;  // as the combo box's close-up does
-        };
+        TDroppedComboList list;
         ui_.Backend().MouseMove(caption);
         ui_.Backend().MouseDown(caption, button);
         // Released in the client: a right release on the caption opens the
@@ -192,9 +185,7 @@ TEST_F(MdiFramesTest, APressOnAChildsFrameClosesADroppedComboList) {
         ui_.Backend().MouseMove(inside);
         ui_.Backend().MouseUp(inside, button);
         ui_.RunUntilIdle();
-        EXPECT_EQ(closedBy, (std::vector<TObject*>{fa})) << int(button);
-        ActiveComboBox = nullptr;
-        DoCloseActiveComboBox = nullptr;
+        EXPECT_EQ(list.closedBy, (std::vector<TObject*>{fa})) << int(button);
         ui_.AdvanceClock(1000);
     }
 }
@@ -692,18 +683,7 @@ TEST_F(MdiFramesTest, TheThemeDrawsTheSystemMenuButtonWithTheWindowsIconAsItsGly
     MakeParent(true);
     TTeMDIChild* fa = nullptr;
     TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
-    // A 16 x 16 icon: an opaque green square on a see-through ring.
-    HBITMAP colour = CreateCompatibleBitmap(nullptr, 16, 16);
-    {
-        auto px = GetBitmapSurface(colour);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF40C040u : 0u);
-    }
-    ICONINFO ii;
-    ii.hbmColor = colour;
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(colour);
+    HICON icon = MakeGreenSquareIcon();
     SendMessage(a->Handle(), WM_SETICON, 0, static_cast<LPARAM>(icon.Value()));
 
     TSysButtonTheme theme;

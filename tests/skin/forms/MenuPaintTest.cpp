@@ -211,18 +211,7 @@ TEST_F(MenuPaintTest, ScrollButtonsPointUpAndDown) {
 // small icon, raised when hot and sunken while its menu is open.
 TEST_F(MenuPaintTest, ClassicBarSystemItemShowsTheChildsIconInItsEdge) {
     TTeDefaultForm* frame = MakeForm(false);
-    // A 16 x 16 icon: an opaque green square on a see-through ring.
-    HBITMAP colour = CreateCompatibleBitmap(nullptr, 16, 16);
-    {
-        auto px = GetBitmapSurface(colour);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF40C040u : 0u);
-    }
-    ICONINFO ii;
-    ii.hbmColor = colour;
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(colour);
+    HICON icon = MakeGreenSquareIcon();
     SendMessage(form_->Handle(), WM_SETICON, 0, static_cast<LPARAM>(icon.Value()));
 
     TTeItemView bar(nullptr, true, voHorizontal);
