@@ -548,6 +548,13 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
 // of the icon's square when there is one; `flags` as DrawText's.
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
                             const WideString& text, int room, unsigned flags);
+// A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
+// the offset in wParam, x low and y high, both signed): its parts at the
+// offset, then its client at the client bounds `cb` past it, looking active
+// meanwhile. False without a DC.
+bool PaintFrameToDc(const TMessage& m, const TRect& cb, bool& active,
+                    const std::function<void(TCanvas&)>& nonClient,
+                    const std::function<void(TCanvas&)>& client);
 // The theme's title in its title rectangle, the caption shortened to fit.
 void DrawThemedWindowTitle(TteTheme* theme, TteWindowSubclass s, TCanvas& canvas, TteWindowInfo info,
                            const String& object);

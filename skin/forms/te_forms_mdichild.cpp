@@ -55,6 +55,7 @@ void TTeCustomMDIChild::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomMDIChild::WMWindowPosChanged>(WM_WINDOWPOSCHANGED);
     t.Add<&TTeCustomMDIChild::FMUpdateFrame>(FM_UPDATEFRAME);
     t.Add<&TTeCustomMDIChild::FMUpdateNCArea>(FM_UPDATENCAREA);
+    t.Add<&TTeCustomMDIChild::CMPaintToBitmap>(CM_PAINTTOBITMAP);
 }
 
 TTeCustomMDIChild::TTeCustomMDIChild(TComponent* owner) : TTeHook(owner) {
@@ -494,6 +495,15 @@ void TTeCustomMDIChild::WMNCLButtonDblClk(TMessage& m) {
 void TTeCustomMDIChild::WMNCMouseMove(TMessage& m) {
     const TPoint p = NormalizePoint(PointFromLParam(m.LParam));
     NCMouseMove(p.x, p.y);
+}
+
+void TTeCustomMDIChild::CMPaintToBitmap(TMessage& m) {
+    MessageHandled();
+    const bool painted =
+        GetForm() && PaintFrameToDc(
+                         m, GetClientBounds(), frameActive_, [this](TCanvas& c) { PaintNonClientArea(c); },
+                         [this](TCanvas& c) { PaintClientArea(c); });
+    m.Result = painted ? 1 : 0;
 }
 
 void TTeCustomMDIChild::WMSysCommand(TMessage& m) {

@@ -190,6 +190,46 @@ TEST_F(MdiFramesTest, APressOnAChildsFrameClosesADroppedComboList) {
     }
 }
 
+// A child paints its frame and client into a foreign DC at an offset, with
+// the frame's active look whether or not the child is active.
+TEST_F(MdiFramesTest, AChildPaintsItsFrameAndClientIntoABitmapLookingActive) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TTeCustomMDIChild* fb = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    TForm* b = MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180), &fb);
+    ASSERT_FALSE(fa->FrameActive());
+    ASSERT_TRUE(fb->FrameActive());
+    EXPECT_EQ(SendMessage(a->Handle(), CM_PAINTTOBITMAP, 0, 0), 0);
+
+    const TRect cb = fa->GetClientBounds();
+    const TPoint offset{5, 7};
+    const WPARAM at = static_cast<WPARAM>(offset.x) | (static_cast<WPARAM>(offset.y) << 16);
+    auto paint = [&](TForm* f, TBitmap& bitmap) {
+        bitmap.SetSize(280, 200);
+        FillRect(*bitmap.Canvas(), TRect{0, 0, 280, 200}, clBlack);
+        return SendMessage(f->Handle(), CM_PAINTTOBITMAP, at,
+                           static_cast<LPARAM>(bitmap.Canvas()->Handle().Value()));
+    };
+    TBitmap ofA, ofB;
+    ASSERT_EQ(paint(a, ofA), 1);
+    ASSERT_EQ(paint(b, ofB), 1);
+    EXPECT_FALSE(fa->FrameActive());  // the active look lasts the painting only
+
+    // The client where the frame leaves it, in the form's colour.
+    const TPoint client{offset.x + cb.left + 40, offset.y + cb.top + 40};
+    EXPECT_EQ(ofA.Canvas()->Pixels(client.x, client.y), ColorToRGB(clWhite));
+    // Left of the offset and below the window nothing is painted.
+    EXPECT_EQ(ofA.Canvas()->Pixels(offset.x - 1, offset.y + 20), ColorToRGB(clBlack));
+    EXPECT_EQ(ofA.Canvas()->Pixels(offset.x + 20, offset.y + 180), ColorToRGB(clBlack));
+    // The caption looks as the active child's does, not as a's on the screen.
+    const TPoint caption{offset.x + 200, offset.y + cb.top / 2};
+    EXPECT_NE(ofA.Canvas()->Pixels(caption.x, caption.y), ColorToRGB(clBlack));
+    EXPECT_EQ(ofA.Canvas()->Pixels(caption.x, caption.y), ofB.Canvas()->Pixels(caption.x, caption.y));
+    EXPECT_NE(PixelAt(ui_, ScreenOf(a, TPoint{200, cb.top / 2})) & 0xFFFFFF,
+              ColorToRGB(ofA.Canvas()->Pixels(caption.x, caption.y)) & 0xFFFFFF);
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
