@@ -531,7 +531,10 @@ TteWindowHitTest BorderHitTest(int x, int y, TSize size, const TRect& cb, TTeBor
                                TteWindowHitTest hit);
 // The window system's hit code of a frame part.
 int FrameHitCode(TteWindowHitTest part, bool moveable, bool sizing);
-// The window's small icon (the application's without one), centred in `r`.
+// The window's small icon, the application's without one (shared: never
+// destroyed).
+HICON SmallIcon(HWND h);
+// That icon centred in `r`.
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r);
 // That icon on a 16 x 16 transparent key-colour bitmap: the glyph a theme
 // draws on a system-menu button. Without a window it stays empty.
@@ -546,6 +549,13 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
 // of the icon's square when there is one; `flags` as DrawText's.
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
                             const WideString& text, int room, unsigned flags);
+// A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
+// the offset in wParam, x low and y high, both signed): its parts at the
+// offset, then its client at the client bounds `cb` past it, looking active
+// meanwhile. False without a DC.
+bool PaintFrameToDc(const TMessage& m, const TRect& cb, bool& active,
+                    const std::function<void(TCanvas&)>& nonClient,
+                    const std::function<void(TCanvas&)>& client);
 // The theme's title in its title rectangle, the caption shortened to fit.
 void DrawThemedWindowTitle(TteTheme* theme, TteWindowSubclass s, TCanvas& canvas, TteWindowInfo info,
                            const String& object);

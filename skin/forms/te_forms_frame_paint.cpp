@@ -10,14 +10,10 @@
 
 namespace tarvel {
 
-namespace {
-
 HICON SmallIcon(HWND h) {
     const LRESULT icon = h ? SendMessage(h, WM_GETICON, 0, 0) : 0;
     return icon ? HICON(static_cast<uint64_t>(icon)) : LoadIcon(IDI_APPLICATION);
 }
-
-}  // namespace
 
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r) {
     if (r.IsEmpty()) return;
@@ -371,35 +367,42 @@ void TTeDefaultForm::WMPaint(TMessage&) {
     if (OnFormShown) OnFormShown(this);
 }
 
-void TTeDefaultForm::CMPaintToBitmap(TMessage& m) {
-    MessageHandled();
+bool PaintFrameToDc(const TMessage& m, const TRect& cb, bool& active,
+                    const std::function<void(TCanvas&)>& nonClient,
+                    const std::function<void(TCanvas&)>& client) {
     HDC dc = HDC(static_cast<uint64_t>(m.LParam));
-    if (!dc) {
-        m.Result = 0;
-        return;
-    }
+    if (!dc) return false;
     const int x = static_cast<int16_t>(LOWORD(m.WParam)), y = static_cast<int16_t>(HIWORD(m.WParam));
-    const bool wasActive = frameActive_;
-    frameActive_ = true;
+    const bool wasActive = active;
+    active = true;
     struct Back {
         bool& flag;
         bool value;
         ~Back() { flag = value; }
-    } back{frameActive_, wasActive};
-    const TRect cb = GetClientBounds();
+    } back{active, wasActive};
     CanvasOnDc on(dc);
     TPoint old;
     GetWindowOrgEx(dc, &old);
     MoveWindowOrg(dc, x, y);
-    PaintNonClientArea(on.canvas);
+    nonClient(on.canvas);
     SetWindowOrgEx(dc, old.x, old.y, nullptr);
     MoveWindowOrg(dc, x + cb.left, y + cb.top);
-    if (paintEvent_ && OnPaint && !Loading())
-        OnPaint(this);
-    else
-        PaintClientArea(on.canvas);
+    client(on.canvas);
     SetWindowOrgEx(dc, old.x, old.y, nullptr);
-    m.Result = 1;
+    return true;
+}
+
+void TTeDefaultForm::CMPaintToBitmap(TMessage& m) {
+    MessageHandled();
+    const bool painted = PaintFrameToDc(
+        m, GetClientBounds(), frameActive_, [this](TCanvas& c) { PaintNonClientArea(c); },
+        [this](TCanvas& c) {
+            if (paintEvent_ && OnPaint && !Loading())
+                OnPaint(this);
+            else
+                PaintClientArea(c);
+        });
+    m.Result = painted ? 1 : 0;
 }
 
 // ---- TTeForm ----

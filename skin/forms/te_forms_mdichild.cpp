@@ -46,6 +46,7 @@ void TTeCustomMDIChild::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomMDIChild::WMNCActivate>(WM_NCACTIVATE);
     t.Add<&TTeCustomMDIChild::WMNCLButtonDown>(WM_NCLBUTTONDOWN);
     t.Add<&TTeCustomMDIChild::WMNCLButtonUp>(WM_NCLBUTTONUP);
+    t.Add<&TTeCustomMDIChild::WMNCRButtonDown>(WM_NCRBUTTONDOWN);
     t.Add<&TTeCustomMDIChild::WMNCRButtonUp>(WM_NCRBUTTONUP);
     t.Add<&TTeCustomMDIChild::WMNCLButtonDblClk>(WM_NCLBUTTONDBLCLK);
     t.Add<&TTeCustomMDIChild::WMNCMouseMove>(WM_NCMOUSEMOVE);
@@ -54,6 +55,7 @@ void TTeCustomMDIChild::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomMDIChild::WMWindowPosChanged>(WM_WINDOWPOSCHANGED);
     t.Add<&TTeCustomMDIChild::FMUpdateFrame>(FM_UPDATEFRAME);
     t.Add<&TTeCustomMDIChild::FMUpdateNCArea>(FM_UPDATENCAREA);
+    t.Add<&TTeCustomMDIChild::CMPaintToBitmap>(CM_PAINTTOBITMAP);
 }
 
 TTeCustomMDIChild::TTeCustomMDIChild(TComponent* owner) : TTeHook(owner) {
@@ -466,6 +468,15 @@ void TTeCustomMDIChild::WMNCLButtonUp(TMessage& m) {
     }
 }
 
+// Left to the window system as well: the press reaches the MDI machinery.
+void TTeCustomMDIChild::WMNCRButtonDown(TMessage& m) {
+    if (HWND h = GetHandle(); h && !frameActive_) SetFocus(h);
+    CloseActiveComboBox(this);
+    mouseButtons_ = TShiftState{ssRight};
+    const TPoint p = NormalizePoint(PointFromLParam(m.LParam));
+    NCMouseDown(mbRight, p.x, p.y);
+}
+
 void TTeCustomMDIChild::WMNCRButtonUp(TMessage& m) {
     mouseButtons_ = TShiftState{};
     const TPoint p = NormalizePoint(PointFromLParam(m.LParam));
@@ -484,6 +495,15 @@ void TTeCustomMDIChild::WMNCLButtonDblClk(TMessage& m) {
 void TTeCustomMDIChild::WMNCMouseMove(TMessage& m) {
     const TPoint p = NormalizePoint(PointFromLParam(m.LParam));
     NCMouseMove(p.x, p.y);
+}
+
+void TTeCustomMDIChild::CMPaintToBitmap(TMessage& m) {
+    MessageHandled();
+    const bool painted =
+        GetForm() && PaintFrameToDc(
+                         m, GetClientBounds(), frameActive_, [this](TCanvas& c) { PaintNonClientArea(c); },
+                         [this](TCanvas& c) { PaintClientArea(c); });
+    m.Result = painted ? 1 : 0;
 }
 
 void TTeCustomMDIChild::WMSysCommand(TMessage& m) {

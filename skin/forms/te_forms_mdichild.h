@@ -103,6 +103,8 @@ private:
     void WMNCActivate(TMessage& m);
     void WMNCLButtonDown(TMessage& m);
     void WMNCLButtonUp(TMessage& m);
+    void WMNCRButtonDown(TMessage& m);
+    void CMPaintToBitmap(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMNCLButtonDblClk(TMessage& m);
     void WMNCMouseMove(TMessage& m);

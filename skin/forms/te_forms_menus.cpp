@@ -447,6 +447,12 @@ TTeClickHandler::~TTeClickHandler() {
 
 TTeItem* TTeItem::FindItem(intptr_t value, TFindItemKind kind) {
     if (kind == fkShortCut && ShortCut == static_cast<TShortCut>(value)) return this;
+    // By handler: only a plain function has code to compare.
+    using Handler = void (*)(TObject*);
+    if (kind == fkHandle)
+        if (const Handler* code = OnClick ? OnClick.target<Handler>() : nullptr;
+            code && reinterpret_cast<intptr_t>(*code) == value)
+            return this;
     for (TTeItem* i : items_)
         if (TTeItem* found = i->FindItem(value, kind)) return found;
     return nullptr;

@@ -207,6 +207,36 @@ void DrawImageCentred(TCanvas& c, TCustomImageList* images, int index, const TRe
 
 }  // namespace
 
+namespace {
+
+// A maximized MDI child's system item on a classic bar: the child's icon at
+// the small-icon size, in a raised edge when hot, a sunken one while open.
+void DrawClassicSysMenuItem(TTeItem* item, TCanvas& c, TRect R, bool selected, bool notInLoop) {
+    // The bar is handed the child form; a frame stands for its form.
+    TComponent* active = item->ActiveMDIForm();
+    if (auto* frame = dynamic_cast<TTeDefaultForm*>(active)) active = frame->GetForm();
+    auto* form = dynamic_cast<TCustomForm*>(active);
+    if (!form) return;
+    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    if (cx == 0) cx = GetSystemMetrics(SM_CXSIZE);
+    if (cy == 0) cy = GetSystemMetrics(SM_CYSIZE);
+    const HICON icon = CopyImage(SmallIcon(form->HandleAllocated() ? form->Handle() : HWND{}), IMAGE_ICON, cx,
+                                 cy, LR_COPYFROMRESOURCE);
+    if (selected) {
+        if (notInLoop)
+            DrawEdge(c, R, clBtnHighlight, clBtnShadow);
+        else
+            DrawEdge(c, R, clBtnShadow, clBtnHighlight);
+    }
+    R = RectOffset(R, -1);
+    if (icon) {
+        DrawIconEx(c.Handle(), R.left, R.top, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
+        DestroyIcon(icon);
+    }
+}
+
+}  // namespace
+
 void TTeItem::DrawItem(TCanvas* canvas, TTeItemView* view, const TRect& rect, bool selected, bool notInLoop) {
     if (!canvas || !view) return;
     SetView(view);
@@ -278,7 +308,10 @@ void TTeItem::DrawItem(TCanvas* canvas, TTeItemView* view, const TRect& rect, bo
             DrawFrameControl(c.Handle(), &b, DFC_CAPTION, dfcs);
             return;
         }
-        if (MDIKind == mikSysMenu) return;
+        if (MDIKind == mikSysMenu) {
+            DrawClassicSysMenuItem(this, c, R, selected, notInLoop);
+            return;
+        }
         if (Enabled() && selected) {
             if (notInLoop)
                 DrawEdge(c, R, clBtnHighlight, clBtnShadow);

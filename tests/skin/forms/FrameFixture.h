@@ -26,6 +26,47 @@ inline uint32_t PixelAt(TUiDriver& ui, TPoint screen) {
     return ui.Backend().ScreenPixels()->Pixel(screen.x, screen.y) & 0xFFFFFF;
 }
 
+// A 16 x 16 icon: an opaque green (0x40C040) square from 4 to 12 on a
+// see-through ring. The caller destroys it.
+inline HICON MakeGreenSquareIcon() {
+    HBITMAP colour = CreateCompatibleBitmap(nullptr, 16, 16);
+    {
+        auto px = GetBitmapSurface(colour);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF40C040u : 0u);
+    }
+    ICONINFO ii;
+    ii.hbmColor = colour;
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    return icon;
+}
+
+// A skinned combo box's list, dropped down while it lives: records who
+// closed it, and is closed once as the combo box's close-up does.
+class TDroppedComboList {
+public:
+    TDroppedComboList() {
+        ActiveComboBox = &list_;
+        DoCloseActiveComboBox = [this](TObject* sender) {
+            closedBy.push_back(sender);
+            ActiveComboBox = nullptr;
+            DoCloseActiveComboBox = nullptr;
+        };
+    }
+    ~TDroppedComboList() {
+        ActiveComboBox = nullptr;
+        DoCloseActiveComboBox = nullptr;
+    }
+    TDroppedComboList(const TDroppedComboList&) = delete;
+    TDroppedComboList& operator=(const TDroppedComboList&) = delete;
+    std::vector<TObject*> closedBy;
+
+private:
+    TControl list_{nullptr};
+};
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -242,18 +242,11 @@ TEST_F(FrameTest, APressOnTheCaptionOrABorderClosesAnOpenComboList) {
         {"light frame, caption", true, TPoint{150, 10}},
         {"light frame, left border", true, TPoint{1, 120}},
     };
-    TControl list(nullptr);  // stands in for a skinned combo box's open list
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TTeDefaultForm* frame =
             c.light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false) : MakeForm(false);
-        std::vector<TObject*> closedBy;
-        ActiveComboBox = &list;
-        DoCloseActiveComboBox = [&](TObject* sender) {
-            closedBy.push_back(sender);
-            ActiveComboBox = nullptr;
-            DoCloseActiveComboBox = nullptr;  // as the combo box's close-up does
-        };
+        TDroppedComboList list;
         // Press and release queued together: a press the window system
         // takes (the light frame's caption and borders) runs a loop of its own.
         auto click = [&] {
@@ -264,12 +257,12 @@ TEST_F(FrameTest, APressOnTheCaptionOrABorderClosesAnOpenComboList) {
             ui_.RunUntilIdle();
         };
         click();
-        EXPECT_EQ(closedBy, (std::vector<TObject*>{frame}));
+        EXPECT_EQ(list.closedBy, (std::vector<TObject*>{frame}));
         EXPECT_EQ(ActiveComboBox, nullptr);
         // With no list open a press closes nothing.
         ui_.AdvanceClock(1000);
         click();
-        EXPECT_EQ(closedBy.size(), 1u);
+        EXPECT_EQ(list.closedBy.size(), 1u);
         delete form_;
         form_ = nullptr;
     }

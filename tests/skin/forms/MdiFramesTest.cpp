@@ -166,6 +166,70 @@ TEST_F(MdiFramesTest, ChildrenAreFramedActivatedMovedAndSizedInsideTheClient) {
     EXPECT_EQ(a->ClientWidth(), fa->GetClientBounds().Width());
 }
 
+// A press of either button on a child's frame shuts a dropped combo list
+// first, the right one on a child not yet active as well.
+TEST_F(MdiFramesTest, APressOnAChildsFrameClosesADroppedComboList) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180));
+    ASSERT_FALSE(fa->FrameActive());
+    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2 + 1});
+    const TPoint inside = ScreenOf(a, TPoint{60, 100});
+    for (MouseButton button : {MouseButton::Right, MouseButton::Left}) {
+        TDroppedComboList list;
+        ui_.Backend().MouseMove(caption);
+        ui_.Backend().MouseDown(caption, button);
+        // Released in the client: a right release on the caption opens the
+        // system menu.
+        ui_.Backend().MouseMove(inside);
+        ui_.Backend().MouseUp(inside, button);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(list.closedBy, (std::vector<TObject*>{fa})) << int(button);
+        ui_.AdvanceClock(1000);
+    }
+}
+
+// A child paints its frame and client into a foreign DC at an offset, with
+// the frame's active look whether or not the child is active.
+TEST_F(MdiFramesTest, AChildPaintsItsFrameAndClientIntoABitmapLookingActive) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TTeCustomMDIChild* fb = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    TForm* b = MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180), &fb);
+    ASSERT_FALSE(fa->FrameActive());
+    ASSERT_TRUE(fb->FrameActive());
+    EXPECT_EQ(SendMessage(a->Handle(), CM_PAINTTOBITMAP, 0, 0), 0);
+
+    const TRect cb = fa->GetClientBounds();
+    const TPoint offset{5, 7};
+    const WPARAM at = static_cast<WPARAM>(offset.x) | (static_cast<WPARAM>(offset.y) << 16);
+    auto paint = [&](TForm* f, TBitmap& bitmap) {
+        bitmap.SetSize(280, 200);
+        FillRect(*bitmap.Canvas(), TRect{0, 0, 280, 200}, clBlack);
+        return SendMessage(f->Handle(), CM_PAINTTOBITMAP, at,
+                           static_cast<LPARAM>(bitmap.Canvas()->Handle().Value()));
+    };
+    TBitmap ofA, ofB;
+    ASSERT_EQ(paint(a, ofA), 1);
+    ASSERT_EQ(paint(b, ofB), 1);
+    EXPECT_FALSE(fa->FrameActive());  // the active look lasts the painting only
+
+    // The client where the frame leaves it, in the form's colour.
+    const TPoint client{offset.x + cb.left + 40, offset.y + cb.top + 40};
+    EXPECT_EQ(ofA.Canvas()->Pixels(client.x, client.y), ColorToRGB(clWhite));
+    // Left of the offset and below the window nothing is painted.
+    EXPECT_EQ(ofA.Canvas()->Pixels(offset.x - 1, offset.y + 20), ColorToRGB(clBlack));
+    EXPECT_EQ(ofA.Canvas()->Pixels(offset.x + 20, offset.y + 180), ColorToRGB(clBlack));
+    // The caption looks as the active child's does, not as a's on the screen.
+    const TPoint caption{offset.x + 200, offset.y + cb.top / 2};
+    EXPECT_NE(ofA.Canvas()->Pixels(caption.x, caption.y), ColorToRGB(clBlack));
+    EXPECT_EQ(ofA.Canvas()->Pixels(caption.x, caption.y), ofB.Canvas()->Pixels(caption.x, caption.y));
+    EXPECT_NE(PixelAt(ui_, ScreenOf(a, TPoint{200, cb.top / 2})) & 0xFFFFFF,
+              ColorToRGB(ofA.Canvas()->Pixels(caption.x, caption.y)) & 0xFFFFFF);
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
@@ -668,18 +732,7 @@ TEST_F(MdiFramesTest, TheThemeDrawsTheSystemMenuButtonWithTheWindowsIconAsItsGly
     MakeParent(true);
     TTeMDIChild* fa = nullptr;
     TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
-    // A 16 x 16 icon: an opaque green square on a see-through ring.
-    HBITMAP colour = CreateCompatibleBitmap(nullptr, 16, 16);
-    {
-        auto px = GetBitmapSurface(colour);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF40C040u : 0u);
-    }
-    ICONINFO ii;
-    ii.hbmColor = colour;
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(colour);
+    HICON icon = MakeGreenSquareIcon();
     SendMessage(a->Handle(), WM_SETICON, 0, static_cast<LPARAM>(icon.Value()));
 
     TSysButtonTheme theme;

@@ -101,6 +101,33 @@ TEST_F(ItemsTest, ShortCutsClickHiddenItemsButNotDisabledOnes) {
     }
 }
 
+void FirstHandler(TObject*) {}
+void SecondHandler(TObject*) {}
+
+TEST_F(ItemsTest, FindItemMatchesByShortCutOrByHandlerDepthFirst) {
+    TTeItem* a = Add(root_, "A");
+    TTeItem* a1 = Add(a, "A1");
+    TTeItem* b = Add(root_, "B");
+    a1->OnClick = SecondHandler;
+    b->OnClick = SecondHandler;
+    a->OnClick = [](TObject*) {};  // a closure has no handler code to match
+    a1->ShortCut = 0xC058;
+    using Handler = void (*)(TObject*);
+    const auto code = [](Handler h) { return reinterpret_cast<intptr_t>(h); };
+    struct Case {
+        intptr_t value;
+        TFindItemKind kind;
+        TTeItem* found;
+    } const cases[] = {
+        {code(SecondHandler), fkHandle, a1},  // pre-order: A's subtree before B
+        {code(FirstHandler), fkHandle, nullptr},
+        {0, fkHandle, nullptr},  // an unassigned OnClick is no match
+        {0xC058, fkShortCut, a1},
+        {code(SecondHandler), fkCommand, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(root_->FindItem(c.value, c.kind), c.found) << int{c.kind};
+}
+
 TEST_F(ItemsTest, ShortCutSearchEndsWhenAClickKeepsRebuildingTheTree) {
     MakeForm(false);
     TTeClickHandler* handler = std::exchange(ClickHandler, nullptr);  // clicks run at once, inside the search

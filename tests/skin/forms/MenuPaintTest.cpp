@@ -207,5 +207,51 @@ TEST_F(MenuPaintTest, ScrollButtonsPointUpAndDown) {
     }
 }
 
+// A maximized MDI child's system item on a classic bar shows the child's
+// small icon, raised when hot and sunken while its menu is open.
+TEST_F(MenuPaintTest, ClassicBarSystemItemShowsTheChildsIconInItsEdge) {
+    TTeDefaultForm* frame = MakeForm(false);
+    HICON icon = MakeGreenSquareIcon();
+    SendMessage(form_->Handle(), WM_SETICON, 0, static_cast<LPARAM>(icon.Value()));
+
+    TTeItemView bar(nullptr, true, voHorizontal);
+    bar.Canvas = target_.Canvas();
+    bar.RootItem = root_;
+    TTeItem* sys = Add(root_, "");
+    sys->MDIKind = mikSysMenu;
+    const TColor green = TColor(0x40C040);  // 0x00BBGGRR of the icon's pixel
+    auto paint = [&](bool selected, bool notInLoop) {
+        FillRect(*target_.Canvas(), TRect{0, 0, 160, 40}, clBlack);
+        sys->DrawItem(target_.Canvas(), &bar, TRect{0, 0, 20, 20}, selected, notInLoop);
+    };
+    struct Case {
+        TComponent* active;
+        bool selected, notInLoop;
+        TColor topLeft, bottomRight, centre;
+    } const cases[] = {
+        {frame, false, true, clMenu, clMenu, green},
+        {frame, true, true, clBtnHighlight, clBtnShadow, green},
+        {frame, true, false, clBtnShadow, clBtnHighlight, green},
+        {form_, false, true, clMenu, clMenu, green},  // the child form as the bar hands it
+        {nullptr, true, true, clMenu, clMenu, clMenu},
+    };
+    for (const Case& c : cases) {
+        root_->SetActiveMDIForm(c.active);
+        paint(c.selected, c.notInLoop);
+        const int i = int(&c - cases);
+        EXPECT_EQ(Px(0, 0), ColorToRGB(c.topLeft)) << i;
+        EXPECT_EQ(Px(19, 19), ColorToRGB(c.bottomRight)) << i;
+        // The icon stands at the top-left inside the edge, its ring clear.
+        EXPECT_EQ(Px(1 + 8, 1 + 8), ColorToRGB(c.centre)) << i;
+        EXPECT_EQ(Px(1 + 5, 1 + 5), ColorToRGB(c.centre)) << i;
+        EXPECT_EQ(Px(1 + 4, 1 + 4), ColorToRGB(c.centre)) << i;
+        EXPECT_EQ(Px(1 + 3, 1 + 3), ColorToRGB(clMenu)) << i;
+        EXPECT_EQ(Px(1 + 12, 1 + 12), ColorToRGB(clMenu)) << i;
+    }
+    root_->SetActiveMDIForm(nullptr);
+    SendMessage(form_->Handle(), WM_SETICON, 0, 0);
+    DestroyIcon(icon);
+}
+
 }  // namespace
 }  // namespace tarvel::testing
