@@ -757,6 +757,8 @@ TEST_F(LateWindowManagerOnX11, AWindowManagerStartedAfterTheToolDrawsNoFrameOfIt
     const TRect start = MainForm->BoundsRect();
     ASSERT_TRUE(Reaches(start));
     EXPECT_EQ(XPlaceOnScreen(Window()), start);
+    ASSERT_TRUE(Await([&] { return !BarPixels().empty(); })) << "the menu bar is not on the screen";
+    const std::vector<uint32_t> shown = BarPixels();
     StartManager();
     ASSERT_TRUE(Await([&] { return XManaged(Window()); })) << "the window manager did not take the window";
     ASSERT_TRUE(Await([&] { return XFrameExtents(Window()).size() == 4; }))
@@ -765,6 +767,8 @@ TEST_F(LateWindowManagerOnX11, AWindowManagerStartedAfterTheToolDrawsNoFrameOfIt
     EXPECT_TRUE(Await([&] { return XPlaceOnScreen(Window()) == start; }))
         << "the window is at " << XPlaceOnScreen(Window()).left << "," << XPlaceOnScreen(Window()).top;
     EXPECT_TRUE(Reaches(start));
+    // Taken by the manager, the window is on the screen as it was, not left unpainted.
+    EXPECT_TRUE(Await([&] { return BarPixels() == shown; })) << "the menu bar does not show as it did";
     EXPECT_TRUE(SaveScreen("e2e-late-wm-no-second-frame.png"));
 }
 
