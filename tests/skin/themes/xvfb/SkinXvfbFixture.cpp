@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,12 +65,14 @@ public:
                            std::to_string(where.line) + " for at most " + std::to_string(ms) + " ms";
         std::lock_guard<std::mutex> lock(mutex_);
         waits_.push_back(Wait{Clock::now() + std::chrono::milliseconds(ms) + kGrace, std::move(what)});
+        changed_.notify_one();
     }
     void Pop() {
         std::lock_guard<std::mutex> lock(mutex_);
         waits_.pop_back();
         // The outer wait was held up by this one, not by a loop of its own.
         if (!waits_.empty()) waits_.back().deadline = std::max(waits_.back().deadline, Clock::now() + kGrace);
+        changed_.notify_one();
     }
 
 private:
@@ -81,10 +84,17 @@ private:
     };
     WaitWatch() {
         std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
             for (;;) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (waits_.empty() || Clock::now() < waits_.back().deadline) continue;
+                // Woken by every push and pop: the innermost deadline may have moved.
+                if (waits_.empty()) {
+                    changed_.wait(lock);
+                    continue;
+                }
+                if (Clock::now() < waits_.back().deadline) {
+                    changed_.wait_until(lock, waits_.back().deadline);
+                    continue;
+                }
                 std::fprintf(stderr,
                              "%s has not come back a minute after its deadline: a loop run inside it never "
                              "returned\n",
@@ -94,6 +104,7 @@ private:
             }
         }).detach();
     }
+    std::condition_variable changed_;
     std::mutex mutex_;
     std::vector<Wait> waits_;
 };
