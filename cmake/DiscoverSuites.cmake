@@ -6,8 +6,10 @@
 #   -D EXECUTABLE=... -D NAME=... -D OUTPUT=... -D TIMEOUT=... -D RESULTS=...
 #   [-D LABELS=a|b]  labels of every suite besides its folder's
 #   [-D SKIP_RETURN_CODE=77] [-D COST=...] [-D RESOURCE_LOCK=...] [-D ENVIRONMENT=VAR=value]
-#   [-D LANES=n]  the suites take RESOURCE_LOCK_0 .. RESOURCE_LOCK_<n-1> in
-#                 turn, so n of them run at once
+#   [-D LANES=n]  the suites share n slots of the resource RESOURCE_LOCK
+#                 (tests/ resources of the build, see tarvel_xvfb_test), so
+#                 any n of them run at once: a lock per lane, handed out in
+#                 turn, left one lane twice as long as the other
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -40,7 +42,6 @@ set(script "")
 set(table "")
 set(suite "")
 set(cases 0)
-set(suites 0)
 if(NOT LANES)
   set(LANES 1)
 endif()
@@ -58,13 +59,12 @@ foreach(line IN LISTS lines)
     set(cases 0)
     set(lock "")
     if(DEFINED RESOURCE_LOCK)
-      set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
       if(LANES GREATER 1)
-        math(EXPR lane "${suites} % ${LANES}")
-        string(APPEND lock "_${lane}")
+        set(lock " RESOURCE_GROUPS ${RESOURCE_LOCK}:1")
+      else()
+        set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
       endif()
     endif()
-    math(EXPR suites "${suites} + 1")
     string(APPEND script
       "add_test([==[${test}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] "
       "[==[--gtest_output=xml:${report}]==])\n"

@@ -356,6 +356,23 @@ function(tarvel_xvfb_test)
   # on a loaded machine would starve each other.
   tarvel_discover_suites(${A_NAME} TEST ${A_TEST} TIMEOUT ${TARVEL_XVFB_TIMEOUT} LABELS xvfb ${A_LABELS}
                          SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME} LANES ${A_LANES})
+  if(A_LANES GREATER 1)
+    set_property(GLOBAL APPEND PROPERTY TARVEL_XVFB_LANES "\"${A_NAME}\": [{\"id\": \"0\", \"slots\": ${A_LANES}}]")
+    get_property(deferred GLOBAL PROPERTY TARVEL_XVFB_LANES_DEFERRED)
+    if(NOT deferred)
+      set_property(GLOBAL PROPERTY TARVEL_XVFB_LANES_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tarvel_write_xvfb_lanes)
+    endif()
+  endif()
+endfunction()
+
+# The slots of the programs whose suites run some at a time, as ctest reads
+# them (the xvfb test preset's resource file).
+function(tarvel_write_xvfb_lanes)
+  get_property(lanes GLOBAL PROPERTY TARVEL_XVFB_LANES)
+  string(JOIN ", " lanes ${lanes})
+  file(WRITE ${PROJECT_BINARY_DIR}/xvfb-lanes.json
+       "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{${lanes}}]}\n")
 endfunction()
 
 # tarvel_fuzz(NAME name SOURCES file.cpp LIBS ...): a libFuzzer target, built

@@ -377,17 +377,24 @@ TEST_P(LastReplyE2e, TheReplyJustBeforeTheEndIsStored) {
     EXPECT_EQ(inDatabase, static_cast<size_t>(written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, LastReplyE2e,
+// One instantiation per kind of end, so each runs as a test of its own
+// beside the others.
+const auto kLastReplyName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(ExitEndings, LastReplyE2e,
                          ::testing::Values(LastReplyCase{"Exit5ms", LastEnd::Exit, 5, 0},
                                            LastReplyCase{"Exit50ms", LastEnd::Exit, 50, 0},
-                                           LastReplyCase{"Exit100ms", LastEnd::Exit, 100, 0},
-                                           LastReplyCase{"Terminate5ms", LastEnd::Terminate, 5, 0},
+                                           LastReplyCase{"Exit100ms", LastEnd::Exit, 100, 0}),
+                         kLastReplyName);
+INSTANTIATE_TEST_SUITE_P(TerminateEndings, LastReplyE2e,
+                         ::testing::Values(LastReplyCase{"Terminate5ms", LastEnd::Terminate, 5, 0},
                                            LastReplyCase{"Terminate50ms", LastEnd::Terminate, 50, 0},
-                                           LastReplyCase{"Terminate100ms", LastEnd::Terminate, 100, 0},
-                                           LastReplyCase{"XServerGone5ms", LastEnd::XServerGone, 5, 1},
+                                           LastReplyCase{"Terminate100ms", LastEnd::Terminate, 100, 0}),
+                         kLastReplyName);
+INSTANTIATE_TEST_SUITE_P(XServerEndings, LastReplyE2e,
+                         ::testing::Values(LastReplyCase{"XServerGone5ms", LastEnd::XServerGone, 5, 1},
                                            LastReplyCase{"XServerGone50ms", LastEnd::XServerGone, 50, 1},
                                            LastReplyCase{"XServerGone100ms", LastEnd::XServerGone, 100, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kLastReplyName);
 
 // The desktop ends the session (a logout, `timeout`) while the start-up
 // still shows a box, here the one for a pipe standing where the polling
