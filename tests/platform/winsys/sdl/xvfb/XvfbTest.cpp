@@ -259,7 +259,12 @@ TEST_F(OnX11, CursorsAndOpacityReachTheDisplay) {
 
 TEST_F(OnX11, TheServerShowsTheDrawnSplitCursorOverOurWindow) {
     const TRect r = WindowRect(tree.form);
-    ASSERT_TRUE(XMovePointer(r.left + r.Width() / 2, r.top + r.Height() / 2));
+    const TPoint over{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    ASSERT_TRUE(XMovePointer(over.x, over.y));
+    // The pointer's arrival sets the window's own cursor: ours comes after it.
+    TPoint at;
+    ASSERT_TRUE(PumpUntil([&] { return GetCursorPos(at) && at == over; })) << "the pointer never arrived";
+    ASSERT_TRUE(PumpUntilSettled());
     CursorPicture drawn;
     ASSERT_TRUE(DrawnCursorPicture(IDC_HSPLIT, drawn));
     SetCursor(LoadCursor(IDC_HSPLIT));
