@@ -301,6 +301,19 @@ void TStatusPanel::SetStyle(TStatusPanelStyle s) {
 }
 int TStatusPanel::Index() const { return bar_->Panels()->IndexOf(this); }
 
+void TStatusPanel::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TStatusPanel*>(source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    SetText(other->text_);
+    SetWidth(other->width_);
+    SetAlignment(other->alignment_);
+    SetBevel(other->bevel_);
+    SetStyle(other->style_);
+}
+
 TStatusPanel* TStatusPanels::Add() {
     TStatusPanel* panel = Append(new TStatusPanel(bar_));
     bar_->Invalidate();

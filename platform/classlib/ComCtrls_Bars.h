@@ -131,7 +131,9 @@ enum TStatusPanelStyle { psText, psOwnerDraw };
 
 class TStatusBar;
 
-class TStatusPanel {
+class TStatusPanel : public TPersistent {
+    TARVEL_CLASS(TStatusPanel, TPersistent)
+
 public:
     const String& Text() const { return text_; }
     void SetText(const String& text);
@@ -144,6 +146,8 @@ public:
     TStatusPanelStyle Style() const { return style_; }
     void SetStyle(TStatusPanelStyle s);
     int Index() const;
+    // From another panel: every property, through the setters.
+    void Assign(TPersistent* source) override;
 
 private:
     friend class TStatusPanels;

@@ -41,6 +41,21 @@ void THeaderSection::SetImageIndex(int i) {
 }
 int THeaderSection::Index() const { return header_->Sections()->IndexOf(this); }
 
+void THeaderSection::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<THeaderSection*>(source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    SetAlignment(other->alignment_);
+    SetAllowClick(other->allowClick_);
+    SetImageIndex(other->imageIndex_);
+    SetMaxWidth(other->maxWidth_);
+    SetMinWidth(other->minWidth_);
+    SetText(other->text_);
+    SetWidth(other->width_);
+}
+
 THeaderSection* THeaderSections::Add() {
     THeaderSection* section = Append(new THeaderSection(header_));
     header_->order_.push_back(Count() - 1);

@@ -19,7 +19,9 @@ namespace tarvel {
 
 class THeaderControl;
 
-class THeaderSection {
+class THeaderSection : public TPersistent {
+    TARVEL_CLASS(THeaderSection, TPersistent)
+
 public:
     const String& Text() const { return text_; }
     void SetText(const String& text);
@@ -37,6 +39,8 @@ public:
     bool AllowClick() const { return allowClick_; }
     void SetAllowClick(bool v) { allowClick_ = v; }
     int Index() const;
+    // From another section: every property, through the setters.
+    void Assign(TPersistent* source) override;
 
 private:
     friend class THeaderSections;

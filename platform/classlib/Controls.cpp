@@ -29,6 +29,7 @@ constexpr CursorShapeEntry kCursorShapes[] = {
     {crDrag, IDC_ARROW},           {crNoDrop, IDC_NO},
     {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},
     {crHandPoint, IDC_HAND},       {crSizeAll, IDC_SIZEALL},
+    {crHSplit, IDC_HSPLIT},        {crVSplit, IDC_VSPLIT},
 };
 
 char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }

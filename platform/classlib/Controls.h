@@ -154,6 +154,8 @@ constexpr TCursor crSizeWE = -9;
 constexpr TCursor crUpArrow = -10;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crDrag = -12;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
 constexpr TCursor crNoDrop = -13;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
@@ -751,6 +753,7 @@ protected:
     void WMSetFocus(TMessage& m);
     void WMKillFocus(TMessage& m);
     void WMSetCursor(TMessage& m);
+    void CMCursorChanged(TMessage& m);
     void WMKeyDown(TMessage& m);
     void WMKeyUp(TMessage& m);
     void WMChar(TMessage& m);

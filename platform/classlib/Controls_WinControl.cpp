@@ -55,6 +55,7 @@ void TWinControl::DeclareMessages(TMessageTable& t) {
     t.Add<&TWinControl::WMSetFocus>(WM_SETFOCUS);
     t.Add<&TWinControl::WMKillFocus>(WM_KILLFOCUS);
     t.Add<&TWinControl::WMSetCursor>(WM_SETCURSOR);
+    t.Add<&TWinControl::CMCursorChanged>(CM_CURSORCHANGED);
     t.Add<&TWinControl::WMKeyDown>(WM_KEYDOWN);
     t.Add<&TWinControl::WMKeyDown>(WM_SYSKEYDOWN);
     t.Add<&TWinControl::WMKeyUp>(WM_KEYUP);
@@ -849,6 +850,17 @@ void TWinControl::WMSetCursor(TMessage& m) {
         return;
     }
     DefaultHandler(m);
+}
+
+// A new cursor shows at once where the pointer rests over this window (or
+// this window holds the mouse), as the next move would show it.
+void TWinControl::CMCursorChanged(TMessage&) {
+    if (!HandleAllocated()) return;
+    TPoint p;
+    GetCursorPos(p);
+    const HWND capture = GetCapture();
+    if (capture ? capture != handle_ : WindowFromPoint(p) != handle_) return;
+    Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(handle_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 // ---- keys --------------------------------------------------------------------------

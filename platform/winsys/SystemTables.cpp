@@ -33,9 +33,9 @@ constexpr Metric kMetrics[] = {
     {SM_CMONITORS, 1},
 };
 
-constexpr int kStandardCursors[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,        IDC_CROSS,  IDC_UPARROW,
-                                    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS, IDC_SIZEALL,
-                                    IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
+constexpr int kStandardCursors[] = {
+    IDC_ARROW,  IDC_IBEAM,   IDC_WAIT, IDC_CROSS, IDC_UPARROW,     IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+    IDC_SIZENS, IDC_SIZEALL, IDC_NO,   IDC_HAND,  IDC_APPSTARTING, IDC_HELP,     IDC_HSPLIT,   IDC_VSPLIT};
 
 const HMONITOR kMonitor = reinterpret_cast<HMONITOR>(intptr_t{1});
 

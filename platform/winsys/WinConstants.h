@@ -188,6 +188,9 @@ constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 constexpr int IDC_APPSTARTING = 32650;
 constexpr int IDC_HELP = 32651;
+// Divider cursors the system draws itself (platform/winsys/DrawnCursors).
+constexpr int IDC_HSPLIT = 32760;
+constexpr int IDC_VSPLIT = 32761;
 
 // Monitors.
 constexpr DWORD MONITOR_DEFAULTTONULL = 0;

@@ -7,6 +7,7 @@
 #include "skin/core/te_const.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_utils_draw.h"
+#include "skin/core/te_winapi.h"
 
 namespace tarvel {
 
@@ -181,13 +182,12 @@ TTeHeaderControl::TTeHeaderControl(TComponent* owner)
     SetBevelOuter(kbvSpace);
     SetBevelWidth(0);
     TTeControl::SetBorderWidth(0);
-    SetHeight(17);
+    SetHeight(UseThemes() ? 21 : 17);
     AddThemeNotification(this);
 }
 
 TTeHeaderControl::~TTeHeaderControl() {
     RemoveThemeNotification(this);
-    if (lineDC_ && HandleAllocated()) ReleaseDC(Handle(), lineDC_);
     sections_.reset();
 }
 
@@ -413,6 +413,7 @@ void TTeHeaderControl::PaintBuffer() {
     for (int i = 0; i < Count(); ++i) PaintSection(i);
     PaintTailSection();
     PaintDraggedSection();
+    PaintTrackLine();
 }
 
 void TTeHeaderControl::PaintBackground() {
@@ -585,10 +586,20 @@ void TTeHeaderControl::ResizeSection(TTeHeaderSection* section, int width) {
     if (section->Width() != before) DoSectionResize(section);
 }
 
-void TTeHeaderControl::ToggleTrackLine() {
-    if (!lineDC_ || lineX_ < 0) return;
+// Part of every paint, so a repaint meanwhile (a hover) keeps the line.
+void TTeHeaderControl::PaintTrackLine() {
+    if (lineX_ < 0) return;
     const TRect b = GetBorderRect();
-    PatBlt(lineDC_, lineX_, b.top, 1, b.Height(), DSTINVERT);
+    FillRect(*Canvas(), TRect{lineX_, b.top, lineX_ + 1, b.bottom}, clBtnText);
+}
+
+// The sections under the line before are painted again, then the line at x
+// (none for -1).
+void TTeHeaderControl::MoveTrackLine(int x) {
+    const TRect b = GetBorderRect();
+    if (lineX_ >= 0) RepaintRect(TRect{lineX_, b.top, lineX_ + 1, b.bottom});
+    lineX_ = x;
+    if (lineX_ >= 0) RepaintRect(TRect{lineX_, b.top, lineX_ + 1, b.bottom});
 }
 
 void TTeHeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -610,10 +621,6 @@ void TTeHeaderControl::MouseDown(TMouseButton button, TShiftState shift, int x, 
     TTeHeaderSection* s = Section(index);
     resizeGrab_ = s->GetRight() - x;
     trackedWidth_ = s->Width();
-    if (!fullDrag_ && HandleAllocated()) {
-        lineDC_ = GetDCEx(Handle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
-        lineX_ = -1;
-    }
     DoSectionTrack(s, trackedWidth_, tsTrackBegin);
 }
 
@@ -622,15 +629,12 @@ void TTeHeaderControl::MouseMove(TShiftState shift, int x, int y) {
     if (resizingIndex_ >= 0 && resizingIndex_ < Count()) {
         TTeHeaderSection* s = Section(resizingIndex_);
         trackedWidth_ = std::max(x + resizeGrab_ - s->GetLeft(), s->MinWidth());
-        if (fullDrag_) {
+        if (fullDrag_)
             ResizeSection(s, trackedWidth_);
-        } else {
-            ToggleTrackLine();
-            lineX_ = s->GetLeft() + trackedWidth_;
-            ToggleTrackLine();
-        }
+        else
+            MoveTrackLine(s->GetLeft() + trackedWidth_);
         DoSectionTrack(s, trackedWidth_, tsTrackMove);
-        SetCursor(crSizeWE);
+        SetCursor(crHSplit);
         return;
     }
     int index = -1;
@@ -657,7 +661,7 @@ void TTeHeaderControl::MouseMove(TShiftState shift, int x, int y) {
     } else {
         SetUnderDragSectionIndex(-1);
     }
-    SetCursor(resize ? crSizeWE : crDefault);
+    SetCursor(resize ? crHSplit : crDefault);
 }
 
 void TTeHeaderControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -690,12 +694,7 @@ void TTeHeaderControl::EndDrag() {
 
 void TTeHeaderControl::EndResize() {
     const int index = resizingIndex_;
-    if (lineDC_) {
-        ToggleTrackLine();
-        if (HandleAllocated()) ReleaseDC(Handle(), lineDC_);
-        lineDC_ = HDC{};
-        lineX_ = -1;
-    }
+    MoveTrackLine(-1);
     if (index < Count()) {
         TTeHeaderSection* s = Section(index);
         if (!fullDrag_) ResizeSection(s, trackedWidth_);

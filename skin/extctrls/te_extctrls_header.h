@@ -219,7 +219,8 @@ private:
     void ResizeSection(TTeHeaderSection* section, int width);
     void EndDrag();
     void EndResize();
-    void ToggleTrackLine();
+    void PaintTrackLine();
+    void MoveTrackLine(int x);
 
     std::unique_ptr<TTeHeaderSections> sections_;
     TCustomImageList* images_ = nullptr;
@@ -239,8 +240,7 @@ private:
     int dragLeft_ = 0;
     int underDragIndex_ = -1;
     bool dragRan_ = false;
-    // The inverted line of a resize without FullDrag, and where it stands.
-    HDC lineDC_{};
+    // Where the line of a resize without FullDrag stands, -1 without one.
     int lineX_ = -1;
 };
 

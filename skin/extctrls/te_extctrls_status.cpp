@@ -119,6 +119,12 @@ void TTeStatusPanel::UpdateControlBounds() {
 }
 
 void TTeStatusPanel::Assign(TPersistent* source) {
+    if (auto* plain = dynamic_cast<TStatusPanel*>(source)) {
+        SetAlignment(plain->Alignment());
+        SetText(Utf8ToWide(plain->Text()));
+        SetWidth(plain->Width());
+        return;
+    }
     auto* other = dynamic_cast<TTeStatusPanel*>(source);
     if (!other) {
         TCollectionItem::Assign(source);

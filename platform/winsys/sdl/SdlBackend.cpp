@@ -16,6 +16,7 @@
 #include "platform/base/Ticks.h"
 #include "platform/gdi/Blend.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/winsys/DrawnCursors.h"
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/WinConstants.h"
 #include "platform/winsys/WindowApi.h"
@@ -559,15 +560,35 @@ void SdlBackend::CopyToWindow(TopLevel& t, const TRect& dirty) {
 
 // ---- cursor, capture, clipboard ----
 
+// A cursor of our own picture, made once; none for the shapes SDL has.
+SDL_Cursor* SdlBackend::DrawnCursor(int standardCursor) {
+    CursorPicture picture;
+    if (!DrawnCursorPicture(standardCursor, picture)) return nullptr;
+    // Keyed by the standard cursor, which no system shape number reaches.
+    SDL_Cursor*& cursor = cursors_[standardCursor];
+    if (cursor) return cursor;
+    SDL_Surface* image =
+        SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                           picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!image) return nullptr;
+    cursor = SDL_CreateColorCursor(image, picture.xhot, picture.yhot);
+    SDL_FreeSurface(image);
+    return cursor;
+}
+
 void SdlBackend::SetCursorShape(int standardCursor) {
     if (!standardCursor) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    int shape = SystemCursorOf(standardCursor);
-    if (shape < 0) shape = SDL_SYSTEM_CURSOR_ARROW;
-    SDL_Cursor*& cursor = cursors_[shape];
-    if (!cursor) cursor = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(shape));
+    SDL_Cursor* cursor = DrawnCursor(standardCursor);
+    if (!cursor) {
+        int shape = SystemCursorOf(standardCursor);
+        if (shape < 0) shape = SDL_SYSTEM_CURSOR_ARROW;
+        SDL_Cursor*& system = cursors_[shape];
+        if (!system) system = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(shape));
+        cursor = system;
+    }
     if (cursor) SDL_SetCursor(cursor);
     SDL_ShowCursor(SDL_ENABLE);
 }

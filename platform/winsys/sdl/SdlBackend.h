@@ -105,6 +105,7 @@ public:
     bool InSessionManager() const;
 
 private:
+    SDL_Cursor* DrawnCursor(int standardCursor);
     struct TopLevel {
         SDL_Window* window = nullptr;
         TopLevelInfo info;                // as last applied

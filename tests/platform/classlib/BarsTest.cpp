@@ -81,6 +81,27 @@ TEST_F(BarsTest, StatusBarPanelsAndSimpleText) {
     EXPECT_EQ(status->SimpleText(), "Ready");
 }
 
+TEST_F(BarsTest, AStatusPanelAssignedFromAnotherTakesEveryProperty) {
+    auto* status = Add<TStatusBar>("Status", Bounds(0, 0, 10, 10));
+    TStatusPanel* from = status->Panels()->Add();
+    from->SetText("COM1");
+    from->SetWidth(120);
+    from->SetAlignment(taCenter);
+    from->SetBevel(pbRaised);
+    from->SetStyle(psOwnerDraw);
+    TStatusPanel* to = status->Panels()->Add();
+    to->Assign(from);
+    EXPECT_EQ(to->Text(), "COM1");
+    EXPECT_EQ(to->Width(), 120);
+    EXPECT_EQ(to->Alignment(), taCenter);
+    EXPECT_EQ(to->Bevel(), pbRaised);
+    EXPECT_EQ(to->Style(), psOwnerDraw);
+    EXPECT_EQ(to->Index(), 1);
+    // A kind it does not know is refused, as every persistent refuses it.
+    TFont font;
+    EXPECT_THROW(to->Assign(&font), EConvertError);
+}
+
 TEST_F(BarsTest, ToolBarLaysOutButtonsAndGroupsChecks) {
     auto* bar = Add<TToolBar>("Tools", Bounds(0, 0, 10, 29));
     std::vector<TToolButton*> buttons;

@@ -143,6 +143,30 @@ TEST_F(ListViewTest, HeaderDividerDragResizesTheColumnAndReportsTheEnd) {
     EXPECT_EQ(header->SectionOrder(), (std::vector<int>{1, 0}));
 }
 
+TEST_F(ListViewTest, AHeaderSectionAssignedFromAnotherTakesEveryProperty) {
+    auto* header = new THeaderControl(form);
+    THeaderSection* from = header->Sections()->Add();
+    from->SetText("Voltage");
+    from->SetMaxWidth(300);
+    from->SetMinWidth(40);
+    from->SetWidth(120);
+    from->SetAlignment(taRightJustify);
+    from->SetImageIndex(2);
+    from->SetAllowClick(false);
+    THeaderSection* to = header->Sections()->Add();
+    to->Assign(from);
+    EXPECT_EQ(to->Text(), "Voltage");
+    EXPECT_EQ(to->Width(), 120);
+    EXPECT_EQ(to->MinWidth(), 40);
+    EXPECT_EQ(to->MaxWidth(), 300);
+    EXPECT_EQ(to->Alignment(), taRightJustify);
+    EXPECT_EQ(to->ImageIndex(), 2);
+    EXPECT_FALSE(to->AllowClick());
+    EXPECT_EQ(to->Index(), 1);
+    TFont font;
+    EXPECT_THROW(to->Assign(&font), EConvertError);
+}
+
 TEST_F(ListViewTest, DraggedHeaderSectionReordersTheColumnsButNotTheirData) {
     auto* lv = Report({{"MMMM", ""}, {"MMMM", ""}});
     std::vector<int> codes;

@@ -55,6 +55,23 @@ TEST_F(PanelTest, TheArrowComesBackAfterAnEditsIBeam) {
     }
 }
 
+// A control that changes its cursor while the pointer rests over it shows
+// the new one at once, without waiting for the next move; one the pointer
+// is not over leaves the cursor alone.
+TEST_F(PanelTest, ACursorChangedUnderThePointerShowsAtOnce) {
+    auto* panel = Add<TPanel>("Panel", Bounds(10, 10, 100, 40));
+    auto* other = Add<TPanel>("Other", Bounds(10, 60, 100, 40));
+    ShowForm();
+    ui.MoveMouseTo(panel, TPoint{5, 5});
+    ASSERT_EQ(GetCursor(), LoadCursor(IDC_ARROW));
+    panel->SetCursor(crHSplit);
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_HSPLIT));
+    other->SetCursor(crIBeam);
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_HSPLIT));
+    panel->SetCursor(crDefault);
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_ARROW));
+}
+
 // A window's own painting leaves out its opaque windowless children, which
 // paint all of their area themselves.
 TEST_F(PanelTest, OpaqueWindowlessChildrenAreLeftOutOfTheParentsPainting) {

@@ -4,6 +4,7 @@
 #include "WinsysFixture.h"
 #include "platform/base/Ticks.h"
 #include "platform/winsys/DesktopSettings.h"
+#include "platform/winsys/DrawnCursors.h"
 #include "tests/DesktopSettingsFixture.h"
 
 namespace tarvel {
@@ -129,6 +130,41 @@ TEST_F(SystemTests, CursorsAreStandardShapes) {
     EXPECT_EQ(CursorShape(before), IDC_ARROW);
     EXPECT_EQ(GetCursor(), sizeNs);
     EXPECT_EQ(backend->CursorShape(), IDC_SIZENS);
+}
+
+// The divider cursors the display has no shape for are drawn here: two black
+// bars with an arrow out of each side, rimmed in white, the hot spot between
+// the bars; the vertical one is the same turned a quarter.
+TEST_F(SystemTests, TheSplitCursorsAreDrawnBarsWithArrowsRimmedInWhite) {
+    ASSERT_TRUE(LoadCursor(IDC_HSPLIT));
+    ASSERT_TRUE(LoadCursor(IDC_VSPLIT));
+    CursorPicture h, v;
+    ASSERT_TRUE(DrawnCursorPicture(IDC_HSPLIT, h));
+    ASSERT_TRUE(DrawnCursorPicture(IDC_VSPLIT, v));
+    EXPECT_FALSE(DrawnCursorPicture(IDC_SIZEWE, h)) << "the display has that one";
+    ASSERT_EQ(h.width, 32);
+    ASSERT_EQ(h.height, 32);
+    EXPECT_EQ(h.xhot, 15);
+    EXPECT_EQ(h.yhot, 15);
+    auto at = [](const CursorPicture& p, int x, int y) {
+        return p.pixels[static_cast<size_t>(y * p.width + x)];
+    };
+    constexpr uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, clear = 0;
+    struct Case {
+        int x, y;
+        uint32_t pixel;
+    };
+    const Case cases[] = {
+        {14, 7, black}, {16, 23, black}, {15, 10, white}, {14, 6, white},  {14, 24, white}, {13, 10, white},
+        {6, 15, black}, {24, 15, black}, {5, 15, white},  {25, 15, white}, {10, 15, black}, {15, 15, white},
+        {9, 12, black}, {9, 18, black},  {0, 0, clear},   {31, 31, clear}, {15, 3, clear},  {3, 15, clear},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(at(h, c.x, c.y), c.pixel) << c.x << "," << c.y;
+        EXPECT_EQ(at(v, c.y, c.x), c.pixel) << "turned: " << c.y << "," << c.x;
+    }
+    SetCursor(LoadCursor(IDC_HSPLIT));
+    EXPECT_EQ(backend->CursorShape(), IDC_HSPLIT);
 }
 
 TEST_F(SystemTests, TheClipboardHoldsText) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExtBarsFixture.h"
+#include "skin/core/te_winapi.h"
 #include "skin/extctrls/te_extctrls_header.h"
 
 namespace tarvel {
@@ -152,6 +153,96 @@ TEST_F(HeaderControlTest, WithoutFullDragTheWidthIsAppliedOnRelease) {
     Up(h, {70, 5});
     EXPECT_EQ(s->Width(), 70);
     EXPECT_EQ(log_.back(), "track 2 70");
+}
+
+TEST_F(HeaderControlTest, WithoutFullDragALineInButtonTextFollowsTheDividerAndGoesOnRelease) {
+    auto* h = MakeHeader({50, 100});
+    h->SetFullDrag(false);
+    const int mid = h->Height() / 2;
+    // Both spots lie on the face of the second section, clear of its caption.
+    const uint32_t text = ColorToRGB(clBtnText), face = ShownAt(h, 90, mid);
+    ASSERT_EQ(ShownAt(h, 100, mid), face);
+    ASSERT_NE(face, text);
+    Down(h, {50, 5});
+    MoveTo(h, {90, 5});
+    // Across the border rectangle, top to bottom, whatever lies under it.
+    const TRect b = h->GetBorderRect();
+    for (int y : {b.top, mid, b.bottom - 1}) EXPECT_EQ(ShownAt(h, 90, y), text) << y;
+    EXPECT_EQ(ShownAt(h, 89, mid), face);
+    MoveTo(h, {100, 5});
+    EXPECT_EQ(ShownAt(h, 100, mid), text);
+    EXPECT_EQ(ShownAt(h, 90, mid), face) << "the section under the line before is painted again";
+    // A repaint of the whole control meanwhile keeps it.
+    h->Invalidate();
+    EXPECT_EQ(ShownAt(h, 100, mid), text);
+    Up(h, {100, 5});
+    EXPECT_EQ(h->Sections()->GetItem(0)->Width(), 100);
+    EXPECT_NE(ShownAt(h, 100, mid), text) << "the line goes with the release";
+}
+
+TEST_F(HeaderControlTest, TheCursorIsTheSplitCursorOverADivider) {
+    auto* h = MakeHeader({50, 50});
+    MoveTo(h, {20, 5});
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_ARROW));
+    MoveTo(h, {49, 5});
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_HSPLIT));
+    Down(h, {49, 5});
+    MoveTo(h, {20, 5});
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_HSPLIT)) << "while the divider is dragged";
+    Up(h, {20, 5});
+    MoveTo(h, {10, 5});
+    EXPECT_EQ(GetCursor(), LoadCursor(IDC_ARROW));
+}
+
+TEST_F(HeaderControlTest, AssignCarriesEveryPropertyOfASection) {
+    auto* h = MakeHeader({50, 50});
+    TTeHeaderSection* from = h->Sections()->GetItem(0);
+    from->SetAlignment(taCenter);
+    from->SetAllowClick(false);
+    from->SetImageIndex(4);
+    from->SetLayout(hglGlyphRight);
+    from->SetMargin(3);
+    from->SetMaxWidth(200);
+    from->SetMinWidth(20);
+    from->SetSpacing(6);
+    from->SetStyle(hsOwnerDraw);
+    from->SetShowImage(false);
+    from->SetText(u"Cell 1");
+    from->SetWidth(90);
+    from->SetAutoSize(true);
+    TTeHeaderSection* to = h->Sections()->GetItem(1);
+    to->Assign(from);
+    EXPECT_EQ(to->Alignment(), taCenter);
+    EXPECT_FALSE(to->AllowClick());
+    EXPECT_EQ(to->ImageIndex(), 4);
+    EXPECT_EQ(to->Layout(), hglGlyphRight);
+    EXPECT_EQ(to->Margin(), 3);
+    EXPECT_EQ(to->MaxWidth(), 200);
+    EXPECT_EQ(to->MinWidth(), 20);
+    EXPECT_EQ(to->Spacing(), 6);
+    EXPECT_EQ(to->Style(), hsOwnerDraw);
+    EXPECT_FALSE(to->ShowImage());
+    EXPECT_EQ(to->Text(), u"Cell 1");
+    EXPECT_TRUE(to->AutoSize());
+    to->SetAutoSize(false);
+    from->SetAutoSize(false);
+    EXPECT_EQ(to->Width(), from->Width());
+
+    TFont font;
+    EXPECT_THROW(to->Assign(&font), EConvertError);
+}
+
+TEST_F(HeaderControlTest, ANewHeaderIs21HighUnderVisualStylesElse17) {
+    TUxThemeEntryPoints styles;
+    styles.IsAppThemed = [] { return 1; };
+    styles.IsThemeActive = [] { return 1; };
+    for (bool on : {true, false}) {
+        InstallUxThemeForTests(on ? styles : TUxThemeEntryPoints{});
+        ASSERT_EQ(UseThemes(), on);
+        TTeHeaderControl header(nullptr);
+        InstallUxThemeForTests(TUxThemeEntryPoints{});
+        EXPECT_EQ(header.Height(), on ? 21 : 17) << on;
+    }
 }
 
 TEST_F(HeaderControlTest, AnAutoSizedSectionIgnoresWidthsUntilFrozen) {

@@ -93,6 +93,40 @@ TEST_F(PageControlTest, AHiddenSheetCanBeActiveWithNoTabSelected) {
     EXPECT_EQ(pages->TabIndex(), 0);
 }
 
+// The strip scrolls so the active page's tab is seen: after SetActivePage,
+// and after pages before it come back and push its tab to the right.
+TEST_F(PageControlTest, TheActivePagesTabIsScrolledIntoView) {
+    TTePageControl* pages =
+        MakePages({"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11"});
+    pages->SetTabWidth(60);
+    ui_.RunUntilIdle();
+    ASSERT_TRUE(pages->GetScrlBtnsVisible());
+    auto seen = [&](int tab) {
+        const TRect r = pages->GetTabRect(tab);
+        return r.left >= 0 && r.right <= pages->GetLeftBtnRect().left;
+    };
+    pages->SetActivePage(Sheet(9));
+    EXPECT_EQ(pages->TabIndex(), 9);
+    EXPECT_GT(pages->FirstVisibleTab(), 0);
+    EXPECT_TRUE(seen(9));
+    pages->SetActivePage(Sheet(1));
+    EXPECT_EQ(pages->FirstVisibleTab(), 1);
+    EXPECT_TRUE(seen(1));
+
+    Sheet(0)->SetPageVisible(false);
+    Sheet(2)->SetPageVisible(false);
+    pages->SetActivePage(Sheet(11));
+    ASSERT_EQ(pages->TabIndex(), 9);
+    ASSERT_TRUE(seen(9));
+    const int before = pages->FirstVisibleTab();
+    Sheet(0)->SetPageVisible(true);
+    Sheet(2)->SetPageVisible(true);
+    EXPECT_EQ(pages->GetActivePage(), Sheet(11));
+    EXPECT_EQ(pages->TabIndex(), 11);
+    EXPECT_GT(pages->FirstVisibleTab(), before);
+    EXPECT_TRUE(seen(11));
+}
+
 TEST_F(PageControlTest, RemovingPages) {
     TTePageControl* pages = MakePages({"A", "B", "C"});
     Sheet(0)->SetPageVisible(false);

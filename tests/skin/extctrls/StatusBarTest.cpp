@@ -400,6 +400,62 @@ TEST_F(StatusBarTest, OnCreatePanelClassChoosesTheClassOfEveryNewPanel) {
     EXPECT_EQ(plain->ClassType(), TTeStatusPanel::StaticClass());
 }
 
+TEST_F(StatusBarTest, AssignCarriesEveryPropertyOfAPanelAndTheClassLibrarysThree) {
+    TTeStatusBar* bar = MakeBar(300, {{10, 100, 0, 10000}, {10, 100, 0, 10000}});
+    auto* gauge = Make<TPanel>(0, 40);
+    gauge->SetName("Gauge");
+    TTeStatusPanel* from = bar->Panels()->GetItem(0);
+    from->SetAlignment(taRightJustify);
+    from->SetImageIndex(3);
+    from->SetLayout(sglGlyphRight);
+    from->SetMargin(5);
+    from->SetMaxWidth(90);
+    from->SetSpacing(7);
+    from->SetStyle(psOwnerDraw);
+    from->SetShowImage(false);
+    from->SetText(u"COM1");
+    from->SetWidth(80);
+    from->SetFramed(false);
+    from->SetViewPriority(40);
+    from->SetStretchPriority(60);
+    from->SetControl(gauge);
+    TTeStatusPanel* to = bar->Panels()->GetItem(1);
+    to->Assign(from);
+    EXPECT_EQ(to->Alignment(), taRightJustify);
+    EXPECT_EQ(to->ImageIndex(), 3);
+    EXPECT_EQ(to->Layout(), sglGlyphRight);
+    EXPECT_EQ(to->Margin(), 5);
+    EXPECT_EQ(to->MaxWidth(), 90);
+    EXPECT_EQ(to->Spacing(), 7);
+    EXPECT_EQ(to->Style(), psOwnerDraw);
+    EXPECT_FALSE(to->ShowImage());
+    EXPECT_EQ(to->Text(), u"COM1");
+    EXPECT_EQ(to->Width(), 80);
+    EXPECT_FALSE(to->Framed());
+    EXPECT_EQ(to->ViewPriority(), 40);
+    EXPECT_EQ(to->StretchPriority(), 60);
+    // The control of that name among the form's components, which one panel hosts.
+    EXPECT_EQ(to->Control(), gauge);
+    EXPECT_EQ(from->Control(), nullptr);
+
+    // The class library's panel gives its alignment, text and width, nothing else.
+    auto* plain = new TStatusBar(Form());
+    TStatusPanel* source = plain->Panels()->Add();
+    source->SetText("Ready");
+    source->SetWidth(64);
+    source->SetAlignment(taCenter);
+    source->SetStyle(psText);
+    to->Assign(source);
+    EXPECT_EQ(to->Text(), u"Ready");
+    EXPECT_EQ(to->Width(), 64);
+    EXPECT_EQ(to->Alignment(), taCenter);
+    EXPECT_EQ(to->Style(), psOwnerDraw);
+    EXPECT_EQ(to->Margin(), 5);
+    EXPECT_EQ(to->Control(), gauge);
+    TFont font;
+    EXPECT_THROW(to->Assign(&font), EConvertError);
+}
+
 TEST_F(StatusBarTest, WidthIsClampedToMaxWidth) {
     TTeStatusBar* bar = MakeBar(300, {{50, 100, 0, 10000}});
     TTeStatusPanel* p = bar->Panels()->GetItem(0);

@@ -12,6 +12,7 @@
 #include "skin/core/te_engine.h"
 #include "skin/core/te_forms.h"
 #include "skin/core/te_theme_api.h"
+#include "skin/core/te_winapi.h"
 #include "skin/extras/te_dialogs_msgbox.h"
 #include "skin/forms/te_forms_resources.h"
 #include "skin/themes/theme_flat.h"
@@ -142,6 +143,23 @@ TEST_F(MessageBoxTest, TheLayoutFollowsTheDialogUnitsOfTheFonts) {
         }
         EXPECT_EQ(form->Left(), Screen->Width() / 2 - form->Width() / 2);
         EXPECT_EQ(form->Top(), Screen->Height() / 2 - form->Height() / 2);
+    }
+}
+
+// The button height follows whether visual styles are in use when each box
+// is built: one box under them leaves later boxes without them at 14 units.
+TEST_F(MessageBoxTest, TheButtonHeightIsChosenForEachBox) {
+    const TTeDialogUnits du = TTeDialogUnits::Of(comp_->ButtonFont());
+    TUxThemeEntryPoints styles;
+    styles.IsAppThemed = [] { return 1; };
+    styles.IsThemeActive = [] { return 1; };
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "visual styles" : "classic");
+        InstallUxThemeForTests(on ? styles : TUxThemeEntryPoints{});
+        ASSERT_EQ(UseThemes(), on);
+        auto form = Box("x", mtCustom, {mbOK});
+        InstallUxThemeForTests(TUxThemeEntryPoints{});
+        EXPECT_EQ(Button(form.get(), "OK")->Height(), du.Y(on ? 17 : 14));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "XServerFixture.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/gdi/Blend.h"
+#include "platform/winsys/DrawnCursors.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
 #include "platform/winsys/sdl/X11CompositorWatch.h"
 #include "tests/platform/winsys/sdl/SdlFixture.h"
@@ -254,6 +255,25 @@ TEST_F(OnX11, CursorsAndOpacityReachTheDisplay) {
     float opacity = 0;
     ASSERT_EQ(SDL_GetWindowOpacity(backend->SdlWindowOf(tree.form), &opacity), 0);
     EXPECT_NEAR(opacity, 128 / 255.0f, 0.01);
+}
+
+TEST_F(OnX11, TheServerShowsTheDrawnSplitCursorOverOurWindow) {
+    const TRect r = WindowRect(tree.form);
+    const TPoint over{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    ASSERT_TRUE(XMovePointer(over.x, over.y));
+    // The pointer's arrival sets the window's own cursor: ours comes after it.
+    TPoint at;
+    ASSERT_TRUE(PumpUntil([&] { return GetCursorPos(at) && at == over; })) << "the pointer never arrived";
+    ASSERT_TRUE(PumpUntilSettled());
+    CursorPicture drawn;
+    ASSERT_TRUE(DrawnCursorPicture(IDC_HSPLIT, drawn));
+    SetCursor(LoadCursor(IDC_HSPLIT));
+    XCursorPicture shown;
+    EXPECT_TRUE(PumpUntil([&] { return XCurrentCursor(shown) && shown.pixels == drawn.pixels; }))
+        << "the server never showed the split cursor; it shows one of " << shown.width << "x" << shown.height;
+    EXPECT_EQ(shown.xhot, drawn.xhot);
+    EXPECT_EQ(shown.yhot, drawn.yhot);
+    SetCursor(LoadCursor(IDC_ARROW));
 }
 
 TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
