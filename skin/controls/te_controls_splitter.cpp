@@ -11,7 +11,7 @@ namespace tarvel {
 
 namespace {
 
-bool IsSplitCursor(TCursor c) { return c == crSizeWE || c == crSizeNS; }
+bool IsSplitCursor(TCursor c) { return c == crHSplit || c == crVSplit; }
 
 // Every other pixel, so the line shows over any colour.
 HBRUSH MakeHalftoneBrush() {
@@ -31,7 +31,7 @@ TTeSplitter::TTeSplitter(TComponent* owner)
     : TTeGraphicControl(owner), TTeThemeLinked(this, {ktlrRepaintOnly}) {
     TControl::SetAlign(alLeft);
     SetWidth(3);
-    SetCursor(crSizeWE);
+    SetCursor(crHSplit);
     AddThemeNotification(this);
 }
 
@@ -43,7 +43,7 @@ TTeSplitter::~TTeSplitter() {
 
 void TTeSplitter::RequestAlign() {
     TTeGraphicControl::RequestAlign();
-    if (IsSplitCursor(Cursor())) SetCursor(Horizontal() ? crSizeNS : crSizeWE);
+    if (IsSplitCursor(Cursor())) SetCursor(Horizontal() ? crVSplit : crHSplit);
 }
 
 void TTeSplitter::SetBeveled(bool value) {

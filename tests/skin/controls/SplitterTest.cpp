@@ -193,8 +193,9 @@ TEST_F(TeSplitterTest, TheCursorFollowsTheAlignmentHoweverItIsSet) {
     const struct {
         TAlign align;
         TCursor cursor;
-    } cases[] = {{alTop, crSizeNS},  {alRight, crSizeWE}, {alBottom, crSizeNS},
-                 {alNone, crSizeWE}, {alTop, crSizeNS},   {alLeft, crSizeWE}};
+    } cases[] = {{alTop, crVSplit},  {alRight, crHSplit}, {alBottom, crVSplit},
+                 {alNone, crHSplit}, {alTop, crVSplit},   {alLeft, crHSplit}};
+    EXPECT_EQ(splitter_->Cursor(), crHSplit) << "a new splitter";
     for (const auto& c : cases) {
         control->SetAlign(c.align);
         EXPECT_EQ(splitter_->Cursor(), c.cursor) << int(c.align);
