@@ -520,7 +520,30 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     return m.Result;
 }
 
-void TControl::WndProc(TMessage& message) { Dispatch(message); }
+void TControl::WndProc(TMessage& message) {
+    if (ComponentState().Contains(csDesigning) && DesignerTakes(message)) return;
+    Dispatch(message);
+}
+
+void TControl::ClickForDesigner(const TMessage& m) {
+    if (!ComponentState().Contains(csDesigning) || !(m.WParam & MK_LBUTTON)) return;
+    const TShiftState shift = KeysToShiftState(m.WParam);
+    const TPoint p = PointFromLParam(m.LParam);
+    MouseDown(mbLeft, shift, p.x, p.y);
+    MouseUp(mbLeft, shift, p.x, p.y);
+}
+
+// At design time the designer has the mouse, but for the points the control
+// claims as its own.
+bool TControl::DesignerTakes(TMessage& message) {
+    TCustomForm* form = GetParentForm(this);
+    TDesignerHook* designer = form ? form->Designer() : nullptr;
+    if (!designer || message.Msg == CM_DESIGNHITTEST) return false;
+    if (message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST && message.Msg != WM_MOUSEWHEEL &&
+        Perform(CM_DESIGNHITTEST, message.WParam, message.LParam) != 0)
+        return false;
+    return designer->IsDesignMsg(this, message);
+}
 
 void TControl::DefaultHandler(TMessage& m) {
     switch (m.Msg) {

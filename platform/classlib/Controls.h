@@ -50,6 +50,11 @@ constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 29;
 constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 31;
+// Asked of a control in the form designer before a mouse message reaches it:
+// wParam the key state (MK_*), lParam the point in its client coordinates.
+// Nonzero: the point is the control's own (a tab, a splitter, a band) and the
+// message goes to it; 0: the designer takes the message.
+constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 46;
 // A control's value changed; lParam is the control. Windowed controls pass
 // it on to their parent, so a form learns of every change below it.
@@ -459,6 +464,9 @@ protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // For a CM_DESIGNHITTEST with the left button held at design time: a left
+    // press and release at its point, as if the designer were not there.
+    void ClickForDesigner(const TMessage& designHitTest);
     // True when the wheel turn was used.
     virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
     virtual void Resize();
@@ -534,6 +542,7 @@ private:
     void DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra);
     void DoMouseUp(TMessage& m, TMouseButton button);
     void BeginAutoDrag();
+    bool DesignerTakes(TMessage& message);
     void FontChanged(TObject*);
     void ConstraintsChanged(TObject*);
 
@@ -609,6 +618,14 @@ private:
 TControl* FindDragTarget(TPoint screen);
 // The form a control lies on (the outermost parent when that is a form).
 TCustomForm* GetParentForm(TControl* control);
+// The form designer of a form being designed: it gets the messages of the
+// controls on that form first.
+class TDesignerHook {
+public:
+    virtual ~TDesignerHook() = default;
+    // True when the designer handled the message and the control must not.
+    virtual bool IsDesignMsg(TControl* sender, TMessage& message) = 0;
+};
 // The control whose window this is; null for foreign windows.
 TWinControl* FindControl(HWND hwnd);
 // The procedure of every control's window: it hands the message to the

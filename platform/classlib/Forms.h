@@ -84,6 +84,9 @@ public:
     void SetWindowState(TWindowState state);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
+    // The form designer while the form is being designed, else null; not owned.
+    TDesignerHook* Designer() const { return designer_; }
+    void SetDesigner(TDesignerHook* designer) { designer_ = designer; }
 
     // The control that has (or gets, when the form is activated) the focus.
     TWinControl* ActiveControl() const { return activeControl_; }
@@ -186,6 +189,7 @@ private:
     HWND clientHandle_ = nullptr;
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
+    TDesignerHook* designer_ = nullptr;
     bool created_ = false;
     bool active_ = false;
     TWinControl* activeControl_ = nullptr;

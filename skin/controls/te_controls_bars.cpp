@@ -26,6 +26,10 @@ TRect Shrunk(const TRect& r, int by) { return TRect{r.left + by, r.top + by, r.r
 
 // ---- outlook bar pages and buttons ----------------------------------------------------------
 
+void TTeOutlookBarButton::DeclareMessages(TMessageTable& t) {
+    t.Add<&TTeOutlookBarButton::CMDesignHitTest>(CM_DESIGNHITTEST);
+}
+
 TTeOutlookBarButton::TTeOutlookBarButton(TComponent* owner) : TTeSpeedButton(owner) { alwaysHot_ = true; }
 
 TTeOutlookBarButton::~TTeOutlookBarButton() {
@@ -36,6 +40,12 @@ void TTeOutlookBarButton::SetPage(TTeOutlookBarPanel* page) {
     if (page_) page_->RemoveFreeNotification(this);
     page_ = page;
     if (page_) page_->FreeNotification(this);
+}
+
+// A click in the form designer switches the page; the designer keeps the mouse.
+void TTeOutlookBarButton::CMDesignHitTest(TMessage& m) {
+    m.Result = 0;
+    ClickForDesigner(m);
 }
 
 void TTeOutlookBarButton::Notification(TComponent* component, TOperation operation) {

@@ -23,9 +23,12 @@ public:
     void SetPage(TTeOutlookBarPanel* page);
 
 protected:
+    static void DeclareMessages(TMessageTable& t);
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    void CMDesignHitTest(TMessage& m);
+
     TTeOutlookBarPanel* page_ = nullptr;
 };
 

@@ -74,6 +74,7 @@ void TTeComboWindow::KeyDown(WORD& key, TShiftState shift) {
 
 void TTeComboBox::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeComboBox::WMSetCursor>(WM_SETCURSOR);
+    t.Add<&TTeComboBox::WMMouseWheel>(WM_MOUSEWHEEL);
     t.Add<&TTeComboBox::WMContextMenu>(WM_CONTEXTMENU);
 }
 
@@ -455,13 +456,22 @@ void TTeComboBox::MouseLeave() {
     if (!paintButtonOnly_) SetButtonHot(false);
 }
 
-// One item per notch.
+// The wheel turned over the combo itself: one item a notch.
+void TTeComboBox::WMMouseWheel(TMessage& m) {
+    const int d = GET_WHEEL_DELTA_WPARAM(m.WParam) / WHEEL_DELTA;
+    SetItemIndex(d > itemIndex_ ? 0
+                                : static_cast<int>(std::min<int64_t>(int64_t{itemIndex_} - d, INT32_MAX)));
+    if (comboStyle_ == kcsDropDownList) Change();
+    Invalidate();
+    m.Result = 1;
+}
+
+// A wheel handed on to us: the system's lines a notch.
 bool TTeComboBox::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     if (TTeEdit::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
     const int d = TTeListBox::WheelSteps(wheelDelta);
-    if (d == 0) return true;
-    SetItemIndex(static_cast<int>(std::clamp<int64_t>(int64_t{itemIndex_} - d, 0, INT32_MAX)));
-    if (comboStyle_ == kcsDropDownList) Change();
+    SetItemIndex(static_cast<int>(std::clamp<int64_t>(int64_t{itemIndex_} - d, -1, INT32_MAX)));
+    if (itemIndex_ < 0) SetItemIndex(0);
     Invalidate();
     return true;
 }

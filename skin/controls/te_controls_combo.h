@@ -159,6 +159,7 @@ protected:
 
 private:
     void WMSetCursor(TMessage& m);
+    void WMMouseWheel(TMessage& m);
     void WMContextMenu(TMessage& m);
     void DoItemsChanged(TObject*);
     void DoFontChange(TObject*);

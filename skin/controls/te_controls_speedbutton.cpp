@@ -217,7 +217,8 @@ void TTeSpeedButton::UpdateExclusive() {
 }
 
 void TTeSpeedButton::CMButtonPressed(TMessage& m) {
-    if (static_cast<int>(m.WParam) != groupIndex_ || !Parent()) return;
+    // The group listens only once its parent has a window.
+    if (static_cast<int>(m.WParam) != groupIndex_ || !Parent() || !Parent()->HandleAllocated()) return;
     auto* sender = reinterpret_cast<TTeSpeedButton*>(m.LParam);
     if (sender == this) return;
     if (sender && down_ && sender->down_) {

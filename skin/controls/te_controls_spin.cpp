@@ -705,8 +705,8 @@ void TTeSpinEdit::KeyPress(char16_t& key) {
 bool TTeSpinEdit::IsValidChar(char16_t c) {
     if (!EditorEnabled) return c < 32 && c != VK_BACK;
     if (c < 32) return true;
-    // A minus only when limits are in force and keep the value off it.
-    if (c == u'-') return !(maxValue_ != minValue_ && minValue_ >= 0);
+    // A minus only when the lowest value allowed lies below 0.
+    if (c == u'-') return minValue_ < 0;
     if (c == u'+' || (c >= u'0' && c <= u'9')) return true;
     const WideString& t = WideText();
     if (valueType_ == vtFloat) {

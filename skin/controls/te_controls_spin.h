@@ -174,6 +174,8 @@ public:
     void SetUpNumGlyphs(int value) { SpinButton()->SetUpNumGlyphs(value); }
     int DownNumGlyphs() const { return SpinButton()->DownNumGlyphs(); }
     void SetDownNumGlyphs(int value) { SpinButton()->SetDownNumGlyphs(value); }
+    bool EnabledSlider() const { return SpinButton()->EnabledSlider(); }
+    void SetEnabledSlider(bool value) { SpinButton()->SetEnabledSlider(value); }
     Extended Value();
     void SetValue(Extended value);
     TTeSpinValueType ValueType() const { return valueType_; }
@@ -194,7 +196,10 @@ public:
     int AsInteger();
     void SetAsInteger(int value) { SetValue(value); }
     int64_t AsInt64();
+    uint32_t AsCardinal() { return static_cast<uint32_t>(AsInt64()); }
     double AsFloat() { return static_cast<double>(Value()); }
+    double AsCurrency() { return AsFloat(); }
+    String AsString() const { return GetText(); }
 
     Extended CheckValue(Extended x) const;
     String FormatValue(Extended x) const;

@@ -48,6 +48,13 @@ void RegisterControlBarBackground() {
 void TTeControlBar::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeControlBar::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeControlBar::CNKeyDown>(CN_KEYDOWN);
+    t.Add<&TTeControlBar::CMDesignHitTest>(CM_DESIGNHITTEST);
+}
+
+// Bands can be dragged in the form designer: their points are the bar's own.
+void TTeControlBar::CMDesignHitTest(TMessage& m) {
+    const TPoint p = PointFromLParam(m.LParam);
+    m.Result = dragged_ || HitTest(p.x, p.y) ? 1 : 0;
 }
 
 TTeControlBar::TTeControlBar(TComponent* owner)

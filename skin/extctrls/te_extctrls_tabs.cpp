@@ -102,6 +102,13 @@ void TTeTabControl::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeTabControl::WMGetDlgCode>(WM_GETDLGCODE);
     t.Add<&TTeTabControl::CMDialogChar>(CM_DIALOGCHAR);
     t.Add<&TTeTabControl::CMEnabledChanged>(CM_ENABLEDCHANGED);
+    t.Add<&TTeTabControl::CMDesignHitTest>(CM_DESIGNHITTEST);
+}
+
+// A click on a tab in the form designer switches tabs; the designer keeps the mouse.
+void TTeTabControl::CMDesignHitTest(TMessage& m) {
+    m.Result = 0;
+    ClickForDesigner(m);
 }
 
 TTeTabControl::TTeTabControl(TComponent* owner)

@@ -205,6 +205,7 @@ private:
     void WMGetDlgCode(TMessage& m);
     void CMDialogChar(TMessage& m);
     void CMEnabledChanged(TMessage& m);
+    void CMDesignHitTest(TMessage& m);
 
     bool Themed();
     TteTheme* Theme() { return GetThemeLinkOf(); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingThemeFixture.h"
+#include "platform/classlib/testing/TestDesigner.h"
 
 namespace tarvel {
 namespace {
@@ -104,6 +105,23 @@ TEST_F(TeOutlookBarTest, ANewPageOpensAtOnceAndAClickOpensAnotherUnderItsButton)
     EXPECT_FALSE(pages_[2]->Visible());
     EXPECT_EQ(ButtonOf(1)->BoundsRect(), (TRect{0, 154, 120, 177}));
     EXPECT_EQ(ButtonOf(2)->BoundsRect(), (TRect{0, 177, 120, 200}));
+}
+
+TEST_F(TeOutlookBarTest, AClickOnAButtonInTheFormDesignerSwitchesThePageAndTheDesignerKeepsTheMouse) {
+    TTestDesigner designer;
+    Form()->SetDesigning(true);
+    Form()->SetDesigner(&designer);
+    Down(ButtonOf(0), {5, 5});
+    Up(ButtonOf(0), {5, 5});
+    EXPECT_EQ(bar_->ActiveBar(), pages_[0]);
+    EXPECT_EQ(designer.PressesFrom(ButtonOf(0)), 1);
+    // The right button leaves the page as it is.
+    Ui().Backend().MouseDown(ButtonOf(1)->ClientToScreen(TPoint{5, 5}), MouseButton::Right);
+    Ui().Backend().MouseUp(ButtonOf(1)->ClientToScreen(TPoint{5, 5}), MouseButton::Right);
+    Ui().RunUntilIdle();
+    EXPECT_EQ(bar_->ActiveBar(), pages_[0]);
+    Form()->SetDesigner(nullptr);
+    Form()->SetDesigning(false);
 }
 
 TEST_F(TeOutlookBarTest, APageOfAnotherBarIsRefusedAndRemovingTheOpenPageStacksTheButtons) {

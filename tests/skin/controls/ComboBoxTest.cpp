@@ -177,6 +177,11 @@ TEST_F(ComboBoxTest, TheDropDownOpensScrollsSelectsAndClosesThroughTheDriver) {
     EXPECT_EQ(closed, 4);
 }
 
+// CM_MOUSEWHEEL, as a child or the application hands a wheel on.
+void HandWheel(TControl* c, int delta) {
+    c->Perform(CM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16, 0);
+}
+
 TEST_F(ComboBoxTest, KeysAndTheWheelChooseInTheListStyle) {
     struct Case {
         const char* what;
@@ -192,12 +197,16 @@ TEST_F(ComboBoxTest, KeysAndTheWheelChooseInTheListStyle) {
         {"page down", [](ComboBoxTest* t, TTeComboBox*) { t->Ui().PressKey(VK_NEXT); }, 3},
         {"end", [](ComboBoxTest* t, TTeComboBox*) { t->Ui().PressKey(VK_END); }, 5},
         {"up at the top", [](ComboBoxTest* t, TTeComboBox*) { t->Ui().PressKey(VK_UP); }, 0},
-        // The system scrolls three lines a notch.
-        {"wheel down a notch", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -120); }, 3},
-        {"wheel down a line", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -40); }, 1},
-        {"wheel less than a line", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -39); }, 0},
-        {"wheel past the end", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -240); }, 5},
+        // Turned over the combo, a notch is an item.
+        {"wheel down a notch", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -120); }, 1},
+        {"wheel down two notches", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -240); }, 2},
+        {"wheel less than a notch", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, -119); }, 0},
         {"wheel up", [](ComboBoxTest* t, TTeComboBox* c) { t->Ui().Wheel(c, 120); }, 0},
+        // Handed on from elsewhere, a notch is the system's three lines.
+        {"handed a notch", [](ComboBoxTest*, TTeComboBox* c) { HandWheel(c, -120); }, 3},
+        {"handed a line", [](ComboBoxTest*, TTeComboBox* c) { HandWheel(c, -40); }, 1},
+        {"handed less than a line", [](ComboBoxTest*, TTeComboBox* c) { HandWheel(c, -39); }, 0},
+        {"handed past the end", [](ComboBoxTest*, TTeComboBox* c) { HandWheel(c, -360); }, 5},
     };
     for (const Case& c : cases) {
         TTeComboBox* combo =

@@ -5,6 +5,7 @@
 #include "skin/controls/te_controls_speedbutton.h"
 
 #include "platform/classlib/ActnList.h"
+#include "platform/classlib/ExtCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,32 @@ TEST_F(TeSpeedButtonTest, AGroupLatchesOneButtonAndOnlyAllowAllUpReleasesIt) {
         delete b;
         delete other;
     }
+}
+
+TEST_F(TeSpeedButtonTest, AGroupOnAParentWithoutAWindowLeavesItsOtherButtonsAsTheyAre) {
+    auto* panel = new TPanel(Form());  // no parent yet: no window
+    auto* a = new TTeSpeedButton(Form());
+    auto* b = new TTeSpeedButton(Form());
+    for (TTeSpeedButton* button : {a, b}) {
+        button->SetParent(panel);
+        button->SetGroupIndex(1);
+    }
+    a->SetDown(true);
+    b->SetAllowAllUp(true);
+    b->SetDown(true);
+    ASSERT_FALSE(panel->HandleAllocated());
+    EXPECT_TRUE(a->Down()) << "the group is not told while its parent has no window";
+    EXPECT_FALSE(a->AllowAllUp());
+
+    panel->SetParent(Form());
+    panel->HandleNeeded();
+    b->SetAllowAllUp(true);
+    EXPECT_TRUE(a->AllowAllUp());
+    a->SetDown(true);
+    EXPECT_FALSE(b->Down()) << "with the window the group latches one button";
+    delete a;
+    delete b;
+    delete panel;
 }
 
 TEST_F(TeSpeedButtonTest, DraggingOffAndReleasingDoesNotClickButComingBackPressesAgain) {

@@ -308,6 +308,38 @@ TEST_F(SpinValueTest, ValuesAreShownInTheirTypeAndReadBack) {
     EXPECT_EQ(huge->SpinButton()->Position(), INT32_MAX);
 }
 
+TEST_F(SpinValueTest, TheConversionsReadTheValueAndTheSliderIsTheSpinButtons) {
+    struct Case {
+        TTeSpinValueType type;
+        long double value;
+        int asInteger;
+        uint32_t asCardinal;
+        double asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {vtFloat, 3.75L, 3, 3u, 3.75, "3.75"},
+        {vtFloat, -2.5L, -2, 4294967294u, -2.5, "-2.50"},
+        {vtHex, 255, 255, 255u, 255.0, "FF"},
+    };
+    for (const Case& c : cases) {
+        TTeSpinEdit* s = Make<TTeSpinEdit>(10, 10, 100);
+        s->SetValueType(c.type);
+        s->SetValue(c.value);
+        EXPECT_EQ(s->AsInteger(), c.asInteger);
+        EXPECT_EQ(s->AsInt64(), c.asInteger);
+        EXPECT_EQ(s->AsCardinal(), c.asCardinal);
+        EXPECT_EQ(s->AsFloat(), c.asFloat);
+        EXPECT_EQ(s->AsCurrency(), c.asFloat);
+        EXPECT_EQ(s->AsString(), c.asString);
+        delete s;
+    }
+    TTeSpinEdit* s = Make<TTeSpinEdit>(10, 10, 100);
+    EXPECT_FALSE(s->EnabledSlider());
+    s->SetEnabledSlider(true);
+    EXPECT_TRUE(s->SpinButton()->EnabledSlider());
+}
+
 TEST_F(SpinValueTest, TypedCharactersAreFiltered) {
     struct Case {
         TTeSpinValueType type;
@@ -316,9 +348,9 @@ TEST_F(SpinValueTest, TypedCharactersAreFiltered) {
         const char* result;
     };
     const Case cases[] = {
-        {vtInt, 0, 10, "-5", "5"},      {vtInt, -10, 10, "-5", "-5"},     {vtInt, 0, 0, "-5", "-5"},
-        {vtInt, 0, 0, "1a2", "12"},     {vtFloat, 0, 0, "1.2.3", "1.23"}, {vtFloat, 0, 0, "1,5", "1.5"},
-        {vtFloat, 0, 0, "2e3e", "2e3"}, {vtHex, 0, 0, "fFg", "fF"},
+        {vtInt, 0, 10, "-5", "5"},     {vtInt, -10, 10, "-5", "-5"},   {vtInt, 0, 0, "-5", "5"},
+        {vtInt, -1, -1, "-5", "-5"},   {vtInt, 0, 0, "1a2", "12"},     {vtFloat, 0, 0, "1.2.3", "1.23"},
+        {vtFloat, 0, 0, "1,5", "1.5"}, {vtFloat, 0, 0, "2e3e", "2e3"}, {vtHex, 0, 0, "fFg", "fF"},
     };
     for (const Case& c : cases) {
         TTeSpinEdit* s = Make<TTeSpinEdit>(10, 10, 100);

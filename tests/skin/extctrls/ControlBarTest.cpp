@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/Docking.h"
+#include "platform/classlib/testing/TestDesigner.h"
 #include "platform/winsys/InputApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "skin/controls/te_controls_speedbutton.h"
@@ -183,6 +184,30 @@ TEST_F(ControlBarTest, DraggingABandByItsGrabberMovesItWithinAndAcrossRows) {
     // A fresh layout from the places finds the same rows.
     bar->ResetDockItems();
     EXPECT_EQ(Places({a, b, c}), (std::vector<TPoint>{{74, 2}, {131, 28}, {11, 28}}));
+}
+
+TEST_F(ControlBarTest, InTheFormDesignerABandIsDraggedByTheBarAndTheRestIsTheDesigners) {
+    auto* bar = MakeBar(300);
+    TControl* a = Band(bar, 11, 2);
+    TControl* b = Band(bar, 150, 2);
+    TTestDesigner designer;
+    Form()->SetDesigning(true);
+    Form()->SetDesigner(&designer);
+    const TPoint p = Grabber(b);
+    Down(bar, p);
+    EXPECT_EQ(bar->DraggedControl(), b);
+    MoveTo(bar, {p.x + 40, p.y});
+    EXPECT_EQ(b->Left(), 190);
+    Up(bar, {p.x + 40, p.y});
+    EXPECT_EQ(bar->DraggedControl(), nullptr);
+    EXPECT_TRUE(designer.taken.empty());
+    // Between the bands lies nothing of the bar's own.
+    Down(bar, {120, 10});
+    Up(bar, {120, 10});
+    EXPECT_EQ(designer.PressesFrom(bar), 1);
+    EXPECT_EQ(Places({a, b}), (std::vector<TPoint>{{11, 2}, {190, 2}}));
+    Form()->SetDesigner(nullptr);
+    Form()->SetDesigning(false);
 }
 
 TEST_F(ControlBarTest, RemovingTheFirstBandOfARowGivesTheBreakToTheNext) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ExtCtrlsFixture.h"
+#include "platform/classlib/testing/TestDesigner.h"
 #include "skin/extctrls/te_extctrls_tabs.h"
 #include "tests/skin/PaperFixture.h"
 
@@ -103,6 +104,21 @@ TEST_F(TabControlTest, TabsAndFrameOnEachSide) {
         EXPECT_EQ(tabs->MultiLine(), c.position == kttpLeft || c.position == kttpRight);
         delete tabs;
     }
+}
+
+TEST_F(TabControlTest, AClickOnATabInTheFormDesignerSwitchesTabsAndTheDesignerKeepsTheMouse) {
+    TTeTabControl* tabs = MakeTabs(3);
+    TTestDesigner designer;
+    Form()->SetDesigning(true);
+    Form()->SetDesigner(&designer);
+    const TRect tab2 = tabs->GetTabRect(2);
+    const TPoint at{tab2.left + 5, tab2.top + 5};
+    Down(tabs, at);
+    Up(tabs, at);
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    EXPECT_EQ(designer.PressesFrom(tabs), 1);
+    Form()->SetDesigner(nullptr);
+    Form()->SetDesigning(false);
 }
 
 TEST_F(TabControlTest, SideStripsStayMultiLine) {
