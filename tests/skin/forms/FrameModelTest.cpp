@@ -32,6 +32,17 @@ protected:
         return ui_.Backend().WindowPixels(h);
     }
     static constexpr uint32_t kUnpainted = 0xFF00FF;
+    // Covers (0, 0, w, h) of a DC of `h` with the colour nothing draws, and
+    // gives the DC back.
+    void Overpaint(HWND h, HDC dc, int w, int height) {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.Brush()->SetColor(TColor{kUnpainted});
+        canvas.FillRect(TRect{0, 0, w, height});
+        canvas.SetHandle(HDC{});
+        ReleaseDC(h, dc);
+        ui_.RunUntilIdle();
+    }
     // An ordinary shown form over the left of the screen; the caller frees it.
     TForm* MakeOther() {
         auto* other = new TForm(Application);
@@ -252,6 +263,131 @@ TEST_F(FrameModelTest, TheSystemsDragModeIsTheDesktopsFromTheLoadOn) {
         UpScreen(Screen(TPoint{150, 12}));
         delete form_;
         form_ = nullptr;
+    }
+}
+
+// The window system's menu loop starting on the form (or one that tells the
+// form as the window system does) finds the frame drawn: only the frame.
+TEST_F(FrameModelTest, AMenuLoopStartingRepaintsTheFrame) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "flat theme" : "classic");
+        TTeDefaultForm* frame = MakeForm(themed);
+        const TRect cb = frame->GetClientBounds();
+        Overpaint(Window(), GetDCEx(Window(), nullptr, DCX_WINDOW), Bounds().Width(), Bounds().Height());
+        SendMessage(Window(), WM_ENTERMENULOOP, 0, 0);
+        const std::unique_ptr<Surface> px = ui_.Backend().WindowPixels(Window());
+        ASSERT_TRUE(px);
+        EXPECT_NE(px->Pixel(cb.left + 40, cb.top / 2) & 0xFFFFFF, kUnpainted) << "the caption";
+        EXPECT_NE(px->Pixel(cb.left / 2, cb.top + 40) & 0xFFFFFF, kUnpainted) << "the left border";
+        EXPECT_EQ(px->Pixel(cb.left + 40, cb.top + 40) & 0xFFFFFF, kUnpainted) << "the client is left alone";
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+// A frame that belongs to no form - made by itself, or read with the data
+// of a plain component - does nothing, whatever it is asked.
+TEST_F(FrameModelTest, AFrameOnNoFormDoesNothing) {
+    const int forms = ::tarvel::Screen->FormCount();
+    int posted = 0;  // a stored state is taken by nobody
+    Application->OnMessage = [&](MSG& msg, bool&) { posted += msg.message == FM_STARTACTION ? 1 : 0; };
+    TComponent owner(nullptr);
+    std::unique_ptr<TTeForm> loose(new TTeForm(nullptr));
+    TTeForm* owned = nullptr;
+    {
+        TLoadingScope scope(&owner);
+        owned = new TTeForm(&owner);
+        auto* link = new TTeThemeLink(&owner);
+        link->SetThemeBuilding("Flat");
+        owned->SetThemeLink(link);
+        owned->SetWindowState(kwsMaximized);
+        scope.Finish();
+    }
+    ui_.RunUntilIdle();
+    for (TTeForm* frame : {loose.get(), owned}) {
+        int asked = 0;
+        const TTeFormActionEvent ask = [&](TObject*, bool&) { ++asked; };
+        frame->OnClose = frame->OnMinimize = frame->OnMaximize = frame->OnRollup = frame->OnMinToTray = ask;
+        frame->SetActive(true);
+        frame->SetBorderStyle(kbsToolWindow);
+        frame->SetBorderIcons(TTeBorderIcons{kbiClose});
+        frame->SetCaption(u"Nobody's");
+        frame->SetStayOnTop(true);
+        TSizeConstraints c;
+        c.SetMinWidth(500);
+        frame->SetConstraints(c);
+        frame->Update();
+        frame->InvalidateNow();
+        frame->UpdateNonClientArea();
+        frame->InvalidateRect(TRect{0, 0, 10, 10});
+        frame->MoveWindow(10, 10, 300, 200);
+        frame->MoveWindowBy(5, 5);
+        for (TTeWindowState s : {kwsMaximized, kwsMinimized, kwsRollup, kwsTray, kwsNormal}) {
+            frame->SetWindowState(s);
+            EXPECT_EQ(frame->WindowState(), kwsNormal) << static_cast<int>(s);
+        }
+        for (void (TTeDefaultForm::*action)() :
+             {&TTeDefaultForm::Maximize, &TTeDefaultForm::Rollup, &TTeDefaultForm::MinToTray,
+              &TTeDefaultForm::Minimize, &TTeDefaultForm::Restore, &TTeDefaultForm::Close}) {
+            (frame->*action)();
+            EXPECT_EQ(frame->WindowState(), kwsNormal);
+        }
+        EXPECT_EQ(asked, 0) << "no action is asked for";
+        frame->Help();
+        frame->UpdateTrayIcon();
+        frame->EndSession();
+        ui_.RunUntilIdle();
+        EXPECT_TRUE(frame->Caption().empty());
+        EXPECT_EQ(frame->WindowState(), kwsNormal);
+        EXPECT_EQ(frame->GetWinControl(), nullptr);
+    }
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(::tarvel::Screen->FormCount(), forms);
+    EXPECT_TRUE(ui_.Backend().TrayIcons().empty());
+}
+
+// On an MDI main form the frame draws the MDI client's background: a new
+// theme for the frame's link, or a change of theme, paints it anew.
+TEST_F(FrameModelTest, ANewThemeRepaintsTheMdiClientOfAnMdiMainForm) {
+    form_ = new TForm(Application);
+    form_->SetFormStyle(fsMDIForm);
+    form_->SetColor(clTeal);
+    TTeThemeLink* link = nullptr;
+    {
+        TLoadingScope scope(form_);
+        link = new TTeThemeLink(form_);
+        link->SetThemeBuilding("Flat");
+        (new TTeForm(form_))->SetThemeLink(link);
+        scope.Finish();
+    }
+    form_->SetBounds(40, 40, 600, 400);
+    form_->Show();
+    ui_.RunUntilIdle();
+    const HWND client = form_->ClientHandle();
+    ASSERT_TRUE(client);
+    const TRect r = ClientRect(client);
+    // The middle of the MDI client as the screen shows it.
+    const auto ClientPixel = [&] {
+        const std::unique_ptr<Surface> px = ui_.Backend().WindowPixels(Window());
+        const TRect at = WindowRect(client);
+        return px ? px->Pixel(at.left - Bounds().left + r.Width() / 2,
+                              at.top - Bounds().top + r.Height() / 2) &
+                        0xFFFFFF
+                  : 0u;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {{"a new theme for the link", [&] { UpdateLinkedControls(link); }},
+                 {"a change of theme", [] { UpdateThemedControls(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Overpaint(client, GetDC(client), r.Width(), r.Height());
+        ASSERT_EQ(ClientPixel(), kUnpainted);
+        c.change();
+        ui_.RunUntilIdle();
+        EXPECT_NE(ClientPixel(), kUnpainted);
     }
 }
 
