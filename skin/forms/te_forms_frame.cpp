@@ -167,6 +167,9 @@ void TTeDefaultForm::SetBorderStyle(TTeBorderStyle value) {
     if (auto* form = dynamic_cast<TCustomForm*>(Owner())) {
         static const TFormBorderStyle kStyles[] = {bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow};
         form->SetBorderStyle(kStyles[value]);
+        // A new style is a new window, hooked again only later: the frame
+        // takes it over at once so that Update lays out the new window.
+        if (ControlHook()) ControlHook()->HookWindow();
     }
     Update();
 }

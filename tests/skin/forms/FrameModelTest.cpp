@@ -1,7 +1,9 @@
-// The frame's model and lifecycle: a stay-on-top frame, the border icons it
-// hands its form, a window state stored in the form data and taken after
-// loading, and Update under constraints that pin the form's size.
+// The frame's model and lifecycle: a stay-on-top frame, the border style
+// and icons it hands its form, a window state stored in the form data and
+// taken after loading, Update under constraints, the messages that repaint
+// the frame, and a frame that belongs to no form.
 
+#include "platform/classlib/ExtCtrls.h"
 #include "tests/DesktopSettingsFixture.h"
 #include "tests/skin/forms/FrameFixture.h"
 
@@ -19,13 +21,7 @@ protected:
     // of it draws.
     std::unique_ptr<Surface> PaintedAfresh() {
         const HWND h = Window();
-        HDC dc = GetDCEx(h, nullptr, DCX_WINDOW);
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.Brush()->SetColor(TColor{kUnpainted});
-        canvas.FillRect(TRect{0, 0, Bounds().Width(), Bounds().Height()});
-        canvas.SetHandle(HDC{});
-        ReleaseDC(h, dc);
+        Overpaint(h, GetDCEx(h, nullptr, DCX_WINDOW), Bounds().Width(), Bounds().Height());
         RedrawWindow(h, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ui_.RunUntilIdle();
@@ -389,6 +385,104 @@ TEST_F(FrameModelTest, ANewThemeRepaintsTheMdiClientOfAnMdiMainForm) {
         ui_.RunUntilIdle();
         EXPECT_NE(ClientPixel(), kUnpainted);
     }
+}
+
+// The frame's border style becomes the form's own, and the classic frame
+// lays the client out by it: borders and a caption, a small caption, or
+// no frame at all.
+TEST_F(FrameModelTest, TheBorderStyleBecomesTheFormsAndLaysTheClientOut) {
+    TTeDefaultForm* frame = MakeForm(false);
+    const int b = DefaultBorderWidth;
+    const struct {
+        TTeBorderStyle style;
+        TFormBorderStyle form;
+        TRect client;  // in a 400 x 300 frame
+    } cases[] = {
+        {kbsNone, bsNone, TRect{0, 0, 400, 300}},
+        {kbsBorder, bsSingle, TRect{0, 0, 400, 300}},
+        {kbsToolWindow, bsToolWindow, TRect{b, b + DefaultToolCaptionHeight, 400 - b, 300 - b}},
+        {kbsStandard, bsSizeable, TRect{b, b + DefaultCaptionHeight, 400 - b, 300 - b}},
+        {kbsDialog, bsDialog, TRect{b, b + DefaultCaptionHeight, 400 - b, 300 - b}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        frame->SetBorderStyle(c.style);
+        form_->SetBounds(100, 100, 400, 300);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(form_->BorderStyle(), c.form);
+        EXPECT_EQ(frame->GetClientBounds(), c.client);
+        EXPECT_EQ(ClientRect(Window()).Width(), c.client.Width());
+        EXPECT_EQ(ClientRect(Window()).Height(), c.client.Height());
+        EXPECT_EQ(frame->Dragging()->Sizeable, c.style != kbsDialog) << "a dialog is not sized";
+    }
+}
+
+// The caption buttons a theme is asked for: those of the icons, with the
+// restore buttons standing in for the state the window is in.
+TEST(FrameButtonsTest, WindowButtonsFollowTheIconsAndTheState) {
+    using B = TteWindowButtons;
+    const TTeBorderIcons all{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiHelp, kbiRollup, kbiTray};
+    const B always{kwbTopmost, kwbTopmostRestore, kwbCustom};
+    const struct {
+        TTeBorderStyle style;
+        TTeBorderIcons icons;
+        TTeWindowState state;
+        B buttons;
+    } cases[] = {
+        {kbsNone, all, kwsNormal, B{}},
+        {kbsBorder, all, kwsNormal, B{}},
+        {kbsStandard, all, kwsNormal,
+         always + B{kwbSysMenu, kwbClose, kwbHelp, kwbMin, kwbMax, kwbRoll, kwbTray}},
+        {kbsStandard, all, kwsMaximized,
+         always + B{kwbSysMenu, kwbClose, kwbHelp, kwbMin, kwbMaxRestore, kwbRoll, kwbTray}},
+        {kbsStandard, all, kwsMinimized,
+         always + B{kwbSysMenu, kwbClose, kwbHelp, kwbMinRestore, kwbMax, kwbRoll, kwbTray}},
+        {kbsStandard, all, kwsRollup,
+         always + B{kwbSysMenu, kwbClose, kwbHelp, kwbMin, kwbMax, kwbMaxRestore, kwbRollRestore, kwbTray}},
+        {kbsToolWindow, all, kwsTray,
+         always + B{kwbSysMenu, kwbClose, kwbHelp, kwbMin, kwbMinRestore, kwbMax, kwbMaxRestore, kwbRoll,
+                    kwbRollRestore, kwbTray}},
+        {kbsDialog, TTeBorderIcons{kbiClose, kbiSystemMenu}, kwsNormal, always + B{kwbSysMenu, kwbClose}},
+        {kbsStandard, TTeBorderIcons{}, kwsMaximized, always},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowButtonsOf(c.style, c.icons, c.state), c.buttons)
+            << static_cast<int>(c.style) << " in state " << static_cast<int>(c.state);
+    }
+}
+
+// Constraints given to the frame grow a smaller form to their minimums.
+TEST_F(FrameModelTest, ConstraintsGrowASmallerForm) {
+    TTeDefaultForm* frame = MakeForm(true);
+    TSizeConstraints c;
+    c.SetMinWidth(520);
+    c.SetMinHeight(280);
+    frame->SetConstraints(c);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(Bounds(), tarvel::Bounds(100, 100, 520, 300)) << "only what is too small grows";
+    EXPECT_EQ(frame->Constraints()->MinWidth(), 520);
+    frame->MoveWindow(100, 100, 200, 100);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(Bounds(), tarvel::Bounds(100, 100, 520, 280)) << "and the form is never made smaller";
+}
+
+// A control deep in a form finds the form's frame while the frame is
+// active, and nothing while it is not or when it lies on no form.
+TEST_F(FrameModelTest, AControlFindsItsFormsFrameOnlyWhileItIsActive) {
+    TTeDefaultForm* frame = MakeForm(false);
+    auto* panel = new TPanel(form_);
+    panel->SetParent(form_);
+    auto* inner = new TPanel(form_);
+    inner->SetParent(panel);
+    EXPECT_EQ(GetParentQvForm(inner), frame);
+    EXPECT_EQ(GetParentQvForm(form_), frame);
+    frame->SetActive(false);
+    EXPECT_EQ(GetParentQvForm(inner), nullptr);
+    frame->SetActive(true);
+    EXPECT_EQ(GetParentQvForm(inner), frame);
+    TPanel loose(nullptr);
+    EXPECT_EQ(GetParentQvForm(&loose), nullptr);
+    EXPECT_EQ(GetParentQvForm(nullptr), nullptr);
 }
 
 }  // namespace
