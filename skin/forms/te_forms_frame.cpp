@@ -106,6 +106,8 @@ void TTeDefaultForm::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeDefaultForm::WMThemeChanged>(WM_THEMECHANGED);
     t.Add<&TTeDefaultForm::WMDwmCompositionChanged>(WM_DWMCOMPOSITIONCHANGED);
     t.Add<&TTeDefaultForm::FMUpdateNCArea>(FM_UPDATENCAREA);
+    // A menu loop starting finds the frame drawn, as the update request does.
+    t.Add<&TTeDefaultForm::FMUpdateNCArea>(WM_ENTERMENULOOP);
     t.Add<&TTeDefaultForm::FMMaximize>(FM_MAXIMIZE);
     t.Add<&TTeDefaultForm::FMStartAction>(FM_STARTACTION);
     t.Add<&TTeDefaultForm::CMPaintToBitmap>(CM_PAINTTOBITMAP);
@@ -165,6 +167,9 @@ void TTeDefaultForm::SetBorderStyle(TTeBorderStyle value) {
     if (auto* form = dynamic_cast<TCustomForm*>(Owner())) {
         static const TFormBorderStyle kStyles[] = {bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow};
         form->SetBorderStyle(kStyles[value]);
+        // A new style is a new window, hooked again only later: the frame
+        // takes it over at once so that Update lays out the new window.
+        if (ControlHook()) ControlHook()->HookWindow();
     }
     Update();
 }
@@ -281,7 +286,7 @@ void TTeDefaultForm::Loaded() {
                 SetWindowPos(h, nullptr, 0, GetSystemMetrics(SM_CYSCREEN), restoreBounds_.Width(),
                              restoreBounds_.Height(), SWP_SHOWWINDOW);
         }
-        PostMessage(GetHandle(), FM_STARTACTION, static_cast<WPARAM>(loadedState_), 0);
+        if (HWND h = GetHandle()) PostMessage(h, FM_STARTACTION, static_cast<WPARAM>(loadedState_), 0);
     }
     if (form && loadedState_ == kwsNormal) {
         TNotifyEvent onResize = std::move(form->OnResize);

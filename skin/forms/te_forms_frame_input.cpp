@@ -759,9 +759,8 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
 // ---- window commands ----
 
 void TTeDefaultForm::Close() {
-    if (!AskAction(OnClose)) return;
     TCustomForm* form = GetForm();
-    if (!form) return;
+    if (!form || !AskAction(OnClose)) return;
     // Minimised the frame's way: its event is asked and its state follows.
     form->Close([this] { Minimize(); });
 }

@@ -15,6 +15,7 @@
 namespace tarvel {
 
 void TTeDefaultForm::Maximize() {
+    if (!GetForm()) return;
     hoverHit_ = kwhtNonClient;
     if (windowState_ == kwsMaximized) return Restore();
     if (!AskAction(OnMaximize)) return;
@@ -54,7 +55,7 @@ void TTeDefaultForm::Minimize() {
 
 void TTeDefaultForm::Rollup() {
     hoverHit_ = kwhtNonClient;
-    if (Designing()) return;
+    if (Designing() || !GetForm()) return;
     if (windowState_ == kwsRollup) return Restore();
     if (!AskAction(OnRollup)) return;
     const TTeWindowState was = windowState_;

@@ -304,23 +304,27 @@ TEST(Se3SourceTest, EveryTruncationOfAValidFileIsRefused) {
     }
 }
 
+// A binary record holding a chain of `levels` objects, each the only child
+// of the one above, down to a leaf.
+std::vector<uint8_t> NestedBinaryRecords(int levels) {
+    SkinBytes inner;
+    inner.Record("TSeSkinObject", "Leaf", SkinBytes());
+    for (int level = 0; level < levels; ++level) {
+        SkinBytes props;
+        props.Ss("Objects").Raw({0x0A}).I32(static_cast<uint32_t>(4 + inner.data.size()));
+        props.I32(0x000F0001).Bytes(inner.data);
+        SkinBytes body;
+        body.Text("TPF0").Ss("TSeSkinObject").Ss("N").Bytes(props.data).Raw({0, 0});
+        SkinBytes record;
+        record.Lps("TSeSkinObject").I32(static_cast<uint32_t>(body.data.size())).Bytes(body.data);
+        inner = record;
+    }
+    return inner.data;
+}
+
 TEST(Se3SourceTest, LyingAndHugeFilesAreRefused) {
     SkinBytes deep;  // objects nested far deeper than we allow
-    {
-        SkinBytes inner;
-        inner.Record("TSeSkinObject", "Leaf", SkinBytes());
-        for (int level = 0; level < 40; ++level) {
-            SkinBytes props;
-            props.Ss("Objects").Raw({0x0A}).I32(static_cast<uint32_t>(4 + inner.data.size()));
-            props.I32(0x000F0001).Bytes(inner.data);
-            SkinBytes body;
-            body.Text("TPF0").Ss("TSeSkinObject").Ss("N").Bytes(props.data).Raw({0, 0});
-            SkinBytes record;
-            record.Lps("TSeSkinObject").I32(static_cast<uint32_t>(body.data.size())).Bytes(body.data);
-            inner = record;
-        }
-        deep.Strings().I32(0x00FFF000).I32(1).Bytes(inner.data);
-    }
+    deep.Strings().I32(0x00FFF000).I32(1).Bytes(NestedBinaryRecords(40));
     SkinBytes longRecord;  // S claims one byte more than the object uses
     {
         SkinBytes good;
@@ -411,6 +415,98 @@ TEST(Se3SourceTest, LyingAndHugeFilesAreRefused) {
         EXPECT_GE(probe, int64_t{64} << 20);
     }
     for (const Case& c : cases) ExpectRefused(c.file, c.what);
+}
+
+// An uncompressed file whose objects are text records, with no sections.
+std::vector<uint8_t> TextFile(const std::vector<std::pair<std::string, std::string>>& records) {
+    SkinBytes file;
+    file.Text("_UCT").Raw({0}).Strings().I32(0).I32(static_cast<uint32_t>(records.size()));
+    for (const auto& [cls, text] : records) file.Lps(cls).Lps(text);
+    return file.data;
+}
+
+// The hex digits of bytes as the text form writes a binary property.
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += "0123456789ABCDEF"[b >> 4];
+        out += "0123456789ABCDEF"[b & 15];
+    }
+    return out;
+}
+
+// The text form of an object whose "Objects" holds `children` as given.
+std::string TextObject(const std::string& name, const std::string& cls,
+                       const std::vector<uint8_t>& children) {
+    return "object " + name + ": " + cls + "\n  Kind = skForm\n  Objects = {\n    " + Hex(children) +
+           "}\nend\n";
+}
+
+// Children as text records: the word is the bare count.
+std::vector<uint8_t> TextChildren(const std::vector<std::pair<std::string, std::string>>& records) {
+    SkinBytes b;
+    b.I32(static_cast<uint32_t>(records.size()));
+    for (const auto& [cls, text] : records) b.Lps(cls).Lps(text);
+    return b.data;
+}
+
+TEST(Se3SourceTest, TextRecordsLoadWithTheirTextChildren) {
+    const std::string leaf = "object Caption: TSeTextObject\n  Kind = skCaption\n  Height = 18\nend\n";
+    TMemoryStream file;
+    Fill(file,
+         TextFile({{"TSeSkinObject",
+                    TextObject("Form", "TSomethingElse",
+                               TextChildren({{"TSeTextObject", leaf}, {"TNoSuchThing", "not even text"}}))},
+                   {"TNoSuchThing", "\x01\x02 garbage"}}));
+    TSeSkinSource src(nullptr);
+    ASSERT_TRUE(src.LoadFromStream(file));
+    ASSERT_EQ(src.GetCount(), 1);
+    EXPECT_EQ(src.GetObject(0)->ClassName(), "TSeSkinObject") << "the record's class decides";
+    EXPECT_EQ(src.GetObject(0)->GetKind(), skForm);
+    auto* caption = dynamic_cast<TSeTextObject*>(src.GetObjectByName("Form\\Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetHeight(), 18);
+    EXPECT_EQ(caption->Parent(), src.GetObject(0));
+}
+
+TEST(Se3SourceTest, DamagedTextRecordsAreRefused) {
+    const std::string good = "object Form: TSeSkinObject\n  Kind = skForm\nend\n";
+    SkinBytes cutLength;
+    cutLength.Text("_UCT").Raw({0}).Strings().I32(0).I32(1).Lps("TSeSkinObject").I32(1000).Text(good);
+    // Below a text record, binary children nested deeper than we allow.
+    SkinBytes deepChildren;
+    deepChildren.I32(0x000F0001).Bytes(NestedBinaryRecords(40));
+    const std::string deep = TextObject("N", "TSeSkinObject", deepChildren.data);
+    SkinBytes twoForOne;
+    twoForOne.I32(2).Lps("TSeSkinObject").Lps(good);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"text that is no object", TextFile({{"TSeSkinObject", "\x01\x02 garbage"}})},
+        {"an empty text", TextFile({{"TSeSkinObject", ""}})},
+        {"text after the end", TextFile({{"TSeSkinObject", good + "object More: TSeSkinObject\nend\n"}})},
+        {"an object without its end",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Kind = skForm\n"}})},
+        {"an unknown identifier",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Kind = skBogus\nend\n"}})},
+        {"a value of the wrong type",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Width = True\nend\n"}})},
+        {"an integer out of range",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Width = 99999999999\nend\n"}})},
+        {"an unterminated string",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Font.Name = 'Tah\nend\n"}})},
+        {"odd hex digits",
+         TextFile({{"TSeSkinObject", "object Form: TSeSkinObject\n  Objects = {ABC}\nend\n"}})},
+        {"a text length beyond the data", cutLength.data},
+        {"fewer text children than counted",
+         TextFile({{"TSeSkinObject", TextObject("F", "TSeSkinObject", twoForOne.data)}})},
+        {"a damaged text child",
+         TextFile({{"TSeSkinObject",
+                    TextObject("F", "TSeSkinObject", TextChildren({{"TSeSkinObject", "end"}}))}})},
+        {"text children nested too deep", TextFile({{"TSeSkinObject", deep}})},
+    };
+    for (const auto& c : cases) ExpectRefused(c.file, c.what);
 }
 
 TEST(Se3SourceTest, MissingFilesAndUnknownExtensionsChangeNothing) {
