@@ -78,6 +78,8 @@ TTeEdit::TTeEdit(TComponent* owner)
     SetColor(clWindow);
     SetCursor(crIBeam);
     fontOptions_.OnChange = [this](TObject*) { FontOptionsChanged(); };
+    // The height follows the font from the start.
+    SetAutoSize(true);
     AddThemeNotification(this);
 }
 

@@ -216,9 +216,9 @@ TEST_F(SpinEditTest, ALoadedSpinButtonLaysOutItsArrows) {
 TEST_F(SpinEditTest, ASpinButtonPlacesItselfBesideASpinEdit) {
     struct Case {
         TTeSpinAlign align;
-        TRect bounds;
+        int left, right;
     };
-    const Case cases[] = {{saRight, {120, 30, 135, 55}}, {saLeft, {25, 30, 40, 55}}};
+    const Case cases[] = {{saRight, 120, 135}, {saLeft, 25, 40}};
     for (const Case& c : cases) {
         auto* edit = SkinControlsTest::Make<TTeSpinEdit>(40, 30);
         edit->SetBounds(40, 30, 80, 25);
@@ -227,7 +227,8 @@ TEST_F(SpinEditTest, ASpinButtonPlacesItselfBesideASpinEdit) {
         spin->SetSpinAlign(c.align);
         spin->SetPosition(9);
         spin->SetAssociate(edit);
-        EXPECT_EQ(spin->BoundsRect(), c.bounds) << c.align;
+        // As high as the edit, whose height follows its font.
+        EXPECT_EQ(spin->BoundsRect(), (TRect{c.left, 30, c.right, 30 + edit->Height()})) << c.align;
         EXPECT_EQ(edit->GetText(), "4") << "the spin edit's text is its own";
         delete spin;
         delete edit;
