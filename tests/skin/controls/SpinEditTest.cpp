@@ -539,9 +539,18 @@ TEST_F(SpinEditTest, TheThemesArrowsReplaceOurGlyphsAndItsToolFaceCarriesThem) {
         }
 }
 
-// At design time, with no theme to draw it, the spin button shows its
-// parent's colour between the arrows, not its own. (With the current theme
-// the arrows' parent shows through in any case.)
+// A parent whose face is not its colour: lime over a yellow Color.
+class TFacedParent : public TTeControl {
+    TARVEL_CLASS(TFacedParent, TTeControl)
+
+public:
+    using TTeControl::TTeControl;
+    void PaintBuffer() override { FillRect(*Canvas(), ClientRect(), clLime); }
+};
+
+// At design time, with no theme to draw it, the spin button fills itself
+// with its parent's colour (not its own, nor the parent's face); otherwise
+// what lies behind it shows between the arrows: the parent's lime face.
 TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour) {
     struct Case {
         const char* what;
@@ -552,6 +561,7 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
         {"running", false, false, false, false},
         {"designing, no theme", true, false, false, true},
         {"designing, linked to a theme not current", true, true, true, true},
+        {"designing, the current theme", true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -559,8 +569,11 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
             ChangeTheme(new TSpinLookTheme(true, false));
         else
             ChangeTheme(static_cast<TteTheme*>(nullptr));
-        Form()->SetColor(clYellow);
-        auto* spin = SkinControlsTest::Make<TTeSpinButton>(10, 10);
+        auto* parent = SkinControlsTest::Make<TFacedParent>(10, 10);
+        parent->SetColor(clYellow);
+        auto* spin = new TTeSpinButton(Form());
+        spin->SetParent(parent);
+        spin->SetBounds(5, 5, 15, 21);
         spin->SetParentColor(false);
         spin->SetColor(clRed);
         TSpinLookTheme other(true, false);
@@ -569,9 +582,10 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
         spin->SetDesigning(c.designing);
         spin->Invalidate();
         const uint32_t strip = ShownAt(spin, 7, 10);  // the row between the 10-pixel arrows
-        EXPECT_EQ(strip == Rgb(clYellow), c.parentColour) << std::hex << strip;
+        EXPECT_EQ(strip, c.parentColour ? Rgb(clYellow) : Rgb(clLime)) << std::hex << strip;
         spin->SetThemeLink(nullptr);
         delete spin;
+        delete parent;
     }
 }
 
