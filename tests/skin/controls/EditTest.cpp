@@ -489,6 +489,26 @@ TEST_F(EditTest, TheHeightFollowsTheFontUnlessAutoSizeIsOff) {
     delete made;
 }
 
+// Over the text the pointer is an I-beam, also when the cursor is left at
+// crDefault; another cursor set is shown as it is.
+TEST_F(EditTest, TheDefaultCursorIsShownAsTheIBeam) {
+    struct Case {
+        TCursor cursor;
+        int shape;
+    };
+    const Case cases[] = {{crIBeam, IDC_IBEAM}, {crDefault, IDC_IBEAM}, {crHandPoint, IDC_HAND}};
+    TTeEdit* e = Make();
+    for (const Case& c : cases) {
+        e->SetCursor(c.cursor);
+        MoveTo(e, TPoint{20, 8});
+        MoveTo(e, TPoint{21, 8});
+        EXPECT_EQ(Ui().Backend().CursorShape(), c.shape) << c.cursor;
+        MoveTo(Form(), TPoint{300, 200});
+        EXPECT_EQ(Ui().Backend().CursorShape(), IDC_ARROW) << "beside it";
+    }
+    delete e;
+}
+
 TEST_F(EditTest, RandomEditingKeepsPositionsInRangeAndUndoesToTheStart) {
     std::mt19937 rng(20240611);
     const char* pieces[] = {"a", "b c", "中", "\xF0\x9F\x98\x80", "12\r\n3", ""};
