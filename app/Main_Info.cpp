@@ -67,7 +67,7 @@ TTeGroupBox* MakeGroup(TComponent* owner, TWinControl* parent, const char* name,
     auto* group = new TTeGroupBox(owner);
     group->SetName(name);
     group->SetParent(parent);
-    group->SetText(caption);
+    group->SetCaption(Utf8ToWide(caption));
     group->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
     return group;
 }

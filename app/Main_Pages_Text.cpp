@@ -282,8 +282,10 @@ void SetComponentCaption(TComponent* component, const String& caption) {
     } else if (auto* control = dynamic_cast<TControl*>(component)) {
         // Buttons, check boxes, labels, speed buttons and sheets take their
         // caption from the control's text; a group box keeps its own.
-        control->SetText(caption);
-        if (auto* group = dynamic_cast<TTeGroupBox*>(control)) group->SetCaption(Utf8ToWide(caption));
+        if (auto* group = dynamic_cast<TTeGroupBox*>(control))
+            group->SetCaption(Utf8ToWide(caption));
+        else
+            control->SetText(caption);
     }
 }
 

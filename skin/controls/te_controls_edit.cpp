@@ -50,6 +50,7 @@ void TTeEdit::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeEdit::WMUndo>(WM_UNDO);
     t.Add<&TTeEdit::WMContexMenu>(WM_CONTEXTMENU);
     t.Add<&TTeEdit::WMLButtonDblClk>(WM_LBUTTONDBLCLK);
+    t.Add<&TTeEdit::WMSetCursor>(WM_SETCURSOR);
     t.Add<&TTeEdit::WMImeStartComposition>(WM_IME_STARTCOMPOSITION);
     t.Add<&TTeEdit::WMImeComposition>(WM_IME_COMPOSITION);
     t.Add<&TTeEdit::WMImeEndComposition>(WM_IME_ENDCOMPOSITION);
@@ -78,6 +79,8 @@ TTeEdit::TTeEdit(TComponent* owner)
     SetColor(clWindow);
     SetCursor(crIBeam);
     fontOptions_.OnChange = [this](TObject*) { FontOptionsChanged(); };
+    // The height follows the font from the start.
+    SetAutoSize(true);
     AddThemeNotification(this);
 }
 
@@ -634,6 +637,23 @@ void TTeEdit::CMFontChanged(TMessage& m) {
 
 void TTeEdit::BorderChanged() {
     if (AutoSize()) AdjustSize();
+}
+
+// Left at crDefault, the pointer over the text is still the I-beam.
+void TTeEdit::WMSetCursor(TMessage& m) {
+    const int hit = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(m.LParam)));
+    if (Cursor() == crDefault && hit == HTCLIENT && reinterpret_cast<HWND>(m.WParam) == Handle() &&
+        (!Screen || Screen->Cursor() == crDefault)) {
+        TPoint p;
+        GetCursorPos(p);
+        const TControl* child = ControlAtPos(ScreenToClient(p), false);
+        if (!child || child->Cursor() == crDefault) {
+            ::tarvel::SetCursor(LoadCursor(IDC_IBEAM));
+            m.Result = 1;
+            return;
+        }
+    }
+    DispatchFrom(inherited::StaticClass(), m);
 }
 
 // ---- input method ------------------------------------------------------------------------------

@@ -197,6 +197,7 @@ private:
     void WMUndo(TMessage& m);
     void WMContexMenu(TMessage& m);
     void WMLButtonDblClk(TMessage& m);
+    void WMSetCursor(TMessage& m);
     void WMImeStartComposition(TMessage& m);
     void WMImeComposition(TMessage& m);
     void WMImeEndComposition(TMessage& m);

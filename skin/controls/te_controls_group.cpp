@@ -43,16 +43,9 @@ TTeGroupBox::~TTeGroupBox() {
     delete std::exchange(checkBox_, nullptr);
 }
 
+// The caption is the group's own; the window text is left alone.
 void TTeGroupBox::SetCaption(const WideString& value) {
     caption_ = value;
-    SetText(WideToUtf8(value));
-    TakeCaption();
-}
-
-// The caption is the control's text, however it was set: the title drawn,
-// its check box's and the accelerator all follow it.
-void TTeGroupBox::TakeCaption() {
-    caption_ = Utf8ToWide(Text());
     if (checkBox_) {
         checkBox_->SetCaption(caption_);
         AdjustCheckBounds();
@@ -180,7 +173,7 @@ void TTeGroupBox::SNMThemeMessage(TMessage& m) {
 
 void TTeGroupBox::CMTextChanged(TMessage& m) {
     DefaultHandler(m);
-    TakeCaption();
+    Invalidate();
 }
 
 void TTeGroupBox::CMDialogChar(TMessage& m) {

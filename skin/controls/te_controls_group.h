@@ -53,7 +53,6 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     void ModifyChecked(bool value);
     void AdjustCheckBounds();
-    void TakeCaption();
     bool Themed();
     // The caption's font on canvas: the theme's group font, else Font.
     void SelectFont(TCanvas& canvas, bool painting);

@@ -52,8 +52,13 @@ protected:
 
     // Where the caption is drawn in the control's client area, or an empty
     // rectangle for a control without one.
+    static String ShownCaption(TControl* control) {
+        if (auto* group = dynamic_cast<TTeGroupBox*>(control)) return WideToUtf8(group->GetCaption());
+        return control->Caption();
+    }
+
     static TRect CaptionArea(TControl* control, int& room) {
-        const String caption = control->Caption();
+        const String caption = ShownCaption(control);
         room = control->ClientWidth();
         if (caption.empty()) return {};
         if (auto* check = dynamic_cast<TTeCustomCheck*>(control)) return check->GetTextRect();
@@ -88,7 +93,7 @@ protected:
                     MainForm->ScrolledPanels.end();
                 const int shownRight = control->Left() + text.right;
                 if (text.right > room || (!scrolled && shownRight > root->ClientWidth()))
-                    cut << " " << control->Name() << " \"" << control->Caption() << "\" (" << text.right
+                    cut << " " << control->Name() << " \"" << ShownCaption(control) << "\" (" << text.right
                         << " of " << room << ", " << shownRight << " of " << root->ClientWidth() << ")";
             }
             if (auto* inner = dynamic_cast<TWinControl*>(control)) ExpectWholeCaptions(inner, page, cut);
@@ -168,7 +173,7 @@ TEST_F(CaptionsOnX11, TheTwoLogsCarryTheirTitles) {
     EXPECT_TRUE(Save(MainForm, "tool-log-page.png"));
     for (auto [group, title] :
          {std::pair{MainForm->GB_Info, "信息"}, std::pair{MainForm->GB_CommData, "通信数据"}}) {
-        EXPECT_EQ(group->Caption(), String(title));
+        EXPECT_EQ(group->GetCaption(), Utf8ToWide(title));
         TControl* log = group->Controls(0);
         const TRect box = group->GetCaptionRect();
         EXPECT_GE(log->Top(), box.bottom) << group->Name();

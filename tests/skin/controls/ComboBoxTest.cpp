@@ -621,6 +621,8 @@ TEST_F(ComboBoxTest, AListStyleFaceHandsItsItemToTheOwnerAcrossTheWholeHeight) {
                      << "style " << int(c.style) << ", list " << int(c.list) << (c.focused ? ", focused" : "")
                      << ", default drawing " << c.defaultDrawing);
         TTeComboBox* combo = Combo({"alpha", "beta", "gamma"}, c.style);
+        // A height of its own, taller than the text line or one row.
+        combo->SetAutoSize(false);
         combo->SetHeight(30);
         combo->SetListStyle(c.list);
         combo->SetDefaultDrawing(c.defaultDrawing);

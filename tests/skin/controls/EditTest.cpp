@@ -449,6 +449,66 @@ TEST_F(EditTest, OnChangeFiresForUserAndProgramChangesOnly) {
 
 // Random typing, deleting, selecting, pasting and undoing never leaves a
 // position outside the text, and undo always walks back to the start.
+// An edit's height follows its font from the start: twice the edit
+// rectangle's top plus the height of "Pq", whatever height it is given,
+// made in code or read from form data; a larger font makes it taller. With
+// AutoSize off the height given holds.
+TEST_F(EditTest, TheHeightFollowsTheFontUnlessAutoSizeIsOff) {
+    auto fitted = [](TTeEdit* e) {
+        TBitmap scratch(1, 1);
+        scratch.Canvas()->Font()->Assign(e->Font());
+        return 2 * e->GetEditRect().top + TextHeight(*scratch.Canvas(), u"Pq");
+    };
+    TTeEdit* made = Make();
+    EXPECT_TRUE(made->AutoSize());
+    EXPECT_EQ(made->Height(), fitted(made));
+    made->SetHeight(40);
+    EXPECT_EQ(made->Height(), fitted(made)) << "a height given is refitted";
+    const int small = made->Height();
+    made->Font()->SetSize(made->Font()->Size() + 6);
+    EXPECT_GT(made->Height(), small);
+    EXPECT_EQ(made->Height(), fitted(made)) << "a larger font";
+
+    TTeEdit* loaded = nullptr;
+    {
+        TLoadingScope loading(Form());
+        loaded = new TTeEdit(Form());
+        loaded->SetParent(Form());
+        loaded->SetBounds(10, 60, 121, 40);
+        EXPECT_EQ(loaded->Height(), 40) << "not measured while loading";
+        loading.Finish();
+    }
+    EXPECT_EQ(loaded->Height(), fitted(loaded)) << "read from form data";
+
+    TTeEdit* fixed = Make(10, 110);
+    fixed->SetAutoSize(false);
+    fixed->SetHeight(40);
+    EXPECT_EQ(fixed->Height(), 40);
+    delete fixed;
+    delete loaded;
+    delete made;
+}
+
+// Over the text the pointer is an I-beam, also when the cursor is left at
+// crDefault; another cursor set is shown as it is.
+TEST_F(EditTest, TheDefaultCursorIsShownAsTheIBeam) {
+    struct Case {
+        TCursor cursor;
+        int shape;
+    };
+    const Case cases[] = {{crIBeam, IDC_IBEAM}, {crDefault, IDC_IBEAM}, {crHandPoint, IDC_HAND}};
+    TTeEdit* e = Make();
+    for (const Case& c : cases) {
+        e->SetCursor(c.cursor);
+        MoveTo(e, TPoint{20, 8});
+        MoveTo(e, TPoint{21, 8});
+        EXPECT_EQ(Ui().Backend().CursorShape(), c.shape) << c.cursor;
+        MoveTo(Form(), TPoint{300, 200});
+        EXPECT_EQ(Ui().Backend().CursorShape(), IDC_ARROW) << "beside it";
+    }
+    delete e;
+}
+
 TEST_F(EditTest, RandomEditingKeepsPositionsInRangeAndUndoesToTheStart) {
     std::mt19937 rng(20240611);
     const char* pieces[] = {"a", "b c", "中", "\xF0\x9F\x98\x80", "12\r\n3", ""};

@@ -216,9 +216,9 @@ TEST_F(SpinEditTest, ALoadedSpinButtonLaysOutItsArrows) {
 TEST_F(SpinEditTest, ASpinButtonPlacesItselfBesideASpinEdit) {
     struct Case {
         TTeSpinAlign align;
-        TRect bounds;
+        int left, right;
     };
-    const Case cases[] = {{saRight, {120, 30, 135, 55}}, {saLeft, {25, 30, 40, 55}}};
+    const Case cases[] = {{saRight, 120, 135}, {saLeft, 25, 40}};
     for (const Case& c : cases) {
         auto* edit = SkinControlsTest::Make<TTeSpinEdit>(40, 30);
         edit->SetBounds(40, 30, 80, 25);
@@ -227,7 +227,8 @@ TEST_F(SpinEditTest, ASpinButtonPlacesItselfBesideASpinEdit) {
         spin->SetSpinAlign(c.align);
         spin->SetPosition(9);
         spin->SetAssociate(edit);
-        EXPECT_EQ(spin->BoundsRect(), c.bounds) << c.align;
+        // As high as the edit, whose height follows its font.
+        EXPECT_EQ(spin->BoundsRect(), (TRect{c.left, 30, c.right, 30 + edit->Height()})) << c.align;
         EXPECT_EQ(edit->GetText(), "4") << "the spin edit's text is its own";
         delete spin;
         delete edit;
@@ -570,9 +571,18 @@ TEST_F(SpinEditTest, TheThemesArrowsReplaceOurGlyphsAndItsToolFaceCarriesThem) {
         }
 }
 
-// At design time, with no theme to draw it, the spin button shows its
-// parent's colour between the arrows, not its own. (With the current theme
-// the arrows' parent shows through in any case.)
+// A parent whose face is not its colour: lime over a yellow Color.
+class TFacedParent : public TTeControl {
+    TARVEL_CLASS(TFacedParent, TTeControl)
+
+public:
+    using TTeControl::TTeControl;
+    void PaintBuffer() override { FillRect(*Canvas(), ClientRect(), clLime); }
+};
+
+// At design time, with no theme to draw it, the spin button fills itself
+// with its parent's colour (not its own, nor the parent's face); otherwise
+// what lies behind it shows between the arrows: the parent's lime face.
 TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour) {
     struct Case {
         const char* what;
@@ -583,6 +593,7 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
         {"running", false, false, false, false},
         {"designing, no theme", true, false, false, true},
         {"designing, linked to a theme not current", true, true, true, true},
+        {"designing, the current theme", true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -590,8 +601,11 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
             ChangeTheme(new TSpinLookTheme(true, false));
         else
             ChangeTheme(static_cast<TteTheme*>(nullptr));
-        Form()->SetColor(clYellow);
-        auto* spin = SkinControlsTest::Make<TTeSpinButton>(10, 10);
+        auto* parent = SkinControlsTest::Make<TFacedParent>(10, 10);
+        parent->SetColor(clYellow);
+        auto* spin = new TTeSpinButton(Form());
+        spin->SetParent(parent);
+        spin->SetBounds(5, 5, 15, 21);
         spin->SetParentColor(false);
         spin->SetColor(clRed);
         TSpinLookTheme other(true, false);
@@ -600,9 +614,10 @@ TEST_F(SpinEditTest, AtDesignTimeWithoutAThemeTheSpinButtonShowsItsParentsColour
         spin->SetDesigning(c.designing);
         spin->Invalidate();
         const uint32_t strip = ShownAt(spin, 7, 10);  // the row between the 10-pixel arrows
-        EXPECT_EQ(strip == Rgb(clYellow), c.parentColour) << std::hex << strip;
+        EXPECT_EQ(strip, c.parentColour ? Rgb(clYellow) : Rgb(clLime)) << std::hex << strip;
         spin->SetThemeLink(nullptr);
         delete spin;
+        delete parent;
     }
 }
 

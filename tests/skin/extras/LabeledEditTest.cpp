@@ -15,9 +15,11 @@ namespace {
 
 class LabeledEditTest : public testing::EditTest {
 protected:
-    // A labeled edit at (10, 40) 21 high with a fixed-size label.
+    // A labeled edit at (10, 40) 21 high, whatever its font, with a
+    // fixed-size label.
     TTeLabeledEdit* Edit(int labelWidth = 50, int labelHeight = 13) {
         auto* e = Make<TTeLabeledEdit>(10, 40, 121);
+        e->SetAutoSize(false);
         e->EditLabel()->SetAutoSize(false);
         e->EditLabel()->SetWidth(labelWidth);
         e->EditLabel()->SetHeight(labelHeight);
