@@ -181,6 +181,24 @@ TEST_F(FrameLightTest, AnOwnedWindowComingActiveIsAnswered0) {
     delete owner;
 }
 
+// A change of visual style is answered 0 by both frames; the full frame
+// reads the caption metrics again, the light one leaves them.
+TEST_F(FrameLightTest, AVisualStyleChangeRefreshesTheMetricsThroughTheFullFrameOnly) {
+    for (bool light : {true, false}) {
+        if (light)
+            MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false);
+        else
+            MakeForm(false);
+        const int height = DefaultCaptionHeight;
+        DefaultCaptionHeight = height + 7;
+        EXPECT_EQ(SendMessage(Window(), WM_THEMECHANGED, 0, 0), 0) << light;
+        EXPECT_EQ(DefaultCaptionHeight, light ? height + 7 : height) << light;
+        DefaultCaptionHeight = height;
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 // A transparent label paints what lies behind it into a 200 x 200 picture;
 // its own 80 x 20 rectangle is at the picture's top-left.
 class BackgroundPainterTest : public FrameLightTest {
