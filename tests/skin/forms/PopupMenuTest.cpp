@@ -24,6 +24,15 @@ protected:
         }
         return menu;
     }
+    // Paints the menu's client area red behind the frame's back.
+    static void SpoilClient(TTePopupWindow* w) {
+        HDC dc = GetDC(w->Handle());
+        {
+            CanvasOnDc on(dc);
+            FillRect(on.canvas, TRect{0, 0, w->ClientWidth(), w->ClientHeight()}, clRed);
+        }
+        ReleaseDC(w->Handle(), dc);
+    }
     static TTePopupWindow* WindowOf(TTePopupMenu* menu) {
         TTeItemView* v = menu->Items()->GetItem(0)->View;
         return v && v->InLoop ? dynamic_cast<TTePopupWindow*>(v->CaptureControl) : nullptr;
@@ -392,12 +401,7 @@ TEST_F(PopupMenuTest, InvalidatingTheViewRepaintsTheMenuBeforeAnyMessageIsServed
         const TRect entry = menu->Items()->GetItem(1)->ItemRect;
         const TPoint at = w->ClientToScreen(TPoint{entry.right - 4, (entry.top + entry.bottom) / 2});
         before = PixelAt(ui_, at);
-        HDC dc = GetDC(w->Handle());
-        {
-            CanvasOnDc on(dc);
-            FillRect(on.canvas, TRect{0, 0, w->ClientWidth(), w->ClientHeight()}, clRed);
-        }
-        ReleaseDC(w->Handle(), dc);
+        SpoilClient(w);
         spoiled = PixelAt(ui_, at);
         w->View()->InvalidateView();
         after = PixelAt(ui_, at);
@@ -453,12 +457,7 @@ TEST_F(PopupMenuTest, AnEntryRepaintedIsTheOnlyOneDrawnAnewAndAtOnce) {
             const TPoint at = w->ClientToScreen(TPoint{entry.right - 4, (entry.top + entry.bottom) / 2});
             const TPoint next = w->ClientToScreen(Centre(entries[2]->ItemRect));
             before = PixelAt(ui_, at);
-            HDC dc = GetDC(w->Handle());
-            {
-                CanvasOnDc on(dc);
-                FillRect(on.canvas, TRect{0, 0, w->ClientWidth(), w->ClientHeight()}, clRed);
-            }
-            ReleaseDC(w->Handle(), dc);
+            SpoilClient(w);
             spoiled = PixelAt(ui_, at);
             for (TCountingItem* e : entries) e->drawn = 0;
             w->View()->InvalidateItem(entries[1]);
