@@ -86,6 +86,12 @@ struct NCCALCSIZE_PARAMS {
     WINDOWPOS* lppos = nullptr;
 };
 
+// lParam of WM_STYLECHANGING (styleNew may be amended) and WM_STYLECHANGED.
+struct STYLESTRUCT {
+    DWORD styleOld = 0;
+    DWORD styleNew = 0;
+};
+
 struct MINMAXINFO {
     TPoint ptReserved;
     TPoint ptMaxSize;

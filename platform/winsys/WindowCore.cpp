@@ -563,6 +563,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     Window* w = FindWindow(hwnd);
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    const bool style = index == GWL_STYLE || index == GWL_EXSTYLE;
+    STYLESTRUCT change{static_cast<DWORD>(old), static_cast<DWORD>(value)};
+    if (style) {
+        if (change.styleNew == change.styleOld) return old;
+        // The window may amend the new style before it is stored.
+        SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+        if (!(w = FindWindow(hwnd))) return 0;
+        value = static_cast<LONG_PTR>(change.styleNew);
+    }
     switch (index) {
         case GWL_WNDPROC:
             // An unknown value would be a dangling procedure: refuse it.
@@ -591,6 +600,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
             break;
         case GWL_USERDATA: w->userData = value; break;
         default: return 0;
+    }
+    if (style) {
+        change.styleNew = static_cast<DWORD>(GetWindowLongPtr(hwnd, index));
+        if (change.styleNew != change.styleOld)
+            SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     }
     return old;
 }

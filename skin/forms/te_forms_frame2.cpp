@@ -51,6 +51,7 @@ void TTeDefaultForm2::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeDefaultForm2::WMNCLButton>(WM_NCLBUTTONDOWN);
     t.Add<&TTeDefaultForm2::WMNCLButton>(WM_NCLBUTTONUP);
     t.Add<&TTeDefaultForm2::WMNCMove>(WM_NCMOUSEMOVE);
+    t.Add<&TTeDefaultForm2::WMThemeChanged>(WM_THEMECHANGED);
 }
 
 TTeDefaultForm2::TTeDefaultForm2(TComponent* owner) : TTeForm(owner) {
@@ -171,6 +172,12 @@ void TTeDefaultForm2::WMNCLButton(TMessage& m) {
 void TTeDefaultForm2::WMNCMove(TMessage& m) {
     if (LeftToTheWindowSystem(m.WParam)) return UpdateNonClientArea();
     TTeDefaultForm::WMNCMouseMove(m);
+}
+
+// The caption fonts and metrics are the full frames' to read again.
+void TTeDefaultForm2::WMThemeChanged(TMessage& m) {
+    m.Result = 0;
+    MessageHandled();
 }
 
 void TTeDefaultForm2::Close() {

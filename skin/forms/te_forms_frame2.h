@@ -45,6 +45,7 @@ private:
     void WMNCHitTest(TMessage& m);
     void WMNCLButton(TMessage& m);
     void WMNCMove(TMessage& m);
+    void WMThemeChanged(TMessage& m);
 };
 
 class TTeForm2 : public TTeDefaultForm2 {

@@ -99,6 +99,11 @@ LRESULT TTeDefaultForm::ClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
             if (!maximized && GetHandle()) SendMessage(GetHandle(), WM_ERASEBKGND, wParam, 0);
             return 1;
         }
+        case WM_STYLECHANGING:
+            // The frame draws what lies around the children: no sunken edge.
+            if (auto* change = reinterpret_cast<STYLESTRUCT*>(lParam))
+                change->styleNew &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+            return previous();
         case WM_NCHITTEST: {
             TPoint p = PointFromLParam(lParam);
             ::tarvel::ScreenToClient(hwnd, p);

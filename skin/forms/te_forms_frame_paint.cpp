@@ -246,7 +246,8 @@ void TTeDefaultForm::WMNCActivate(TMessage& m) {
     HookApplication();
     frameActive_ = m.WParam != 0;
     UpdateNonClientArea();
-    m.Result = 1;
+    HWND h = GetHandle();
+    m.Result = !m.WParam || !h || !GetWindowLong(h, GWL_HWNDPARENT) ? 1 : 0;
     MessageHandled();
 }
 

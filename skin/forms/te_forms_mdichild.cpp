@@ -52,7 +52,9 @@ void TTeCustomMDIChild::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomMDIChild::WMNCMouseMove>(WM_NCMOUSEMOVE);
     t.Add<&TTeCustomMDIChild::WMSysCommand>(WM_SYSCOMMAND);
     t.Add<&TTeCustomMDIChild::WMEraseBkgnd>(WM_ERASEBKGND);
+    t.Add<&TTeCustomMDIChild::WMWindowPosChanging>(WM_WINDOWPOSCHANGING);
     t.Add<&TTeCustomMDIChild::WMWindowPosChanged>(WM_WINDOWPOSCHANGED);
+    t.Add<&TTeCustomMDIChild::WMThemeChanged>(WM_THEMECHANGED);
     t.Add<&TTeCustomMDIChild::FMUpdateFrame>(FM_UPDATEFRAME);
     t.Add<&TTeCustomMDIChild::FMUpdateNCArea>(FM_UPDATENCAREA);
     t.Add<&TTeCustomMDIChild::CMPaintToBitmap>(CM_PAINTTOBITMAP);
@@ -386,8 +388,13 @@ void TTeCustomMDIChild::WMNCPaint(TMessage& m) {
 
 void TTeCustomMDIChild::WMNCActivate(TMessage& m) {
     frameActive_ = m.WParam != 0;
+    HWND h = GetHandle();
+    const bool owned = m.WParam != 0 && h && GetWindowLong(h, GWL_HWNDPARENT) != 0;
+    m.Result = owned ? 0 : 1;
+    // An MDI child coming active is the MDI machinery's to finish; the
+    // frame repaints once it has (DoAfterMessage).
+    if (TCustomForm* f = GetForm(); owned && f && f->FormStyle() == fsMDIChild) return;
     UpdateNonClientArea();
-    m.Result = 1;
     MessageHandled();
 }
 
@@ -395,6 +402,9 @@ bool TTeCustomMDIChild::NCMouseDown(TMouseButton button, int x, int y) {
     if (button != mbLeft) return false;
     pressedHit_ = hoverHit_ = GetHitTest(x, y);
     UpdateNonClientArea();
+    // A press on the caption or a border is a move or size to come.
+    if (HWND h = GetHandle(); h && pressedHit_ >= kwhtCaption && pressedHit_ <= kwhtBottomRight)
+        PostMessage(h, WM_ENTERSIZEMOVE, 0, 0);
     return pressedHit_ >= kwhtCloseButton && pressedHit_ <= kwhtSysMenu;
 }
 
@@ -407,12 +417,14 @@ void TTeCustomMDIChild::NCMouseMove(int x, int y) {
 }
 
 bool TTeCustomMDIChild::NCMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (HWND h = GetHandle()) PostMessage(h, WM_EXITSIZEMOVE, 0, 0);
     TCustomForm* form = GetForm();
     if (!form) return false;
     bool taken = false;
     const TteWindowHitTest code = GetHitTest(x, y);
     const TRect cb = GetClientBounds();
     if (button == mbLeft) {
+        ReleaseCapture();
         if (shift.Contains(ssDouble)) {
             if (pressedHit_ == kwhtCaption && borderIcons_.Contains(kbiMaximize)) {
                 form->SetWindowState(Minimized() ? wsNormal : wsMaximized);
@@ -540,6 +552,17 @@ void TTeCustomMDIChild::WMEraseBkgnd(TMessage& m) {
     }
     RestoreDC(dc, saved);
     if (!backgroundRequest_) ReleaseDC(h, dc);
+}
+
+void TTeCustomMDIChild::WMWindowPosChanging(TMessage& m) {
+    auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if (wp && (wp->flags & SWP_FRAMECHANGED)) UpdateNonClientArea();
+}
+
+// The child keeps the caption fonts and metrics as they are.
+void TTeCustomMDIChild::WMThemeChanged(TMessage& m) {
+    m.Result = 0;
+    MessageHandled();
 }
 
 void TTeCustomMDIChild::WMWindowPosChanged(TMessage& m) {

@@ -110,7 +110,9 @@ private:
     void WMNCMouseMove(TMessage& m);
     void WMSysCommand(TMessage& m);
     void WMEraseBkgnd(TMessage& m);
+    void WMWindowPosChanging(TMessage& m);
     void WMWindowPosChanged(TMessage& m);
+    void WMThemeChanged(TMessage& m);
     // Has the window system recompute the frame (SWP_FRAMECHANGED).
     void UpdateFrame();
     void FMUpdateFrame(TMessage& m);

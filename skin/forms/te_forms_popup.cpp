@@ -35,14 +35,28 @@ void TTePopupView::SetPosition(const TPoint& point) {
 
 void TTePopupView::InvalidateView() { window_->Frame()->InvalidateNow(); }
 
+void TTePopupView::RepaintOnly(TTeItem* tree, TTeItem* item, const TRect& rect) {
+    // The frame repaints the rectangle at once, the menu's ground with it;
+    // of the entries only `item` is drawn anew.
+    if (tree) tree->SetDrawingDisabled(true);
+    if (item) item->SetDrawingDisabled(false);
+    struct Again {
+        TTeItem* tree;
+        ~Again() {
+            if (tree) tree->SetDrawingDisabled(false);
+        }
+    } again{tree};
+    window_->Frame()->InvalidateClientRect(rect);
+}
+
 void TTePopupView::InvalidateItem(TTeItem* item) {
-    if (item) window_->Frame()->InvalidateClientRect(item->ItemRect);
+    if (item) RepaintOnly(item->Parent(), item, item->ItemRect);
 }
 
 void TTePopupView::InvalidateScrollButton(TTeMenuScrollButton button) {
     TRect r;
     GetScrollButtonRect(button, r);
-    if (!r.IsEmpty()) window_->Frame()->InvalidateClientRect(r);
+    if (!r.IsEmpty()) RepaintOnly(RootItem, nullptr, r);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------

@@ -36,6 +36,10 @@ public:
     void InvalidateScrollButton(TTeMenuScrollButton button) override;
 
 private:
+    // Repaints `rect` (client coordinates) with every entry of `tree` but
+    // `item` left as it is.
+    void RepaintOnly(TTeItem* tree, TTeItem* item, const TRect& rect);
+
     TTePopupWindow* window_;
 };
 

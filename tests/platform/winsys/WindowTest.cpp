@@ -76,6 +76,41 @@ TEST_F(WindowTests, WindowDataIsStoredAndReadBack) {
     EXPECT_EQ(GetProp(h, "Owner"), 0);
 }
 
+// A style that changes is announced before and after; the window may
+// amend the new one first. A value that changes nothing says nothing.
+TEST_F(WindowTests, AChangedStyleIsAnnouncedAndMayBeAmendedFirst) {
+    HWND h = Create(WS_POPUP | WS_CAPTION, Bounds(0, 0, 100, 100));
+    std::vector<std::pair<DWORD, DWORD>> changing, changed;
+    SetHandler(h, [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m != WM_STYLECHANGING && m != WM_STYLECHANGED) return std::nullopt;
+        auto* s = reinterpret_cast<STYLESTRUCT*>(l);
+        (m == WM_STYLECHANGING ? changing : changed).emplace_back(static_cast<DWORD>(w), s->styleOld);
+        (m == WM_STYLECHANGING ? changing : changed).emplace_back(static_cast<DWORD>(w), s->styleNew);
+        // No sunken edge on this window.
+        if (m == WM_STYLECHANGING && w == static_cast<WPARAM>(GWL_EXSTYLE)) s->styleNew &= ~WS_EX_CLIENTEDGE;
+        return 0;
+    });
+    const DWORD ex = WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE;
+    EXPECT_EQ(SetWindowLongPtr(h, GWL_EXSTYLE, ex), 0);
+    EXPECT_EQ(GetWindowLongPtr(h, GWL_EXSTYLE), static_cast<LONG_PTR>(WS_EX_TOOLWINDOW));
+    const DWORD gwlEx = static_cast<DWORD>(GWL_EXSTYLE), gwlStyle = static_cast<DWORD>(GWL_STYLE);
+    EXPECT_EQ(changing, (std::vector<std::pair<DWORD, DWORD>>{{gwlEx, 0}, {gwlEx, ex}}));
+    EXPECT_EQ(changed, (std::vector<std::pair<DWORD, DWORD>>{{gwlEx, 0}, {gwlEx, WS_EX_TOOLWINDOW}}));
+
+    changing.clear(), changed.clear();
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE));
+    SetWindowLongPtr(h, GWL_STYLE, style & ~WS_CAPTION);
+    EXPECT_EQ(changing,
+              (std::vector<std::pair<DWORD, DWORD>>{{gwlStyle, style}, {gwlStyle, style & ~WS_CAPTION}}));
+    EXPECT_EQ(changed, changing);
+    EXPECT_EQ(Messages(h, {WM_STYLECHANGING, WM_STYLECHANGED}).size(), 4u);
+
+    // The same value again: nothing changes, nothing is said.
+    SetWindowLongPtr(h, GWL_STYLE, style & ~WS_CAPTION);
+    SetWindowLongPtr(h, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(Messages(h, {WM_STYLECHANGING, WM_STYLECHANGED}).size(), 4u);
+}
+
 TEST_F(WindowTests, FindWindowExWalksTheChildrenByClassAndText) {
     WNDCLASS spin;
     spin.lpfnWndProc =

@@ -158,6 +158,47 @@ TEST_F(FrameLightTest, BorderlessFormHasNoFrameOfItsOwn) {
         EXPECT_EQ(pixels->Pixel(p.x, p.y) & 0xFFFFFF, 0xFFFF00u) << p.x << "," << p.y;
 }
 
+// A window coming active is answered 0 when it has an owner, 1 when it has
+// none; going inactive, 1 either way. The light frame as the full one.
+TEST_F(FrameLightTest, AnOwnedWindowComingActiveIsAnswered0) {
+    auto* owner = new TForm(Application);
+    owner->SetBounds(0, 0, 200, 100);
+    owner->Show();
+    ui_.RunUntilIdle();
+    for (bool light : {true, false}) {
+        if (light)
+            MakeLightForm(bsDialog, TBorderIcons{biSystemMenu}, false);
+        else
+            MakeForm(false);
+        for (bool owned : {false, true}) {
+            SetWindowLong(Window(), GWL_HWNDPARENT, owned ? reinterpret_cast<LONG_PTR>(owner->Handle()) : 0);
+            EXPECT_EQ(SendMessage(Window(), WM_NCACTIVATE, 1, 0), owned ? 0 : 1) << light << owned;
+            EXPECT_EQ(SendMessage(Window(), WM_NCACTIVATE, 0, 0), 1) << light << owned;
+        }
+        delete form_;
+        form_ = nullptr;
+    }
+    delete owner;
+}
+
+// A change of visual style is answered 0 by both frames; the full frame
+// reads the caption metrics again, the light one leaves them.
+TEST_F(FrameLightTest, AVisualStyleChangeRefreshesTheMetricsThroughTheFullFrameOnly) {
+    for (bool light : {true, false}) {
+        if (light)
+            MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false);
+        else
+            MakeForm(false);
+        const int height = DefaultCaptionHeight;
+        DefaultCaptionHeight = height + 7;
+        EXPECT_EQ(SendMessage(Window(), WM_THEMECHANGED, 0, 0), 0) << light;
+        EXPECT_EQ(DefaultCaptionHeight, light ? height + 7 : height) << light;
+        DefaultCaptionHeight = height;
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 // A transparent label paints what lies behind it into a 200 x 200 picture;
 // its own 80 x 20 rectangle is at the picture's top-left.
 class BackgroundPainterTest : public FrameLightTest {

@@ -440,6 +440,17 @@ TEST_F(MdiFramesTest, MenuBarsOffAnMdiFormHaveNoMdiItems) {
     EXPECT_NE(frame, nullptr);
 }
 
+// The frame draws what lies around the children: a sunken edge given to
+// the client later is refused as the style changes; other bits go through.
+TEST_F(MdiFramesTest, TheClientRefusesASunkenEdgeGivenLater) {
+    MakeParent(false);
+    HWND client = parent_->ClientHandle();
+    const LONG_PTR ex = GetWindowLong(client, GWL_EXSTYLE);
+    ASSERT_EQ(ex & WS_EX_CLIENTEDGE, 0);
+    SetWindowLong(client, GWL_EXSTYLE, ex | WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY);
+    EXPECT_EQ(GetWindowLong(client, GWL_EXSTYLE), ex | WS_EX_NOPARENTNOTIFY);
+}
+
 TEST_F(MdiFramesTest, ChildrenPastTheClientBringSkinnedBarsAndAGripThatWork) {
     MakeParent(true);
     HWND client = parent_->ClientHandle();
@@ -813,6 +824,118 @@ TEST_F(MdiFramesTest, AChildHasItsFrameRecomputedWhenFirstMaximized) {
     ui_.RunUntilIdle();
     EXPECT_GT(fb->GetClientBounds().top, 0);
     EXPECT_EQ(b->ClientWidth(), fb->GetClientBounds().Width());
+}
+
+// The form's own procedure hears `msg` from the frame's window: the wParam
+// of each, while the spy lives.
+class TFormHears {
+public:
+    TFormHears(TForm* form, UINT msg) : form_(form), proc_(form->WindowProc) {
+        form->WindowProc = [this, msg](TMessage& m) {
+            if (m.Msg == msg) heard.push_back(m.WParam);
+            proc_(m);
+        };
+    }
+    ~TFormHears() { form_->WindowProc = proc_; }
+    TFormHears(const TFormHears&) = delete;
+    TFormHears& operator=(const TFormHears&) = delete;
+    std::vector<WPARAM> heard;
+
+private:
+    TForm* form_;
+    std::function<void(TMessage&)> proc_;
+};
+
+// A child coming active is the MDI machinery's to finish, and its frame
+// shows the active look after; one going inactive the frame answers alone.
+TEST_F(MdiFramesTest, AChildComingActiveIsLeftToTheMdiMachineryAndRepaintedAfter) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TTeCustomMDIChild* fb = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    TForm* b = MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180), &fb);
+    const TPoint caption{200, fa->GetClientBounds().top / 2};
+    const uint32_t active = PixelAt(ui_, ScreenOf(b, caption));
+    ASSERT_NE(PixelAt(ui_, ScreenOf(a, caption)), active);
+    TFormHears hearsA(a, WM_NCACTIVATE), hearsB(b, WM_NCACTIVATE);
+    SendMessage(parent_->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(hearsA.heard, std::vector<WPARAM>{1});
+    EXPECT_TRUE(hearsB.heard.empty());
+    EXPECT_TRUE(fa->FrameActive());
+    EXPECT_FALSE(fb->FrameActive());
+    EXPECT_EQ(PixelAt(ui_, ScreenOf(a, caption)), active);
+    EXPECT_NE(PixelAt(ui_, ScreenOf(b, caption)), active);
+    EXPECT_EQ(SendMessage(b->Handle(), WM_NCACTIVATE, 0, 0), 1);
+}
+
+// A frame change on its way repaints the child's frame; any other change
+// of place leaves it as it is.
+TEST_F(MdiFramesTest, AFrameChangeOnItsWayRepaintsTheChildsFrame) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    const TPoint caption = ScreenOf(a, TPoint{200, fa->GetClientBounds().top / 2});
+    const uint32_t drawn = PixelAt(ui_, caption);
+    HDC dc = GetWindowDC(a->Handle());
+    FillRect(dc, 0, 0, 260, fa->GetClientBounds().top, clFuchsia);
+    ReleaseDC(a->Handle(), dc);
+    ui_.RunUntilIdle();
+    ASSERT_EQ(PixelAt(ui_, caption), ColorToRGB(clFuchsia));
+    WINDOWPOS wp;
+    wp.hwnd = a->Handle();
+    for (UINT flags : {0u, UINT(SWP_FRAMECHANGED)}) {
+        wp.flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | flags;
+        SendMessage(a->Handle(), WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(PixelAt(ui_, caption), flags ? drawn : ColorToRGB(clFuchsia)) << flags;
+    }
+}
+
+// A press on the caption or a border is told as a move or size to come,
+// every release of a press on the frame as its end; the release lets the
+// mouse go.
+TEST_F(MdiFramesTest, APressOnTheFrameIsToldAsAMoveOrSizeAndItsReleaseEndsIt) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    // Without a maximize button a double click on the caption does nothing else.
+    fa->SetBorderIcons(TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMinimize});
+    ui_.RunUntilIdle();
+    const int band = fa->GetClientBounds().top / 2;
+    const TPoint caption = ScreenOf(a, TPoint{60, band});
+    const TPoint minimize = ScreenOf(a, Centre(fa->GetCaptionButtonRect(kbiMinimize)));
+    ASSERT_EQ(SendMessage(a->Handle(), WM_NCHITTEST, 0, PointToLParam(minimize)), HTMINBUTTON);
+    const struct {
+        UINT down, up;
+        TPoint pressed, released;
+        std::vector<UINT> told;
+    } cases[] = {
+        {WM_NCLBUTTONDBLCLK, 0, caption, caption, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}},
+        // Released off the button: nothing is run.
+        {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, minimize, caption, {WM_EXITSIZEMOVE}},
+    };
+    for (const auto& c : cases) {
+        SetCapture(a->Handle());
+        SendMessage(a->Handle(), c.down, HTCAPTION, PointToLParam(c.pressed));
+        if (c.up) SendMessage(a->Handle(), c.up, HTCAPTION, PointToLParam(c.released));
+        EXPECT_EQ(GetCapture(), nullptr) << c.down;
+        std::vector<UINT> told;
+        MSG msg;
+        while (PeekMessage(&msg, a->Handle(), WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, PM_REMOVE))
+            told.push_back(msg.message);
+        EXPECT_EQ(told, c.told) << c.down;
+        EXPECT_EQ(a->WindowState(), wsNormal);
+    }
+}
+
+// A change of visual style stops at the child's frame.
+TEST_F(MdiFramesTest, AVisualStyleChangeStopsAtTheChildsFrame) {
+    MakeParent(false);
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180));
+    TFormHears hears(a, WM_THEMECHANGED);
+    EXPECT_EQ(SendMessage(a->Handle(), WM_THEMECHANGED, 0, 0), 0);
+    EXPECT_TRUE(hears.heard.empty());
 }
 
 }  // namespace

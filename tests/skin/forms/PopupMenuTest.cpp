@@ -24,6 +24,15 @@ protected:
         }
         return menu;
     }
+    // Paints the menu's client area red behind the frame's back.
+    static void SpoilClient(TTePopupWindow* w) {
+        HDC dc = GetDC(w->Handle());
+        {
+            CanvasOnDc on(dc);
+            FillRect(on.canvas, TRect{0, 0, w->ClientWidth(), w->ClientHeight()}, clRed);
+        }
+        ReleaseDC(w->Handle(), dc);
+    }
     static TTePopupWindow* WindowOf(TTePopupMenu* menu) {
         TTeItemView* v = menu->Items()->GetItem(0)->View;
         return v && v->InLoop ? dynamic_cast<TTePopupWindow*>(v->CaptureControl) : nullptr;
@@ -392,12 +401,7 @@ TEST_F(PopupMenuTest, InvalidatingTheViewRepaintsTheMenuBeforeAnyMessageIsServed
         const TRect entry = menu->Items()->GetItem(1)->ItemRect;
         const TPoint at = w->ClientToScreen(TPoint{entry.right - 4, (entry.top + entry.bottom) / 2});
         before = PixelAt(ui_, at);
-        HDC dc = GetDC(w->Handle());
-        {
-            CanvasOnDc on(dc);
-            FillRect(on.canvas, TRect{0, 0, w->ClientWidth(), w->ClientHeight()}, clRed);
-        }
-        ReleaseDC(w->Handle(), dc);
+        SpoilClient(w);
         spoiled = PixelAt(ui_, at);
         w->View()->InvalidateView();
         after = PixelAt(ui_, at);
@@ -408,6 +412,70 @@ TEST_F(PopupMenuTest, InvalidatingTheViewRepaintsTheMenuBeforeAnyMessageIsServed
     EXPECT_EQ(spoiled, 0xFF0000u);
     EXPECT_NE(before, spoiled);
     EXPECT_EQ(after, before);
+    EXPECT_TRUE(ui_.Problems().empty());
+}
+
+// An entry that counts its drawings.
+class TCountingItem : public TTeItem {
+public:
+    using TTeItem::TTeItem;
+    void DrawItem(TCanvas* canvas, TTeItemView* view, const TRect& rect, bool selected,
+                  bool notInLoop) override {
+        ++drawn;
+        TTeItem::DrawItem(canvas, view, rect, selected, notInLoop);
+    }
+    int drawn = 0;
+};
+
+// An entry repainted is the only one drawn anew, at once, whether the menu
+// paints straight to its window, through a buffer or blended; the menu's
+// ground under it comes back with it.
+TEST_F(PopupMenuTest, AnEntryRepaintedIsTheOnlyOneDrawnAnewAndAtOnce) {
+    MakeForm(false);
+    enum Mode { kStraight, kBuffered, kBlended };
+    for (Mode mode : {kStraight, kBuffered, kBlended}) {
+        SCOPED_TRACE(mode);
+        auto* menu = new TTePopupMenu(form_);
+        TCountingItem* entries[3] = {};
+        for (const char* c : {"&Copy", "&Paste", "&Delete"}) {
+            auto* item = new TCountingItem(form_);
+            item->SetCaption(Utf8ToWide(c));
+            menu->Items()->Add(item);
+            entries[menu->Items()->Count() - 1] = item;
+        }
+        if (mode == kBlended) {
+            menu->PopupMenuOptions()->Blending()->SetValue(255);
+            menu->PopupMenuOptions()->Blending()->SetEnabled(true);
+        }
+        std::vector<int> drawn;
+        uint32_t before = 0, spoiled = 0, after = 0, other = 0;
+        ui_.WhenModal([&] {
+            TTePopupWindow* w = WindowOf(menu);
+            if (mode == kBuffered) w->Frame()->SetPerformance(qvfpDoubleBuffer);
+            const TRect entry = entries[1]->ItemRect;
+            // The ground right of the caption, then a point of the next entry.
+            const TPoint at = w->ClientToScreen(TPoint{entry.right - 4, (entry.top + entry.bottom) / 2});
+            const TPoint next = w->ClientToScreen(Centre(entries[2]->ItemRect));
+            before = PixelAt(ui_, at);
+            SpoilClient(w);
+            spoiled = PixelAt(ui_, at);
+            for (TCountingItem* e : entries) e->drawn = 0;
+            w->View()->InvalidateItem(entries[1]);
+            after = PixelAt(ui_, at);
+            other = PixelAt(ui_, next);
+            for (TCountingItem* e : entries) drawn.push_back(e->drawn);
+            // Drawing is on again for every entry afterwards.
+            for (TCountingItem* e : entries) drawn.push_back(e->DrawingDisabled() ? 1 : 0);
+            ui_.PressKey(VK_ESCAPE);
+        });
+        ui_.Backend().MouseMove(TPoint{20, 20});
+        menu->Popup(300, 200);
+        delete menu;
+        EXPECT_EQ(drawn, (std::vector<int>{0, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(spoiled, 0xFF0000u);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(other, 0xFF0000u);
+    }
     EXPECT_TRUE(ui_.Problems().empty());
 }
 
