@@ -28,6 +28,16 @@ protected:
         bar->SetBounds(0, 0, 200, 29);
         return bar;
     }
+    // A bar of that colour in a control bar's band.
+    TTeSimpleToolBar* MakeBarOnBands(TColor color) {
+        auto* bands = Make<TTeControlBar>(10, 40);
+        bands->SetBounds(10, 40, 300, 40);
+        auto* bar = new TTeSimpleToolBar(form_);
+        bar->SetBounds(11, 2, 150, 29);
+        bar->SetParent(bands);
+        bar->SetColor(color);
+        return bar;
+    }
     static uint32_t Rgb(TColor color) {
         const uint32_t bgr = ColorToRGB(color);
         return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
@@ -59,12 +69,7 @@ TEST_F(SimpleToolBarTest, WithoutAThemeTheGripAndTheBorderTakeTheEdges) {
 TEST_F(SimpleToolBarTest, OnAControlBarTheBandCarriesTheGripAndTheEdge) {
     auto* plain = MakeBar();
     plain->SetColor(clYellow);
-    auto* bands = Make<TTeControlBar>(10, 40);
-    bands->SetBounds(10, 40, 300, 40);
-    auto* bar = new TTeSimpleToolBar(form_);
-    bar->SetBounds(11, 2, 150, 29);
-    bar->SetParent(bands);
-    bar->SetColor(clYellow);
+    auto* bar = MakeBarOnBands(clYellow);
     ui_.RunUntilIdle();
     EXPECT_EQ(plain->ClientRect(), (TRect{11, 5, 198, 24}));
     EXPECT_EQ(bar->ClientRect(), (TRect{2, 2, 148, 27})) << "the whole bar less its border";
@@ -81,12 +86,7 @@ TEST_F(SimpleToolBarTest, OnAControlBarTheBandCarriesTheGripAndTheEdge) {
 }
 
 TEST_F(SimpleToolBarTest, OnAControlBarItsPictureHoldsItsWindowlessChildrenUnlessItIsABackground) {
-    auto* bands = Make<TTeControlBar>(10, 40);
-    bands->SetBounds(10, 40, 300, 40);
-    auto* bar = new TTeSimpleToolBar(form_);
-    bar->SetBounds(11, 2, 150, 29);
-    bar->SetParent(bands);
-    bar->SetColor(clYellow);
+    auto* bar = MakeBarOnBands(clYellow);
     auto* shape = new TShape(form_);
     shape->SetParent(bar);
     shape->SetBounds(30, 5, 20, 15);
