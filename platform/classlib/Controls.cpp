@@ -232,6 +232,7 @@ void TControl::DeclareMessages(TMessageTable& t) {
     t.Add<&TControl::CMParentColorChanged>(CM_PARENTCOLORCHANGED);
     t.Add<&TControl::CMParentFontChanged>(CM_PARENTFONTCHANGED);
     t.Add<&TControl::CMParentShowHintChanged>(CM_PARENTSHOWHINTCHANGED);
+    t.Add<&TControl::CMParentBiDiModeChanged>(CM_PARENTBIDIMODECHANGED);
     t.Add<&TControl::CMMouseEnter>(CM_MOUSEENTER);
     t.Add<&TControl::CMMouseLeave>(CM_MOUSELEAVE);
     t.Add<&TControl::CMHitTest>(CM_HITTEST);
@@ -441,6 +442,24 @@ void TControl::CMParentShowHintChanged(TMessage&) {
     if (!parentShowHint_ || !parent_ || showHint_ == parent_->ShowHint()) return;
     showHint_ = parent_->ShowHint();
     Perform(CM_SHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode) {
+    parentBiDiMode_ = false;
+    if (mode == biDiMode_) return;
+    biDiMode_ = mode;
+    Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+    parentBiDiMode_ = v;
+    if (v && parent_) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+    if (!parentBiDiMode_ || !parent_ || biDiMode_ == parent_->BiDiMode()) return;
+    biDiMode_ = parent_->BiDiMode();
+    Perform(CM_BIDIMODECHANGED, 0, 0);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {

@@ -22,6 +22,8 @@ class TPopupMenu;
 class TBasicAction;
 class TControlActionLink;
 
+enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 // ---- messages of the class library -----------------------------------------
 // Kept below the private messages other layers use (0xB0DE and up).
 constexpr UINT CM_BASE = 0xB000;
@@ -64,6 +66,10 @@ constexpr UINT CM_CHANGED = CM_BASE + 37;
 constexpr UINT CM_CONTROLCHANGE = CM_BASE + 36;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_CHILDKEY = CM_BASE + 50;
+// BiDiMode changed; windowed controls pass CM_PARENTBIDIMODECHANGED to their
+// children, which take the parent's mode while ParentBiDiMode is on.
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 constexpr UINT CM_INVOKEHELP = CM_BASE + 70;
 
@@ -366,6 +372,11 @@ public:
     void SetParentShowHint(bool v);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    // Setting it ends taking the parent's; a change sends CM_BIDIMODECHANGED.
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v);
 
     TControlStyle ControlStyle;
     TControlState ControlState;
@@ -527,6 +538,7 @@ protected:
     void CMParentColorChanged(TMessage& m);
     void CMParentFontChanged(TMessage& m);
     void CMParentShowHintChanged(TMessage& m);
+    void CMParentBiDiModeChanged(TMessage& m);
     void CMMouseEnter(TMessage& m);
     void CMMouseLeave(TMessage& m);
     void CMHitTest(TMessage& m);
@@ -558,6 +570,8 @@ private:
     String hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     TPopupMenu* popupMenu_ = nullptr;
     std::unique_ptr<TControlActionLink> actionLink_;
     TAlign align_ = alNone;
@@ -788,6 +802,7 @@ protected:
     void CMColorChangedWin(TMessage& m);
     void CMFontChangedWin(TMessage& m);
     void CMShowHintChangedWin(TMessage& m);
+    void CMBiDiModeChangedWin(TMessage& m);
     void CMFocusChangedWin(TMessage& m);
     void CMChangedWin(TMessage& m);
 

@@ -75,6 +75,7 @@ void TWinControl::DeclareMessages(TMessageTable& t) {
     t.Add<&TWinControl::CMColorChangedWin>(CM_COLORCHANGED);
     t.Add<&TWinControl::CMFontChangedWin>(CM_FONTCHANGED);
     t.Add<&TWinControl::CMShowHintChangedWin>(CM_SHOWHINTCHANGED);
+    t.Add<&TWinControl::CMBiDiModeChangedWin>(CM_BIDIMODECHANGED);
     t.Add<&TWinControl::CMFocusChangedWin>(CM_FOCUSCHANGED);
     t.Add<&TWinControl::CMChangedWin>(CM_CHANGED);
 }
@@ -115,6 +116,7 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     control->Perform(CM_PARENTFONTCHANGED, 0, 0);
     control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    control->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
     control->RememberAnchorBase();
     if (win && handle_) win->CreateHandle();
     control->InvalidateControl(control->Visible(), false);
@@ -726,6 +728,8 @@ void TWinControl::CMColorChangedWin(TMessage&) {
 }
 
 void TWinControl::CMShowHintChangedWin(TMessage&) { NotifyChildren(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::CMBiDiModeChangedWin(TMessage&) { NotifyChildren(CM_PARENTBIDIMODECHANGED); }
 
 void TWinControl::CMChangedWin(TMessage& m) {
     if (Parent()) m.Result = Parent()->Perform(CM_CHANGED, m.WParam, m.LParam);

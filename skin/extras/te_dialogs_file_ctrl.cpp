@@ -301,11 +301,15 @@ std::vector<TTeListedFile> ListFiles(const String& folder, const String& mask, T
     return shown;
 }
 
-TTeFilePath SplitFilePath(const String& directory, const String& text) {
-    const String path = ResolvePath(directory, text);
+TTeFilePath ProcessPath(const String& directory, const String& text) {
+    // A folder as the file list shows it, "[name]", stands for the name.
+    const bool bracketed = text.size() >= 2 && text.front() == '[' && text.back() == ']';
+    const String path = ResolvePath(directory, bracketed ? text.substr(1, text.size() - 2) : text);
     const String name = ExtractFileName(path);
     const String folder = ExtractFileDir(path).empty() ? String("/") : ExtractFileDir(path);
+    if (!DirectoryExists(folder)) throw ETeFolderError("Cannot show the folder " + folder + ".");
     if (name.find_first_of("*?") != String::npos) return {folder, name, String()};
+    // A name that is no file is taken as a folder.
     if (DirectoryExists(path)) return {path, String(), String()};
     if (!FileExists(path)) throw ETeDirectoryFileNotExistsException("Invalid filename");
     return {folder, String(), name};
@@ -442,7 +446,7 @@ void TTeFileListBox::SelectName(const String& name) {
 
 void TTeFileListBox::SetFileName(const String& text) {
     if (text.empty() || text == FileName()) return;
-    const TTeFilePath path = SplitFilePath(listing_.directory, text);
+    const TTeFilePath path = ProcessPath(listing_.directory, text);
     // A linked directory list goes there first and hands the folder back.
     if (dirList_) dirList_->SetDirectory(path.folder);
     ShowFilePath(*this, path);
@@ -547,7 +551,7 @@ String TTeFileCombo::GetFilePath() const {
 
 void TTeFileCombo::SetFilePath(const String& text) {
     if (text.empty() || text == GetFilePath()) return;
-    const TTeFilePath path = SplitFilePath(listing_.directory, text);
+    const TTeFilePath path = ProcessPath(listing_.directory, text);
     ShowFilePath(*this, path);
     if (!path.file.empty()) SetFileName(path.file);
 }

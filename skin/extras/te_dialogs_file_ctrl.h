@@ -53,16 +53,18 @@ struct TTeListedFile {
 // the folder itself and its parent come as "[.]" and "[..]".
 std::vector<TTeListedFile> ListFiles(const String& folder, const String& mask, TFileType type);
 
-// What a path typed into a file list asks, resolved against `directory`:
-// the folder to show and either a mask (the name holds '*' or '?') or a
-// file to select. A named file that does not exist raises
-// ETeDirectoryFileNotExistsException.
+// What a path typed into a file list asks, resolved against `directory`
+// (a folder in brackets as the list shows it, relative or absolute): the
+// folder to show and either a mask (the name holds '*' or '?') or a file to
+// select; a name that is a folder is shown as the folder. A folder that does
+// not exist raises ETeFolderError, a named file that does not exist
+// ETeDirectoryFileNotExistsException. The process's folder stays.
 struct TTeFilePath {
     String folder;
     String mask;
     String file;
 };
-TTeFilePath SplitFilePath(const String& directory, const String& text);
+TTeFilePath ProcessPath(const String& directory, const String& text);
 
 // What a file list or file combo shows: its folder, masks and attributes,
 // and the kind of each entry it read, with the kinds' glyphs.

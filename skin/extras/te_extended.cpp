@@ -255,6 +255,10 @@ void TTeSimpleToolBar::PaintBuffer() {
             FillRect(c, 0, 0, w, h, Color());
         else
             DrawControlBackground(this, c);
+        // The bar's picture on a band holds its windowless children, unless
+        // it is only the background of one of them.
+        if (!paintingBackground_ && !ComponentState().Contains(csDesigning))
+            PaintControls(c.Handle(), nullptr);
         return;
     }
     // No visual-style library on this platform: without a theme object the

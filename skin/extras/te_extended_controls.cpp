@@ -1,8 +1,14 @@
 #include "skin/extras/te_extended_controls.h"
 
+#include "platform/classlib/Application.h"
 #include "skin/core/te_const.h"
 
 namespace tarvel {
+
+void ShowExtraVersion() {
+    Application->MessageBox("Extra controls of the skinned library\nVersion " + String(ExtraVersion), "About",
+                            MB_OK);
+}
 
 // ---- TTeExtraControl ------------------------------------------------------------
 
@@ -64,6 +70,7 @@ void TTeBoundLabel::AdjustBounds() {
 void TTeCustomLabeledEdit::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeCustomLabeledEdit::CMVisibleChanged>(CM_VISIBLECHANGED);
     t.Add<&TTeCustomLabeledEdit::CMEnabledChanged>(CM_ENABLEDCHANGED);
+    t.Add<&TTeCustomLabeledEdit::CMBiDiModeChanged>(CM_BIDIMODECHANGED);
 }
 
 TTeCustomLabeledEdit::TTeCustomLabeledEdit(TComponent* owner) : TTeEdit(owner) { SetupInternalLabel(); }
@@ -130,6 +137,11 @@ void TTeCustomLabeledEdit::CMVisibleChanged(TMessage& m) {
 void TTeCustomLabeledEdit::CMEnabledChanged(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
     if (editLabel_) editLabel_->SetEnabled(Enabled());
+}
+
+void TTeCustomLabeledEdit::CMBiDiModeChanged(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
+    if (editLabel_) editLabel_->SetBiDiMode(BiDiMode());
 }
 
 }  // namespace tarvel

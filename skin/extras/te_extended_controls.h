@@ -13,6 +13,9 @@ namespace tarvel {
 
 inline constexpr const char* ExtraVersion = "2.0.6";
 
+// The pack's about message, with its version, in the application's box.
+void ShowExtraVersion();
+
 // The version every extra control publishes: read-only, never stored.
 #define TTE_EXTRA_VERSION                                   \
     String GetVersionExtra() const { return ExtraVersion; } \
@@ -119,6 +122,7 @@ private:
     void SetupInternalLabel();
     void CMVisibleChanged(TMessage& m);
     void CMEnabledChanged(TMessage& m);
+    void CMBiDiModeChanged(TMessage& m);
 
     TTeBoundLabel* editLabel_ = nullptr;
     TTeLabelPosition labelPosition_ = lpAbove;

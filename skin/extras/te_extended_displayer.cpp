@@ -18,7 +18,18 @@ TTeObjectDisplayer::TTeObjectDisplayer(TComponent* owner) : TTeExtraControl(owne
     AddThemeNotification(this);
 }
 
-TTeObjectDisplayer::~TTeObjectDisplayer() { RemoveThemeNotification(this); }
+TTeObjectDisplayer::~TTeObjectDisplayer() {
+    SetObject(nullptr);
+    RemoveThemeNotification(this);
+}
+
+// The object is told of its displayer and the displayer of the object's end,
+// so neither keeps a pointer to the other once it is gone.
+void TTeObjectDisplayer::SetObject(TSeSkinObject* object) {
+    if (object_ && object_ != object) DetachSkinObject(object_, this);
+    object_ = object;
+    if (object_) AttachSkinObject(object_, this);
+}
 
 TteTheme* TTeObjectDisplayer::Theme() const { return GetThemeLink(themeLink_); }
 
@@ -67,7 +78,7 @@ void TTeObjectDisplayer::SetFillWithColorWhenObjectIsNotDefined(bool value) {
 
 void TTeObjectDisplayer::InitObject() {
     if (IsLoading()) return;
-    object_ = nullptr;
+    SetObject(nullptr);
     TteTheme* linked = themeLink_ ? themeLink_->GetTheme() : nullptr;
     if (!getColorFromTheme_)
         fillColor_ = defaultColor_;
@@ -78,12 +89,14 @@ void TTeObjectDisplayer::InitObject() {
 
     TteTheme* theme = Theme();
     if (!IsSkinSource(theme)) return;
-    object_ = FindSkinObject(theme, ThemeObject());
-    if (object_ || defaultObject_.empty()) return;
-    object_ = FindSkinObject(theme, defaultObject_);
-    // A panel shows its frame when it has one.
-    if (object_ && LowerCase(defaultObject_) == "panel")
-        if (TSeSkinObject* frame = SkinObjectChild(object_, "Frame")) object_ = frame;
+    TSeSkinObject* object = FindSkinObject(theme, ThemeObject());
+    if (!object && !defaultObject_.empty()) {
+        object = FindSkinObject(theme, defaultObject_);
+        // A panel shows its frame when it has one.
+        if (object && LowerCase(defaultObject_) == "panel")
+            if (TSeSkinObject* frame = SkinObjectChild(object, "Frame")) object = frame;
+    }
+    SetObject(object);
 }
 
 void TTeObjectDisplayer::PaintBuffer() {
@@ -131,14 +144,16 @@ void TTeObjectDisplayer::WndProc(TMessage& message) {
 
 void TTeObjectDisplayer::Notification(TComponent* component, TOperation operation) {
     TTeExtraControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == themeLink_) themeLink_ = nullptr;
+    if (operation != TOperation::opRemove) return;
+    if (component == themeLink_) themeLink_ = nullptr;
+    if (object_ && component == SkinObjectComponent(object_)) object_ = nullptr;
 }
 
 void TTeObjectDisplayer::SNMThemeMessage(TMessage& m) {
     switch (m.WParam) {
         // The skin the object belongs to is about to go.
         case tmBeforeChange:
-        case tmReleased: object_ = nullptr; break;
+        case tmReleased: SetObject(nullptr); break;
         case tmAfterChange:
         case tmSystemChanged:
             InitObject();

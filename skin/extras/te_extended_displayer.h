@@ -48,6 +48,7 @@ protected:
 private:
     void SNMThemeMessage(TMessage& m);
     TteTheme* Theme() const;
+    void SetObject(TSeSkinObject* object);
     bool IsLoading() const { return ComponentState().Contains(csLoading); }
 
     String defaultObject_;
@@ -57,7 +58,7 @@ private:
     TColor defaultColor_ = clWindow;
     bool fillWhenUndefined_ = true;
     TColor fillColor_ = clWindow;
-    // Belongs to the theme's skin.
+    // Belongs to the theme's skin; it knows the displayer as its parent control.
     TSeSkinObject* object_ = nullptr;
 };
 

@@ -28,6 +28,18 @@ void DrawSkinObject(TSeSkinObject* object, TCanvas& canvas, const TRect& rect) {
     object->SetBoundsRect(own);
 }
 
+void AttachSkinObject(TSeSkinObject* object, TWinControl* control) {
+    object->FreeNotification(control);
+    object->SetParentControl(control);
+}
+
+void DetachSkinObject(TSeSkinObject* object, TWinControl* control) {
+    if (object->GetParentControl() == control) object->SetParentControl(nullptr);
+    object->RemoveFreeNotification(control);
+}
+
+TComponent* SkinObjectComponent(TSeSkinObject* object) { return object; }
+
 TSeSkinObject* SkinObjectChild(const TSeSkinObject* object, const String& name) {
     for (int i = 0; i < object->GetCount(); ++i)
         if (SameText(object->GetObject(i)->Name(), name)) return object->GetObject(i);

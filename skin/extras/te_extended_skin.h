@@ -12,6 +12,7 @@ class TteTheme;
 class TSeSkinSource;
 class TSeSkinObject;
 class TWinControl;
+class TComponent;
 
 // The theme's working skin, or null when it is no skin file.
 TSeSkinSource* GetSkinSource(const TteTheme* theme);
@@ -25,6 +26,13 @@ TRect SkinObjectBounds(const TSeSkinObject* object);
 void DrawSkinObject(TSeSkinObject* object, TCanvas& canvas, const TRect& rect);
 // The child of that name directly under the object, or null.
 TSeSkinObject* SkinObjectChild(const TSeSkinObject* object, const String& name);
+// The control shows the object: the object sends its repaints there and the
+// control hears (Notification) when the object is freed.
+void AttachSkinObject(TSeSkinObject* object, TWinControl* control);
+// Undoes that; the object keeps another control that took it since.
+void DetachSkinObject(TSeSkinObject* object, TWinControl* control);
+// The object as the component a Notification names.
+TComponent* SkinObjectComponent(TSeSkinObject* object);
 // The margins of a frame-like object: left, top, right and bottom.
 TRect SkinObjectMargins(const TSeSkinObject* object);
 

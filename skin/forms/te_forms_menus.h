@@ -33,7 +33,6 @@ enum TTeMDIItemKind : uint8_t { mikNone, mikClose, mikRestore, mikMinimize, mikS
 enum TTeMenuScrollButton : uint8_t { ksbNone, ksbUp, ksbDown };
 enum TMenuItemAutoFlag : uint8_t { maAutomatic, maManual, maParent };
 enum TFindItemKind : uint8_t { fkCommand, fkHandle, fkShortCut };
-enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 class EQvItemError : public Exception {
 public:

@@ -220,6 +220,58 @@ TEST_F(DialogsFileCtrlTest, SettingAFileNameSelectsChangesTheMaskOrRefuses) {
     EXPECT_THROW(files_->SetDirectory("nowhere"), ETeFolderError);
 }
 
+TEST_F(DialogsFileCtrlTest, ATypedPathSplitsIntoFolderAndMaskOrFile) {
+    enum Outcome { Split, NoFolder, NoFile };
+    struct Case {
+        String text;
+        Outcome outcome;
+        String folder, mask, file;
+    };
+    const String dir = Dir(), sub = File("Sub");
+    const String upAgain = "../" + tmp_.Path().filename().string();
+    const Case cases[] = {
+        {"notes.txt", Split, dir, "", "notes.txt"},
+        {"*.txt", Split, dir, "*.txt", ""},
+        {"Sub", Split, sub, "", ""},
+        {"Sub/", Split, sub, "", ""},
+        {"[Sub]", Split, sub, "", ""},
+        {"[..]", Split, tmp_.Path().parent_path().string(), "", ""},
+        {"Sub/inner.txt", Split, sub, "", "inner.txt"},
+        {"Sub/*.t?t", Split, sub, "*.t?t", ""},
+        {"Sub/Deeper/../inner.txt", Split, sub, "", "inner.txt"},
+        {upAgain + "/report.txt", Split, dir, "", "report.txt"},
+        {File("Sub/inner.txt"), Split, sub, "", "inner.txt"},
+        {"/*.none", Split, "/", "*.none", ""},
+        {"/", Split, "/", "", ""},
+        {"missing.txt", NoFile, "", "", ""},
+        {"Sub/missing.txt", NoFile, "", "", ""},
+        {"nowhere/inner.txt", NoFolder, "", "", ""},
+        {"nowhere/*.txt", NoFolder, "", "", ""},
+        {"notes.txt/inner.txt", NoFolder, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        switch (c.outcome) {
+            case Split: {
+                const TTeFilePath path = ProcessPath(dir, c.text);
+                EXPECT_EQ(path.folder, c.folder);
+                EXPECT_EQ(path.mask, c.mask);
+                EXPECT_EQ(path.file, c.file);
+                break;
+            }
+            case NoFolder: EXPECT_THROW(ProcessPath(dir, c.text), ETeFolderError); break;
+            case NoFile: EXPECT_THROW(ProcessPath(dir, c.text), ETeDirectoryFileNotExistsException); break;
+        }
+    }
+    // A refused path leaves the list as it was.
+    files_->SetDirectory(dir);
+    files_->SetFileName("notes.txt");
+    EXPECT_THROW(files_->SetFileName("nowhere/*.txt"), ETeFolderError);
+    EXPECT_EQ(files_->Directory(), dir);
+    EXPECT_EQ(files_->Mask(), "*.*");
+    EXPECT_EQ(files_->SelectedName(), "notes.txt");
+}
+
 TEST_F(DialogsFileCtrlTest, ATypedPathTakesTheLinkedDirectoryListAlong) {
     Link();
     ASSERT_TRUE(dirs_->SetDirectory(Dir()));

@@ -26,4 +26,10 @@ TteTheme* MakeSkinTheme(const std::vector<TSkinPiece>& pieces) {
     return theme;
 }
 
+TWinControl* SkinObjectParentControl(const TSeSkinObject* object) { return object->GetParentControl(); }
+
+void InvalidateSkinObject(TSeSkinObject* object) { object->Invalidate(); }
+
+void FreeSkinObject(TSeSkinObject* object) { delete object; }
+
 }  // namespace tarvel::testing

@@ -8,7 +8,9 @@
 
 namespace tarvel {
 class TteTheme;
-}
+class TSeSkinObject;
+class TWinControl;
+}  // namespace tarvel
 
 namespace tarvel::testing {
 
@@ -23,5 +25,12 @@ struct TSkinPiece {
 
 // A loaded skin-file theme holding these top-level objects; the caller owns it.
 TteTheme* MakeSkinTheme(const std::vector<TSkinPiece>& pieces);
+
+// The control a skin object reports its repaints to.
+TWinControl* SkinObjectParentControl(const TSeSkinObject* object);
+// Asks the object to repaint, which it passes to that control.
+void InvalidateSkinObject(TSeSkinObject* object);
+// Frees the object (it leaves its parent object).
+void FreeSkinObject(TSeSkinObject* object);
 
 }  // namespace tarvel::testing

@@ -112,6 +112,29 @@ TEST_F(LabeledEditTest, HidingDisablingAndReparentingTheEditDoTheSameToItsLabel)
     EXPECT_EQ(e->EditLabel()->FocusControl(), e);
 }
 
+TEST_F(LabeledEditTest, TheLabelTakesTheEditsBiDiMode) {
+    TTeLabeledEdit* e = Edit();
+    TTeBoundLabel* label = e->EditLabel();
+    e->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(label->BiDiMode(), bdRightToLeft);
+    // Through the form the edit follows, too.
+    label->SetParentBiDiMode(false);
+    Form()->SetBiDiMode(bdRightToLeftReadingOnly);
+    e->SetParentBiDiMode(true);
+    EXPECT_EQ(e->BiDiMode(), bdRightToLeftReadingOnly);
+    EXPECT_EQ(label->BiDiMode(), bdRightToLeftReadingOnly);
+    delete label;
+    e->SetBiDiMode(bdLeftToRight);
+}
+
+TEST_F(LabeledEditTest, TheAboutMessageTellsThePacksVersion) {
+    ui_.AnswerNextBox(IDOK);
+    ShowExtraVersion();
+    ASSERT_EQ(ui_.Boxes().size(), 1u);
+    EXPECT_NE(ui_.Boxes()[0].text.find("2.0.6"), String::npos) << ui_.Boxes()[0].text;
+    EXPECT_EQ(ui_.Boxes()[0].buttons, TMsgDlgButtons{mbOK});
+}
+
 TEST_F(LabeledEditTest, TheEditOutlivesItsLabel) {
     TTeLabeledEdit* e = Edit();
     delete e->EditLabel();

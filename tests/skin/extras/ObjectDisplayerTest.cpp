@@ -154,6 +154,41 @@ TEST_F(ObjectDisplayerTest, ASkinShowsTheNamedObjectElseTheDefaultOne) {
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->FillColor()));
 }
 
+TEST_F(ObjectDisplayerTest, TheObjectKnowsItsDisplayerAndNeitherOutlivesTheOther) {
+    TteTheme* skin =
+        testing::MakeSkinTheme({{"Display", TColor(0x0000FF), TRect{0, 0, 20, 20}},
+                                {"Panel", TColor(0xFF0000), TRect{0, 0, 20, 20}, TRect{2, 2, 2, 2}}});
+    ASSERT_NE(skin, nullptr);
+    ChangeTheme(skin);
+    ui_.RunUntilIdle();
+    TSeSkinObject* display = FindSkinObject(skin, "Display");
+    TSeSkinObject* frame = SkinObjectChild(FindSkinObject(skin, "Panel"), "Frame");
+    ASSERT_NE(frame, nullptr);
+
+    auto* d = MakeDisplayer();
+    d->SetThemeObject("Display");
+    ASSERT_EQ(d->SkinObject(), display);
+    EXPECT_EQ(testing::SkinObjectParentControl(display), d);
+    // Another object: the first one no longer points at the displayer.
+    d->SetDefaultObject("panel");
+    d->SetThemeObject("Missing");
+    ASSERT_EQ(d->SkinObject(), frame);
+    EXPECT_EQ(testing::SkinObjectParentControl(frame), d);
+    EXPECT_EQ(testing::SkinObjectParentControl(display), nullptr);
+
+    // The object goes first: the displayer forgets it and fills.
+    testing::FreeSkinObject(frame);
+    EXPECT_EQ(d->SkinObject(), nullptr);
+    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->FillColor()));
+
+    // The displayer goes first: the object's repaint reaches no freed control.
+    d->SetThemeObject("Display");
+    ASSERT_EQ(testing::SkinObjectParentControl(display), d);
+    delete d;
+    EXPECT_EQ(testing::SkinObjectParentControl(display), nullptr);
+    testing::InvalidateSkinObject(display);
+}
+
 TEST_F(ObjectDisplayerTest, TheContainerHoldsControlsThatPaintOverItsFill) {
     auto* container = Make<TTeObjectDisplayerContainer>(10, 10);
     container->SetBounds(10, 10, 60, 40);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ExtraSkinFixture.h"
+#include "platform/classlib/ExtCtrls.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/extctrls/te_extctrls_controlbar.h"
 #include "skin/extras/te_extended.h"
@@ -25,6 +26,16 @@ protected:
     TTeSimpleToolBar* MakeBar() {
         auto* bar = Make<TTeSimpleToolBar>(0, 0);
         bar->SetBounds(0, 0, 200, 29);
+        return bar;
+    }
+    // A bar of that colour in a control bar's band.
+    TTeSimpleToolBar* MakeBarOnBands(TColor color) {
+        auto* bands = Make<TTeControlBar>(10, 40);
+        bands->SetBounds(10, 40, 300, 40);
+        auto* bar = new TTeSimpleToolBar(form_);
+        bar->SetBounds(11, 2, 150, 29);
+        bar->SetParent(bands);
+        bar->SetColor(color);
         return bar;
     }
     static uint32_t Rgb(TColor color) {
@@ -58,12 +69,7 @@ TEST_F(SimpleToolBarTest, WithoutAThemeTheGripAndTheBorderTakeTheEdges) {
 TEST_F(SimpleToolBarTest, OnAControlBarTheBandCarriesTheGripAndTheEdge) {
     auto* plain = MakeBar();
     plain->SetColor(clYellow);
-    auto* bands = Make<TTeControlBar>(10, 40);
-    bands->SetBounds(10, 40, 300, 40);
-    auto* bar = new TTeSimpleToolBar(form_);
-    bar->SetBounds(11, 2, 150, 29);
-    bar->SetParent(bands);
-    bar->SetColor(clYellow);
+    auto* bar = MakeBarOnBands(clYellow);
     ui_.RunUntilIdle();
     EXPECT_EQ(plain->ClientRect(), (TRect{11, 5, 198, 24}));
     EXPECT_EQ(bar->ClientRect(), (TRect{2, 2, 148, 27})) << "the whole bar less its border";
@@ -76,6 +82,28 @@ TEST_F(SimpleToolBarTest, OnAControlBarTheBandCarriesTheGripAndTheEdge) {
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
         EXPECT_EQ(ShownAt(plain, c.at.x, c.at.y), Rgb(c.plain));
         EXPECT_EQ(ShownAt(bar, c.at.x, c.at.y), Rgb(clYellow));
+    }
+}
+
+TEST_F(SimpleToolBarTest, OnAControlBarItsPictureHoldsItsWindowlessChildrenUnlessItIsABackground) {
+    auto* bar = MakeBarOnBands(clYellow);
+    auto* shape = new TShape(form_);
+    shape->SetParent(bar);
+    shape->SetBounds(30, 5, 20, 15);
+    shape->Brush()->SetColor(clRed);
+    ui_.RunUntilIdle();
+    struct Case {
+        bool withChildren;
+        TColor atShape;
+    };
+    for (const Case c : {Case{true, clRed}, Case{false, clYellow}}) {
+        SCOPED_TRACE(c.withChildren);
+        TBitmap picture;
+        picture.SetSize(150, 29);
+        HDC dc = picture.Canvas()->Handle();
+        bar->PaintAsBackground(dc, c.withChildren);
+        EXPECT_EQ(GetPixel(dc, 40, 12), ColorToColorRef(c.atShape));
+        EXPECT_EQ(GetPixel(dc, 5, 12), ColorToColorRef(clYellow));
     }
 }
 

@@ -127,6 +127,34 @@ TEST_F(ControlsTest, ParentFontAndColourAreFollowedUntilTheControlSetsItsOwn) {
     EXPECT_EQ(follower->Color(), clRed);
 }
 
+TEST_F(ControlsTest, BiDiModeReachesTheChildrenThatFollowTheirParent) {
+    auto* panel = Add<TPanel>("Panel", Bounds(0, 0, 200, 100));
+    auto* inner = Add<TLabel>("Inner", Bounds(0, 0, 50, 17), panel);
+    auto* own = Add<TLabel>("Own", Bounds(0, 20, 50, 17), panel);
+    own->SetBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_FALSE(own->ParentBiDiMode());
+    auto& panelLog = Record(panel);
+    auto& innerLog = Record(inner);
+    auto& ownLog = Record(own);
+
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(panel->BiDiMode(), bdRightToLeft);
+    EXPECT_EQ(inner->BiDiMode(), bdRightToLeft);
+    EXPECT_TRUE(inner->ParentBiDiMode());
+    EXPECT_EQ(own->BiDiMode(), bdRightToLeftNoAlign);
+    EXPECT_EQ(Count(panelLog, CM_BIDIMODECHANGED), 1);
+    EXPECT_EQ(Count(innerLog, CM_BIDIMODECHANGED), 1);
+    EXPECT_EQ(Count(ownLog, CM_BIDIMODECHANGED), 0);
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(Count(innerLog, CM_BIDIMODECHANGED), 1) << "no change, no notification";
+
+    own->SetParentBiDiMode(true);
+    EXPECT_EQ(own->BiDiMode(), bdRightToLeft);
+    // A control put on a parent takes the parent's at once.
+    auto* later = Add<TLabel>("Later", Bounds(0, 40, 50, 17), panel);
+    EXPECT_EQ(later->BiDiMode(), bdRightToLeft);
+}
+
 TEST_F(ControlsTest, StateChangesSendTheirNotificationsOncePerChangeEvenWithoutAWindow) {
     TControl loose(nullptr);  // no parent, no window
     auto& log = Record(&loose);
