@@ -104,6 +104,8 @@ TEST_F(ComboBoxExSkinTest, APressThatLeavesTheFocusElsewhereLeavesTheComboWithou
     auto* other = Make<TEdit>(20, 120);
     combo->OnEnter = [other](TObject*) { other->SetFocus(); };
     Down(combo, {20, combo->Height() / 2});
+    // Let go of right after the press, while the button is still held.
+    EXPECT_NE(GetCapture(), combo->Handle());
     Up(combo, {20, combo->Height() / 2});
     EXPECT_TRUE(other->Focused());
     EXPECT_NE(GetCaptureControl(), combo);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExtBarsFixture.h"
+#include "skin/extctrls/te_extctrls_rangebar.h"
 #include "skin/extctrls/te_extctrls_trackbar.h"
 #include "tests/skin/PaperFixture.h"
 
@@ -93,6 +94,41 @@ TEST_F(TrackBarTest, LimitsAreRefusedOrPullThePosition) {
     EXPECT_EQ(changes_, (std::vector<int>{2, 2}));
     t->SetPosition(2);  // the value held: nothing
     EXPECT_EQ(changes_.size(), 2u);
+}
+
+// In the designer a bar turned across keeps its shape by swapping width and
+// height; a running bar keeps the bounds it was given.
+TEST_F(TrackBarTest, TurningABarInTheDesignerSwapsItsSides) {
+    struct Case {
+        const char* name;
+        bool designing;
+        TSize vertical, horizontal;  // after turning it, then turning it back
+    };
+    const Case cases[] = {
+        {"designing", true, {45, 150}, {150, 45}},
+        {"running", false, {150, 45}, {150, 45}},
+    };
+    auto check = [](TControl* bar, TTeTrackLayout* layout, const Case& c) {
+        layout->SetOrientation(ktoVertical);
+        EXPECT_EQ(bar->Width(), c.vertical.cx);
+        EXPECT_EQ(bar->Height(), c.vertical.cy);
+        layout->SetOrientation(ktoVertical);  // already fitting: stays
+        EXPECT_EQ(bar->Width(), c.vertical.cx);
+        layout->SetOrientation(ktoHorizontal);
+        EXPECT_EQ(bar->Width(), c.horizontal.cx);
+        EXPECT_EQ(bar->Height(), c.horizontal.cy);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* track = Make<TTeTrackBar>(10, 10);
+        track->SetDesigning(c.designing);
+        check(track, track, c);
+        auto* range = Make<TTeRangeBar>(10, 80);
+        range->SetDesigning(c.designing);
+        check(range, range, c);
+        delete track;
+        delete range;
+    }
 }
 
 TEST_F(TrackBarTest, KeysMoveByLineAndPageToTheEnds) {
