@@ -267,5 +267,39 @@ TEST_F(TrackBarTest, TheClassicPointedThumbHasAShadowInsideItsDarkEdges) {
         delete t;
     }
 }
+// The classic track is a sunken well on a light band; the interval before or
+// after the thumb is highlighted only while the bar is enabled.
+TEST_F(TrackBarTest, TheClassicTrackIsASunkenWellWithItsIntervalHighlighted) {
+    struct Case {
+        const char* name;
+        TIntervalHighlightType type;
+        bool enabled;
+        TColor before, after;  // inside the well, left and right of the thumb
+    };
+    const Case cases[] = {
+        {"no interval", htNone, true, clBtnHighlight, clBtnHighlight},
+        {"low interval", htLowInterval, true, clHighlight, clBtnHighlight},
+        {"high interval", htHighInterval, true, clBtnHighlight, clHighlight},
+        {"disabled shows none", htLowInterval, false, clBtnFace, clBtnFace},
+    };
+    // Pointing down with ticks below, the band runs 9 .. 23 across.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* t = MakeTrack();
+        t->SetPosition(5);
+        t->SetIntervalHighlightType(c.type);
+        t->SetEnabled(c.enabled);
+        const int thumb = t->PositionCoordinate(t->Position());
+        for (int x : {20, thumb - 15, thumb + 15, 130}) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(ShownAt(t, x, 9), testing::Rgb(clBtnShadow));
+            EXPECT_EQ(ShownAt(t, x, 10), testing::Rgb(cl3DDkShadow));
+            EXPECT_EQ(ShownAt(t, x, 21), testing::Rgb(cl3DLight));
+            EXPECT_EQ(ShownAt(t, x, 22), testing::Rgb(clBtnHighlight));
+            EXPECT_EQ(ShownAt(t, x, 15), testing::Rgb(x < thumb ? c.before : c.after));
+        }
+        delete t;
+    }
+}
 }  // namespace
 }  // namespace tarvel
