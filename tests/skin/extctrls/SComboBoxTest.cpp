@@ -108,6 +108,20 @@ TEST_F(SComboBoxTest, TheFaceItemIsSelectedWhileTheComboHasTheFocus) {
     }
 }
 
+// The alignment is kept and a new one re-creates the window; the combo's
+// drawing does not read it.
+TEST_F(SComboBoxTest, ANewTextAlignmentRecreatesTheWindow) {
+    TTeSComboBox* combo = MakeCombo(csDropDownList, 3);
+    EXPECT_EQ(combo->TextAlign(), taLeftJustify);
+    HWND first = combo->Handle();
+    combo->SetTextAlign(taLeftJustify);
+    EXPECT_EQ(combo->Handle(), first) << "the same alignment leaves the window";
+    combo->SetTextAlign(taCenter);
+    EXPECT_EQ(combo->TextAlign(), taCenter);
+    EXPECT_NE(combo->Handle(), first);
+    EXPECT_EQ(combo->Items()->Count(), 3);
+}
+
 TEST_F(SComboBoxTest, ListOpensScrollsByItsOwnBarAndCloses) {
     auto* theme = UseRecordingTheme();
     TTeSComboBox* combo = MakeCombo(csDropDownList, 30);
