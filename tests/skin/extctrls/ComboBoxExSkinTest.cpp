@@ -181,9 +181,13 @@ TEST_F(ComboBoxExSkinTest, StringsKeepTheWindowAndTheItemsInStep) {
     strings->Put(4, longCaption);
     EXPECT_EQ(strings->Get(4), longCaption);
 
+    HWND before = combo->Handle();
     strings->Clear();
+    EXPECT_NE(combo->Handle(), before) << "a cleared combo starts over in a new window";
     ExpectInStep(combo, {});
     EXPECT_EQ(combo->Text(), "typed");
+    strings->Add("Pack");
+    ExpectInStep(combo, {"Pack"});
 }
 
 TEST_F(ComboBoxExSkinTest, ItemsWriteEveryChangeToTheComboAtOnce) {
