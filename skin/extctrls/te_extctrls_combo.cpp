@@ -169,7 +169,7 @@ void TTeSkinnedCombo<Base>::PaintFace() {
         PaintBuffer(*canvas, client);
         if (!this->EditControl() && this->ItemIndex() >= 0 && this->ItemIndex() < this->Items()->Count()) {
             const TRect item{client.left, client.top, this->ButtonRect().left - 2, client.bottom};
-            DrawItemThemed(*canvas, this->ItemIndex(), this->Focused() && !this->DroppedDown(), item);
+            DrawItemThemed(*canvas, this->ItemIndex(), this->Focused(), item);
         }
     }
     EndPaint(this->Handle(), &ps);

@@ -86,6 +86,17 @@ class TTeSComboBox : public TTeSkinnedCombo<TComboBox> {
 
 public:
     using TTeSkinnedCombo::TTeSkinnedCombo;
+
+    // Kept for the forms that set it; the face does not read it.
+    TAlignment TextAlign() const { return textAlign_; }
+    void SetTextAlign(TAlignment value) {
+        if (value == textAlign_) return;
+        textAlign_ = value;
+        if (HandleAllocated()) RecreateWnd();
+    }
+
+private:
+    TAlignment textAlign_ = taLeftJustify;
 };
 
 }  // namespace tarvel

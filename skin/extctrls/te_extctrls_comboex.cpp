@@ -227,7 +227,12 @@ void TTeComboBoxExStrings::Delete(int index) {
 
 void TTeComboBoxExStrings::Clear() {
     const String text = ex_->Text();
-    Items()->Clear();
+    TTeComboBoxExItems* items = Items();
+    items->BeginUpdate();
+    items->Clear();
+    items->EndUpdate();
+    // A new window: nothing of the old list (sizes, selection) outlives it.
+    if (ex_->HandleAllocated()) ex_->RecreateWnd();
     ex_->SetTextValue(text);
 }
 

@@ -140,6 +140,10 @@ void TTeTrackBar::DeclareMessages(TMessageTable& t) {
 
 void TTeTrackLayout::SetOrientation(TTeTrackOrientation value) {
     orientation_ = value;
+    // In the designer the bar is turned whole, so it is not left squeezed across its length.
+    const bool fits = Vertical() ? bar_->Height() >= bar_->Width() : bar_->Width() >= bar_->Height();
+    if (bar_->ComponentState().Contains(csDesigning) && !fits)
+        bar_->SetBounds(bar_->Left(), bar_->Top(), bar_->Height(), bar_->Width());
     bar_->Invalidate();
 }
 

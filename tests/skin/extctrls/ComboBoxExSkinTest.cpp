@@ -104,6 +104,8 @@ TEST_F(ComboBoxExSkinTest, APressThatLeavesTheFocusElsewhereLeavesTheComboWithou
     auto* other = Make<TEdit>(20, 120);
     combo->OnEnter = [other](TObject*) { other->SetFocus(); };
     Down(combo, {20, combo->Height() / 2});
+    // Let go of right after the press, while the button is still held.
+    EXPECT_NE(GetCapture(), combo->Handle());
     Up(combo, {20, combo->Height() / 2});
     EXPECT_TRUE(other->Focused());
     EXPECT_NE(GetCaptureControl(), combo);
@@ -179,9 +181,13 @@ TEST_F(ComboBoxExSkinTest, StringsKeepTheWindowAndTheItemsInStep) {
     strings->Put(4, longCaption);
     EXPECT_EQ(strings->Get(4), longCaption);
 
+    HWND before = combo->Handle();
     strings->Clear();
+    EXPECT_NE(combo->Handle(), before) << "a cleared combo starts over in a new window";
     ExpectInStep(combo, {});
     EXPECT_EQ(combo->Text(), "typed");
+    strings->Add("Pack");
+    ExpectInStep(combo, {"Pack"});
 }
 
 TEST_F(ComboBoxExSkinTest, ItemsWriteEveryChangeToTheComboAtOnce) {

@@ -76,6 +76,52 @@ TEST_F(SComboBoxTest, FaceShowsFrameButtonAndTheChosenItemOnly) {
     }
 }
 
+// The face's item is drawn selected whenever the combo has the focus, also
+// while its list is open.
+TEST_F(SComboBoxTest, TheFaceItemIsSelectedWhileTheComboHasTheFocus) {
+    struct Case {
+        const char* name;
+        bool focused, dropped;
+        int state;
+    };
+    const Case cases[] = {
+        {"elsewhere", false, false, klidsNormal},
+        {"focused", true, false, klidsFocused},
+        {"focused and open", true, true, klidsFocused},
+    };
+    auto* theme = UseRecordingTheme();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeSComboBox* combo = MakeCombo(csDropDownList, 5);
+        auto* other = Make<TTeSComboBox>(20, 120);
+        combo->SetItemIndex(2);
+        (c.focused ? combo : other)->SetFocus();
+        if (c.dropped) ASSERT_NE(OpenByButton(combo), nullptr);
+        Repaint(theme, combo);
+        const auto items = theme->CallsOf("ListDrawItem");
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back().rect.right, combo->ButtonRect().left - 2);
+        EXPECT_EQ(items.back().state, c.state);
+        if (c.dropped) combo->SetDroppedDown(false);
+        delete combo;
+        delete other;
+    }
+}
+
+// The alignment is kept and a new one re-creates the window; the combo's
+// drawing does not read it.
+TEST_F(SComboBoxTest, ANewTextAlignmentRecreatesTheWindow) {
+    TTeSComboBox* combo = MakeCombo(csDropDownList, 3);
+    EXPECT_EQ(combo->TextAlign(), taLeftJustify);
+    HWND first = combo->Handle();
+    combo->SetTextAlign(taLeftJustify);
+    EXPECT_EQ(combo->Handle(), first) << "the same alignment leaves the window";
+    combo->SetTextAlign(taCenter);
+    EXPECT_EQ(combo->TextAlign(), taCenter);
+    EXPECT_NE(combo->Handle(), first);
+    EXPECT_EQ(combo->Items()->Count(), 3);
+}
+
 TEST_F(SComboBoxTest, ListOpensScrollsByItsOwnBarAndCloses) {
     auto* theme = UseRecordingTheme();
     TTeSComboBox* combo = MakeCombo(csDropDownList, 30);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExtBarsFixture.h"
+#include "skin/extctrls/te_extctrls_rangebar.h"
 #include "skin/extctrls/te_extctrls_trackbar.h"
 #include "tests/skin/PaperFixture.h"
 
@@ -93,6 +94,41 @@ TEST_F(TrackBarTest, LimitsAreRefusedOrPullThePosition) {
     EXPECT_EQ(changes_, (std::vector<int>{2, 2}));
     t->SetPosition(2);  // the value held: nothing
     EXPECT_EQ(changes_.size(), 2u);
+}
+
+// In the designer a bar turned across keeps its shape by swapping width and
+// height; a running bar keeps the bounds it was given.
+TEST_F(TrackBarTest, TurningABarInTheDesignerSwapsItsSides) {
+    struct Case {
+        const char* name;
+        bool designing;
+        TSize vertical, horizontal;  // after turning it, then turning it back
+    };
+    const Case cases[] = {
+        {"designing", true, {45, 150}, {150, 45}},
+        {"running", false, {150, 45}, {150, 45}},
+    };
+    auto check = [](TControl* bar, TTeTrackLayout* layout, const Case& c) {
+        layout->SetOrientation(ktoVertical);
+        EXPECT_EQ(bar->Width(), c.vertical.cx);
+        EXPECT_EQ(bar->Height(), c.vertical.cy);
+        layout->SetOrientation(ktoVertical);  // already fitting: stays
+        EXPECT_EQ(bar->Width(), c.vertical.cx);
+        layout->SetOrientation(ktoHorizontal);
+        EXPECT_EQ(bar->Width(), c.horizontal.cx);
+        EXPECT_EQ(bar->Height(), c.horizontal.cy);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* track = Make<TTeTrackBar>(10, 10);
+        track->SetDesigning(c.designing);
+        check(track, track, c);
+        auto* range = Make<TTeRangeBar>(10, 80);
+        range->SetDesigning(c.designing);
+        check(range, range, c);
+        delete track;
+        delete range;
+    }
 }
 
 TEST_F(TrackBarTest, KeysMoveByLineAndPageToTheEnds) {
@@ -227,6 +263,40 @@ TEST_F(TrackBarTest, TheClassicPointedThumbHasAShadowInsideItsDarkEdges) {
         for (const Probe& p : k.probes) {
             const int x = k.vertical ? p.across : c + p.along, y = k.vertical ? c + p.along : p.across;
             EXPECT_EQ(ShownAt(t, x, y), testing::Rgb(p.colour)) << p.along << ", " << p.across;
+        }
+        delete t;
+    }
+}
+// The classic track is a sunken well on a light band; the interval before or
+// after the thumb is highlighted only while the bar is enabled.
+TEST_F(TrackBarTest, TheClassicTrackIsASunkenWellWithItsIntervalHighlighted) {
+    struct Case {
+        const char* name;
+        TIntervalHighlightType type;
+        bool enabled;
+        TColor before, after;  // inside the well, left and right of the thumb
+    };
+    const Case cases[] = {
+        {"no interval", htNone, true, clBtnHighlight, clBtnHighlight},
+        {"low interval", htLowInterval, true, clHighlight, clBtnHighlight},
+        {"high interval", htHighInterval, true, clBtnHighlight, clHighlight},
+        {"disabled shows none", htLowInterval, false, clBtnFace, clBtnFace},
+    };
+    // Pointing down with ticks below, the band runs 9 .. 23 across.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* t = MakeTrack();
+        t->SetPosition(5);
+        t->SetIntervalHighlightType(c.type);
+        t->SetEnabled(c.enabled);
+        const int thumb = t->PositionCoordinate(t->Position());
+        for (int x : {20, thumb - 15, thumb + 15, 130}) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(ShownAt(t, x, 9), testing::Rgb(clBtnShadow));
+            EXPECT_EQ(ShownAt(t, x, 10), testing::Rgb(cl3DDkShadow));
+            EXPECT_EQ(ShownAt(t, x, 21), testing::Rgb(cl3DLight));
+            EXPECT_EQ(ShownAt(t, x, 22), testing::Rgb(clBtnHighlight));
+            EXPECT_EQ(ShownAt(t, x, 15), testing::Rgb(x < thumb ? c.before : c.after));
         }
         delete t;
     }
