@@ -38,17 +38,19 @@ bool IsStretched(TscTileStyle s) {
     return s == tsStretch || s == tsVertCenterStretch || s == tsHorzCenterStretch;
 }
 
-// One piece of a nine-part drawing. A centred piece goes unscaled to
-// `origin`, the object's top-left corner; `centredDraws` says whether the
-// family draws centred pieces at all.
+// One piece of a nine-part drawing. A tsCenter piece goes unscaled to
+// `origin`, the object's top-left corner; `axisCentred` says whether the
+// family tiles and stretches pieces in the four axis-centred styles (boxes
+// leave them out).
 void DrawPiece(const TteBitmap& image, HDC dc, const TRect& dst, const TRect& src, TscTileStyle style,
-               TPoint origin, bool centredDraws) {
+               TPoint origin, bool axisCentred) {
     if (src.IsEmpty() || dst.IsEmpty()) return;
+    if (!axisCentred && style != tsTile && style != tsStretch && style != tsCenter) return;
     if (IsTiled(style)) {
         image.Tile(dc, dst, src);
     } else if (IsStretched(style)) {
         image.Draw(dc, dst, src);
-    } else if (style == tsCenter && centredDraws) {
+    } else if (style == tsCenter) {
         image.Draw(dc, origin.x, origin.y, src);
     }
 }
@@ -896,7 +898,7 @@ void TSeBitmapBoxObject::DrawBox(TCanvas& canvas, const TRect& clip) {
     HDC dc = canvas.Handle();
     const TPoint origin{x, y};
     const auto piece = [&](const TRect& dst, const TRect& src, TscTileStyle style) {
-        DrawPiece(image, dc, Moved(dst, x, y), src, style, origin, true);
+        DrawPiece(image, dc, Moved(dst, x, y), src, style, origin, false);
     };
     piece(TRect{ml, mt, w - mr, h - mb}, TRect{s.left + ml, s.top + mt, s.right - mr, s.bottom - mb},
           GetTileStyle());

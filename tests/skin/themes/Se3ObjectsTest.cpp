@@ -255,6 +255,29 @@ TEST(Se3ObjectsTest, MissingImagesAndCentredStylesDrawNoImage) {
     }
 }
 
+// A box draws its pieces only tiled or stretched: a centre or an edge in
+// one of the four centred styles is left out, its corners still drawn.
+TEST(Se3ObjectsTest, BoxPiecesInCentredStylesAreNotDrawn) {
+    const TscTileStyle styles[] = {tsVertCenterStretch, tsVertCenterTile, tsHorzCenterStretch,
+                                   tsHorzCenterTile};
+    for (TscTileStyle style : styles) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TSeSkinSource src(nullptr);
+        Coded(src, 16);
+        auto* box = Linked<TSeBitmapBoxObject>(src, 16, 3, TRect{0, 0, 40, 20});
+        box->SetTileStyle(style);
+        box->SetBorderTileStyle(style);
+        TteBitmap paper;
+        paper.SetSize(40, 20);
+        paper.Clear(0xFFFFFFFF);
+        box->Draw(*paper.GetCanvas(), TRect{});
+        EXPECT_EQ(paper.GetPixel(20, 10) & 0xFFFFFF, 0xFFFFFFu) << "centre";
+        EXPECT_EQ(paper.GetPixel(20, 0) & 0xFFFFFF, 0xFFFFFFu) << "top edge";
+        EXPECT_EQ(paper.GetPixel(0, 10) & 0xFFFFFF, 0xFFFFFFu) << "left edge";
+        EXPECT_EQ(Source(paper, 39, 19), Code(15, 15)) << "corner";
+    }
+}
+
 TEST(Se3ObjectsTest, StateDrawingUndoesItsSwaps) {
     TteBitmap paper;
     paper.SetSize(10, 10);
