@@ -376,7 +376,12 @@ void TSeBitmapObject::DrawBitmap(TCanvas& canvas, const TRect& clip) {
 template <class O>
 HRGN RegionFromDrawing(O& object) {
     TteBitmap image;
-    image.SetSize(object.GetWidth(), object.GetHeight());
+    try {
+        image.SetSize(object.GetWidth(), object.GetHeight());
+    } catch (const Exception&) {
+        // Too large to draw into memory: the object covers its rectangle.
+        return CreateRectRgnIndirect(object.GetBoundsRect());
+    }
     image.Clear(teColor(0x7F007F, 0));
     const TRect bounds = object.GetBoundsRect();
     const TSeKind kind = object.GetKind();

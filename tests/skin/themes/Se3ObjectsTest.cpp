@@ -216,6 +216,26 @@ TEST(Se3ObjectsTest, RegionsFollowTheImagesKeyPixels) {
     EXPECT_EQ(bare->GetRegion(), HRGN{}) << "no image";
 }
 
+// An object too large to draw into memory (a damaged or hostile skin) is
+// given its whole rectangle as region, and keeps its bounds.
+TEST(Se3ObjectsTest, AnObjectTooLargeToDrawTakesItsRectangle) {
+    for (const bool box : {false, true}) {
+        TSeSkinSource src(nullptr);
+        Coded(src, 10);
+        const TRect huge{5, 5, 5 + (1 << 20), 5 + (1 << 20)};
+        TSeSkinObject* o = box ? static_cast<TSeSkinObject*>(Linked<TSeBitmapSkinObject>(src, 10, 0, huge))
+                               : Linked<TSeBitmapObject>(src, 10, 2, huge);
+        HRGN region{};
+        EXPECT_NO_THROW(region = o->GetRegion()) << o->ClassName();
+        ASSERT_NE(region, HRGN{}) << o->ClassName();
+        EXPECT_TRUE(PtInRegion(region, 5, 5)) << o->ClassName();
+        EXPECT_TRUE(PtInRegion(region, 4 + (1 << 20), 4 + (1 << 20))) << o->ClassName();
+        EXPECT_FALSE(PtInRegion(region, 4, 4)) << o->ClassName();
+        EXPECT_EQ(o->GetBoundsRect(), huge) << o->ClassName();
+        DeleteObject(region);
+    }
+}
+
 // A text-sized child is as wide as its text and text margins, measured in
 // its own font; it keeps its place and takes no room from the others.
 TEST(Se3ObjectsTest, TextAlignedChildrenTakeTheirTextsWidth) {
