@@ -1,5 +1,7 @@
 // The bitmap-drawn and state skin objects: nine-part bitmaps, buttons,
 // caption buttons, state fonts and colours, the roll panel.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "platform/classlib/Application.h"
@@ -63,6 +65,18 @@ bool AnyOf(TSeState s, std::initializer_list<TSeState> states) {
 }
 
 bool Assigned(const TteBitmapLink* link) { return link && link->GetAssigned(); }
+
+// The margins a nine-part drawing uses: within the picture's rectangle, so
+// a damaged skin's values never carry a piece outside the object nor
+// overflow the sums.
+TRect DrawnMargins(const TSeSkinObject& o, const TRect& s) {
+    const auto cut = [](int v, int64_t most) {
+        return static_cast<int>(std::clamp<int64_t>(v, 0, std::clamp<int64_t>(most, 0, INT32_MAX)));
+    };
+    const int64_t w = int64_t{s.right} - s.left, h = int64_t{s.bottom} - s.top;
+    return TRect{cut(o.GetMarginLeft(), w), cut(o.GetMarginTop(), h), cut(o.GetMarginRight(), w),
+                 cut(o.GetMarginBottom(), h)};
+}
 
 // Replaces link by the list's link to its image and rectangle, its masked
 // flags checked with margins; a missing image leaves the link unassigned.
@@ -300,7 +314,8 @@ void TSeBitmapObject::DrawBitmap(TCanvas& canvas, const TRect& clip) {
     const TRect b = GetBoundsRect();
     const TRect s = link.Rect();
     HDC dc = canvas.Handle();
-    const int ml = GetMarginLeft(), mt = GetMarginTop(), mr = GetMarginRight(), mb = GetMarginBottom();
+    const TRect margins = DrawnMargins(*this, s);
+    const int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
         if (GetColor() == clNone) {
             DrawPlain(canvas, clip);
@@ -889,7 +904,9 @@ void TSeBitmapBoxObject::Draw(TCanvas& canvas, const TRect& clip) {
 }
 
 void TSeBitmapBoxObject::DrawBox(TCanvas& canvas, const TRect& clip) {
-    const int ml = GetMarginLeft(), mt = GetMarginTop(), mr = GetMarginRight(), mb = GetMarginBottom();
+    const TRect s = bitmap_->Rect();
+    const TRect margins = DrawnMargins(*this, s);
+    const int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
         TSeBitmapSkinObject::Draw(canvas, clip);
         return;
@@ -898,7 +915,6 @@ void TSeBitmapBoxObject::DrawBox(TCanvas& canvas, const TRect& clip) {
     const bool wasTransparent = image.Transparent;
     Restore undo([&] { image.Transparent = wasTransparent; });
     image.Transparent = bitmap_->Masked;
-    const TRect s = bitmap_->Rect();
     const int w = GetWidth(), h = GetHeight(), x = GetLeft(), y = GetTop();
     HDC dc = canvas.Handle();
     const TPoint origin{x, y};

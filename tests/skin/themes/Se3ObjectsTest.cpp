@@ -236,6 +236,30 @@ TEST(Se3ObjectsTest, AnObjectTooLargeToDrawTakesItsRectangle) {
     }
 }
 
+// Margins from a damaged skin, up to the ends of the integer range, leave
+// the nine-part drawing within its bounds and its arithmetic within range.
+TEST(Se3ObjectsTest, HugeMarginsDrawOnlyWithinTheBounds) {
+    for (const int margin : {INT32_MAX, INT32_MIN, 1 << 30}) {
+        for (const bool box : {false, true}) {
+            TSeSkinSource src(nullptr);
+            Coded(src, 20);
+            const TRect bounds{10, 10, 50, 30};
+            TSeSkinObject* o =
+                box ? static_cast<TSeSkinObject*>(Linked<TSeBitmapBoxObject>(src, 20, margin, bounds))
+                    : Linked<TSeBitmapObject>(src, 20, margin, bounds);
+            TteBitmap paper;
+            paper.SetSize(60, 40);
+            paper.Clear(0xFFFFFFFF);
+            o->Draw(*paper.GetCanvas(), TRect{});
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x)
+                    if (!bounds.Contains(TPoint{x, y}))
+                        ASSERT_EQ(paper.GetPixel(x, y) & 0xFFFFFF, 0xFFFFFFu)
+                            << margin << (box ? " box" : " bitmap") << " at " << x << "," << y;
+        }
+    }
+}
+
 // A text-sized child is as wide as its text and text margins, measured in
 // its own font; it keeps its place and takes no room from the others.
 TEST(Se3ObjectsTest, TextAlignedChildrenTakeTheirTextsWidth) {
