@@ -1,5 +1,9 @@
 #include "skin/core/te_bitmap_links.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
 #include "skin/core/te_utils.h"
 
 namespace tarvel {
@@ -54,38 +58,58 @@ void TteBitmapLink::Draw(TteBitmap& target, int x, int y) const {
     if (Bitmap && !Bitmap->Empty() && !Rect().IsEmpty()) Bitmap->Draw(target, x, y, Rect());
 }
 
+namespace {
+
+// A rectangle in 64-bit coordinates: a skin file may give any values.
+struct TSpan {
+    int64_t left, top, right, bottom;
+    bool Empty() const { return right <= left || bottom <= top; }
+    TSpan Cut(const TSpan& o) const {
+        return TSpan{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                     std::min(bottom, o.bottom)};
+    }
+};
+
+// Whether a masked pixel lies in `part` of the picture; what lies outside
+// the picture counts as masked, so a part reaching out is masked without
+// walking it, and the walk never exceeds the picture.
+bool AnyMasked(const TteBitmap& bitmap, const TSpan& part) {
+    if (part.Empty()) return false;
+    const TSpan inside = part.Cut(TSpan{0, 0, bitmap.Width(), bitmap.Height()});
+    if (inside.left != part.left || inside.top != part.top || inside.right != part.right ||
+        inside.bottom != part.bottom)
+        return true;
+    for (int64_t x = part.left; x < part.right; ++x)
+        for (int64_t y = part.top; y < part.bottom; ++y)
+            if (IsMaskedPixel(bitmap.GetPixel(static_cast<int>(x), static_cast<int>(y)))) return true;
+    return false;
+}
+
+}  // namespace
+
 void TteBitmapLink::CheckingMasked(const TRect& m) {
     Masked = MaskedBorder = MaskedAngles = false;
     if (!Bitmap) return;
-    const int w = Right - Left, h = Bottom - Top;
-    const bool noMargins = m == TRect{};
-    const TRect angles[] = {{0, 0, m.left, m.top},
-                            {w - m.right, 0, w, m.top},
-                            {w - m.right, h - m.bottom, w, h},
-                            {0, h - m.bottom, m.left, h}};
-    const TRect borders[] = {{m.left, 0, w - m.right, m.top},
-                             {m.left, h - m.bottom, w - m.right, h},
-                             {0, m.top, m.left, h - m.bottom},
-                             {w - m.right, m.top, w, h - m.bottom}};
-    const TRect centre{m.left, m.top, w - m.right, h - m.bottom};
-    auto inAny = [](const TRect(&rects)[4], TPoint p) {
-        for (const TRect& r : rects)
-            if (r.Contains(p)) return true;
+    const int64_t w = int64_t{Right} - Left, h = int64_t{Bottom} - Top;
+    const int64_t ml = m.left, mt = m.top, mr = m.right, mb = m.bottom;
+    const TSpan whole{0, 0, w, h};
+    // Each part of the nine, cut to the rectangle and moved onto the picture.
+    const auto masked = [&](std::initializer_list<TSpan> parts) {
+        for (const TSpan& p : parts) {
+            const TSpan c = p.Cut(whole);
+            if (AnyMasked(*Bitmap, TSpan{c.left + Left, c.top + Top, c.right + Left, c.bottom + Top}))
+                return true;
+        }
         return false;
     };
-    for (int x = Left; x < Right; ++x) {
-        for (int y = Top; y < Bottom; ++y) {
-            if (!IsMaskedPixel(Bitmap->GetPixel(x, y))) continue;
-            if (noMargins) {
-                Masked = true;
-                break;
-            }
-            const TPoint p{x - Left, y - Top};
-            if (inAny(angles, p)) MaskedAngles = true;
-            if (inAny(borders, p)) MaskedBorder = true;
-            if (centre.Contains(p)) Masked = true;
-        }
+    if (m == TRect{}) {
+        Masked = masked({whole});
+        return;
     }
+    MaskedAngles = masked({{0, 0, ml, mt}, {w - mr, 0, w, mt}, {w - mr, h - mb, w, h}, {0, h - mb, ml, h}});
+    MaskedBorder =
+        masked({{ml, 0, w - mr, mt}, {ml, h - mb, w - mr, h}, {0, mt, ml, h - mb}, {w - mr, mt, w, h - mb}});
+    Masked = masked({{ml, mt, w - mr, h - mb}});
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // skin-file theme.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/classlib/Application.h"
 #include "skin/core/te_theme_draw.h"
@@ -44,8 +45,12 @@ TSeState ButtonState(TteButtonDrawState s) {
 // opaque, and how far they differ is how much of the background shows.
 bool DrawWithAlpha(TSeSkinObject* object, TSeState state, int w, int h, TteBitmap& out) {
     TteBitmap white;
-    out.SetSize(w, h);
-    white.SetSize(w, h);
+    try {
+        out.SetSize(w, h);
+        white.SetSize(w, h);
+    } catch (const Exception&) {
+        return false;  // too large to hold in memory
+    }
     if (!out.DC() || !white.DC()) return false;
     out.Clear(0xFF000000);
     white.Clear(0xFFFFFFFF);
@@ -278,7 +283,7 @@ void TTeSkinFile::ScrollDrawButton(TteScrollSubclass, TCanvas& c, const TteScrol
     if (!button) return;
     const TSeState state = StandardState(info.DrawState == ksbdsDisabled, info.DrawState == ksbdsPressed,
                                          info.DrawState == ksbdsHot);
-    const int minimum = button->GetMarginTop() + button->GetMarginBottom();
+    const int64_t minimum = int64_t{button->GetMarginTop()} + button->GetMarginBottom();
     if (info.ButtonClass != ksbcVertSlider || info.Rect.Height() >= minimum) {
         DrawObject(button, c, info.Rect, state);
         return;
@@ -286,7 +291,9 @@ void TTeSkinFile::ScrollDrawButton(TteScrollSubclass, TCanvas& c, const TteScrol
     // A thumb lower than its own margins is drawn at their height and
     // squeezed, so its nine parts never overlap.
     TteBitmap squeezed;
-    if (!DrawWithAlpha(button, state, info.Rect.Width(), minimum, squeezed)) return;
+    if (minimum > INT32_MAX ||
+        !DrawWithAlpha(button, state, info.Rect.Width(), static_cast<int>(minimum), squeezed))
+        return;
     squeezed.AlphaBlend = true;
     squeezed.Draw(c, info.Rect);
 }

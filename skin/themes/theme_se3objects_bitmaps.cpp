@@ -1,5 +1,7 @@
 // The bitmap-drawn and state skin objects: nine-part bitmaps, buttons,
 // caption buttons, state fonts and colours, the roll panel.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "platform/classlib/Application.h"
@@ -38,17 +40,19 @@ bool IsStretched(TscTileStyle s) {
     return s == tsStretch || s == tsVertCenterStretch || s == tsHorzCenterStretch;
 }
 
-// One piece of a nine-part drawing. A centred piece goes unscaled to
-// `origin`, the object's top-left corner; `centredDraws` says whether the
-// family draws centred pieces at all.
+// One piece of a nine-part drawing. A tsCenter piece goes unscaled to
+// `origin`, the object's top-left corner; `axisCentred` says whether the
+// family tiles and stretches pieces in the four axis-centred styles (boxes
+// leave them out).
 void DrawPiece(const TteBitmap& image, HDC dc, const TRect& dst, const TRect& src, TscTileStyle style,
-               TPoint origin, bool centredDraws) {
+               TPoint origin, bool axisCentred) {
     if (src.IsEmpty() || dst.IsEmpty()) return;
+    if (!axisCentred && style != tsTile && style != tsStretch && style != tsCenter) return;
     if (IsTiled(style)) {
         image.Tile(dc, dst, src);
     } else if (IsStretched(style)) {
         image.Draw(dc, dst, src);
-    } else if (style == tsCenter && centredDraws) {
+    } else if (style == tsCenter) {
         image.Draw(dc, origin.x, origin.y, src);
     }
 }
@@ -61,6 +65,18 @@ bool AnyOf(TSeState s, std::initializer_list<TSeState> states) {
 }
 
 bool Assigned(const TteBitmapLink* link) { return link && link->GetAssigned(); }
+
+// The margins a nine-part drawing uses: within the picture's rectangle, so
+// a damaged skin's values never carry a piece outside the object nor
+// overflow the sums.
+TRect DrawnMargins(const TSeSkinObject& o, const TRect& s) {
+    const auto cut = [](int v, int64_t most) {
+        return static_cast<int>(std::clamp<int64_t>(v, 0, std::clamp<int64_t>(most, 0, INT32_MAX)));
+    };
+    const int64_t w = int64_t{s.right} - s.left, h = int64_t{s.bottom} - s.top;
+    return TRect{cut(o.GetMarginLeft(), w), cut(o.GetMarginTop(), h), cut(o.GetMarginRight(), w),
+                 cut(o.GetMarginBottom(), h)};
+}
 
 // Replaces link by the list's link to its image and rectangle, its masked
 // flags checked with margins; a missing image leaves the link unassigned.
@@ -298,7 +314,8 @@ void TSeBitmapObject::DrawBitmap(TCanvas& canvas, const TRect& clip) {
     const TRect b = GetBoundsRect();
     const TRect s = link.Rect();
     HDC dc = canvas.Handle();
-    const int ml = GetMarginLeft(), mt = GetMarginTop(), mr = GetMarginRight(), mb = GetMarginBottom();
+    const TRect margins = DrawnMargins(*this, s);
+    const int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
         if (GetColor() == clNone) {
             DrawPlain(canvas, clip);
@@ -374,7 +391,12 @@ void TSeBitmapObject::DrawBitmap(TCanvas& canvas, const TRect& clip) {
 template <class O>
 HRGN RegionFromDrawing(O& object) {
     TteBitmap image;
-    image.SetSize(object.GetWidth(), object.GetHeight());
+    try {
+        image.SetSize(object.GetWidth(), object.GetHeight());
+    } catch (const Exception&) {
+        // Too large to draw into memory: the object covers its rectangle.
+        return CreateRectRgnIndirect(object.GetBoundsRect());
+    }
     image.Clear(teColor(0x7F007F, 0));
     const TRect bounds = object.GetBoundsRect();
     const TSeKind kind = object.GetKind();
@@ -882,7 +904,9 @@ void TSeBitmapBoxObject::Draw(TCanvas& canvas, const TRect& clip) {
 }
 
 void TSeBitmapBoxObject::DrawBox(TCanvas& canvas, const TRect& clip) {
-    const int ml = GetMarginLeft(), mt = GetMarginTop(), mr = GetMarginRight(), mb = GetMarginBottom();
+    const TRect s = bitmap_->Rect();
+    const TRect margins = DrawnMargins(*this, s);
+    const int ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
     if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
         TSeBitmapSkinObject::Draw(canvas, clip);
         return;
@@ -891,12 +915,11 @@ void TSeBitmapBoxObject::DrawBox(TCanvas& canvas, const TRect& clip) {
     const bool wasTransparent = image.Transparent;
     Restore undo([&] { image.Transparent = wasTransparent; });
     image.Transparent = bitmap_->Masked;
-    const TRect s = bitmap_->Rect();
     const int w = GetWidth(), h = GetHeight(), x = GetLeft(), y = GetTop();
     HDC dc = canvas.Handle();
     const TPoint origin{x, y};
     const auto piece = [&](const TRect& dst, const TRect& src, TscTileStyle style) {
-        DrawPiece(image, dc, Moved(dst, x, y), src, style, origin, true);
+        DrawPiece(image, dc, Moved(dst, x, y), src, style, origin, false);
     };
     piece(TRect{ml, mt, w - mr, h - mb}, TRect{s.left + ml, s.top + mt, s.right - mr, s.bottom - mb},
           GetTileStyle());

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "skin/core/te_const.h"
+#include "tests/Watchdog.h"
 
 namespace tarvel {
 namespace {
@@ -55,6 +59,36 @@ TEST(BitmapLinks, RectangleReachingPastTheBitmapCountsAsMasked) {
     f.link.SetRect(TRect{8, 0, 14, 4});
     f.link.CheckingMasked();
     EXPECT_TRUE(f.link.Masked);
+}
+
+// A skin file may name any rectangle: one far larger than its picture is
+// judged at once, each part of it masked where it leaves the picture, and
+// coordinates near the ends of the integer range do not overflow.
+TEST(BitmapLinks, HugeRectanglesAreCheckedWithoutWalkingThem) {
+    const TRect m4{4, 4, 4, 4};
+    const struct {
+        const char* what;
+        TRect rect, margins;
+        bool masked, border, angles;
+    } cases[] = {
+        {"picture in the top-left corner", {0, 0, 1 << 30, 1 << 30}, m4, true, true, true},
+        {"no margins", {0, 0, 1 << 30, 1 << 30}, {}, true, false, false},
+        {"the widest rectangle", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, m4, true, true, true},
+        {"wide margins", {0, 0, 12, 12}, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, false, false, false},
+        {"only the bottom strip leaves the picture", {0, 0, 12, 13}, {4, 4, 4, 1}, false, true, true},
+    };
+    for (const auto& c : cases) {
+        LinkFixture f;
+        f.link.SetRect(c.rect);
+        {
+            const testing::Watchdog watchdog(std::string("checking the link of ") + c.what,
+                                             std::chrono::seconds(10));
+            f.link.CheckingMasked(c.margins);
+        }
+        EXPECT_EQ(f.link.Masked, c.masked) << c.what;
+        EXPECT_EQ(f.link.MaskedBorder, c.border) << c.what;
+        EXPECT_EQ(f.link.MaskedAngles, c.angles) << c.what;
+    }
 }
 
 TEST(BitmapLinks, EmptyRectangleIsNotAssignedAndDrawsNothing) {

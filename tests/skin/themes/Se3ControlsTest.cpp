@@ -213,6 +213,26 @@ TEST_F(Se3ControlsTest, SqueezedThumbsShowTheirFillsAndImages) {
     }
 }
 
+// A thumb whose margins are too tall to draw into memory draws nothing and
+// raises nothing, also when they add up past the integer range.
+TEST_F(Se3ControlsTest, ThumbsWithHugeMarginsDrawNothing) {
+    for (const int margin : {1 << 29, INT32_MAX}) {
+        TTeSkinFile own;
+        TSeSkinSource src(nullptr);
+        auto* thumb = Obj<TSeBitmapObject>(Top(src, "ScrollBar"), "VertSlider", clWhite, TRect{0, 0, 16, 20});
+        thumb->SetMarginTop(margin);
+        thumb->SetMarginBottom(margin);
+        ASSERT_TRUE(LoadInto(own, src));
+        TPaper paper(16, 30);
+        FillRect(paper.canvas, TRect{0, 0, 16, 30}, TColor(0x00FF00));
+        EXPECT_NO_THROW(own.ScrollDrawButton(
+            ksscScrollBar, paper.canvas, ScrollButtonInfo(TRect{0, 0, 16, 10}, ksbdsNormal, ksbcVertSlider),
+            "default"))
+            << margin;
+        EXPECT_EQ(paper.At(8, 5), 0x00FF00u) << margin;
+    }
+}
+
 // Separators: the menu bar asks for "separator", the popup for its named
 // child, else "Separator"; names compare without case, and without either
 // the "item" object draws the line. List glyphs fall back from the list's

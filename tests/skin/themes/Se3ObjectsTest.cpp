@@ -216,6 +216,50 @@ TEST(Se3ObjectsTest, RegionsFollowTheImagesKeyPixels) {
     EXPECT_EQ(bare->GetRegion(), HRGN{}) << "no image";
 }
 
+// An object too large to draw into memory (a damaged or hostile skin) is
+// given its whole rectangle as region, and keeps its bounds.
+TEST(Se3ObjectsTest, AnObjectTooLargeToDrawTakesItsRectangle) {
+    for (const bool box : {false, true}) {
+        TSeSkinSource src(nullptr);
+        Coded(src, 10);
+        const TRect huge{5, 5, 5 + (1 << 20), 5 + (1 << 20)};
+        TSeSkinObject* o = box ? static_cast<TSeSkinObject*>(Linked<TSeBitmapSkinObject>(src, 10, 0, huge))
+                               : Linked<TSeBitmapObject>(src, 10, 2, huge);
+        HRGN region{};
+        EXPECT_NO_THROW(region = o->GetRegion()) << o->ClassName();
+        ASSERT_NE(region, HRGN{}) << o->ClassName();
+        EXPECT_TRUE(PtInRegion(region, 5, 5)) << o->ClassName();
+        EXPECT_TRUE(PtInRegion(region, 4 + (1 << 20), 4 + (1 << 20))) << o->ClassName();
+        EXPECT_FALSE(PtInRegion(region, 4, 4)) << o->ClassName();
+        EXPECT_EQ(o->GetBoundsRect(), huge) << o->ClassName();
+        DeleteObject(region);
+    }
+}
+
+// Margins from a damaged skin, up to the ends of the integer range, leave
+// the nine-part drawing within its bounds and its arithmetic within range.
+TEST(Se3ObjectsTest, HugeMarginsDrawOnlyWithinTheBounds) {
+    for (const int margin : {INT32_MAX, INT32_MIN, 1 << 30}) {
+        for (const bool box : {false, true}) {
+            TSeSkinSource src(nullptr);
+            Coded(src, 20);
+            const TRect bounds{10, 10, 50, 30};
+            TSeSkinObject* o =
+                box ? static_cast<TSeSkinObject*>(Linked<TSeBitmapBoxObject>(src, 20, margin, bounds))
+                    : Linked<TSeBitmapObject>(src, 20, margin, bounds);
+            TteBitmap paper;
+            paper.SetSize(60, 40);
+            paper.Clear(0xFFFFFFFF);
+            o->Draw(*paper.GetCanvas(), TRect{});
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x)
+                    if (!bounds.Contains(TPoint{x, y}))
+                        ASSERT_EQ(paper.GetPixel(x, y) & 0xFFFFFF, 0xFFFFFFu)
+                            << margin << (box ? " box" : " bitmap") << " at " << x << "," << y;
+        }
+    }
+}
+
 // A text-sized child is as wide as its text and text margins, measured in
 // its own font; it keeps its place and takes no room from the others.
 TEST(Se3ObjectsTest, TextAlignedChildrenTakeTheirTextsWidth) {
@@ -252,6 +296,29 @@ TEST(Se3ObjectsTest, MissingImagesAndCentredStylesDrawNoImage) {
         paper.Clear(0xFFFFFFFF);
         o->Draw(*paper.GetCanvas(), TRect{});
         EXPECT_EQ(paper.GetPixel(10, 10) & 0xFFFFFF, 0xFFFFFFu) << o->ClassName();
+    }
+}
+
+// A box draws its pieces only tiled or stretched: a centre or an edge in
+// one of the four centred styles is left out, its corners still drawn.
+TEST(Se3ObjectsTest, BoxPiecesInCentredStylesAreNotDrawn) {
+    const TscTileStyle styles[] = {tsVertCenterStretch, tsVertCenterTile, tsHorzCenterStretch,
+                                   tsHorzCenterTile};
+    for (TscTileStyle style : styles) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TSeSkinSource src(nullptr);
+        Coded(src, 16);
+        auto* box = Linked<TSeBitmapBoxObject>(src, 16, 3, TRect{0, 0, 40, 20});
+        box->SetTileStyle(style);
+        box->SetBorderTileStyle(style);
+        TteBitmap paper;
+        paper.SetSize(40, 20);
+        paper.Clear(0xFFFFFFFF);
+        box->Draw(*paper.GetCanvas(), TRect{});
+        EXPECT_EQ(paper.GetPixel(20, 10) & 0xFFFFFF, 0xFFFFFFu) << "centre";
+        EXPECT_EQ(paper.GetPixel(20, 0) & 0xFFFFFF, 0xFFFFFFu) << "top edge";
+        EXPECT_EQ(paper.GetPixel(0, 10) & 0xFFFFFF, 0xFFFFFFu) << "left edge";
+        EXPECT_EQ(Source(paper, 39, 19), Code(15, 15)) << "corner";
     }
 }
 
