@@ -291,7 +291,7 @@ std::vector<TTeListedFile> ListFiles(const String& folder, const String& mask, T
     std::vector<TTeListedFile> shown;
     for (const TFolderEntry& e : entries) {
         const bool dots = e.name == "." || e.name == "..";
-        if (!dots && (!listed(e) || !MatchesMasks(e.name, masks))) continue;
+        if ((!dots && !listed(e)) || !MatchesMasks(e.name, masks)) continue;
         if (e.folder)
             shown.push_back({"[" + e.name + "]", TTeListedKind::Folder});
         else

@@ -182,6 +182,13 @@ TEST_F(DialogsFileCtrlTest, FileTypesChooseFoldersHiddenAndPlainEntries) {
         files_->SetFileType(c.type);
         EXPECT_EQ(ui_.Items(files_), c.items);
     }
+    // The folder itself and its parent are entries like any other: a mask
+    // they do not match leaves them out.
+    files_->SetFileType({ftNormal, ftDirectory});
+    files_->SetMask("*.txt");
+    EXPECT_EQ(ui_.Items(files_), (std::vector<String>{"notes.txt", "report.txt"}));
+    files_->SetMask("S*");
+    EXPECT_EQ(ui_.Items(files_), std::vector<String>{"[Sub]"});
 }
 
 TEST_F(DialogsFileCtrlTest, ALongListingShowsTheHourglassWhileItsNamesGoIn) {
