@@ -211,13 +211,21 @@ void TTeDirectoryListBox::KeyDown(WORD& key, TShiftState shift) {
 
 void TTeDirectoryListBox::Change() {
     if (fileList_) fileList_->SetDirectory(directory_);
-    if (dirLabel_) dirLabel_->SetCaption(directory_);
+    ShowInLabel();
     if (OnChange) OnChange(this);
 }
 
 void TTeDirectoryListBox::SetDirLabel(TTePathLabel* value) {
     Relink<TTePathLabel>(this, dirLabel_, value);
-    if (dirLabel_) dirLabel_->SetCaption(directory_);
+    ShowInLabel();
+}
+
+void TTeDirectoryListBox::ShowInLabel() {
+    if (!dirLabel_) return;
+    // A label that sizes itself to its text would grow past the list: it is
+    // given the folder shortened to the list's width.
+    dirLabel_->SetCaption(dirLabel_->AutoSize() ? MinimizeName(directory_, *dirLabel_->Canvas(), Width())
+                                                : directory_);
 }
 
 void TTeDirectoryListBox::SetFileList(TTeFileListBox* value) {
@@ -291,7 +299,7 @@ std::vector<TTeListedFile> ListFiles(const String& folder, const String& mask, T
     std::vector<TTeListedFile> shown;
     for (const TFolderEntry& e : entries) {
         const bool dots = e.name == "." || e.name == "..";
-        if (!dots && (!listed(e) || !MatchesMasks(e.name, masks))) continue;
+        if ((!dots && !listed(e)) || !MatchesMasks(e.name, masks)) continue;
         if (e.folder)
             shown.push_back({"[" + e.name + "]", TTeListedKind::Folder});
         else

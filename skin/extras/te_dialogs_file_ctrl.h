@@ -180,6 +180,7 @@ protected:
 private:
     void BuildList();
     void DrawFolder(TCanvas& canvas, int index, TRect rect);
+    void ShowInLabel();
 
     String directory_;
     std::vector<String> levels_;  // the path items' folders

@@ -46,14 +46,18 @@ void TTeFileDirEdit::DoAfterDialog(String& name, bool& action) {
 
 void TTeFileDirEdit::WMDropFiles(TMessage& m) {
     auto drop = reinterpret_cast<HDROP>(m.WParam);
+    m.Result = 0;
+    // A name the edit refuses raises; the drop is released all the same.
+    struct TRelease {
+        HDROP drop;
+        ~TRelease() { DragFinish(drop); }
+    } release{drop};
     const UINT count = DragQueryFile(drop, kDragQueryCount, nullptr, 0);
     if (count > 0) {
         ClearFileList();
         for (UINT i = 0; i < (MultipleDirs ? count : 1u); ++i) ReceptFileDir(DragQueryFileName(drop, i));
         if (OnDropFiles) OnDropFiles(this);
     }
-    DragFinish(drop);
-    m.Result = 0;
 }
 
 // ---- the file-name edit ----------------------------------------------------------------------------

@@ -182,6 +182,13 @@ TEST_F(DialogsFileCtrlTest, FileTypesChooseFoldersHiddenAndPlainEntries) {
         files_->SetFileType(c.type);
         EXPECT_EQ(ui_.Items(files_), c.items);
     }
+    // The folder itself and its parent are entries like any other: a mask
+    // they do not match leaves them out.
+    files_->SetFileType({ftNormal, ftDirectory});
+    files_->SetMask("*.txt");
+    EXPECT_EQ(ui_.Items(files_), (std::vector<String>{"notes.txt", "report.txt"}));
+    files_->SetMask("S*");
+    EXPECT_EQ(ui_.Items(files_), std::vector<String>{"[Sub]"});
 }
 
 TEST_F(DialogsFileCtrlTest, ALongListingShowsTheHourglassWhileItsNamesGoIn) {
@@ -311,6 +318,15 @@ TEST_F(DialogsFileCtrlTest, TheDriveBoxAndThePathLabel) {
     label_->SetCaption("/programs/share/.config/app.conf");
     label_->SetWidth(label_->Canvas()->TextWidth("/.../.config/app.conf"));
     EXPECT_EQ(label_->ShownText(), "/.../.config/app.conf");
+
+    // A label that sizes itself to its text is given the folder shortened
+    // to the directory list's width.
+    Link();
+    label_->SetAutoSize(true);
+    dirs_->SetWidth(label_->Canvas()->TextWidth("/.../Sub"));
+    ASSERT_TRUE(dirs_->SetDirectory(File("Sub")));
+    EXPECT_EQ(label_->Caption(), "/.../Sub");
+    EXPECT_LE(label_->Width(), dirs_->Width());
 }
 
 std::vector<String> Entries(TTeFileCombo* combo) {

@@ -177,6 +177,25 @@ TEST_F(DialogsFileSelectTest, DroppedFilesGiveTheDirectoryEditTheirFolders) {
         << "a missing part keeps its existing levels";
 }
 
+TEST_F(DialogsFileSelectTest, ADroppedNameTheEditRefusesStillReleasesTheDrop) {
+    auto* edit = MakeEdit<TTeFilenameEdit>();
+    edit->SetAcceptFiles(true);
+    edit->SetText(File("notes.txt"));
+    // '?' is a good Linux name but no name the edit takes.
+    std::ofstream(File("what?.txt")) << "1";
+    HDROP drop = nullptr;
+    const auto inner = edit->WindowProc;
+    edit->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_DROPFILES) drop = reinterpret_cast<HDROP>(m.WParam);
+        inner(m);
+    };
+    QueueFileDrop(edit->ClientToScreen(TPoint{20, 10}), {File("what?.txt")});
+    ui_.RunUntilIdle();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(DragQueryFile(drop, kDragQueryCount, nullptr, 0), 0u) << "the drop is released";
+    EXPECT_EQ(edit->GetText(), File("notes.txt"));
+}
+
 TEST_F(DialogsFileSelectTest, TheDirectoryEditsButtonAppendsTheChosenFolder) {
     auto* edit = MakeEdit<TTeDirectoryEdit>();
     edit->MultipleDirs = true;
