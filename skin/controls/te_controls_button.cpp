@@ -239,7 +239,8 @@ void TTeButton::SetKind(TBitBtnKind value) {
     if (value == kind_) return;
     if (value != bkCustom) {
         const TTeButtonKindInfo& info = KindTable[value];
-        default_ = info.Default;
+        // Through the setter, so that the form's focus decides at once whether it looks default.
+        SetDefault(info.Default);
         if (!(ComponentState().Contains(csLoading) && !caption_.empty()))
             SetCaption(Utf8ToWide(info.Caption));
         modalResult_ = info.Result;

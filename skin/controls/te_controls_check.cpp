@@ -109,7 +109,12 @@ void TTeCustomCheck::ApplyThemeBounds() {
 void TTeCustomCheck::SNMThemeMessage(TMessage& m) {
     switch (m.WParam) {
         case tmChanged:
-        case tmApply: ApplyThemeBounds(); break;
+        case tmApply:
+            // The skin's place may be where the control stands: it still
+            // shows the new skin.
+            Repaint();
+            ApplyThemeBounds();
+            break;
         case tmReleased:
         case tmSystemChanged: Repaint(); break;
         default: break;

@@ -308,6 +308,31 @@ TEST_F(TeButtonTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
     EXPECT_TRUE(clicked_.empty());
 }
 
+TEST_F(TeButtonTest, AKindSetWhileAnEditHasTheFocusMakesTheButtonDefaultAtOnce) {
+    struct Case {
+        TBitBtnKind kind;
+        bool activeDefault;
+    };
+    for (const Case& c : {Case{bkOK, true}, Case{bkYes, true}, Case{bkNo, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        TEdit* edit = Make<TEdit>(20, 100);
+        TTeButton* b = MakeButton(20, 20);
+        b->SetDefault(!c.activeDefault);
+        edit->SetFocus();
+        ui_.RunUntilIdle();
+        ASSERT_EQ(b->ActiveDefault(), !c.activeDefault);
+        b->SetKind(c.kind);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(b->Default(), c.activeDefault);
+        EXPECT_EQ(b->ActiveDefault(), c.activeDefault);
+        clicked_.clear();
+        ui_.PressKey(VK_RETURN);
+        EXPECT_EQ(clicked_.size(), c.activeDefault ? 1u : 0u);
+        delete b;
+        delete edit;
+    }
+}
+
 TEST_F(TeButtonTest, ReleasingAfterDraggingOutDoesNotClick) {
     TTeButton* b = MakeButton();
     Down(b, {10, 10});

@@ -272,5 +272,39 @@ TEST_F(TeCheckTest, TheAcceleratorFocusesAndToggles) {
     EXPECT_EQ(form_->Perform(CM_DIALOGCHAR, 'x', 0), 0);
 }
 
+// A skin that gives every object the place it already has.
+class TPlacingTheme : public TRecordingTheme {
+    TARVEL_CLASS(TPlacingTheme, TRecordingTheme)
+
+public:
+    TRect Place;
+    TRect GetBounds(const String&) override { return Place; }
+};
+
+TEST_F(TeCheckTest, AThemeChangeRepaintsEvenWhenTheThemesPlaceIsWhereTheControlStands) {
+    auto* theme = new TPlacingTheme();
+    theme->Place = TRect{20, 20, 118, 40};
+    ChangeTheme(theme);
+    ui_.RunUntilIdle();
+    const std::vector<std::function<TTeCustomCheck*()>> makers = {
+        [this] { return MakeCheck<TTeCheckBox>(20, 20); },
+        [this] { return MakeCheck<TTeRadioButton>(20, 20); },
+    };
+    for (const auto& make : makers)
+        for (WPARAM code : {WPARAM{tmChanged}, WPARAM{tmApply}}) {
+            SCOPED_TRACE(code == tmChanged ? "changed" : "applied");
+            TTeCustomCheck* c = make();
+            ASSERT_EQ(c->BoundsRect(), theme->Place);
+            ui_.RunUntilIdle();
+            theme->Calls().clear();
+            c->Perform(SNM_THEMEMESSAGE, code, 0);
+            ui_.RunUntilIdle();
+            const char* box = dynamic_cast<TTeCheckBox*>(c) ? "CheckDraw" : "RadioDraw";
+            EXPECT_FALSE(theme->CallsOf(box).empty());
+            EXPECT_EQ(c->BoundsRect(), theme->Place);
+            delete c;
+        }
+}
+
 }  // namespace
 }  // namespace tarvel
