@@ -204,6 +204,8 @@ void TTeCustomShellTreeView::RootChanged() {
 
 void TTeCustomShellTreeView::SetUseShellImages(bool value) {
     useShellImages_ = value;
+    // The user's own images stay whatever the switch says.
+    if (Images() && Images() != ShellSmallImages()) return;
     SetImages(value ? ShellSmallImages() : nullptr);
 }
 

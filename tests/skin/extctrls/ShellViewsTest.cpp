@@ -348,6 +348,11 @@ TEST_F(ShellViewsTest, TheTreeAsksForImagesOnlyWhenTheyAreTheUsersOwn) {
     tree->Invalidate();
     ui_.RunUntilIdle();
     EXPECT_GT(asked, 0);
+    // The shell's icons give way to the user's own, whatever the switch says.
+    tree->SetUseShellImages(false);
+    EXPECT_EQ(tree->Images(), &own);
+    tree->SetUseShellImages(true);
+    EXPECT_EQ(tree->Images(), &own);
     tree->SetImages(nullptr);
 }
 
