@@ -436,6 +436,8 @@ void TTeCustomShellTreeView::CommandCompleted(const String& verb, bool succeeded
         TShellItemInfo info;
         if (SelectedFolder() && !ShellItemInfo(SelectedFolder()->AbsoluteIdList(), info))
             Selected()->Delete();
+    } else if (SameText(verb, "paste")) {
+        Refresh(Selected());
     }
 }
 

@@ -650,6 +650,18 @@ TEST_F(ShellViewsTest, AFolderRefusedByOnAddFolderIsTheOnlyNodeLeftOut) {
     EXPECT_EQ(Children(Child(top, "Alpha")), (std::vector<String>{"Inner"}));
 }
 
+TEST_F(ShellViewsTest, APasteThatSucceededRereadsTheSelectedFolder) {
+    TTeShellTreeView* tree = MakeTree();
+    ASSERT_TRUE(tree->Selected());
+    fs::create_directories(Dir() / "pasted");
+    tree->CommandCompleted("Paste", false);
+    EXPECT_FALSE(Child(tree->Items()->GetFirstNode(), "pasted")) << "a failed paste reads nothing";
+    tree->CommandCompleted("Paste", true);
+    ui_.RunUntilIdle();
+    ASSERT_TRUE(tree->Selected());
+    EXPECT_TRUE(Child(tree->Selected(), "pasted"));
+}
+
 // A refresh reads the folder anew and puts back what the user had: the
 // open branches, the selected folder and the first row shown.
 TEST_F(ShellViewsTest, ARefreshKeepsTheOpenBranchesTheSelectionAndTheFirstRowShown) {
