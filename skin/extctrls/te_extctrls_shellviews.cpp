@@ -512,9 +512,17 @@ void TTeCustomShellComboBox::AddComputer(int index) {
 
 void TTeCustomShellComboBox::AddItems(int index, TTeShellFolder* folder) {
     if (!folder) return;
-    int at = index + 1;
+    const int first = index + 1;
+    int at = first;
     for (const std::string& name : SortedEntries(folder->AbsoluteIdList(), objectTypes_))
         InsertFolder(at++, new TTeShellFolder(folder, {name}));
+    if (!OnGetImageIndex || !useShellImages_) return;
+    for (int i = first; i < at; ++i) {
+        TTeComboBoxExItem* item = ItemsEx()->GetComboItem(i);
+        int image = item->ImageIndex();
+        OnGetImageIndex(this, i, image);
+        item->SetImageIndex(image);
+    }
 }
 
 int TTeCustomShellComboBox::IndexFromID(const TIdList& id) const {

@@ -454,6 +454,29 @@ TEST_F(ShellViewsTest, RootsAreNamedFoldersOrPathsAndOthersAreRefused) {
     EXPECT_EQ(IdListPath(RootIdList("rfMyComputer")), UserFolder(TUserFolder::Home));
 }
 
+TEST_F(ShellViewsTest, TheCombosOnGetImageIndexPicksTheImageOfEachListedChild) {
+    auto* combo = Make<TTeShellComboBox>(10, 10);
+    std::vector<int> asked;
+    combo->OnGetImageIndex = [&](TObject*, int index, int& image) {
+        asked.push_back(index);
+        image = 40 + index;
+    };
+    combo->SetRoot(Path());
+    ui_.RunUntilIdle();
+    // The root is not asked; its children are, at their places.
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(combo->ItemsExCount(), 4);
+    EXPECT_NE(combo->ItemsEx(0).ImageIndex, 40);
+    EXPECT_EQ(combo->ItemsEx(2).ImageIndex, 42);
+    EXPECT_EQ(combo->ItemsEx(2).SelectedImageIndex, 42);
+    // Without the shell's images nobody is asked.
+    asked.clear();
+    combo->SetUseShellImages(false);
+    combo->SetRoot(Path("Alpha"));
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(ShellViewsTest, TheComboListsTheRootItsChildrenAndTheChainDownToTheFolder) {
     auto* combo = Make<TTeShellComboBox>(10, 10);
     combo->SetRoot(Path());
