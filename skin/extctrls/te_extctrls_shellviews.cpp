@@ -84,6 +84,12 @@ constexpr UINT kReportDetailsErrors = WM_APP + 0x138;
 // The context-menu key asks for the menu at no point of its own.
 bool FromKeyboard(TPoint mousePos) { return mousePos.x == -1 && mousePos.y == -1; }
 
+// The user's own images stay whatever the shell-images switch says.
+TCustomImageList* ShownImages(TCustomImageList* current, bool useShellImages) {
+    if (current && current != ShellSmallImages()) return current;
+    return useShellImages ? ShellSmallImages() : nullptr;
+}
+
 }  // namespace
 
 // ---- what the views share -----------------------------------------------------------------
@@ -204,9 +210,7 @@ void TTeCustomShellTreeView::RootChanged() {
 
 void TTeCustomShellTreeView::SetUseShellImages(bool value) {
     useShellImages_ = value;
-    // The user's own images stay whatever the switch says.
-    if (Images() && Images() != ShellSmallImages()) return;
-    SetImages(value ? ShellSmallImages() : nullptr);
+    SetImages(ShownImages(Images(), value));
 }
 
 void TTeCustomShellTreeView::PopulateNode(TTreeNode* node) {
@@ -608,7 +612,7 @@ void TTeCustomShellComboBox::RootChanged() {
 
 void TTeCustomShellComboBox::SetUseShellImages(bool value) {
     useShellImages_ = value;
-    SetImages(value ? ShellSmallImages() : nullptr);
+    SetImages(ShownImages(Images(), value));
 }
 
 void TTeCustomShellComboBox::SetShellTreeView(TTeCustomShellTreeView* value) {

@@ -475,6 +475,14 @@ TEST_F(ShellViewsTest, TheCombosOnGetImageIndexPicksTheImageOfEachListedChild) {
     combo->SetRoot(Path("Alpha"));
     ui_.RunUntilIdle();
     EXPECT_TRUE(asked.empty());
+    // The user's own images stay, whatever the switch says.
+    TImageList own(nullptr);
+    combo->SetImages(&own);
+    combo->SetUseShellImages(true);
+    EXPECT_EQ(combo->Images(), &own);
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), &own);
+    combo->SetImages(nullptr);
 }
 
 TEST_F(ShellViewsTest, TheComboListsTheRootItsChildrenAndTheChainDownToTheFolder) {
