@@ -924,7 +924,7 @@ void TTeCustomShellListView::ExecuteCommand(const String& verb, bool& handled) {
 }
 
 void TTeCustomShellListView::CommandCompleted(const String& verb, bool succeeded) {
-    if (succeeded && SameText(verb, "delete")) Refresh();
+    if (succeeded && (SameText(verb, "delete") || SameText(verb, "paste"))) Refresh();
 }
 
 void TTeCustomShellListView::SetShellTreeView(TTeCustomShellTreeView* value) {

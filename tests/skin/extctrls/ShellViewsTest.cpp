@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -679,6 +680,20 @@ TEST_F(ShellViewsTest, AFolderRefusedByOnAddFolderIsTheOnlyNodeLeftOut) {
     EXPECT_EQ(Children(top), (std::vector<String>{"Alpha", "zeta"}));
     Child(top, "Alpha")->Expand(false);
     EXPECT_EQ(Children(Child(top, "Alpha")), (std::vector<String>{"Inner"}));
+}
+
+TEST_F(ShellViewsTest, APasteThatSucceededRereadsTheListsFolder) {
+    TTeShellListView* list = MakeList();
+    std::ofstream(Dir() / "pasted.txt") << "x";
+    list->CommandCompleted("paste", false);
+    auto has = [&] {
+        const std::vector<String> rows = Rows(list);
+        return std::find(rows.begin(), rows.end(), "pasted.txt") != rows.end();
+    };
+    EXPECT_FALSE(has()) << "a failed paste reads nothing";
+    list->CommandCompleted("PASTE", true);
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(has());
 }
 
 TEST_F(ShellViewsTest, APasteThatSucceededRereadsTheSelectedFolder) {
