@@ -172,7 +172,8 @@ TListView::TListView(TComponent* owner) : TCustomControl(owner) {
     header_ = new THeaderControl(this);
     header_->SetVisible(false);
     header_->SetParent(this);
-    header_->OnSectionTrack = [this](THeaderControl*, THeaderSection* s, int width, TSectionTrackState) {
+    header_->OnSectionTrack = [this](THeaderControl*, THeaderSection* s, int width,
+                                     THeaderControl::TSectionTrackState) {
         if (s->Index() < columns_.Count()) columns_.Items(s->Index())->width_ = width;
         UpdateScrollBars();
         Invalidate();

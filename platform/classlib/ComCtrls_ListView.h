@@ -65,18 +65,6 @@ private:
     THeaderControl* header_;
 };
 
-using TSectionNotifyEvent = std::function<void(THeaderControl* header, THeaderSection* section)>;
-enum TSectionTrackState { tsTrackBegin, tsTrackMove, tsTrackEnd };
-using TSectionTrackEvent =
-    std::function<void(THeaderControl* header, THeaderSection* section, int width, TSectionTrackState state)>;
-// Asked before a dragged section moves; `to` is the section whose display
-// place it takes.
-using TSectionDragEvent =
-    std::function<void(TObject* sender, THeaderSection* from, THeaderSection* to, bool& allowDrag)>;
-// Paints a section instead of the default look.
-using TDrawSectionEvent =
-    std::function<void(THeaderControl* header, THeaderSection* section, const TRect& rect, bool pressed)>;
-
 struct THeaderHit {
     int section = -1;        // under the point, or -1
     bool onDivider = false;  // on the divider at the section's right edge
@@ -86,6 +74,19 @@ class THeaderControl : public TCustomControl {
     TARVEL_CLASS(THeaderControl, TCustomControl)
 
 public:
+    // Scoped to the class: the skinned header has event types of the same names.
+    using TSectionNotifyEvent = std::function<void(THeaderControl* header, THeaderSection* section)>;
+    enum TSectionTrackState { tsTrackBegin, tsTrackMove, tsTrackEnd };
+    using TSectionTrackEvent = std::function<void(THeaderControl* header, THeaderSection* section, int width,
+                                                  TSectionTrackState state)>;
+    // Asked before a dragged section moves; `to` is the section whose display
+    // place it takes.
+    using TSectionDragEvent =
+        std::function<void(TObject* sender, THeaderSection* from, THeaderSection* to, bool& allowDrag)>;
+    // Paints a section instead of the default look.
+    using TDrawSectionEvent =
+        std::function<void(THeaderControl* header, THeaderSection* section, const TRect& rect, bool pressed)>;
+
     explicit THeaderControl(TComponent* owner);
     THeaderSections* Sections() { return &sections_; }
     TCustomImageList* Images() const { return images_; }

@@ -49,6 +49,16 @@ void TTeControlBar::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeControlBar::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeControlBar::CNKeyDown>(CN_KEYDOWN);
     t.Add<&TTeControlBar::CMDesignHitTest>(CM_DESIGNHITTEST);
+    t.Add<&TTeControlBar::CMControlChange>(CM_CONTROLCHANGE);
+}
+
+// A child taken out goes with its band at once, held by the mouse or not.
+void TTeControlBar::CMControlChange(TMessage& m) {
+    auto* control = reinterpret_cast<TControl*>(m.WParam);
+    if (m.LParam || !control || ComponentState().Contains(csDestroying)) return;
+    UnDockControl(control);
+    if (AutoSize()) AdjustSize();
+    Invalidate();
 }
 
 // Bands can be dragged in the form designer: their points are the bar's own.

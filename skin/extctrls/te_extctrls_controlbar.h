@@ -117,6 +117,7 @@ private:
 
     void SNMThemeMessage(TMessage& m);
     void CNKeyDown(TMessage& m);
+    void CMControlChange(TMessage& m);
     void CMDesignHitTest(TMessage& m);
     bool UpdateItems(TControl* control);
     void RemoveRecordsOf(TControl* control, bool* handedOn);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/ComCtrls_ListView.h"
 #include "platform/winsys/PaintApi.h"
 #include "skin/core/te_canvas_state.h"
 #include "skin/core/te_const.h"
@@ -114,6 +115,17 @@ int TTeHeaderSection::GetLeft() {
 }
 
 void TTeHeaderSection::Assign(TPersistent* source) {
+    if (auto* plain = dynamic_cast<THeaderSection*>(source)) {
+        SetAlignment(plain->Alignment());
+        SetAllowClick(plain->AllowClick());
+        SetAutoSize(false);  // the class library's sections never size themselves
+        SetImageIndex(plain->ImageIndex());
+        SetMaxWidth(plain->MaxWidth());
+        SetMinWidth(plain->MinWidth());
+        SetText(Utf8ToWide(plain->Text()));
+        SetWidth(plain->Width());
+        return;
+    }
     auto* other = dynamic_cast<TTeHeaderSection*>(source);
     if (!other) {
         TCollectionItem::Assign(source);

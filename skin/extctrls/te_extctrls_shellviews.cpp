@@ -84,6 +84,12 @@ constexpr UINT kReportDetailsErrors = WM_APP + 0x138;
 // The context-menu key asks for the menu at no point of its own.
 bool FromKeyboard(TPoint mousePos) { return mousePos.x == -1 && mousePos.y == -1; }
 
+// The user's own images stay whatever the shell-images switch says.
+TCustomImageList* ShownImages(TCustomImageList* current, bool useShellImages) {
+    if (current && current != ShellSmallImages()) return current;
+    return useShellImages ? ShellSmallImages() : nullptr;
+}
+
 }  // namespace
 
 // ---- what the views share -----------------------------------------------------------------
@@ -204,7 +210,7 @@ void TTeCustomShellTreeView::RootChanged() {
 
 void TTeCustomShellTreeView::SetUseShellImages(bool value) {
     useShellImages_ = value;
-    SetImages(value ? ShellSmallImages() : nullptr);
+    SetImages(ShownImages(Images(), value));
 }
 
 void TTeCustomShellTreeView::PopulateNode(TTreeNode* node) {
@@ -434,6 +440,8 @@ void TTeCustomShellTreeView::CommandCompleted(const String& verb, bool succeeded
         TShellItemInfo info;
         if (SelectedFolder() && !ShellItemInfo(SelectedFolder()->AbsoluteIdList(), info))
             Selected()->Delete();
+    } else if (SameText(verb, "paste")) {
+        Refresh(Selected());
     }
 }
 
@@ -508,9 +516,17 @@ void TTeCustomShellComboBox::AddComputer(int index) {
 
 void TTeCustomShellComboBox::AddItems(int index, TTeShellFolder* folder) {
     if (!folder) return;
-    int at = index + 1;
+    const int first = index + 1;
+    int at = first;
     for (const std::string& name : SortedEntries(folder->AbsoluteIdList(), objectTypes_))
         InsertFolder(at++, new TTeShellFolder(folder, {name}));
+    if (!OnGetImageIndex || !useShellImages_) return;
+    for (int i = first; i < at; ++i) {
+        TTeComboBoxExItem* item = ItemsEx()->GetComboItem(i);
+        int image = item->ImageIndex();
+        OnGetImageIndex(this, i, image);
+        item->SetImageIndex(image);
+    }
 }
 
 int TTeCustomShellComboBox::IndexFromID(const TIdList& id) const {
@@ -596,7 +612,7 @@ void TTeCustomShellComboBox::RootChanged() {
 
 void TTeCustomShellComboBox::SetUseShellImages(bool value) {
     useShellImages_ = value;
-    SetImages(value ? ShellSmallImages() : nullptr);
+    SetImages(ShownImages(Images(), value));
 }
 
 void TTeCustomShellComboBox::SetShellTreeView(TTeCustomShellTreeView* value) {
@@ -908,7 +924,7 @@ void TTeCustomShellListView::ExecuteCommand(const String& verb, bool& handled) {
 }
 
 void TTeCustomShellListView::CommandCompleted(const String& verb, bool succeeded) {
-    if (succeeded && SameText(verb, "delete")) Refresh();
+    if (succeeded && (SameText(verb, "delete") || SameText(verb, "paste"))) Refresh();
 }
 
 void TTeCustomShellListView::SetShellTreeView(TTeCustomShellTreeView* value) {

@@ -18,6 +18,8 @@ class TTeCustomShellComboBox;
 class TTeCustomShellListView;
 
 using TAddFolderEvent = std::function<void(TObject* sender, TTeShellFolder* folder, bool& canAdd)>;
+// May change the image of the listed child at `index`.
+using TGetImageIndexEvent = std::function<void(TObject* sender, int index, int& imageIndex)>;
 
 // What the three views share: the root shown and the one before, the kinds
 // of objects, the updating flag and the links to one another (a view's link
@@ -163,6 +165,8 @@ public:
     void TreeUpdate(const TIdList& id);
     TTeShellFolder* GetFolder(int index) const;
     int IndexFromID(const TIdList& id) const;
+
+    TGetImageIndexEvent OnGetImageIndex;
 
 protected:
     virtual void Init();

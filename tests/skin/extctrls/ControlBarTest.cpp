@@ -231,13 +231,35 @@ TEST_F(ControlBarTest, RemovingTheFirstBandOfARowGivesTheBreakToTheNext) {
     EXPECT_EQ(bar->Height(), 26);
 }
 
+TEST_F(ControlBarTest, AChildMovedOutOfTheBarIsUndockedAtOnce) {
+    auto* bar = MakeBar(300);
+    TControl* a = Band(bar, 11, 2);
+    TControl* c = Band(bar, 11, 40);
+    ASSERT_EQ(bar->Height(), 52);
+    // Held by its grabber when it goes: the bar lets go of it too.
+    const TPoint g = Grabber(c);
+    Down(bar, g);
+    ASSERT_EQ(bar->DraggedControl(), c);
+    bar->DisableAlign();
+    c->SetParent(form_);
+    EXPECT_EQ(bar->DraggedControl(), nullptr);
+    EXPECT_EQ(bar->DockingControl(), c);
+    ASSERT_EQ(bar->DockItems().size(), 1u);
+    EXPECT_EQ(bar->DockItems().front()->Control, a);
+    bar->EnableAlign();
+    Up(bar, g);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(bar->Height(), 26);
+}
+
 TEST_F(ControlBarTest, AChildFreedWhileLayoutWaitsIsNeitherPaintedNorHit) {
     auto* bar = MakeBar(300);
     TControl* a = Band(bar, 11, 2);
     TControl* b = Band(bar, 150, 2);
     bar->DisableAlign();
     delete a;
-    ASSERT_EQ(bar->DockItems().size(), 2u);
+    // Its band goes with it, before any layout.
+    ASSERT_EQ(bar->DockItems().size(), 1u);
     bar->Invalidate();
     ui_.RunUntilIdle();
     EXPECT_EQ(bar->HitTest(5, 5), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExtBarsFixture.h"
+#include "platform/classlib/ComCtrls_ListView.h"
 #include "skin/core/te_winapi.h"
 #include "skin/extctrls/te_extctrls_header.h"
 
@@ -230,6 +231,36 @@ TEST_F(HeaderControlTest, AssignCarriesEveryPropertyOfASection) {
 
     TFont font;
     EXPECT_THROW(to->Assign(&font), EConvertError);
+}
+
+TEST_F(HeaderControlTest, AssignFromAClassLibrarySectionCarriesItsProperties) {
+    auto* plain = Make<THeaderControl>(10, 60);
+    THeaderSection* from = plain->Sections()->Add();
+    from->SetAlignment(taRightJustify);
+    from->SetAllowClick(false);
+    from->SetImageIndex(2);
+    from->SetMaxWidth(150);
+    from->SetMinWidth(30);
+    from->SetText("Volts");
+    from->SetWidth(120);
+
+    auto* h = MakeHeader({50});
+    TTeHeaderSection* to = h->Sections()->GetItem(0);
+    to->SetAutoSize(true);
+    to->SetLayout(hglGlyphRight);
+    to->SetMargin(2);
+    to->Assign(from);
+    EXPECT_EQ(to->Alignment(), taRightJustify);
+    EXPECT_FALSE(to->AllowClick());
+    EXPECT_FALSE(to->AutoSize());  // a class-library section never sizes itself
+    EXPECT_EQ(to->ImageIndex(), 2);
+    EXPECT_EQ(to->MaxWidth(), 150);
+    EXPECT_EQ(to->MinWidth(), 30);
+    EXPECT_EQ(to->Text(), u"Volts");
+    EXPECT_EQ(to->Width(), 120);
+    // What the class library's section lacks stays as it was.
+    EXPECT_EQ(to->Layout(), hglGlyphRight);
+    EXPECT_EQ(to->Margin(), 2);
 }
 
 TEST_F(HeaderControlTest, ANewHeaderIs21HighUnderVisualStylesElse17) {

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -348,6 +349,11 @@ TEST_F(ShellViewsTest, TheTreeAsksForImagesOnlyWhenTheyAreTheUsersOwn) {
     tree->Invalidate();
     ui_.RunUntilIdle();
     EXPECT_GT(asked, 0);
+    // The shell's icons give way to the user's own, whatever the switch says.
+    tree->SetUseShellImages(false);
+    EXPECT_EQ(tree->Images(), &own);
+    tree->SetUseShellImages(true);
+    EXPECT_EQ(tree->Images(), &own);
     tree->SetImages(nullptr);
 }
 
@@ -447,6 +453,37 @@ TEST_F(ShellViewsTest, RootsAreNamedFoldersOrPathsAndOthersAreRefused) {
         delete list;
     }
     EXPECT_EQ(IdListPath(RootIdList("rfMyComputer")), UserFolder(TUserFolder::Home));
+}
+
+TEST_F(ShellViewsTest, TheCombosOnGetImageIndexPicksTheImageOfEachListedChild) {
+    auto* combo = Make<TTeShellComboBox>(10, 10);
+    std::vector<int> asked;
+    combo->OnGetImageIndex = [&](TObject*, int index, int& image) {
+        asked.push_back(index);
+        image = 40 + index;
+    };
+    combo->SetRoot(Path());
+    ui_.RunUntilIdle();
+    // The root is not asked; its children are, at their places.
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(combo->ItemsExCount(), 4);
+    EXPECT_NE(combo->ItemsEx(0).ImageIndex, 40);
+    EXPECT_EQ(combo->ItemsEx(2).ImageIndex, 42);
+    EXPECT_EQ(combo->ItemsEx(2).SelectedImageIndex, 42);
+    // Without the shell's images nobody is asked.
+    asked.clear();
+    combo->SetUseShellImages(false);
+    combo->SetRoot(Path("Alpha"));
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(asked.empty());
+    // The user's own images stay, whatever the switch says.
+    TImageList own(nullptr);
+    combo->SetImages(&own);
+    combo->SetUseShellImages(true);
+    EXPECT_EQ(combo->Images(), &own);
+    combo->SetUseShellImages(false);
+    EXPECT_EQ(combo->Images(), &own);
+    combo->SetImages(nullptr);
 }
 
 TEST_F(ShellViewsTest, TheComboListsTheRootItsChildrenAndTheChainDownToTheFolder) {
@@ -643,6 +680,32 @@ TEST_F(ShellViewsTest, AFolderRefusedByOnAddFolderIsTheOnlyNodeLeftOut) {
     EXPECT_EQ(Children(top), (std::vector<String>{"Alpha", "zeta"}));
     Child(top, "Alpha")->Expand(false);
     EXPECT_EQ(Children(Child(top, "Alpha")), (std::vector<String>{"Inner"}));
+}
+
+TEST_F(ShellViewsTest, APasteThatSucceededRereadsTheListsFolder) {
+    TTeShellListView* list = MakeList();
+    std::ofstream(Dir() / "pasted.txt") << "x";
+    list->CommandCompleted("paste", false);
+    auto has = [&] {
+        const std::vector<String> rows = Rows(list);
+        return std::find(rows.begin(), rows.end(), "pasted.txt") != rows.end();
+    };
+    EXPECT_FALSE(has()) << "a failed paste reads nothing";
+    list->CommandCompleted("PASTE", true);
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(has());
+}
+
+TEST_F(ShellViewsTest, APasteThatSucceededRereadsTheSelectedFolder) {
+    TTeShellTreeView* tree = MakeTree();
+    ASSERT_TRUE(tree->Selected());
+    fs::create_directories(Dir() / "pasted");
+    tree->CommandCompleted("Paste", false);
+    EXPECT_FALSE(Child(tree->Items()->GetFirstNode(), "pasted")) << "a failed paste reads nothing";
+    tree->CommandCompleted("Paste", true);
+    ui_.RunUntilIdle();
+    ASSERT_TRUE(tree->Selected());
+    EXPECT_TRUE(Child(tree->Selected(), "pasted"));
 }
 
 // A refresh reads the folder anew and puts back what the user had: the
