@@ -641,5 +641,38 @@ TEST_F(FrameTest, RightClickOnCaptionShowsTheSystemMenuAndItsItemsWork) {
     EXPECT_EQ(ActivePopupMenu, nullptr);
 }
 
+TEST_F(FrameTest, WithoutAMenuBarTheKeyboardMenuIsTheSystemMenu) {
+    const struct {
+        const char* name;
+        UINT key;
+        TShiftState shift;
+    } keys[] = {{"Alt alone", VK_MENU, {}},
+                {"F10", VK_F10, {}},
+                {"Alt with a letter nothing takes", 'Q', {ssAlt}},
+                {"Alt+Space", VK_SPACE, {ssAlt}}};
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light frame" : "full frame");
+        TTeDefaultForm* frame = light
+                                    ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu, biMinimize}, false)
+                                    : MakeForm(false, TTeBorderIcons{kbiClose, kbiSystemMenu});
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.name);
+            TTePopupMenu* shown = nullptr;
+            ui_.WhenModal([&] {
+                shown = ActivePopupMenu;
+                ui_.PressKey(VK_ESCAPE);
+            });
+            ui_.PressKey(k.key, k.shift);
+            ui_.RunUntilIdle();
+            EXPECT_NE(shown, nullptr) << "no menu opened";
+            EXPECT_EQ(shown, frame->SystemMenu());
+            EXPECT_TRUE(ui_.Problems().empty());
+            EXPECT_EQ(ActivePopupMenu, nullptr);
+        }
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel::testing
