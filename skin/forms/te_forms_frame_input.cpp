@@ -722,9 +722,9 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
         case SC_KEYMENU:
             // Alt+Space and Alt+"-" open the system menu. Other keys are the
             // menu bar's, and no system menu follows them; a form without a
-            // bar opens its system menu for them. While the mouse is captured
-            // they open nothing, as a menu loop would take the held button's
-            // release.
+            // bar opens its system menu for Alt, F10 and Alt with a letter
+            // no control took. While the mouse is captured they open nothing,
+            // as a menu loop would take the held button's release.
             if (m.LParam != ' ' && m.LParam != '-') {
                 if (GetCapture() || Designing()) return;
                 if (menuBar_) {
@@ -733,6 +733,8 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
                     MessageHandled();
                     return;
                 }
+                // A letter typed with nothing focused is no menu key.
+                if (m.LParam && GetKeyState(VK_MENU) >= 0) return;
             }
             [[fallthrough]];
         case SC_MOUSEMENU:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/forms/te_forms_menuview.h"
 #include "skin/forms/te_forms_popupmenu.h"
 #include "tests/skin/forms/FrameFixture.h"
 
@@ -669,6 +670,13 @@ TEST_F(FrameTest, WithoutAMenuBarTheKeyboardMenuIsTheSystemMenu) {
             EXPECT_TRUE(ui_.Problems().empty());
             EXPECT_EQ(ActivePopupMenu, nullptr);
         }
+        // With no window focused every key is a system key; a letter typed
+        // without Alt opens no menu.
+        SetFocus(nullptr);
+        ui_.PressKey('Q');
+        ui_.RunUntilIdle();
+        EXPECT_TRUE(ui_.Problems().empty()) << "a menu opened for a plain letter";
+        EXPECT_EQ(MenuLoopLevel(), 0);
         delete form_;
         form_ = nullptr;
     }
