@@ -721,16 +721,20 @@ void TTeDefaultForm::WMSysCommand(TMessage& m) {
     switch (m.WParam & 0xFFF0) {
         case SC_KEYMENU:
             // Alt+Space and Alt+"-" open the system menu. Other keys are the
-            // menu bar's, and no system menu follows them; while the mouse is
-            // captured they open nothing, as a menu loop would take the held
-            // button's release.
+            // menu bar's, and no system menu follows them; a form without a
+            // bar opens its system menu for Alt, F10 and Alt with a letter
+            // no control took. While the mouse is captured they open nothing,
+            // as a menu loop would take the held button's release.
             if (m.LParam != ' ' && m.LParam != '-') {
-                if (menuBar_ && !Designing() && !GetCapture()) {
+                if (GetCapture() || Designing()) return;
+                if (menuBar_) {
                     if (m.LParam && GetHandle()) PostMessage(GetHandle(), WM_CHAR, m.LParam, 0);
                     menuBar_->EnterLoop();
                     MessageHandled();
+                    return;
                 }
-                return;
+                // A letter typed with nothing focused is no menu key.
+                if (m.LParam && GetKeyState(VK_MENU) >= 0) return;
             }
             [[fallthrough]];
         case SC_MOUSEMENU:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/forms/te_forms_menuview.h"
 #include "skin/forms/te_forms_popupmenu.h"
 #include "tests/skin/forms/FrameFixture.h"
 
@@ -639,6 +640,46 @@ TEST_F(FrameTest, RightClickOnCaptionShowsTheSystemMenuAndItsItemsWork) {
     EXPECT_TRUE(ui_.Problems().empty());
     EXPECT_EQ(frame->WindowState(), kwsMaximized) << "the second item is Maximize";
     EXPECT_EQ(ActivePopupMenu, nullptr);
+}
+
+TEST_F(FrameTest, WithoutAMenuBarTheKeyboardMenuIsTheSystemMenu) {
+    const struct {
+        const char* name;
+        UINT key;
+        TShiftState shift;
+    } keys[] = {{"Alt alone", VK_MENU, {}},
+                {"F10", VK_F10, {}},
+                {"Alt with a letter nothing takes", 'Q', {ssAlt}},
+                {"Alt+Space", VK_SPACE, {ssAlt}}};
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light frame" : "full frame");
+        TTeDefaultForm* frame = light
+                                    ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu, biMinimize}, false)
+                                    : MakeForm(false, TTeBorderIcons{kbiClose, kbiSystemMenu});
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.name);
+            TTePopupMenu* shown = nullptr;
+            ui_.WhenModal([&] {
+                shown = ActivePopupMenu;
+                ui_.PressKey(VK_ESCAPE);
+            });
+            ui_.PressKey(k.key, k.shift);
+            ui_.RunUntilIdle();
+            EXPECT_NE(shown, nullptr) << "no menu opened";
+            EXPECT_EQ(shown, frame->SystemMenu());
+            EXPECT_TRUE(ui_.Problems().empty());
+            EXPECT_EQ(ActivePopupMenu, nullptr);
+        }
+        // With no window focused every key is a system key; a letter typed
+        // without Alt opens no menu.
+        SetFocus(nullptr);
+        ui_.PressKey('Q');
+        ui_.RunUntilIdle();
+        EXPECT_TRUE(ui_.Problems().empty()) << "a menu opened for a plain letter";
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        delete form_;
+        form_ = nullptr;
+    }
 }
 
 }  // namespace

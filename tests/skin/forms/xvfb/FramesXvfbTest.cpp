@@ -830,6 +830,55 @@ TEST_F(FramesOnX11, APopupMenuIsUsedWithThePointerThroughItsFrame) {
     Run(100);
 }
 
+// A form without a menu bar (the module detail window): Alt alone and Alt
+// with a letter no control takes, typed through the server, open its own
+// system menu, and Escape closes it.
+TEST_F(FramesOnX11, WithoutAMenuBarAltOpensTheSystemMenu) {
+    TForm* form = nullptr;
+    TTeDefaultForm* frame = NewFramedForm(form);
+    ASSERT_TRUE(frame);
+    form->SetBounds(60, 60, 420, 300);
+    form->Show();
+    Settle(form->Handle());
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+    Settle(form->Handle());
+    // The hand comes from the mouse to the keys: the pointer rests on the
+    // client, away from where the menu opens.
+    const TRect w = WindowRect(form->Handle());
+    ASSERT_TRUE(XMovePointer(w.left + 300, w.top + 220));
+    Settle(form->Handle());
+    const struct {
+        const char* name;
+        std::vector<const char*> keys;
+    } cases[] = {{"alt", {"Alt_L"}}, {"alt_q", {"Alt_L", "q"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTePopupMenu* shown = nullptr;
+        std::deque<MenuStep> steps{
+            MenuStep([&] { return ActivePopupMenu != nullptr; }, "the system menu to open",
+                     [&] {
+                         shown = ActivePopupMenu;
+                         TRect area = WindowRect(form->Handle());
+                         area.bottom += 40;
+                         EXPECT_TRUE(SaveScreenArea(
+                             sdl, area, std::string("frame_keyboard_sysmenu_") + c.name + "_xvfb.png"));
+                         Press("Escape");
+                     }),
+        };
+        StepWhileMenuOpen(steps);
+        ASSERT_TRUE(XKeyStroke(c.keys));
+        const DWORD start = GetTickCount();
+        while ((!steps.empty() || MenuLoopLevel() > 0) && GetTickCount() - start < kScreenWait)
+            Application->ProcessMessages();
+        Application->OnIdle = nullptr;
+        EXPECT_TRUE(steps.empty()) << "waited " << kScreenWait << " ms for the system menu to open";
+        EXPECT_EQ(shown, frame->SystemMenu());
+        EXPECT_EQ(MenuLoopLevel(), 0) << "Escape closed the menu";
+    }
+    delete form;
+    Run(100);
+}
+
 // Presses on an open skinned menu, on its edge and around it, through the
 // server: a press that the lit entry of an open level holds chooses that
 // entry or keeps the menu open; any other press, on a menu's edge or shadow
