@@ -875,8 +875,12 @@ TEST_F(FramesOnX11, WithoutAMenuBarAltOpensTheSystemMenu) {
         EXPECT_EQ(shown, frame->SystemMenu());
         EXPECT_EQ(MenuLoopLevel(), 0) << "Escape closed the menu";
     }
+    const HWND handle = form->Handle();
+    SDL_Window* const window = sdl->SdlWindowOf(handle);
     delete form;
-    Run(100);
+    EXPECT_TRUE(RunUntil(
+        [&] { return sdl->SdlWindowOf(handle) == nullptr && SDL_GetKeyboardFocus() != window; }, kScreenWait))
+        << "waited " << kScreenWait << " ms for the form's window to leave the display and the keyboard";
 }
 
 // Presses on an open skinned menu, on its edge and around it, through the
