@@ -15,6 +15,8 @@ void TTeThemePreview::SetCaptionFont(TFont& font) const {
         font.Assign(CaptionFont);
     else
         inherited::SetCaptionFont(font);
+    // The title is written as an active title is, in the classic look too.
+    font.SetColor(clCaptionText);
 }
 
 int TTeThemePreview::CaptionButtonGap(TTeBorderIcon icon, bool styled) const {

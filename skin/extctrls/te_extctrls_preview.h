@@ -1,6 +1,7 @@
 #pragma once
 // The extended set's theme preview: the theme core's miniature window,
-// drawn with the skinned frames' own caption font and frame metrics, and
+// drawn with the skinned frames' own caption font (in the caption-text
+// colour, classic or not) and frame metrics, and
 // with the classic caption buttons packed as a classic frame packs them
 // (minimise against maximise, tray against roll-up).
 //

@@ -224,6 +224,29 @@ TEST_F(ExtThemePreviewTest, WithoutALinkedThemeItIsClassicWhateverTheCurrentThem
     delete preview;
 }
 
+TEST_F(ExtThemePreviewTest, TheClassicCaptionIsWrittenInTheCaptionTextColour) {
+    CaptionFont->SetName("DejaVu Sans");
+    CaptionFont->SetSize(10);
+    CaptionFont->SetStyle(TFontStyles{fsBold});
+    CaptionFont->SetColor(clWindowText);
+    Preview* preview = MakePreview(nullptr);
+    ASSERT_NE(Screen(clCaptionText), Screen(clWindowText));
+    // The text starts past the icon's square at the strip's left.
+    const int top = DefaultBorderWidth, bottom = 23, left = 5 + (bottom - top) + 2;
+    const auto screen = ui_.Backend().ScreenPixels();
+    const TPoint origin = preview->ClientToScreen(TPoint{0, 0});
+    int caption = 0, window = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < 100; ++x) {
+            const uint32_t shown = screen->Pixel(origin.x + x, origin.y + y) & 0xFFFFFF;
+            caption += shown == Screen(clCaptionText);
+            window += shown == Screen(clWindowText);
+        }
+    EXPECT_GT(caption, 20) << "the caption's strokes";
+    EXPECT_EQ(window, 0) << "nothing in the font's own colour";
+    delete preview;
+}
+
 TEST_F(ExtThemePreviewTest, TheToolsSkinThroughALinkDrawsItsWindowAndButton) {
     InitThemeSkinFile();
     TteTheme* skin = LoadThemeFromFile(testing::DaraSkinPath().string());
