@@ -1,6 +1,7 @@
 #include "skin/extras/te_dialogs_file_select.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
@@ -11,6 +12,8 @@
 #include "skin/forms/te_forms_frame.h"
 
 namespace tarvel {
+
+bool SelectDirectory_AnimationEnabled = false;
 
 namespace {
 
@@ -56,6 +59,11 @@ TTeSelectDirDlg::TTeSelectDirDlg(TComponent* owner) : TForm(owner) {
         frame->SetBorderStyle(kbsDialog);
         frame->SetBorderIcons(TTeBorderIcons{kbiClose, kbiSystemMenu, kbiHelp});
         frame->Dragging()->Sizeable = false;
+        frame->Gravitation()->Enabled = false;
+        for (TTeAnimation* animation : {frame->Animation(), frame->SystemMenuOptions()->Animation()}) {
+            animation->SetEffectKind("[ FADE ] - Fade");
+            animation->SetEnabled(SelectDirectory_AnimationEnabled);
+        }
         frame->SetCaption(u"Select Directory");
         scope.Finish();
     }
@@ -87,6 +95,11 @@ TTeSelectDirDlg::TTeSelectDirDlg(TComponent* owner) : TForm(owner) {
     CancelButton->SetCancel(true);
     HelpButton = PlaceButton(this, "HelpButton", "&Help", 340, bkHelp);
     HelpButton->OnClick = [this](TObject*) { ShowHelpTopic(helpContext_); };
+
+    // The list comes first and the greyed file list late, whatever order they were made in.
+    TWinControl* const tabs[] = {DirList,  DirEdit,      DriveList, NetButton,
+                                 OKButton, CancelButton, FileList,  HelpButton};
+    for (int i = 0; i < static_cast<int>(std::size(tabs)); ++i) tabs[i]->SetTabOrder(i);
 
     DriveList->SetDirList(DirList);
     DirList->SetFileList(FileList);

@@ -14,6 +14,9 @@
 
 namespace tarvel {
 
+// Whether the dialog's frame fades in and its system menu fades open.
+extern bool SelectDirectory_AnimationEnabled;
+
 enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };
 using TSelectDirOpts = TSet<TSelectDirOpt>;
 

@@ -13,6 +13,7 @@
 #include "skin/extras/te_dialogs_file_edit.h"
 #include "skin/extras/te_dialogs_file_panel.h"
 #include "skin/extras/te_dialogs_file_select.h"
+#include "skin/forms/te_forms_frame.h"
 #include "tests/skin/extras/DialogsFileFixture.h"
 
 namespace tarvel {
@@ -51,6 +52,32 @@ TEST_F(DialogsFileSelectTest, WithoutHelpOkAndCancelMoveRight) {
     EXPECT_FALSE(SelectDirectory(directory, {}, 0));
     EXPECT_EQ(directory, Dir());
     EXPECT_TRUE(ui_.Problems().empty());
+}
+
+TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhenAsked) {
+    for (bool animated : {false, true}) {
+        SelectDirectory_AnimationEnabled = animated;
+        TTeSelectDirDlg dialog(Application);
+        const struct {
+            TWinControl* control;
+            int order;
+        } tabs[] = {{dialog.DirList, 0},   {dialog.DirEdit, 1},   {dialog.DriveList, 2},
+                    {dialog.NetButton, 3}, {dialog.OKButton, 4},  {dialog.CancelButton, 5},
+                    {dialog.FileList, 6},  {dialog.HelpButton, 7}};
+        for (const auto& t : tabs) EXPECT_EQ(t.control->TabOrder(), t.order) << t.control->Name();
+        TTeForm* frame = nullptr;
+        for (int i = 0; i < dialog.ComponentCount(); ++i)
+            if (auto* f = dynamic_cast<TTeForm*>(dialog.Components(i))) frame = f;
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Name(), "TeForm1");
+        EXPECT_FALSE(frame->Gravitation()->Enabled);
+        EXPECT_FALSE(frame->Dragging()->Sizeable);
+        for (TTeAnimation* a : {frame->Animation(), frame->SystemMenuOptions()->Animation()}) {
+            EXPECT_EQ(a->EffectKind(), "[ FADE ] - Fade");
+            EXPECT_EQ(a->Enabled(), animated);
+        }
+    }
+    SelectDirectory_AnimationEnabled = false;
 }
 
 TEST_F(DialogsFileSelectTest, AChosenSubFolderIsTheAnswer) {
