@@ -310,9 +310,7 @@ void TTeHeaderListBox::Build(const THeaderFactory& makeHeader, const TListFactor
 
     list_ = makeList ? makeList(this) : new TTeListBox(this);
     list_->SetParent(this);
-    list_->OnDrawItem = [this](TTeListBox* l, TCanvas& c, int i, TRect r, TOwnerDrawState s) {
-        DrawListItem(l, c, i, r, s);
-    };
+    HookItemDrawing();
     list_->SetAlign(alClient);
     // The columns are drawn by the box, so the list draws its items through it.
     list_->SetListStyle(lbsOwnerDrawFixed);
@@ -338,6 +336,12 @@ TTeHeaderListBox::~TTeHeaderListBox() {
     }
     delete header_;
     delete list_;
+}
+
+void TTeHeaderListBox::HookItemDrawing() {
+    list_->OnDrawItem = [this](TTeListBox* l, TCanvas& c, int i, TRect r, TOwnerDrawState s) {
+        DrawListItem(l, c, i, r, s);
+    };
 }
 
 void TTeHeaderListBox::OptionsChanged(TObject* sender) {
@@ -378,6 +382,7 @@ void TTeHeaderListBox::Loaded() {
     header_->OnStartDrag = OnStartDrag;
     header_->OnSectionResize = [this](TTeHeaderControl* h, TTeHeaderSection* s) { SectionResize(h, s); };
     listOptions_->SetStyle(lbsOwnerDrawFixed);
+    HookItemDrawing();
     listOptions_->ApplyTo(list_);
     headerOptions_->ApplyTo(header_);
 }

@@ -263,7 +263,9 @@ public:
     void SetHeader(TTeInplaceHeaderOptions* value) { headerOptions_->Assign(value); }
     TTeInplaceListBoxOptions* ListBox() const { return listOptions_.get(); }
     void SetListBox(TTeInplaceListBoxOptions* value) { listOptions_->Assign(value); }
-    // Header and list are enabled and disabled together.
+    // The list's option set holds the state; header and list are enabled
+    // and disabled together.
+    bool Enabled() const { return listOptions_ ? listOptions_->Enabled() : inherited::Enabled(); }
     void SetEnabled(bool value) override;
 
     int AddLine(const std::vector<String>& parts);
@@ -315,6 +317,7 @@ protected:
 private:
     void Build(const THeaderFactory& makeHeader, const TListFactory& makeList);
     void OptionsChanged(TObject* sender);
+    void HookItemDrawing();
     void DrawListItem(TTeListBox* list, TCanvas& canvas, int index, TRect rect, TOwnerDrawState state);
     void SectionResize(TTeHeaderControl* header, TTeHeaderSection* section);
     void SectionDrag(TTeHeaderSection* from, TTeHeaderSection* to);

@@ -238,6 +238,37 @@ TEST_F(HeaderListBoxTest, ABoxReadFromAFormAppliesItsSetsAndEventsOnceLoaded) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(HeaderListBoxTest, TheLoadTakesTheListsItemDrawingBackForTheColumns) {
+    TComponent root(nullptr);
+    TTeHeaderListBox* b = nullptr;
+    int foreign = 0;
+    {
+        TLoadingScope loading(&root);
+        b = new TTeHeaderListBox(&root);
+        b->ListBoxControl()->OnDrawItem = [&](TTeListBox*, TCanvas&, int, TRect, TOwnerDrawState) {
+            ++foreign;
+        };
+        loading.Finish();
+    }
+    // The box's own drawing hands a line to the box's event.
+    int mine = 0;
+    b->OnDrawItem = [&](TTeListBox*, TCanvas&, int, TRect, TOwnerDrawState) { ++mine; };
+    TCanvas canvas;
+    ASSERT_TRUE(b->ListBoxControl()->OnDrawItem);
+    b->ListBoxControl()->OnDrawItem(b->ListBoxControl(), canvas, 0, TRect{0, 0, 10, 10}, {});
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(foreign, 0);
+}
+
+TEST_F(HeaderListBoxTest, EnabledReadsTheListsOptionSet) {
+    TTeHeaderListBox* b = Box({"a;b"});
+    b->ListBox()->SetEnabled(false);
+    EXPECT_FALSE(b->ListBoxControl()->Enabled());
+    EXPECT_FALSE(b->Enabled());
+    b->ListBox()->SetEnabled(true);
+    EXPECT_TRUE(b->Enabled());
+}
+
 TEST_F(HeaderListBoxTest, GridLinesFrameTheColumnsOfLinesWithText) {
     TTeHeaderListBox* b = Box({"a;b;c", "   ", "x;y"});
     b->SetBounds(10, 10, 200, 120);
