@@ -81,7 +81,6 @@ TTeSelectDirDlg::TTeSelectDirDlg(TComponent* owner) : TForm(owner) {
     PlaceLabel(this, "DirListLabel", "&Directories:", 8, 56, 66, DirList);
     FileList = Place<TTeFileListBox>(this, "FileList", 232, 72, 185, 93);
     FileList->Font()->SetColor(clGrayText);
-    FileList->SetTabStop(false);
     PlaceLabel(this, "FileListLabel", "&Files: (*.*)", 232, 56, 57, FileList);
     DriveList = Place<TTeDriveComboBox>(this, "DriveList", 232, 192, 185, 24);
     PlaceLabel(this, "DriveLabel", "D&rives:", 232, 176, 41, DriveList);
@@ -163,11 +162,13 @@ bool SelectDirectory(String& directory, TSelectDirOpts options, int helpCtx) {
 }
 
 bool SelectDirectory(const String& caption, const String& root, String& directory) {
+    // What is not a folder is no answer, also when the user cancels.
+    if (!DirExists(directory)) directory.clear();
     TTeSelectDirDlg dialog(Application);
     SetSkinnedCaption(dialog, caption);
-    const String start = DirExists(directory) ? directory
-                         : DirExists(root)    ? root
-                                              : UserFolder(TUserFolder::Home);
+    const String start = !directory.empty() ? directory
+                         : DirExists(root)  ? root
+                                            : UserFolder(TUserFolder::Home);
     dialog.DirList->SetDirectory(start);
     dialog.SetHelpContext(0);
     if (dialog.ShowModal() != mrOk) return false;

@@ -65,6 +65,8 @@ TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhen
                     {dialog.NetButton, 3}, {dialog.OKButton, 4},  {dialog.CancelButton, 5},
                     {dialog.FileList, 6},  {dialog.HelpButton, 7}};
         for (const auto& t : tabs) EXPECT_EQ(t.control->TabOrder(), t.order) << t.control->Name();
+        EXPECT_TRUE(dialog.DirList->TabStop());
+        EXPECT_TRUE(dialog.FileList->TabStop());
         TTeForm* frame = nullptr;
         for (int i = 0; i < dialog.ComponentCount(); ++i)
             if (auto* f = dynamic_cast<TTeForm*>(dialog.Components(i))) frame = f;
@@ -78,6 +80,19 @@ TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhen
         }
     }
     SelectDirectory_AnimationEnabled = false;
+}
+
+TEST_F(DialogsFileSelectTest, TheBrowserEmptiesAFolderThatIsNotThereEvenWhenCancelled) {
+    const struct {
+        String given;
+        String after;
+    } cases[] = {{File("missing"), ""}, {File("report.txt"), ""}, {File("Sub"), File("Sub")}};
+    for (const auto& c : cases) {
+        String directory = c.given;
+        ui_.WhenModal([&] { ui_.Click(Dialog()->CancelButton); });
+        EXPECT_FALSE(SelectDirectory("Pick one", "", directory));
+        EXPECT_EQ(directory, c.after) << c.given;
+    }
 }
 
 TEST_F(DialogsFileSelectTest, AChosenSubFolderIsTheAnswer) {
