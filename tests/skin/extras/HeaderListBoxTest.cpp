@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "skin/extras/te_extended_headerlist.h"
@@ -25,6 +26,15 @@ protected:
         b->Header()->SetSections(s);
         for (const String& l : lines) b->ListBox()->Items()->Add(l);
         ui_.RunUntilIdle();
+        return b;
+    }
+    // A box read as from a form under `root`; `reading` runs while it is read.
+    static TTeHeaderListBox* LoadedBox(TComponent& root,
+                                       const std::function<void(TTeHeaderListBox*)>& reading) {
+        TLoadingScope loading(&root);
+        auto* b = new TTeHeaderListBox(&root);
+        reading(b);
+        loading.Finish();
         return b;
     }
     static std::vector<String> Lines(TTeHeaderListBox* b) {
@@ -217,19 +227,15 @@ TEST_F(HeaderListBoxTest, OptionSetsCopyBetweenThemselvesButNotFromStrangers) {
 
 TEST_F(HeaderListBoxTest, ABoxReadFromAFormAppliesItsSetsAndEventsOnceLoaded) {
     TComponent root(nullptr);
-    TTeHeaderListBox* b = nullptr;
     int clicks = 0;
-    {
-        TLoadingScope loading(&root);
-        b = new TTeHeaderListBox(&root);
-        b->OnClick = [&](TObject*) { ++clicks; };
-        b->ListBox()->Items()->Add("a;b");
-        b->Header()->SetHotTrack(true);
+    TTeHeaderListBox* b = LoadedBox(root, [&](TTeHeaderListBox* box) {
+        box->OnClick = [&](TObject*) { ++clicks; };
+        box->ListBox()->Items()->Add("a;b");
+        box->Header()->SetHotTrack(true);
         // Nothing is applied while the form is read.
-        EXPECT_EQ(b->ListBoxControl()->Count(), 0);
-        EXPECT_FALSE(b->HeaderControl()->HotTrack());
-        loading.Finish();
-    }
+        EXPECT_EQ(box->ListBoxControl()->Count(), 0);
+        EXPECT_FALSE(box->HeaderControl()->HotTrack());
+    });
     EXPECT_EQ(b->ListBoxControl()->Count(), 1);
     EXPECT_TRUE(b->HeaderControl()->HotTrack());
     EXPECT_EQ(b->ListBox()->Style(), lbsOwnerDrawFixed);
@@ -240,16 +246,12 @@ TEST_F(HeaderListBoxTest, ABoxReadFromAFormAppliesItsSetsAndEventsOnceLoaded) {
 
 TEST_F(HeaderListBoxTest, TheLoadTakesTheListsItemDrawingBackForTheColumns) {
     TComponent root(nullptr);
-    TTeHeaderListBox* b = nullptr;
     int foreign = 0;
-    {
-        TLoadingScope loading(&root);
-        b = new TTeHeaderListBox(&root);
-        b->ListBoxControl()->OnDrawItem = [&](TTeListBox*, TCanvas&, int, TRect, TOwnerDrawState) {
+    TTeHeaderListBox* b = LoadedBox(root, [&](TTeHeaderListBox* box) {
+        box->ListBoxControl()->OnDrawItem = [&](TTeListBox*, TCanvas&, int, TRect, TOwnerDrawState) {
             ++foreign;
         };
-        loading.Finish();
-    }
+    });
     // The box's own drawing hands a line to the box's event.
     int mine = 0;
     b->OnDrawItem = [&](TTeListBox*, TCanvas&, int, TRect, TOwnerDrawState) { ++mine; };
