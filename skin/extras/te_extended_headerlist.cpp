@@ -517,7 +517,7 @@ unsigned TTeHeaderListBox::TextFlags() const {
     if (columnOptions_.Contains(loPathEllipsis)) flags |= DT_PATH_ELLIPSIS;
     if (columnOptions_.Contains(loEndEllipsis)) flags |= DT_END_ELLIPSIS;
     if (columnOptions_.Contains(loEditControl)) flags |= DT_EDITCONTROL;
-    if (listOptions_->WordWrap()) flags |= DT_WORDBREAK;
+    if (list_->WordWrap()) flags |= DT_WORDBREAK;
     if (flags) flags |= DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     return flags;
 }

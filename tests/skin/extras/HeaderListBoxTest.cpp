@@ -173,6 +173,14 @@ TEST_F(HeaderListBoxTest, AnyColumnOptionMakesColumnsSingleLine) {
     }
 }
 
+TEST_F(HeaderListBoxTest, TheColumnsWrapAsTheInnerListDoes) {
+    TTeHeaderListBox* b = Box();
+    b->ListBoxControl()->SetWordWrap(true);
+    EXPECT_EQ(b->TextFlags(), DT_WORDBREAK | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    b->ListBoxControl()->SetWordWrap(false);
+    EXPECT_EQ(b->TextFlags(), 0u);
+}
+
 TEST_F(HeaderListBoxTest, OptionChangesReachTheInnerControls) {
     TTeHeaderListBox* b = Box();
     int changes = 0;
