@@ -198,6 +198,55 @@ TEST_F(TefxButtonsTest, TheSpeedButtonAndTheBoxesWipeFromTheNormalToTheHotFace) 
     }
 }
 
+// How many pixels of the new face a wipe was given with an alpha below 255,
+// noted at its first frame once armed.
+std::vector<int> SeeThroughTargets;
+bool ProbeArmed = false;
+void AlphaProbe(TteBitmap*, TteBitmap* target, TteAnimationRec*, uint8_t) {
+    if (!ProbeArmed) return;
+    ProbeArmed = false;
+    int seeThrough = 0;
+    for (int y = 0; y < target->Height(); ++y)
+        for (int x = 0; x < target->Width(); ++x) seeThrough += (target->GetPixel(x, y) >> 24) != 0xFF;
+    SeeThroughTargets.push_back(seeThrough);
+}
+
+TEST_F(TefxButtonsTest, OnlyTheWindowedControlsEnterOnAnOpaqueNewFace) {
+    RegisterProc("AlphaProbe", pkManual, reinterpret_cast<void*>(&AlphaProbe));
+    const String probe = "[ MANUAL ] - AlphaProbe";
+    TtefxButton* button = Button();
+    auto* speed = Make<TtefxSpeedButton>(20, 60);
+    speed->SetBounds(20, 60, 60, 24);
+    auto* box = Make<TtefxCheckBox>(20, 100);
+    box->SetBounds(20, 100, 120, 20);
+    const auto wipeWith = [&](auto* control) {
+        control->SetFXMouseEnter(probe);
+        control->SetFXMouseLeave(probe);
+        return control;
+    };
+    const struct {
+        TControl* control;
+        bool opaqueOnEnter;
+    } cases[] = {{wipeWith(button), true}, {wipeWith(speed), false}, {wipeWith(box), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->ClassName());
+        Away();
+        SeeThroughTargets.clear();
+        ProbeArmed = true;
+        MoveTo(c.control, {5, 5});
+        ui_.AdvanceClock(120, 20);
+        ProbeArmed = true;
+        Away();
+        ui_.AdvanceClock(120, 20);
+        ASSERT_EQ(SeeThroughTargets.size(), 2u);
+        if (c.opaqueOnEnter)
+            EXPECT_EQ(SeeThroughTargets[0], 0) << "the hot face";
+        else
+            EXPECT_GT(SeeThroughTargets[0], 0) << "the hot face keeps its own alpha";
+        EXPECT_GT(SeeThroughTargets[1], 0) << "the normal face keeps its own alpha";
+    }
+}
+
 TEST_F(TefxButtonsTest, AControlGivesBackOnlyTheSlotItReservedWhenItGoes) {
     auto* box = Make<TtefxCheckBox>(20, 100);
     box->SetBounds(20, 100, 120, 20);
