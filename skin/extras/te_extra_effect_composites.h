@@ -39,9 +39,12 @@ public:
     TTeEffectHeaderControl* EffectHeader() const {
         return static_cast<TTeEffectHeaderControl*>(HeaderControl());
     }
-    TTeAdvancedAnimation* Animation() const { return EffectHeader()->Animation(); }
-    // Copied into the header's own; none does nothing.
-    void SetAnimation(TTeAdvancedAnimation* value) { EffectHeader()->SetAnimation(value); }
+    TTeAdvancedAnimation* Animation() const { return animation_.get(); }
+    // Copied into the box's own and the header's; none does nothing.
+    void SetAnimation(TTeAdvancedAnimation* value);
+
+private:
+    std::unique_ptr<TTeAdvancedAnimation> animation_;
 };
 
 }  // namespace tarvel

@@ -60,5 +60,25 @@ TEST_F(EffectCompositesTest, TheHeaderListBoxCarriesAnEffectHeaderAndHandsItsAni
     EXPECT_EQ(ReserveIndex(), slot);
 }
 
+TEST_F(EffectCompositesTest, TheHeaderListBoxKeepsItsOwnAnimationBesideTheHeaders) {
+    auto* box = Make<TTeEffectHeaderListBox>(10, 10);
+    TTeEffectHeaderControl* header = box->EffectHeader();
+    ASSERT_NE(box->Animation(), header->Animation());
+    EXPECT_EQ(box->Animation()->Resolution(), 10);
+    EXPECT_EQ(box->Animation()->EffectMouseEnter(), "[ FADE ] - Fade");
+    TTeAdvancedAnimation wanted;
+    wanted.SetTime(800);
+    box->SetAnimation(&wanted);
+    EXPECT_EQ(box->Animation()->Time(), 800);
+    EXPECT_EQ(header->Animation()->Time(), 800);
+    // The header's own setting is the header's alone; the box hands its own down again.
+    wanted.SetTime(300);
+    header->SetAnimation(&wanted);
+    EXPECT_EQ(box->Animation()->Time(), 800);
+    box->SetAnimation(box->Animation());
+    EXPECT_EQ(header->Animation()->Time(), 800);
+    delete box;
+}
+
 }  // namespace
 }  // namespace tarvel
