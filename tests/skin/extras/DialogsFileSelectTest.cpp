@@ -55,6 +55,9 @@ TEST_F(DialogsFileSelectTest, WithoutHelpOkAndCancelMoveRight) {
 }
 
 TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhenAsked) {
+    struct TOff {
+        ~TOff() { SelectDirectory_AnimationEnabled = false; }
+    } off;
     for (bool animated : {false, true}) {
         SelectDirectory_AnimationEnabled = animated;
         TTeSelectDirDlg dialog(Application);
@@ -79,7 +82,6 @@ TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhen
             EXPECT_EQ(a->Enabled(), animated);
         }
     }
-    SelectDirectory_AnimationEnabled = false;
 }
 
 TEST_F(DialogsFileSelectTest, TheBrowserEmptiesAFolderThatIsNotThereEvenWhenCancelled) {
