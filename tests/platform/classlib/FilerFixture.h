@@ -189,6 +189,11 @@ public:
     std::vector<int> Values;
     Bytes Data;
     int LoadedCalls = 0;
+    // What ReadState saw: the reader's parent, and the names in the order
+    // the reader finished them.
+    TComponent* ReadParent = nullptr;
+    int ReadStateCalls = 0;
+    static inline std::vector<String> ReadOrder;
 
     static void DeclareProperties(TPropertyTable& t) {
         t.Integer<&TFilerProbe::Count, &TFilerProbe::SetCount>("Count", 0)
@@ -233,6 +238,11 @@ protected:
     void Loaded() override {
         TComponent::Loaded();
         ++LoadedCalls;
+    }
+    void ReadState(TReader& reader) override {
+        ReadParent = reader.Parent();
+        ++ReadStateCalls;
+        ReadOrder.push_back(Name());
     }
 
 private:
