@@ -739,6 +739,11 @@ void TTeTabControl::Resize() {
     if (TTeTabSheet* page = GetActivePage()) page->Invalidate();
 }
 
+void TTeTabControl::GetChildren(const std::function<void(TComponent* child)>& proc) {
+    if (!usePages_) return TTeControl::GetChildren(proc);
+    for (TTeTabSheet* page : pages_) proc(page);
+}
+
 void TTeTabControl::Loaded() {
     TTeControl::Loaded();
     UpdateThemeLink(this, themeLink_, themeObject_, false);
