@@ -757,7 +757,8 @@ void TTeTabControl::Loaded() {
 
 void TTeTabControl::InvalidateTabs() {
     if (!Parent() || !HandleAllocated()) return;
-    if (ComponentState().Contains(csDesigning) || scrollOpposite_) {
+    // A buffered control paints whole from its buffer.
+    if (ComponentState().Contains(csDesigning) || scrollOpposite_ || Performance() != qvpNoBuffer) {
         Invalidate();
         return;
     }
