@@ -189,11 +189,12 @@ public:
     std::vector<int> Values;
     Bytes Data;
     int LoadedCalls = 0;
-    // What ReadState saw: the reader's parent, and the names in the order
-    // the reader finished them.
+    // What ReadState saw: the reader's parent, how often it ran, and when
+    // (a count over every probe read).
     TComponent* ReadParent = nullptr;
     int ReadStateCalls = 0;
-    static inline std::vector<String> ReadOrder;
+    int ReadTurn = 0;
+    static inline int ReadTurns = 0;
 
     static void DeclareProperties(TPropertyTable& t) {
         t.Integer<&TFilerProbe::Count, &TFilerProbe::SetCount>("Count", 0)
@@ -242,7 +243,7 @@ protected:
     void ReadState(TReader& reader) override {
         ReadParent = reader.Parent();
         ++ReadStateCalls;
-        ReadOrder.push_back(Name());
+        ReadTurn = ++ReadTurns;
     }
 
 private:

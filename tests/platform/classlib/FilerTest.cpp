@@ -89,7 +89,6 @@ TEST_F(FilerTest, EachReadComponentLearnsThePartItIsStoredIn) {
     TWriter(data).WriteRootComponent(&root);
     data.SetPosition(0);
 
-    TFilerProbe::ReadOrder.clear();
     std::unique_ptr<TComponent> made(TReader(data).ReadRootComponent(nullptr));
     auto* back = static_cast<TFilerProbe*>(made.get());
     auto* backA = static_cast<TFilerProbe*>(back->FindComponent("A"));
@@ -100,8 +99,10 @@ TEST_F(FilerTest, EachReadComponentLearnsThePartItIsStoredIn) {
     EXPECT_EQ(backB->ReadParent, backA) << "the parent is where the data nests it, not the root";
     EXPECT_EQ(backC->ReadParent, back) << "a sibling read after a nested one still sees its own parent";
     for (TFilerProbe* p : {back, backA, backB, backC}) EXPECT_EQ(p->ReadStateCalls, 1) << p->Name();
-    // Each runs once its own children are read, before Loaded.
-    EXPECT_EQ(TFilerProbe::ReadOrder, (std::vector<String>{"B", "A", "C", "Root"}));
+    // Each runs once its own children are read.
+    EXPECT_LT(backB->ReadTurn, backA->ReadTurn);
+    EXPECT_LT(backA->ReadTurn, backC->ReadTurn);
+    EXPECT_LT(backC->ReadTurn, back->ReadTurn);
     EXPECT_EQ(backB->LoadedCalls, 1);
 }
 
