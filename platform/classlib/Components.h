@@ -18,6 +18,8 @@ public:
 
 enum class TOperation { opInsert, opRemove };
 
+class TReader;
+
 enum TComponentStateFlag {
     csLoading,  // being built from its description; Loaded ends it
     csReading,  // its properties are being set by that build
@@ -89,9 +91,13 @@ protected:
     // The components a component stream stores after this one's properties,
     // as its children; none by default.
     virtual void GetChildren(const std::function<void(TComponent* child)>&) {}
+    // A component stream has just read this component's properties and
+    // children; reader.Parent() is the component it is stored in.
+    virtual void ReadState(TReader&) {}
 
 private:
     friend class TLoadingScope;
+    friend class TReader;
     friend class TWriter;
     void NotifyOwned(TComponent* component, TOperation operation);
 

@@ -114,6 +114,8 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
         TLoadingScope scope(root);
         root->SetName(name);
         ReadComponentBody(root);
+        parent_ = nullptr;
+        root->ReadState(*this);
         scope.Finish();
     }
     made.release();
@@ -134,6 +136,9 @@ void TReader::ReadChild(TComponent* parent) {
     TComponent* child = CreateComponent(className, parent);
     child->SetName(name);
     ReadComponentBody(child);
+    // The child's own children were read with it as their parent.
+    parent_ = parent;
+    child->ReadState(*this);
 }
 
 void TReader::ReadProperty(TPersistent* instance) {

@@ -81,6 +81,9 @@ public:
     // it. A component this call made is freed again when reading fails.
     // Loaded runs on every component read, once all are read.
     TComponent* ReadRootComponent(TComponent* root);
+    // The component whose children are being read: the one the component
+    // being read is stored in; null while the root is read.
+    TComponent* Parent() const { return parent_; }
 
     void DefineProperty(const String& name, const TReaderProc& read, const TWriterProc& write,
                         bool hasData) override;
@@ -120,6 +123,7 @@ private:
     std::vector<uint8_t> ReadBytes(int64_t count);
     void SkipBytes(int64_t count);
 
+    TComponent* parent_ = nullptr;
     int peek_ = -1;  // a byte read ahead by NextValue
     String pendingName_;
     bool pendingHandled_ = true;

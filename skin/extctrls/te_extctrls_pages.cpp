@@ -5,6 +5,9 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/classlib/Application.h"
+#include "platform/classlib/Filer.h"
+#include "platform/classlib/Forms.h"
+#include "platform/classlib/PropertyTable.h"
 #include "skin/core/te_theme_api.h"
 
 namespace tarvel {
@@ -62,6 +65,15 @@ void TTeTabControl::InsertPage(int index, TTeTabSheet* sheet) {
     sheet->SetParent(this);
     TabsChanged();
     if (sheet->Text().empty()) sheet->SetText("New Page " + std::to_string(GetTabCount() - 1));
+    // A sheet dropped on the control in the designer gets a name of its own
+    // on the form: TeTabSheet1, TeTabSheet2, ...
+    auto* form = dynamic_cast<TCustomForm*>(Owner());
+    if (form && ComponentState().Contains(csDesigning) && sheet->Name().empty()) {
+        const String base = sheet->ClassName().substr(1);
+        int number = 1;
+        while (form->FindComponent(base + std::to_string(number))) ++number;
+        sheet->SetName(base + std::to_string(number));
+    }
     Invalidate();
 }
 
@@ -239,6 +251,11 @@ void TTeTabSheet::SetTabControl(TTeTabControl* control) {
     if (control) control->AddPage(this);
 }
 
+void TTeTabSheet::ReadState(TReader& reader) {
+    TCustomControl::ReadState(reader);
+    if (auto* control = dynamic_cast<TTeTabControl*>(reader.Parent())) SetTabControl(control);
+}
+
 int TTeTabSheet::PageIndex() const { return tabControl_ ? tabControl_->PageIndexOf(this) : -1; }
 
 void TTeTabSheet::SetPageIndex(int index) {
@@ -328,6 +345,17 @@ void TTeTabSheet::Paint() {
 // ---- TTePageControl ---------------------------------------------------------------------------
 
 TTePageControl::TTePageControl(TComponent* owner) : TTeTabControl(owner) { SetUsePages(true); }
+
+void RegisterTabSheetProperties() {
+    RegisterPropertyTable(TTeTabSheet::StaticClass(), [](TPropertyTable& t) {
+        t.Text<&TTeTabSheet::Text, &TTeTabSheet::SetTextValue>("Caption")
+            .Boolean<&TTeTabSheet::PageVisible, &TTeTabSheet::SetPageVisible>("PageVisible", true)
+            .Integer<&TTeTabSheet::ImageIndex, &TTeTabSheet::SetImageIndex>("ImageIndex", -1);
+    });
+    RegisterPropertyTable(TTeTabControl::StaticClass(), [](TPropertyTable& t) {
+        t.Integer<&TTeTabControl::TabIndex, &TTeTabControl::SetTabIndex>("TabIndex", -1);
+    });
+}
 
 void RegisterTabSheetBackground() {
     RegisterDrawControlBackground(TTeTabSheet::StaticClass(), [](TCanvas* canvas, const TteBackground& bg) {

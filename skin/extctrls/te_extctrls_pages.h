@@ -41,6 +41,8 @@ public:
 
 protected:
     static void DeclareMessages(TMessageTable& t);
+    // A sheet read from form data joins the tab control it is stored in.
+    void ReadState(TReader& reader) override;
     void Paint() override;
     virtual void DoShow();
     virtual void DoHide();
@@ -66,5 +68,8 @@ public:
 // The background painter that lets transparent controls on a sheet show
 // the page face; the extended controls' start-up registers it.
 void RegisterTabSheetBackground();
+// What form data stores of a sheet (Caption, PageVisible, ImageIndex) and of
+// a tab control (TabIndex); the extended controls' start-up registers it.
+void RegisterTabSheetProperties();
 
 }  // namespace tarvel

@@ -56,6 +56,7 @@ void InitExtCtrls() {
     CountryReader = &ReadTableCountry;
     RegisterPaintersOnce();
     RegisterClasses({TTePage::StaticClass(), TTeTabSheet::StaticClass(), TTeSTabSheet::StaticClass()});
+    RegisterTabSheetProperties();
 }
 
 void DoneExtCtrls() {

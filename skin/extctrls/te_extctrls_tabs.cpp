@@ -739,6 +739,11 @@ void TTeTabControl::Resize() {
     if (TTeTabSheet* page = GetActivePage()) page->Invalidate();
 }
 
+void TTeTabControl::GetChildren(const std::function<void(TComponent* child)>& proc) {
+    if (!usePages_) return TTeControl::GetChildren(proc);
+    for (TTeTabSheet* page : pages_) proc(page);
+}
+
 void TTeTabControl::Loaded() {
     TTeControl::Loaded();
     UpdateThemeLink(this, themeLink_, themeObject_, false);
@@ -752,7 +757,8 @@ void TTeTabControl::Loaded() {
 
 void TTeTabControl::InvalidateTabs() {
     if (!Parent() || !HandleAllocated()) return;
-    if (ComponentState().Contains(csDesigning) || scrollOpposite_) {
+    // A buffered control paints whole from its buffer.
+    if (ComponentState().Contains(csDesigning) || scrollOpposite_ || Performance() != qvpNoBuffer) {
         Invalidate();
         return;
     }

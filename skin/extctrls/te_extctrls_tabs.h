@@ -177,6 +177,8 @@ public:
 protected:
     static void DeclareMessages(TMessageTable& t);
     void Loaded() override;
+    // With pages, the pages in page order: form data stores them as children.
+    void GetChildren(const std::function<void(TComponent* child)>& proc) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Resize() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

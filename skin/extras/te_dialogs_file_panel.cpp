@@ -433,7 +433,7 @@ String TTeOpenPanel::SaveFileName() const {
         path = ItemPath(*item);
     else
         path = TypedPath();
-    if (path.empty() || FileExists(path)) return path;
+    if (path.empty() || (FileExists(path) && !ExtendsExistingNames())) return path;
     const int type = teFileTypes->ItemIndex();
     const TTeFileType* chosen =
         type >= 0 && type < static_cast<int>(FileTypes().size()) ? &FileTypes()[type] : nullptr;

@@ -125,6 +125,8 @@ protected:
     // The save panels' rules: the name that will be saved, and accepting it.
     String SaveFileName() const;
     void SaveChoice();
+    // Whether a name that names an existing file still gets the extension.
+    virtual bool ExtendsExistingNames() const { return false; }
 
 private:
     // The dialog's face shows through between the panel's controls.
@@ -201,6 +203,10 @@ public:
 
     String FinalFileName() const { return SaveFileName(); }
     void teFilesListDblClick(TObject*) override { SaveChoice(); }
+
+protected:
+    // A picture is saved in the chosen format even beside a file of the bare name.
+    bool ExtendsExistingNames() const override { return true; }
 };
 
 // The size a picture is previewed at in a box: scaled down by the smaller

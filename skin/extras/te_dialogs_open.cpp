@@ -80,8 +80,8 @@ void TTeOpenDialog::CreateControls() {
     form->Constraints()->SetMinWidth(MinimumWidth());
     if (savedBounds_) form->SetBoundsRect(bounds_);
 
+    // OnIncludeItem, like OnFolderChange and OnSelectionChange, is only kept.
     panel_->OnCanClose = OnCanClose;
-    panel_->OnIncludeItem = OnIncludeItem;
     panel_->OnTypeChange = [this](TObject*) {
         filterIndex_ = panel_->FilterIndex();
         if (OnTypeChange) OnTypeChange(this);

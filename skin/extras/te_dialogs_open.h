@@ -44,9 +44,9 @@ public:
 
     TCloseQueryEvent OnCanClose;
     TNotifyEvent OnTypeChange;
-    TNotifyEvent OnFolderChange;     // kept only
-    TNotifyEvent OnSelectionChange;  // kept only
-    TTeIncludeItemEvent OnIncludeItem;
+    TNotifyEvent OnFolderChange;        // kept only
+    TNotifyEvent OnSelectionChange;     // kept only
+    TTeIncludeItemEvent OnIncludeItem;  // kept only
 
     // The panel of the running Execute, else null.
     TTeOpenPanel* Panel() const { return panel_; }

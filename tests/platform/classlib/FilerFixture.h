@@ -189,6 +189,12 @@ public:
     std::vector<int> Values;
     Bytes Data;
     int LoadedCalls = 0;
+    // What ReadState saw: the reader's parent, how often it ran, and when
+    // (a count over every probe read).
+    TComponent* ReadParent = nullptr;
+    int ReadStateCalls = 0;
+    int ReadTurn = 0;
+    static inline int ReadTurns = 0;
 
     static void DeclareProperties(TPropertyTable& t) {
         t.Integer<&TFilerProbe::Count, &TFilerProbe::SetCount>("Count", 0)
@@ -233,6 +239,11 @@ protected:
     void Loaded() override {
         TComponent::Loaded();
         ++LoadedCalls;
+    }
+    void ReadState(TReader& reader) override {
+        ReadParent = reader.Parent();
+        ++ReadStateCalls;
+        ReadTurn = ++ReadTurns;
     }
 
 private:

@@ -75,6 +75,37 @@ TEST_F(FilerTest, ChildrenInTheObjectsPropertyNestAndRoundTrip) {
     EXPECT_EQ(StreamBytes(second), StreamBytes(first));
 }
 
+TEST_F(FilerTest, EachReadComponentLearnsThePartItIsStoredIn) {
+    // Root holds A (which holds B) and then C.
+    TFilerProbe root(nullptr);
+    root.SetName("Root");
+    auto* a = new TFilerProbe(&root);
+    a->SetName("A");
+    new TFilerProbe(a);
+    a->Components(0)->SetName("B");
+    new TFilerProbe(&root);
+    root.Components(1)->SetName("C");
+    TMemoryStream data;
+    TWriter(data).WriteRootComponent(&root);
+    data.SetPosition(0);
+
+    std::unique_ptr<TComponent> made(TReader(data).ReadRootComponent(nullptr));
+    auto* back = static_cast<TFilerProbe*>(made.get());
+    auto* backA = static_cast<TFilerProbe*>(back->FindComponent("A"));
+    auto* backB = static_cast<TFilerProbe*>(backA->FindComponent("B"));
+    auto* backC = static_cast<TFilerProbe*>(back->FindComponent("C"));
+    EXPECT_EQ(back->ReadParent, nullptr);
+    EXPECT_EQ(backA->ReadParent, back);
+    EXPECT_EQ(backB->ReadParent, backA) << "the parent is where the data nests it, not the root";
+    EXPECT_EQ(backC->ReadParent, back) << "a sibling read after a nested one still sees its own parent";
+    for (TFilerProbe* p : {back, backA, backB, backC}) EXPECT_EQ(p->ReadStateCalls, 1) << p->Name();
+    // Each runs once its own children are read.
+    EXPECT_LT(backB->ReadTurn, backA->ReadTurn);
+    EXPECT_LT(backA->ReadTurn, backC->ReadTurn);
+    EXPECT_LT(backC->ReadTurn, back->ReadTurn);
+    EXPECT_EQ(backB->LoadedCalls, 1);
+}
+
 TEST_F(FilerTest, EveryValueTagReachesItsProperty) {
     struct Case {
         const char* what;

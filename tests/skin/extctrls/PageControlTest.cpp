@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ExtCtrlsFixture.h"
+#include "platform/classlib/ComponentText.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "platform/classlib/Filer.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/extctrls/te_extctrls_pages.h"
+#include "skin/extctrls/te_extctrls_startup.h"
 
 namespace tarvel {
 namespace {
@@ -180,6 +183,89 @@ TEST_F(PageControlTest, ANewPageOnTwoTabsIsNumberedTwo) {
     auto* sheet = new TTeTabSheet(form_);
     sheet->SetTabControl(pages);
     EXPECT_EQ(sheet->Text(), "New Page 2");
+}
+
+// Form data lists the sheets inside their control; read, they join it in
+// that order, and written back they are its children again.
+TEST_F(PageControlTest, PagesReadFromFormDataJoinTheirControlInOrderAndAreWrittenBack) {
+    InitExtCtrls();
+    const String text =
+        "object Pages: TTePageControl\n"
+        "  TabIndex = 1\n"
+        "  object First: TTeTabSheet\n"
+        "    Caption = 'One'\n"
+        "  end\n"
+        "  object Hidden: TTeTabSheet\n"
+        "    Caption = 'Two'\n"
+        "    PageVisible = False\n"
+        "  end\n"
+        "  object Third: TTeTabSheet\n"
+        "    Caption = 'Three'\n"
+        "    ImageIndex = 2\n"
+        "  end\n"
+        "end\n";
+    TMemoryStream source, data;
+    source.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    source.SetPosition(0);
+    ObjectTextToBinary(source, data);
+    data.SetPosition(0);
+    auto* pages = Make<TTePageControl>(10, 10);
+    pages->SetBounds(10, 10, 380, 260);
+    TReader(data).ReadRootComponent(pages);
+    ui_.RunUntilIdle();
+
+    Strings names;
+    for (int i = 0; i < pages->GetPageCount(); ++i) {
+        TTeTabSheet* page = pages->GetPage(i);
+        names.push_back(page->Name());
+        EXPECT_EQ(page->TabControl(), pages) << page->Name();
+        EXPECT_EQ(page->Parent(), pages) << page->Name();
+        // Read sheets belong to the component the data stores them in.
+        EXPECT_EQ(page->Owner(), pages) << page->Name();
+    }
+    ASSERT_EQ(names, (Strings{"First", "Hidden", "Third"}));
+    EXPECT_EQ(TabsOf(pages), (Strings{"One", "Three"}));
+    EXPECT_EQ(pages->GetActivePage(), pages->GetPage(2)) << "the stored tab 1 is the third page";
+    EXPECT_EQ(ShownSheets(pages), Strings{"Three"});
+    EXPECT_EQ(pages->GetPage(2)->ImageIndex(), 2);
+
+    TMemoryStream written, back;
+    TWriter(written).WriteRootComponent(pages);
+    written.SetPosition(0);
+    ObjectBinaryToText(written, back);
+    EXPECT_EQ(String(back.Memory(), back.Memory() + back.Size()), text);
+    DoneExtCtrls();
+}
+
+// In the designer a sheet put on the control is named after its class with
+// the first number no component of the form has; outside it, it stays unnamed.
+TEST_F(PageControlTest, SheetsAddedInTheDesignerTakeTheFirstFreeNumber) {
+    auto* pages = new TTePageControl(form_);
+    auto* taken = new TComponent(form_);
+    taken->SetName("TeTabSheet2");
+    auto* plain = new TTeTabSheet(form_);
+    pages->AddPage(plain);
+    EXPECT_EQ(plain->Name(), "") << "not in the designer";
+
+    form_->SetDesigning(true);
+    auto* first = new TTeTabSheet(form_);
+    pages->AddPage(first);
+    auto* second = new TTeTabSheet(form_);
+    pages->AddPage(second);
+    auto* named = new TTeTabSheet(form_);
+    named->SetName("Settings");
+    pages->AddPage(named);
+    auto* elsewhere = new TTePageControl(pages);  // owned by no form
+    auto* inner = new TTeTabSheet(form_);
+    elsewhere->AddPage(inner);
+    form_->SetDesigning(false);
+
+    EXPECT_EQ(first->Name(), "TeTabSheet1");
+    EXPECT_EQ(second->Name(), "TeTabSheet3") << "TeTabSheet2 is taken";
+    EXPECT_EQ(named->Name(), "Settings");
+    EXPECT_EQ(inner->Name(), "");
+    delete elsewhere;
+    delete pages;
 }
 
 TEST_F(PageControlTest, ACaptionAddedToTheTabsGrowsAnActivePage) {

@@ -7,6 +7,7 @@
 
 #include "ExtCtrlsFixture.h"
 #include "platform/classlib/testing/TestDesigner.h"
+#include "platform/winsys/PaintApi.h"
 #include "skin/extctrls/te_extctrls_tabs.h"
 #include "tests/skin/PaperFixture.h"
 
@@ -119,6 +120,31 @@ TEST_F(TabControlTest, AClickOnATabInTheFormDesignerSwitchesTabsAndTheDesignerKe
     EXPECT_EQ(designer.PressesFrom(tabs), 1);
     Form()->SetDesigner(nullptr);
     Form()->SetDesigning(false);
+}
+
+// Unbuffered, a repaint of the tabs leaves the page area alone; a buffered
+// control repaints whole, as its buffer is.
+TEST_F(TabControlTest, RepaintingTheTabsTouchesOnlyTheStripWhenUnbuffered) {
+    const struct {
+        TTePerformance performance;
+        bool wholeControl;
+    } cases[] = {{qvpNoBuffer, false}, {qvpSharedBuffer, true}, {qvpDoubleBuffer, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.performance));
+        TTeTabControl* tabs = MakeTabs(3);
+        tabs->SetPerformance(c.performance);
+        ui_.RunUntilIdle();
+        TRect dirty;
+        ASSERT_FALSE(GetUpdateRect(tabs->Handle(), &dirty, false));
+        tabs->InvalidateTabs();
+        ASSERT_TRUE(GetUpdateRect(tabs->Handle(), &dirty, false));
+        if (c.wholeControl) {
+            EXPECT_EQ(dirty, (TRect{0, 0, tabs->Width(), tabs->Height()}));
+        } else {
+            EXPECT_EQ(dirty, (TRect{0, 0, tabs->Width(), tabs->GetTabRect(0).bottom + 2}));
+        }
+        delete tabs;
+    }
 }
 
 TEST_F(TabControlTest, SideStripsStayMultiLine) {
