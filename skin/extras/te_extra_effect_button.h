@@ -206,6 +206,7 @@ protected:
     void MouseLeave() override { Hover(false); }
     // Stops the transition and presses without taking the focus.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Every release sounds the click, before the base release toggles the box.
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     void Hover(bool entering);

@@ -282,7 +282,13 @@ TEST_F(EffectButtonTest, ADisabledButtonRunsNoTransitionYetItsSoundsPlay) {
     DefaultSoundOptions.Enabled = false;
 }
 
-TEST_F(EffectButtonTest, ABoxPressIsHeldWithoutTakingTheFocusAndOnlyTheLeftButtonPresses) {
+TEST_F(EffectButtonTest, ABoxPressIsHeldWithoutTakingTheFocusAndEveryReleaseSoundsTheClick) {
+    testing::SoundRecorder sounds;
+    TTeExtraWaveList global(form_);
+    testing::FillTones(global, 10, 3);  // click 12
+    DefaultSoundOptions.WaveClickIndex = 2;
+    DefaultSoundOptions.Enabled = true;
+    DefaultSoundOptions.SoundControls = TTeSoundControls{kscCheck};
     auto* other = Button();
     other->SetFocus();
     auto* box = Make<TTeEffectCheckBox>(20, 80);
@@ -292,11 +298,15 @@ TEST_F(EffectButtonTest, ABoxPressIsHeldWithoutTakingTheFocusAndOnlyTheLeftButto
     box->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int, int) { downs.push_back(button); };
     const TPoint at = box->ClientToScreen(TPoint{5, 5});
     ui_.Backend().MouseMove(at);
+    ui_.RunUntilIdle();
+    sounds.Take();
     ui_.Backend().MouseDown(at, MouseButton::Right);
     ui_.RunUntilIdle();
     EXPECT_FALSE(box->Pressed());
     ui_.Backend().MouseUp(at, MouseButton::Right);
     ui_.RunUntilIdle();
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(sounds.Take(), std::vector<int>{12});
     Down(box, {5, 5});
     EXPECT_TRUE(box->Pressed());
     EXPECT_TRUE(other->Focused());
@@ -304,6 +314,8 @@ TEST_F(EffectButtonTest, ABoxPressIsHeldWithoutTakingTheFocusAndOnlyTheLeftButto
     Up(box, {5, 5});
     EXPECT_EQ(downs, (std::vector<TMouseButton>{mbRight, mbLeft}));
     EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(sounds.Take(), std::vector<int>{12});
+    DefaultSoundOptions.Enabled = false;
 }
 
 TEST_F(EffectButtonTest, WaveIndexesFollowTheListTheyPointInto) {
