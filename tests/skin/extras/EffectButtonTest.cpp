@@ -134,6 +134,18 @@ TEST_F(EffectButtonTest, WithoutATransitionTheNewFaceShowsAtOnce) {
     }
 }
 
+TEST_F(EffectButtonTest, WithItsAnimationOffTheButtonFadesAsThePushButtonDoes) {
+    TTeEffectButton* b = Button();
+    b->SetFXEnabled(true);
+    b->Animation()->SetEnabled(false);
+    MoveTo(b, {5, 5});
+    EXPECT_FALSE(IsAnimating(b->ReservedSlot()));
+    EXPECT_TRUE(IsAnimating(b->TTeButton::ReservedSlot()));
+    ui_.AdvanceClock(120, 20);
+    EXPECT_FALSE(IsAnimating(b->TTeButton::ReservedSlot()));
+    EXPECT_EQ(ShownAt(b, 2, 2), Face(kbdsHot));
+}
+
 TEST_F(EffectButtonTest, TheBoxesFadeTooAndAPressStopsTheFade) {
     auto* box = Make<TTeEffectCheckBox>(20, 80);
     box->SetBounds(20, 80, 120, 20);
