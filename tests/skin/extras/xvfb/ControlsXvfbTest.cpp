@@ -3,7 +3,8 @@
 // lists, the wrapped grid, log, tree and report, a date picker with its
 // calendar open, in the flat look and the tool's skin file (the basic
 // controls also office-style), an about box whose "Confirm" button fades
-// to its hot face, and a hint fading in. Saved under screenshots/ in the build
+// to its hot face, an effect check box clicked while an edit keeps the
+// focus, and a hint fading in. Saved under screenshots/ in the build
 // folder, and, but for the fades' frames (clock-bound) and the picker's
 // composite, compared with their references.
 
@@ -188,6 +189,29 @@ TEST_F(ControlsOnX11, TheAboutBoxsConfirmButtonFadesToItsHotFace) {
         },
         kScreenWait))
         << "it did not end on the hot face";
+    delete form;
+}
+
+TEST_F(ControlsOnX11, AClickOnAnEffectCheckBoxChecksItAndLeavesTheFocusInTheEdit) {
+    UseLook(kLooks[0]);
+    TForm* form = Show(320, 110);
+    auto* edit = new TTeEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(20, 20, 240, 21);
+    auto* box = new TTeEffectCheckBox(form);
+    box->SetParent(form);
+    box->SetBounds(20, 60, 160, 20);
+    box->SetCaption(u"Log to file");
+    form->Show();
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+    edit->SetFocus();
+    Settle(form->Handle());
+    ASSERT_TRUE(edit->Focused());
+    PointAt(box, {8, 10});
+    ASSERT_TRUE(XClick(1));
+    EXPECT_TRUE(RunUntil([&] { return box->Checked(); })) << "the click did not check the box";
+    EXPECT_TRUE(edit->Focused()) << "the click took the focus from the edit";
+    EXPECT_FALSE(box->Focused());
     delete form;
 }
 
