@@ -431,6 +431,38 @@ TEST_F(EffectTest, SlideCellsOfEveryRotationEndOnTheNewPicture) {
             }
 }
 
+TEST_F(EffectTest, ATurnedFadeOpensFromTheSideItsRotationNames) {
+    // FadeDown opens three of the five grid rows at progress 40; turned, the
+    // open part is the left, bottom or right of a 4 x 4 picture (o: still
+    // the old look).
+    struct Case {
+        TteRotation rotation;
+        const char* rows[4];
+    };
+    const Case cases[] = {
+        {krNone, {"nnnn", "nnnn", "nnnn", "oooo"}},
+        {krRotate90, {"nnno", "nnno", "nnno", "nnno"}},
+        {krRotate180, {"oooo", "oooo", "nnnn", "nnnn"}},
+        {krRotate270, {"oonn", "oonn", "oonn", "oonn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.rotation));
+        TPaper paper(4, 4);
+        TteBitmap source, target;
+        Fill(source, 4, 4, 0xFF000000);
+        Fill(target, 4, 4, 0xFFFFFFFF);
+        TteAnimationRec rec;
+        rec.SetEffect("FadeDown");
+        rec.SetRotation(c.rotation);
+        rec.SetTime(100);
+        const int slot = StartMultiAnimation(&paper.canvas, 0, 0, &source, &target, &rec, -1);
+        ui_.AdvanceClock(40, 20);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(paper.At(x, y) == 0, c.rows[y][x] == 'o') << x << "," << y;
+        StopMultiAnimation(slot, false);
+    }
+}
+
 TEST_F(EffectTest, TheBitmapAnimationOpensBrightPatternCellsFirst) {
     // A pattern bright on its left half, dark on its right, stretched over
     // a 3-pixel row (a 4 x 2 grid).
