@@ -49,6 +49,19 @@ protected:
         form->SetBounds(40, 40, width, height);
         return form;
     }
+    // An edit on the form, which is shown with the keyboard in the edit.
+    TTeEdit* AddEdit(TForm* form, const TRect& bounds) {
+        auto* edit = new TTeEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        return edit;
+    }
+    void ShowFocused(TForm* form, TTeEdit* edit) {
+        form->Show();
+        ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+        edit->SetFocus();
+        Settle(form->Handle());
+    }
     // The server's pointer over point p of the control, seen by the program.
     void PointAt(TControl* control, TPoint p) { MovePointerSeen(control->ClientToScreen(p)); }
     // The window `above` as the display shows it over the window `below`,
@@ -195,17 +208,12 @@ TEST_F(ControlsOnX11, TheAboutBoxsConfirmButtonFadesToItsHotFace) {
 TEST_F(ControlsOnX11, AClickOnAnEffectCheckBoxChecksItAndLeavesTheFocusInTheEdit) {
     UseLook(kLooks[0]);
     TForm* form = Show(320, 110);
-    auto* edit = new TTeEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(20, 20, 240, 21);
+    TTeEdit* edit = AddEdit(form, TRect{20, 20, 260, 41});
     auto* box = new TTeEffectCheckBox(form);
     box->SetParent(form);
     box->SetBounds(20, 60, 160, 20);
     box->SetCaption(u"Log to file");
-    form->Show();
-    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
-    edit->SetFocus();
-    Settle(form->Handle());
+    ShowFocused(form, edit);
     ASSERT_TRUE(edit->Focused());
     PointAt(box, {8, 10});
     ASSERT_TRUE(XClick(1));
@@ -218,14 +226,9 @@ TEST_F(ControlsOnX11, AClickOnAnEffectCheckBoxChecksItAndLeavesTheFocusInTheEdit
 TEST_F(ControlsOnX11, AnInputMethodsPinyinShowsAtTheCaretAndIsEnteredOnce) {
     UseLook(kLooks[1]);
     TForm* form = Show(320, 90);
-    auto* edit = new TTeEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(20, 30, 240, 21);
+    TTeEdit* edit = AddEdit(form, TRect{20, 30, 260, 51});
     edit->SetText("Cell ");
-    form->Show();
-    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
-    edit->SetFocus();
-    Settle(form->Handle());
+    ShowFocused(form, edit);
     edit->SetSelStart(5);
     edit->SetSelLength(0);
     for (const char* preEdit : {"d", "dian", "dian ya"}) {
