@@ -46,14 +46,16 @@ protected:
         b.SetSize(w, h);
         b.Clear(colour);
     }
-    // A black old look and a white new one, and paper to show them on.
+    // A black old look and a white new one.
+    static void BlackToWhite(TteBitmap& source, TteBitmap& target, int w, int h) {
+        Fill(source, w, h, 0xFF000000);
+        Fill(target, w, h, 0xFFFFFFFF);
+    }
+    // Those, and paper to show them on.
     struct TPictures {
         TPaper paper{4, 4};
         TteBitmap source, target;
-        TPictures() {
-            Fill(source, 2, 2, 0xFF000000);
-            Fill(target, 2, 2, 0xFFFFFFFF);
-        }
+        TPictures() { BlackToWhite(source, target, 2, 2); }
     };
     std::vector<int> Progresses() const {
         std::vector<int> out;
@@ -77,8 +79,7 @@ TEST_F(EffectTest, FramesFollowTheTimeOnTheTestClock) {
         ProbeCalls.clear();
         TPaper paper(8, 8);
         TteBitmap source, target;
-        Fill(source, 6, 4, 0xFF000000);
-        Fill(target, 6, 4, 0xFFFFFFFF);
+        BlackToWhite(source, target, 6, 4);
         TteAnimationRec rec;
         rec.SetEffect("Probe");
         rec.SetTime(c.time);
@@ -449,8 +450,7 @@ TEST_F(EffectTest, ATurnedFadeOpensFromTheSideItsRotationNames) {
         SCOPED_TRACE(int(c.rotation));
         TPaper paper(4, 4);
         TteBitmap source, target;
-        Fill(source, 4, 4, 0xFF000000);
-        Fill(target, 4, 4, 0xFFFFFFFF);
+        BlackToWhite(source, target, 4, 4);
         TteAnimationRec rec;
         rec.SetEffect("FadeDown");
         rec.SetRotation(c.rotation);
@@ -482,8 +482,7 @@ TEST_F(EffectTest, TheBitmapAnimationOpensBrightPatternCellsFirst) {
         SCOPED_TRACE(c.rotation);
         TPaper paper(3, 1);
         TteBitmap source, target;
-        Fill(source, 3, 1, 0xFF000000);
-        Fill(target, 3, 1, 0xFFFFFFFF);
+        BlackToWhite(source, target, 3, 1);
         TteAnimationRec rec;
         rec.SetEffect(kBitmapEffect);
         rec.SetBitmap(&pattern);
