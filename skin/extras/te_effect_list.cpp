@@ -244,9 +244,11 @@ void FlatDiagonalOut(uint8_t* mask, int w, int h, uint8_t p) {
     const TGrid g{mask, w, h};
     const uint8_t a = FlatAlpha(Mode, p);
     const int down = Rnd(p / 100.0 * (h - 1)), across = Rnd(p / 100.0 * (w - 1));
+    // The upper line starts as far along the top edge as the lower one
+    // starts down the left edge, and aims one cell past the right edge.
     WalkPair(down, across, [&](int l, int k) {
         g.Line(0, l, w - 1 - k, h - 1, a);
-        g.Line(k, 0, w - 1, h - 1 - l, a);
+        g.Line(l, 0, w, h - k, a);
     });
 }
 

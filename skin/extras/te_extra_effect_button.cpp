@@ -240,7 +240,7 @@ void TTeEffectBox<Box>::MouseDown(TMouseButton button, TShiftState shift, int x,
 
 template <class Box>
 void TTeEffectBox<Box>::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (this->Pressed()) fx_.SoundClick(kscCheck);
+    fx_.SoundClick(kscCheck);
     Box::MouseUp(button, shift, x, y);
 }
 

@@ -192,10 +192,21 @@ protected:
         Box::Notification(component, operation);
         fx_.Forget(component, operation);
     }
+    // The window layer focuses a clicked tab stop before its press is
+    // handled; a box has no child controls to route the press to, so the
+    // press goes straight to MouseDown and the focus stays where it was.
+    void WndProc(TMessage& m) override {
+        if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) {
+            TControl::WndProc(m);
+            return;
+        }
+        Box::WndProc(m);
+    }
     void MouseEnter() override { Hover(true); }
     void MouseLeave() override { Hover(false); }
     // Stops the transition and presses without taking the focus.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Every release sounds the click, before the base release toggles the box.
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     void Hover(bool entering);

@@ -134,6 +134,18 @@ TEST_F(EffectButtonTest, WithoutATransitionTheNewFaceShowsAtOnce) {
     }
 }
 
+TEST_F(EffectButtonTest, WithItsAnimationOffTheButtonFadesAsThePushButtonDoes) {
+    TTeEffectButton* b = Button();
+    b->SetFXEnabled(true);
+    b->Animation()->SetEnabled(false);
+    MoveTo(b, {5, 5});
+    EXPECT_FALSE(IsAnimating(b->ReservedSlot()));
+    EXPECT_TRUE(IsAnimating(b->TTeButton::ReservedSlot()));
+    ui_.AdvanceClock(120, 20);
+    EXPECT_FALSE(IsAnimating(b->TTeButton::ReservedSlot()));
+    EXPECT_EQ(ShownAt(b, 2, 2), Face(kbdsHot));
+}
+
 TEST_F(EffectButtonTest, TheBoxesFadeTooAndAPressStopsTheFade) {
     auto* box = Make<TTeEffectCheckBox>(20, 80);
     box->SetBounds(20, 80, 120, 20);
@@ -260,6 +272,62 @@ TEST_F(EffectButtonTest, SoundsFollowTheGlobalSwitchTheIgnoreOptionAndTheKindBit
         EXPECT_EQ(sounds.Take(), c.played);
         delete control;
     }
+}
+
+TEST_F(EffectButtonTest, ADisabledButtonRunsNoTransitionYetItsSoundsPlay) {
+    testing::SoundRecorder sounds;
+    TTeExtraWaveList global(form_);
+    testing::FillTones(global, 10, 3);  // enter 10, leave 11
+    DefaultSoundOptions.WaveInIndex = 0;
+    DefaultSoundOptions.WaveOutIndex = 1;
+    DefaultSoundOptions.Enabled = true;
+    DefaultSoundOptions.SoundControls = TTeSoundControls{kscButton};
+    TTeEffectButton* b = Button();
+    b->SetEnabled(false);
+    ui_.RunUntilIdle();
+    sounds.Take();
+    MoveTo(b, {5, 5});
+    EXPECT_FALSE(IsAnimating(b->RunningSlot()));
+    EXPECT_FALSE(IsAnimating(b->ReservedSlot()));
+    Away();
+    EXPECT_EQ(sounds.Take(), (std::vector<int>{10, 11}));
+    DefaultSoundOptions.Enabled = false;
+}
+
+TEST_F(EffectButtonTest, ABoxPressIsHeldWithoutTakingTheFocusAndEveryReleaseSoundsTheClick) {
+    testing::SoundRecorder sounds;
+    TTeExtraWaveList global(form_);
+    testing::FillTones(global, 10, 3);  // click 12
+    DefaultSoundOptions.WaveClickIndex = 2;
+    DefaultSoundOptions.Enabled = true;
+    DefaultSoundOptions.SoundControls = TTeSoundControls{kscCheck};
+    auto* other = Button();
+    other->SetFocus();
+    auto* box = Make<TTeEffectCheckBox>(20, 80);
+    box->SetBounds(20, 80, 120, 20);
+    Away();
+    std::vector<TMouseButton> downs;
+    box->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int, int) { downs.push_back(button); };
+    const TPoint at = box->ClientToScreen(TPoint{5, 5});
+    ui_.Backend().MouseMove(at);
+    ui_.RunUntilIdle();
+    sounds.Take();
+    ui_.Backend().MouseDown(at, MouseButton::Right);
+    ui_.RunUntilIdle();
+    EXPECT_FALSE(box->Pressed());
+    ui_.Backend().MouseUp(at, MouseButton::Right);
+    ui_.RunUntilIdle();
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(sounds.Take(), std::vector<int>{12});
+    Down(box, {5, 5});
+    EXPECT_TRUE(box->Pressed());
+    EXPECT_TRUE(other->Focused());
+    EXPECT_FALSE(box->Focused());
+    Up(box, {5, 5});
+    EXPECT_EQ(downs, (std::vector<TMouseButton>{mbRight, mbLeft}));
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(sounds.Take(), std::vector<int>{12});
+    DefaultSoundOptions.Enabled = false;
 }
 
 TEST_F(EffectButtonTest, WaveIndexesFollowTheListTheyPointInto) {

@@ -126,6 +126,15 @@ TEST(EffectListTest, MasksOnSmallGridsCellByCell) {
         // Too early for a band: only the first lines, at their strength.
         {"SmoothDiagonalIn", 2, 2, 1, {{0, 5}, {5, 0}}},
         {"SmoothDiagonalOut", 2, 2, 1, {{0, 5}, {5, 5}}},
+        // A band widens from the falling diagonal: the upper lines start along
+        // the top edge as far in as the lower ones start down the left edge.
+        {"SlideDiagonalOut",
+         9,
+         3,
+         50,
+         {{255, 255, 255, 255, 255, 255, 255, 255, 255},
+          {255, 255, 255, 255, 255, 255, 255, 255, 255},
+          {0, 0, 0, 0, 255, 255, 255, 255, 255}}},
         // Plasma opens its dark regions first.
         {"Plasma", 3, 1, 25, {{128, 114, 96}}},
     };

@@ -46,14 +46,16 @@ protected:
         b.SetSize(w, h);
         b.Clear(colour);
     }
-    // A black old look and a white new one, and paper to show them on.
+    // A black old look and a white new one.
+    static void BlackToWhite(TteBitmap& source, TteBitmap& target, int w, int h) {
+        Fill(source, w, h, 0xFF000000);
+        Fill(target, w, h, 0xFFFFFFFF);
+    }
+    // Those, and paper to show them on.
     struct TPictures {
         TPaper paper{4, 4};
         TteBitmap source, target;
-        TPictures() {
-            Fill(source, 2, 2, 0xFF000000);
-            Fill(target, 2, 2, 0xFFFFFFFF);
-        }
+        TPictures() { BlackToWhite(source, target, 2, 2); }
     };
     std::vector<int> Progresses() const {
         std::vector<int> out;
@@ -77,8 +79,7 @@ TEST_F(EffectTest, FramesFollowTheTimeOnTheTestClock) {
         ProbeCalls.clear();
         TPaper paper(8, 8);
         TteBitmap source, target;
-        Fill(source, 6, 4, 0xFF000000);
-        Fill(target, 6, 4, 0xFFFFFFFF);
+        BlackToWhite(source, target, 6, 4);
         TteAnimationRec rec;
         rec.SetEffect("Probe");
         rec.SetTime(c.time);
@@ -431,6 +432,37 @@ TEST_F(EffectTest, SlideCellsOfEveryRotationEndOnTheNewPicture) {
             }
 }
 
+TEST_F(EffectTest, ATurnedFadeOpensFromTheSideItsRotationNames) {
+    // FadeDown opens three of the five grid rows at progress 40; turned, the
+    // open part is the left, bottom or right of a 4 x 4 picture (o: still
+    // the old look).
+    struct Case {
+        TteRotation rotation;
+        const char* rows[4];
+    };
+    const Case cases[] = {
+        {krNone, {"nnnn", "nnnn", "nnnn", "oooo"}},
+        {krRotate90, {"nnno", "nnno", "nnno", "nnno"}},
+        {krRotate180, {"oooo", "oooo", "nnnn", "nnnn"}},
+        {krRotate270, {"oonn", "oonn", "oonn", "oonn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.rotation));
+        TPaper paper(4, 4);
+        TteBitmap source, target;
+        BlackToWhite(source, target, 4, 4);
+        TteAnimationRec rec;
+        rec.SetEffect("FadeDown");
+        rec.SetRotation(c.rotation);
+        rec.SetTime(100);
+        const int slot = StartMultiAnimation(&paper.canvas, 0, 0, &source, &target, &rec, -1);
+        ui_.AdvanceClock(40, 20);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(paper.At(x, y) == 0, c.rows[y][x] == 'o') << x << "," << y;
+        StopMultiAnimation(slot, false);
+    }
+}
+
 TEST_F(EffectTest, TheBitmapAnimationOpensBrightPatternCellsFirst) {
     // A pattern bright on its left half, dark on its right, stretched over
     // a 3-pixel row (a 4 x 2 grid).
@@ -450,8 +482,7 @@ TEST_F(EffectTest, TheBitmapAnimationOpensBrightPatternCellsFirst) {
         SCOPED_TRACE(c.rotation);
         TPaper paper(3, 1);
         TteBitmap source, target;
-        Fill(source, 3, 1, 0xFF000000);
-        Fill(target, 3, 1, 0xFFFFFFFF);
+        BlackToWhite(source, target, 3, 1);
         TteAnimationRec rec;
         rec.SetEffect(kBitmapEffect);
         rec.SetBitmap(&pattern);

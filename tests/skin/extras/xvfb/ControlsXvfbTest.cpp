@@ -3,7 +3,8 @@
 // lists, the wrapped grid, log, tree and report, a date picker with its
 // calendar open, in the flat look and the tool's skin file (the basic
 // controls also office-style), an about box whose "Confirm" button fades
-// to its hot face, and a hint fading in. Saved under screenshots/ in the build
+// to its hot face, an effect check box clicked while an edit keeps the
+// focus, and a hint fading in. Saved under screenshots/ in the build
 // folder, and, but for the fades' frames (clock-bound) and the picker's
 // composite, compared with their references.
 
@@ -47,6 +48,19 @@ protected:
         form->SetColor(clBtnFace);
         form->SetBounds(40, 40, width, height);
         return form;
+    }
+    // An edit on the form, which is shown with the keyboard in the edit.
+    TTeEdit* AddEdit(TForm* form, const TRect& bounds) {
+        auto* edit = new TTeEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        return edit;
+    }
+    void ShowFocused(TForm* form, TTeEdit* edit) {
+        form->Show();
+        ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
+        edit->SetFocus();
+        Settle(form->Handle());
     }
     // The server's pointer over point p of the control, seen by the program.
     void PointAt(TControl* control, TPoint p) { MovePointerSeen(control->ClientToScreen(p)); }
@@ -191,17 +205,30 @@ TEST_F(ControlsOnX11, TheAboutBoxsConfirmButtonFadesToItsHotFace) {
     delete form;
 }
 
+TEST_F(ControlsOnX11, AClickOnAnEffectCheckBoxChecksItAndLeavesTheFocusInTheEdit) {
+    UseLook(kLooks[0]);
+    TForm* form = Show(320, 110);
+    TTeEdit* edit = AddEdit(form, TRect{20, 20, 260, 41});
+    auto* box = new TTeEffectCheckBox(form);
+    box->SetParent(form);
+    box->SetBounds(20, 60, 160, 20);
+    box->SetCaption(u"Log to file");
+    ShowFocused(form, edit);
+    ASSERT_TRUE(edit->Focused());
+    PointAt(box, {8, 10});
+    ASSERT_TRUE(XClick(1));
+    EXPECT_TRUE(RunUntil([&] { return box->Checked(); })) << "the click did not check the box";
+    EXPECT_TRUE(edit->Focused()) << "the click took the focus from the edit";
+    EXPECT_FALSE(box->Focused());
+    delete form;
+}
+
 TEST_F(ControlsOnX11, AnInputMethodsPinyinShowsAtTheCaretAndIsEnteredOnce) {
     UseLook(kLooks[1]);
     TForm* form = Show(320, 90);
-    auto* edit = new TTeEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(20, 30, 240, 21);
+    TTeEdit* edit = AddEdit(form, TRect{20, 30, 260, 51});
     edit->SetText("Cell ");
-    form->Show();
-    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
-    edit->SetFocus();
-    Settle(form->Handle());
+    ShowFocused(form, edit);
     edit->SetSelStart(5);
     edit->SetSelLength(0);
     for (const char* preEdit : {"d", "dian", "dian ya"}) {
