@@ -508,7 +508,10 @@ struct ShortCutClick {
             if (Application) Application->HandleException(root);
             return result;
         }
-        if (!RememberedStillHasIt()) return crMoved;
+        // The item found with the short-cut was this one: it was clicked,
+        // whatever its click did to its short-cut.
+        TTeItem* r = FindLiveItem(remembered);
+        if (!r || (r != item && r->ShortCut != shortCut)) return crMoved;
         return result;
     }
 };
