@@ -922,7 +922,7 @@ void TTeListBox::DrawItem(TCanvas& c, int index, TRect rect) {
             c.Font()->SetColor(clHighlightText);
         } else if (!enabled) {
             c.Font()->SetColor(clGrayText);
-        } else if (hot && listStyle_ == lbsStandard) {
+        } else if (hot && !FontStyle() && !ColorStyle()) {  // the standard and the default drawing
             c.Font()->SetColor(clHighlight);
         }
     };

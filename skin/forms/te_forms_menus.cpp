@@ -37,11 +37,12 @@ std::unordered_map<uint32_t, TTeItem*>& LiveItems() {
 }
 uint32_t gNextSerial = 0;
 
-// The chosen entry runs: its action updates it first; its own click handler
-// runs when it differs from the action's, else the action runs.
-void RunClick(TTeItem* item) {
+// The chosen entry runs: a queued click lets its action update it first; its
+// own click handler runs when it differs from the action's, else the action
+// runs.
+void RunClick(TTeItem* item, bool queued) {
     const bool designing = item->ComponentState().Contains(csDesigning);
-    if (!designing) {
+    if (queued && !designing) {
         const uint32_t serial = item->Serial();
         item->InitiateAction();
         if (!(item = FindLiveItem(serial))) return;
@@ -422,7 +423,7 @@ void TTeItem::DoClick() {
         PostMessage(ClickHandler->Handle(), MM_ITEMCLICK, 0, static_cast<LPARAM>(serial_));
         return;
     }
-    RunClick(this);
+    RunClick(this, false);
 }
 
 void TTeItem::Click() {
@@ -436,7 +437,7 @@ TTeClickHandler::TTeClickHandler() {
         // The closed menus' windows go and the screen repaints before the
         // click runs; that may free the item too.
         if (Application) Application->ProcessMessages();
-        if (TTeItem* item = FindLiveItem(static_cast<uint32_t>(lParam))) RunClick(item);
+        if (TTeItem* item = FindLiveItem(static_cast<uint32_t>(lParam))) RunClick(item, true);
         return 0;
     });
 }
@@ -508,7 +509,10 @@ struct ShortCutClick {
             if (Application) Application->HandleException(root);
             return result;
         }
-        if (!RememberedStillHasIt()) return crMoved;
+        // The item found with the short-cut was this one: it was clicked,
+        // whatever its click did to its short-cut.
+        TTeItem* r = FindLiveItem(remembered);
+        if (!r || (r != item && r->ShortCut != shortCut)) return crMoved;
         return result;
     }
 };

@@ -308,6 +308,54 @@ TEST_F(ListBoxTest, ClassicCheckBoxesAreDrawnFlatOrSunken) {
     delete l;
 }
 
+// Classic rows: the hot row's text takes the highlight colour wherever the
+// default drawing paints the row (the standard style, owner-drawn styles
+// without a handler, and a handler's row with DefaultDrawing), never under
+// a handler that draws it all itself, and never on a row that is not hot.
+TEST_F(ListBoxTest, TheHotRowsTextIsHighlightedWhereverTheDefaultDrawingPaintsIt) {
+    ChangeTheme(static_cast<TteTheme*>(nullptr));
+    const uint32_t highlight = Rgb(clHighlight);
+    const struct {
+        TTeListBoxStyle style;
+        bool handler, defaultDrawing;
+        int row;
+        bool highlighted;
+    } cases[] = {
+        {lbsStandard, false, true, 1, true},          {lbsOwnerDrawFixed, false, true, 1, true},
+        {lbsOwnerDrawVariable, false, true, 1, true}, {lbsOwnerDrawFixed, true, true, 1, true},
+        {lbsOwnerDrawVariable, true, true, 1, true},  {lbsOwnerDrawFixed, true, false, 1, false},
+        {lbsOwnerDrawFixed, false, true, 0, false},   {lbsOwnerDrawFixed, true, true, 0, false},
+    };
+    TTeListBox* l = List(3);
+    TColor handed = clNone;  // the canvas's font colour the handler was handed
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "style " << int{c.style} << (c.handler ? ", handler" : "")
+                     << (c.defaultDrawing ? ", default drawing" : "") << ", row " << c.row);
+        l->SetListStyle(c.style);
+        l->SetDefaultDrawing(c.defaultDrawing);
+        handed = clNone;
+        if (c.handler)
+            l->OnDrawItem = [&](TTeListBox*, TCanvas& canvas, int, TRect rect, TOwnerDrawState) {
+                handed = canvas.Font()->Color();
+                DrawText(canvas, u"MMMM", rect, DT_SINGLELINE | DT_VCENTER);
+            };
+        else
+            l->OnDrawItem = nullptr;
+        Ui().MoveMouseTo(l, RowPoint(l, 1));
+        ASSERT_EQ(l->HotItem(), 1);
+        TBitmap b(80, 16);
+        FillRect(*b.Canvas(), TRect{0, 0, 80, 16}, clWindow);
+        l->Items()->Put(c.row, "MMMM");
+        l->DrawItem(*b.Canvas(), c.row, TRect{0, 0, 80, 16});
+        int inked = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 80; ++x) inked += Rgb(b.Canvas()->Pixels(x, y)) == highlight;
+        EXPECT_EQ(inked > 0, c.highlighted) << inked << " pixels in the highlight colour";
+        if (c.handler && c.defaultDrawing) EXPECT_EQ(handed == clHighlight, c.highlighted);
+    }
+}
+
 TEST_F(ListBoxTest, TheWheelScrollsTheViewByTheSystemLinesAndNotTheSelection) {
     TTeListBox* l = List(20);
     l->SetItemIndex(0);

@@ -1,6 +1,8 @@
 // Menu entries tied to actions: the values an entry takes and follows, what
 // a chosen entry runs, and the update of every entry before its menu opens.
 
+#include <utility>
+
 #include "platform/classlib/ActnList.h"
 #include "tests/skin/forms/MenuFixture.h"
 
@@ -106,6 +108,32 @@ TEST_F(MenuActionsTest, AChosenEntryRunsItsActionOnceOrItsOwnHandler) {
     ui_.RunUntilIdle();
     EXPECT_EQ(executed, 1);
     EXPECT_FALSE(linked->Enabled());
+}
+
+// A click queued to the handler window asks the action to update the entry
+// first; without that window (before the forms start or after they end) the
+// click runs at once, as it stands.
+TEST_F(MenuActionsTest, OnlyAQueuedClickAsksTheActionToUpdateTheEntryFirst) {
+    TAction* action = MakeAction(menu_);
+    int updates = 0, updatesBeforeTheClick = -1;
+    action->OnUpdate = [&](TObject*) { ++updates; };
+    TTeItem* item = Add(root_, "");
+    item->SetAction(action);
+    item->OnClick = [&](TObject*) { updatesBeforeTheClick = updates; };
+    const struct {
+        bool handlerWindow;
+        int updates;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handlerWindow ? "queued" : "at once");
+        updates = 0;
+        updatesBeforeTheClick = -1;
+        TTeClickHandler* handler = c.handlerWindow ? ClickHandler : std::exchange(ClickHandler, nullptr);
+        item->DoClick();
+        ui_.RunUntilIdle();
+        ClickHandler = handler;
+        EXPECT_EQ(updatesBeforeTheClick, c.updates);
+    }
 }
 
 TEST_F(MenuActionsTest, EveryEntryUpdatesItsActionBeforeTheMenuOpens) {

@@ -128,28 +128,46 @@ TEST_F(ItemsTest, FindItemMatchesByShortCutOrByHandlerDepthFirst) {
     for (const Case& c : cases) EXPECT_EQ(root_->FindItem(c.value, c.kind), c.found) << int{c.kind};
 }
 
-TEST_F(ItemsTest, ShortCutSearchEndsWhenAClickKeepsRebuildingTheTree) {
+// A click whose handler rebuilds the tree: an item that hands its short-cut
+// on to a fresh one was still the item clicked, so one key is one click; an
+// item that frees itself makes the search look again, as often as the tree
+// had items, not for ever.
+TEST_F(ItemsTest, ShortCutSearchClicksOnceWhenAClickRebuildsTheTree) {
     MakeForm(false);
     TTeClickHandler* handler = std::exchange(ClickHandler, nullptr);  // clicks run at once, inside the search
-    TTeItem* item = Add(root_, "Rebuild");
-    item->ShortCut = 0x4000 | 'R';
-    int clicks = 0;
-    std::function<void(TObject*)> rebuild = [&](TObject* sender) {
-        ++clicks;
-        auto* old = static_cast<TTeItem*>(sender);
-        TTeItem* fresh = Add(root_, "Rebuild");
-        fresh->ShortCut = old->ShortCut;
-        fresh->OnClick = rebuild;
-        old->ShortCut = scNone;
+    const struct {
+        const char* what;
+        bool freeTheOld;
+        int fewest, most;
+    } cases[] = {
+        {"the short-cut handed on", false, 1, 1},
+        {"the clicked item freed", true, 2, 63},
     };
-    item->OnClick = rebuild;
-    ui_.Backend().KeyDown(VK_CONTROL);
-    ui_.RunUntilIdle();
-    TMessage key{WM_KEYDOWN, 'R', 0, 0};
-    EXPECT_TRUE(root_->IsShortCut(key));
-    EXPECT_GT(clicks, 1);
-    EXPECT_LT(clicks, 64);
-    ui_.Backend().KeyUp(VK_CONTROL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root_->Clear();
+        TTeItem* item = Add(root_, "Rebuild");
+        item->ShortCut = 0x4000 | 'R';
+        int clicks = 0;
+        std::function<void(TObject*)> rebuild = [&](TObject* sender) {
+            ++clicks;
+            auto* old = static_cast<TTeItem*>(sender);
+            TTeItem* fresh = Add(root_, "Rebuild");
+            fresh->ShortCut = old->ShortCut;
+            fresh->OnClick = rebuild;
+            old->ShortCut = scNone;
+            if (c.freeTheOld) delete old;
+        };
+        item->OnClick = rebuild;
+        ui_.Backend().KeyDown(VK_CONTROL);
+        ui_.RunUntilIdle();
+        TMessage key{WM_KEYDOWN, 'R', 0, 0};
+        EXPECT_TRUE(root_->IsShortCut(key));
+        EXPECT_GE(clicks, c.fewest);
+        EXPECT_LE(clicks, c.most);
+        ui_.Backend().KeyUp(VK_CONTROL);
+        ui_.RunUntilIdle();
+    }
     ClickHandler = handler;
 }
 

@@ -230,6 +230,43 @@ TEST_F(OnX11, ACapturedDragEndsWhenTheButtonIsLetGoOffOurWindows) {
     ReleaseCapture();
 }
 
+// The mouse captured first (as a menu's loop takes it), then a press held
+// still and small moves with rests: the server holds the button down all
+// along, so nothing lets it go before the hand does, and every move says
+// the button is down.
+TEST_F(OnX11, APressHeldStillUnderCaptureStaysDownUntilTheHandLetsGo) {
+    SetCapture(tree.button);
+    const TPoint p = OnScreen(tree.button, TPoint{7, 9});
+    ASSERT_TRUE(XMovePointer(p.x, p.y));
+    TPoint client = p;
+    ScreenToClient(tree.button, client);
+    ASSERT_TRUE(PumpUntil([&] {
+        const Logged* move = probe->Last(tree.button, WM_MOUSEMOVE);
+        return move && PointFromLParam(move->lParam) == client;
+    })) << "the move onto the button";
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); })) << "the press";
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(Got(tree.button, WM_LBUTTONUP)) << "let go while the hand held still";
+    for (int step = 1; step <= 4; ++step) {
+        TPoint at{p.x + 3 * step, p.y + 2 * step};
+        ASSERT_TRUE(XMovePointer(at.x, at.y));
+        ScreenToClient(tree.button, at);
+        ASSERT_TRUE(PumpUntil([&] {
+            const Logged* move = probe->Last(tree.button, WM_MOUSEMOVE);
+            return move && PointFromLParam(move->lParam) == at;
+        })) << "move "
+            << step;
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_FALSE(Got(tree.button, WM_LBUTTONUP)) << "let go before the hand did, by move " << step;
+        EXPECT_TRUE(probe->Last(tree.button, WM_MOUSEMOVE)->wParam & MK_LBUTTON) << "move " << step;
+    }
+    ASSERT_TRUE(XButton(1, false));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }, 5000)) << "the release";
+    ReleaseCapture();
+}
+
 TEST_F(OnX11, DraggingTheLeftEdgeMovesItWithThePointer) {
     // Our own size loop on the server: the window moves under a captured
     // pointer, and the edge ends exactly where the pointer let go.
