@@ -1,0 +1,15 @@
+#include "skin/themes/te_themes_init.h"
+
+#include "skin/themes/theme_flat.h"
+#include "skin/themes/theme_officexp.h"
+#include "skin/themes/theme_se3.h"
+
+namespace tarvel {
+
+void InitThemeUnits() {
+    InitThemeFlat();
+    InitThemeOfficeXP();
+    InitThemeSkinFile();
+}
+
+}  // namespace tarvel
