@@ -10,17 +10,13 @@
 #include "skin/extras/te_effect.h"
 #include "skin/extras/te_extra_effect_controls.h"
 #include "skin/forms/te_forms_resources.h"
-#include "skin/themes/theme_flat.h"
-#include "skin/themes/theme_officexp.h"
-#include "skin/themes/theme_se3.h"
+#include "skin/themes/te_themes_init.h"
 
 namespace tarvel {
 
 void InitSkinLibrary() {
     InitThemeCore();
-    InitThemeFlat();
-    InitThemeOfficeXP();
-    InitThemeSkinFile();
+    InitThemeUnits();
     InitControlBases();
     InitForms();
     InitControls();
