@@ -14,6 +14,8 @@ namespace {
 
 using testing::Rgb;
 using testing::SkinControlTest;
+using testing::TStyledDraw;
+using testing::TStylesInForce;
 
 struct TScrolled {
     TTeScrollCode code;
@@ -305,6 +307,61 @@ TEST_F(TeScrollBarTest, AutoScrollRepeatsAtTheRateUntilTheEnd) {
     bar_->SetAutoSrcollUp(false);
     Wait(1000);
     EXPECT_EQ(bar_->Position(), 97);
+}
+
+// With visual styles in force the track, buttons and slider come from the
+// "ScrollBar" style: buttons numbered by end and direction, each with its
+// normal, hot, pressed and disabled state; the slider by its direction.
+TEST_F(TeScrollBarTest, VisualStylePartsAndStatesOfEveryPiece) {
+    using TPiece = std::pair<int, int>;  // part, state
+    const int t = Thumb();
+    const TStylesInForce styles;
+    MakeBar(10);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<TPiece> want;
+    } steps[] = {
+        {"normal", [] {}, {{4, 1}, {1, 9}, {1, 13}, {2, 1}}},
+        {"first button hot", [&] { MoveTo(2, 2); }, {{4, 1}, {1, 10}, {1, 13}, {2, 1}}},
+        {"second button pressed", [&] { Down(200 + t + 2, 2); }, {{4, 1}, {1, 9}, {1, 15}, {2, 1}}},
+        {"slider hot",
+         [&] {
+             Up(200 + t + 2, 2);
+             MoveTo(bar_->GetSliderRect().left + 2, 2);
+         },
+         {{4, 1}, {1, 9}, {1, 13}, {2, 2}}},
+        {"slider dragged",
+         [&] { Down(bar_->GetSliderRect().left + 2, 2); },
+         {{4, 1}, {1, 9}, {1, 13}, {2, 3}}},
+        {"disabled: no slider",
+         [&] {
+             Up(bar_->GetSliderRect().left + 2, 2);
+             bar_->SetEnabled(false);
+         },
+         {{4, 1}, {1, 12}, {1, 16}}},
+        {"vertical",
+         [&] {
+             bar_->SetEnabled(true);
+             MoveTo(0, -30);  // onto the form beside the bar
+             bar_->SetOrientation(ksoVertical);
+             bar_->SetBounds(20, 40, t, 200 + 2 * t);
+         },
+         {{6, 1}, {1, 1}, {1, 5}, {3, 1}}},
+        {"vertical disabled", [&] { bar_->SetEnabled(false); }, {{6, 1}, {1, 4}, {1, 8}}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        TStylesInForce::Draws().clear();
+        bar_->Repaint();
+        Ui().RunUntilIdle();
+        std::vector<TPiece> drawn;
+        for (const TStyledDraw& d : TStylesInForce::Draws()) {
+            EXPECT_EQ(d.cls, u"ScrollBar");
+            drawn.push_back({d.part, d.state});
+        }
+        EXPECT_EQ(drawn, step.want) << step.what;
+    }
 }
 
 // With no theme the bar draws the classic look: a halftone track, frame
