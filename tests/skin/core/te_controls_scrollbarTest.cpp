@@ -364,6 +364,82 @@ TEST_F(TeScrollBarTest, VisualStylePartsAndStatesOfEveryPiece) {
     }
 }
 
+// A theme with a scroll-bar object, telling what it was asked to draw.
+class TScrollRecordingTheme : public TteTheme {
+public:
+    struct TDrawn {
+        int cls;  // a button or slider class, or 100 + an area class
+        int state;
+        TRect rect;
+        String object;
+        friend bool operator==(const TDrawn&, const TDrawn&) = default;
+    };
+    std::vector<TDrawn> Drawn;
+
+    bool IsScrollDefined(TteScrollSubclass s, const String&) override { return s == ksscScrollBar; }
+    void ScrollDrawButton(TteScrollSubclass, TCanvas&, const TteScrollButtonInfo& info,
+                          const String& obj) override {
+        Drawn.push_back({info.ButtonClass, info.DrawState, info.Rect, obj});
+    }
+    void ScrollDrawArea(TteScrollSubclass, TCanvas&, const TteScrollAreaInfo& info,
+                        const String& obj) override {
+        Drawn.push_back({100 + info.AreaClass, info.DrawState, info.Rect, obj});
+    }
+};
+
+// A bar whose theme defines its object leaves border, background, buttons,
+// track and slider to the theme, each with its class and state.
+TEST_F(TeScrollBarTest, AThemeDrawsEveryPieceWithItsClassAndState) {
+    using TDrawn = TScrollRecordingTheme::TDrawn;
+    const int t = Thumb();
+    TScrollRecordingTheme theme;
+    testing::TFixedLink link(&theme);
+    MakeBar(10);
+    bar_->SetThemeLink(&link);
+    bar_->SetThemeObject("Bar");
+    bar_->SetBorderWidth(2);
+    bar_->SetBounds(20, 40, 200 + 2 * t + 4, t + 4);
+    auto drawn = [&] {
+        theme.Drawn.clear();
+        bar_->Repaint();
+        Ui().RunUntilIdle();
+        return theme.Drawn;
+    };
+    const TRect first = bar_->GetLeftTopBtnRect(), second = bar_->GetRightBottomBtnRect();
+    const TRect track = bar_->GetBackgroundRect();
+    EXPECT_EQ(drawn(), (std::vector<TDrawn>{{ksbcLeft, ksbdsNormal, first, "Bar"},
+                                            {ksbcRight, ksbdsNormal, second, "Bar"},
+                                            {100 + ksacHorizontal, ksadsNormal, track, "Bar"},
+                                            {ksbcHorzSlider, ksbdsNormal, bar_->GetSliderRect(), "Bar"}}));
+    EXPECT_NE(ShownAt(bar_, 0, 0), Rgb(clBtnShadow)) << "no border of its own";
+
+    Down(second.left + 2, 4);
+    EXPECT_EQ(drawn()[1], (TDrawn{ksbcRight, ksbdsPressed, second, "Bar"}));
+    Up(second.left + 2, 4);
+    MoveTo(first.left + 2, 4);
+    EXPECT_EQ(drawn()[0], (TDrawn{ksbcLeft, ksbdsHot, first, "Bar"}));
+    const TRect slider = bar_->GetSliderRect();
+    Down(slider.left + 2, 4);
+    EXPECT_EQ(drawn()[3], (TDrawn{ksbcHorzSlider, ksbdsPressed, bar_->GetSliderRect(), "Bar"}));
+    Up(slider.left + 2, 4);
+
+    // Disabled: no slider, the track alone.
+    bar_->SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<TDrawn>{{ksbcLeft, ksbdsDisabled, first, "Bar"},
+                                            {ksbcRight, ksbdsDisabled, second, "Bar"},
+                                            {100 + ksacHorizontal, ksadsNormal, track, "Bar"}}));
+    bar_->SetEnabled(true);
+    bar_->SetOrientation(ksoVertical);
+    bar_->SetBounds(20, 40, t + 4, 200 + 2 * t + 4);
+    const std::vector<TDrawn> vertical = drawn();
+    ASSERT_EQ(vertical.size(), 4u);
+    EXPECT_EQ(vertical[0].cls, ksbcUp);
+    EXPECT_EQ(vertical[1].cls, ksbcDown);
+    EXPECT_EQ(vertical[2].cls, 100 + ksacVertical);
+    EXPECT_EQ(vertical[3].cls, ksbcVertSlider);
+    bar_->SetThemeLink(nullptr);
+}
+
 // With no theme the bar draws the classic look: a halftone track, frame
 // control buttons and a raised slider; a dragged slider is flat.
 TEST_F(TeScrollBarTest, ClassicLookWithoutATheme) {
