@@ -364,8 +364,8 @@ void TMainForm::BuildFrame() {
     TeScrollBar2->SetWidth(17);
     TeScrollBar2->SetAlign(alRight);
     TeScrollBar2->OnChange = [this](TObject* sender) { TeScrollBar2Change(sender); };
+    // These two have no theme link: they keep the plain look of the system.
     for (TTeScrollBar* bar : {TeScrollBar1, TeScrollBar2}) {
-        bar->SetThemeLink(TeThemeLink1);
         bar->SetMin(0);
         bar->SetMax(100);
         bar->SetSmallChange(1);

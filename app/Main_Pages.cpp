@@ -114,6 +114,7 @@ void BuildDataQueryPages(TMainForm& f) {
         f, chart, "DBC_", "Curve", "OnceQuery",
         std::tie(f.DBC_BeginDate, f.DBC_EndDate, f.DBC_Table, f.DBC_SeqNum, f.DBC_Curve, f.DBC_OnceQuery));
     f.DBScrollBar = MakeControl<TTeScrollBar>(&f, chart, "DBScrollBar", 16, 560, 900, 17);
+    f.DBScrollBar->SetThemeLink(f.TeThemeLink1);
     f.DBScrollBar->SetMin(0);
     f.DBScrollBar->SetMax(100);
     f.DBScrollBar->SetPosition(50);

@@ -1,6 +1,5 @@
 #include "app/ThemeLinks.h"
 
-#include "skin/core/te_controls_scrollbar.h"
 #include "skin/core/te_forms_link.h"
 #include "skin/extctrls/te_extctrls_progress.h"
 #include "skin/extctrls/te_extctrls_status.h"
@@ -30,9 +29,10 @@ void LinkSkinnedControls(TComponent* owner, TteCustomThemeLink* link) {
             if (!linked->ThemeLink()) linked->SetThemeLink(link);
             continue;
         }
+        // Scroll bars are left as their window made them: some draw without a link.
         LinkIfUnlinked<TTeTabControl>(c, link) || LinkIfUnlinked<TTeStatusBar>(c, link) ||
-            LinkIfUnlinked<TTeScrollBar>(c, link) || LinkIfUnlinked<TTeProgressBar>(c, link) ||
-            LinkIfUnlinked<TTeMenuBar>(c, link) || LinkIfUnlinked<TTeForm>(c, link);
+            LinkIfUnlinked<TTeProgressBar>(c, link) || LinkIfUnlinked<TTeMenuBar>(c, link) ||
+            LinkIfUnlinked<TTeForm>(c, link);
     }
 }
 

@@ -9,7 +9,7 @@ namespace tarvel {
 class TComponent;
 
 // Links every skinned control, menu bar and frame that `owner` owns and that
-// has no link of its own yet.
+// has no link of its own yet; scroll bars keep the link their window gave.
 void LinkSkinnedControls(TComponent* owner, TteCustomThemeLink* link);
 
 }  // namespace tarvel

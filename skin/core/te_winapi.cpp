@@ -30,6 +30,8 @@ struct TUxThemeState {
     std::mutex lock;
     int references = 0;
     bool loaded = false;
+    // The library was loaded once: a version fact that outlives the release.
+    bool wasLoaded = false;
     bool useThemes = false;
 };
 
@@ -48,7 +50,7 @@ bool DwmFound() { return Te_winapi::DwmSetWindowAttribute != nullptr && Te_winap
 bool IsWinNT() { return kFacts.winNT; }
 bool IsWinNT4() { return kFacts.winNT4; }
 bool IsWin2k() { return LayeredWindowsFound(); }
-bool IsWinXP() { return UxState().loaded; }
+bool IsWinXP() { return UxState().wasLoaded; }
 bool IsWinVista() { return DwmFound(); }
 bool IsMsImg() { return Te_winapi::TransparentBltFunc != nullptr; }
 bool UseThemes() { return UxState().useThemes; }
@@ -65,7 +67,7 @@ bool LoadUxTheme() {
     TUxThemeState& s = UxState();
     std::lock_guard guard(s.lock);
     ++s.references;
-    if (!s.loaded && kFacts.hasUxTheme) s.loaded = true;  // never on this platform
+    if (!s.loaded && kFacts.hasUxTheme) s.loaded = s.wasLoaded = true;  // never on this platform
     UseThemesSlow();
     return s.loaded;
 }
@@ -88,7 +90,7 @@ void InstallUxThemeForTests(const TUxThemeEntryPoints& entries) {
     {
         std::lock_guard guard(s.lock);
         Te_winapi::UxTheme = entries;
-        s.loaded = entries.IsAppThemed != nullptr;
+        s.loaded = s.wasLoaded = entries.IsAppThemed != nullptr;
     }
     UseThemesSlow();
 }

@@ -40,6 +40,16 @@ TEST_F(PanelScrollingTest, EachBarMovesEveryPanelFivePixelsAStepAndBackToTheEdge
     }
 }
 
+// The panel's two bars draw without the window's skin, in the system's plain
+// look; the chart's zoom bar draws with it.
+TEST_F(PanelScrollingTest, ThePanelBarsHaveNoThemeLinkTheChartBarHasTheWindows) {
+    TMainForm* form = Start();
+    EXPECT_EQ(form->TeScrollBar1->ThemeLink(), nullptr);
+    EXPECT_EQ(form->TeScrollBar2->ThemeLink(), nullptr);
+    EXPECT_EQ(form->DBScrollBar->ThemeLink(), form->TeThemeLink1);
+    EXPECT_EQ(form->DBScrollBar->Position(), 50);
+}
+
 TEST_F(PanelScrollingTest, OneClickOnTheArrowScrollsOneStep) {
     TMainForm* form = Start();
     // Too small for its pages, so the bars are there.

@@ -16,6 +16,7 @@
 #include "platform/gdi/Surface.h"
 #include "skin/core/te_forms.h"
 #include "skin/core/te_theme_api.h"
+#include "skin/core/te_winapi.h"
 #include "tests/platform/gdi/ReferencePictureFixture.h"
 #include "tests/skin/PaperFixture.h"
 
@@ -31,6 +32,50 @@ public:
 
 private:
     TteTheme* theme_;
+};
+
+// What the system's visual style was asked to draw while a TStylesInForce
+// lived: the class opened, the part, the state and the rectangle.
+struct TStyledDraw {
+    std::u16string cls;
+    int part, state;
+    TRect rect;
+    friend bool operator==(const TStyledDraw&, const TStyledDraw&) = default;
+};
+
+class TStylesInForce {
+public:
+    TStylesInForce() {
+        Draws().clear();
+        Opened().clear();
+        TUxThemeEntryPoints ux;
+        ux.IsAppThemed = [] { return 1; };
+        ux.IsThemeActive = [] { return 1; };
+        ux.OpenThemeData = [](HWND, const char16_t* cls) {
+            Opened().emplace_back(cls);
+            return reinterpret_cast<HTHEME>(Opened().size());
+        };
+        ux.CloseThemeData = [](HTHEME) { return 0; };
+        ux.DrawThemeBackground = [](HTHEME theme, HDC, int part, int state, const TRect* r, const TRect*) {
+            Draws().push_back({Opened()[reinterpret_cast<size_t>(theme) - 1], part, state, *r});
+            return 0;
+        };
+        InstallUxThemeForTests(ux);
+    }
+    ~TStylesInForce() { InstallUxThemeForTests(TUxThemeEntryPoints{}); }
+    TStylesInForce(const TStylesInForce&) = delete;
+    TStylesInForce& operator=(const TStylesInForce&) = delete;
+
+    static std::vector<TStyledDraw>& Draws() {
+        static std::vector<TStyledDraw> draws;
+        return draws;
+    }
+
+private:
+    static std::vector<std::u16string>& Opened() {
+        static std::vector<std::u16string> opened;
+        return opened;
+    }
 };
 
 class SkinControlTest : public ::testing::Test {

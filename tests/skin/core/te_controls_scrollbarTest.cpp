@@ -14,6 +14,8 @@ namespace {
 
 using testing::Rgb;
 using testing::SkinControlTest;
+using testing::TStyledDraw;
+using testing::TStylesInForce;
 
 struct TScrolled {
     TTeScrollCode code;
@@ -305,6 +307,137 @@ TEST_F(TeScrollBarTest, AutoScrollRepeatsAtTheRateUntilTheEnd) {
     bar_->SetAutoSrcollUp(false);
     Wait(1000);
     EXPECT_EQ(bar_->Position(), 97);
+}
+
+// With visual styles in force the track, buttons and slider come from the
+// "ScrollBar" style: buttons numbered by end and direction, each with its
+// normal, hot, pressed and disabled state; the slider by its direction.
+TEST_F(TeScrollBarTest, VisualStylePartsAndStatesOfEveryPiece) {
+    using TPiece = std::pair<int, int>;  // part, state
+    const int t = Thumb();
+    const TStylesInForce styles;
+    MakeBar(10);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<TPiece> want;
+    } steps[] = {
+        {"normal", [] {}, {{4, 1}, {1, 9}, {1, 13}, {2, 1}}},
+        {"first button hot", [&] { MoveTo(2, 2); }, {{4, 1}, {1, 10}, {1, 13}, {2, 1}}},
+        {"second button pressed", [&] { Down(200 + t + 2, 2); }, {{4, 1}, {1, 9}, {1, 15}, {2, 1}}},
+        {"slider hot",
+         [&] {
+             Up(200 + t + 2, 2);
+             MoveTo(bar_->GetSliderRect().left + 2, 2);
+         },
+         {{4, 1}, {1, 9}, {1, 13}, {2, 2}}},
+        {"slider dragged",
+         [&] { Down(bar_->GetSliderRect().left + 2, 2); },
+         {{4, 1}, {1, 9}, {1, 13}, {2, 3}}},
+        {"disabled: no slider",
+         [&] {
+             Up(bar_->GetSliderRect().left + 2, 2);
+             bar_->SetEnabled(false);
+         },
+         {{4, 1}, {1, 12}, {1, 16}}},
+        {"vertical",
+         [&] {
+             bar_->SetEnabled(true);
+             MoveTo(0, -30);  // onto the form beside the bar
+             bar_->SetOrientation(ksoVertical);
+             bar_->SetBounds(20, 40, t, 200 + 2 * t);
+         },
+         {{6, 1}, {1, 1}, {1, 5}, {3, 1}}},
+        {"vertical disabled", [&] { bar_->SetEnabled(false); }, {{6, 1}, {1, 4}, {1, 8}}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        TStylesInForce::Draws().clear();
+        bar_->Repaint();
+        Ui().RunUntilIdle();
+        std::vector<TPiece> drawn;
+        for (const TStyledDraw& d : TStylesInForce::Draws()) {
+            EXPECT_EQ(d.cls, u"ScrollBar");
+            drawn.push_back({d.part, d.state});
+        }
+        EXPECT_EQ(drawn, step.want) << step.what;
+    }
+}
+
+// A theme with a scroll-bar object, telling what it was asked to draw.
+class TScrollRecordingTheme : public TteTheme {
+public:
+    struct TDrawn {
+        int cls;  // a button or slider class, or 100 + an area class
+        int state;
+        TRect rect;
+        String object;
+        friend bool operator==(const TDrawn&, const TDrawn&) = default;
+    };
+    std::vector<TDrawn> Drawn;
+
+    bool IsScrollDefined(TteScrollSubclass s, const String&) override { return s == ksscScrollBar; }
+    void ScrollDrawButton(TteScrollSubclass, TCanvas&, const TteScrollButtonInfo& info,
+                          const String& obj) override {
+        Drawn.push_back({info.ButtonClass, info.DrawState, info.Rect, obj});
+    }
+    void ScrollDrawArea(TteScrollSubclass, TCanvas&, const TteScrollAreaInfo& info,
+                        const String& obj) override {
+        Drawn.push_back({100 + info.AreaClass, info.DrawState, info.Rect, obj});
+    }
+};
+
+// A bar whose theme defines its object leaves border, background, buttons,
+// track and slider to the theme, each with its class and state.
+TEST_F(TeScrollBarTest, AThemeDrawsEveryPieceWithItsClassAndState) {
+    using TDrawn = TScrollRecordingTheme::TDrawn;
+    const int t = Thumb();
+    TScrollRecordingTheme theme;
+    testing::TFixedLink link(&theme);
+    MakeBar(10);
+    bar_->SetThemeLink(&link);
+    bar_->SetThemeObject("Bar");
+    bar_->SetBorderWidth(2);
+    bar_->SetBounds(20, 40, 200 + 2 * t + 4, t + 4);
+    auto drawn = [&] {
+        theme.Drawn.clear();
+        bar_->Repaint();
+        Ui().RunUntilIdle();
+        return theme.Drawn;
+    };
+    const TRect first = bar_->GetLeftTopBtnRect(), second = bar_->GetRightBottomBtnRect();
+    const TRect track = bar_->GetBackgroundRect();
+    EXPECT_EQ(drawn(), (std::vector<TDrawn>{{ksbcLeft, ksbdsNormal, first, "Bar"},
+                                            {ksbcRight, ksbdsNormal, second, "Bar"},
+                                            {100 + ksacHorizontal, ksadsNormal, track, "Bar"},
+                                            {ksbcHorzSlider, ksbdsNormal, bar_->GetSliderRect(), "Bar"}}));
+    EXPECT_NE(ShownAt(bar_, 0, 0), Rgb(clBtnShadow)) << "no border of its own";
+
+    Down(second.left + 2, 4);
+    EXPECT_EQ(drawn()[1], (TDrawn{ksbcRight, ksbdsPressed, second, "Bar"}));
+    Up(second.left + 2, 4);
+    MoveTo(first.left + 2, 4);
+    EXPECT_EQ(drawn()[0], (TDrawn{ksbcLeft, ksbdsHot, first, "Bar"}));
+    const TRect slider = bar_->GetSliderRect();
+    Down(slider.left + 2, 4);
+    EXPECT_EQ(drawn()[3], (TDrawn{ksbcHorzSlider, ksbdsPressed, bar_->GetSliderRect(), "Bar"}));
+    Up(slider.left + 2, 4);
+
+    // Disabled: no slider, the track alone.
+    bar_->SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<TDrawn>{{ksbcLeft, ksbdsDisabled, first, "Bar"},
+                                            {ksbcRight, ksbdsDisabled, second, "Bar"},
+                                            {100 + ksacHorizontal, ksadsNormal, track, "Bar"}}));
+    bar_->SetEnabled(true);
+    bar_->SetOrientation(ksoVertical);
+    bar_->SetBounds(20, 40, t + 4, 200 + 2 * t + 4);
+    const std::vector<TDrawn> vertical = drawn();
+    ASSERT_EQ(vertical.size(), 4u);
+    EXPECT_EQ(vertical[0].cls, ksbcUp);
+    EXPECT_EQ(vertical[1].cls, ksbcDown);
+    EXPECT_EQ(vertical[2].cls, 100 + ksacVertical);
+    EXPECT_EQ(vertical[3].cls, ksbcVertSlider);
+    bar_->SetThemeLink(nullptr);
 }
 
 // With no theme the bar draws the classic look: a halftone track, frame

@@ -21,6 +21,8 @@ namespace {
 using testing::Rgb;
 using testing::SkinControlTest;
 using testing::TFixedLink;
+using testing::TStyledDraw;
+using testing::TStylesInForce;
 
 // A face with enough in it to tell pixels apart: a gradient, a frame, text.
 class TTestFace : public TTeControl {
@@ -298,6 +300,42 @@ TEST_F(TeControlTest, WithBothBarsTheClientLosesBothThicknessesAndTheCornerIsPai
     c->SetScrollBars(ssVertical);
     EXPECT_EQ(c->HorzScrollBar(), nullptr);
     EXPECT_EQ(c->GetClientRect(), (TRect{2, 2, 148 - t, 78}));
+}
+
+// With visual styles in force the frame is the system's edit box over the
+// whole control, in the state of the control: disabled before focused
+// before hot; the square between two bars is the edit box's part in state 0.
+TEST_F(TeControlTest, VisualStyleFrameFollowsTheControlsState) {
+    const TStylesInForce styles;
+    TTestFace* c = MakeFace({10, 10, 110, 60});
+    c->SetBorderWidth(2);
+    const TRect whole{0, 0, 100, 50};
+    const struct {
+        const char* what;
+        UINT message;
+        bool enabled;
+        int state;
+    } steps[] = {{"normal", 0, true, 1},    {"hot", CM_MOUSEENTER, true, 2}, {"focused", CM_ENTER, true, 3},
+                 {"disabled", 0, false, 4}, {"enabled", 0, true, 3},         {"left", CM_EXIT, true, 2}};
+    for (const auto& step : steps) {
+        if (step.message) c->Perform(step.message, 0, 0);
+        c->SetEnabled(step.enabled);
+        TStylesInForce::Draws().clear();
+        c->Repaint();
+        EXPECT_EQ(TStylesInForce::Draws(), (std::vector<TStyledDraw>{{u"Edit", 1, step.state, whole}}))
+            << step.what;
+    }
+
+    c->SetScrollBars(ssBoth);
+    TStylesInForce::Draws().clear();
+    c->Repaint();
+    ASSERT_FALSE(TStylesInForce::Draws().empty());
+    EXPECT_EQ(TStylesInForce::Draws().front(), (TStyledDraw{u"Edit", 1, 0, TRect{78, 28, 98, 48}}));
+
+    c->SetThemedBorder(false);
+    TStylesInForce::Draws().clear();
+    c->Repaint();
+    for (const TStyledDraw& d : TStylesInForce::Draws()) EXPECT_NE(d.cls, u"Edit");
 }
 
 TEST_F(TeControlTest, WindowScrollCallsAreAnsweredByTheDrawnBars) {

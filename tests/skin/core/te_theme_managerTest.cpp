@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/winsys/Winsys.h"
+#include "skin/core/te_winapi.h"
 #include "te_themeFixture.h"
 
 namespace tarvel {
@@ -109,6 +110,30 @@ TEST_F(ThemeManagerTest, TheHiddenWindowTurnsSystemChangesIntoOneBroadcast) {
     SendMessage(ThemeManager->Handle(), WM_TIMER, 0, 0);
     EXPECT_TRUE(r.Heard.empty());
     RemoveThemeNotification(&r);
+}
+
+// The system's visual style switched off and on again: the cached answer
+// follows at the theme-change message and not before.
+int StyleActive = 1;
+
+TEST_F(ThemeManagerTest, UseThemesFollowsTheStyleAtTheThemeChangeMessage) {
+    TUxThemeEntryPoints library;
+    library.IsAppThemed = [] { return 1; };
+    library.IsThemeActive = [] { return StyleActive; };
+    StyleActive = 1;
+    InstallUxThemeForTests(library);
+    ASSERT_TRUE(UseThemes());
+    const struct {
+        int active;
+        bool useThemes;
+    } steps[] = {{0, false}, {1, true}};
+    for (const auto& step : steps) {
+        StyleActive = step.active;
+        EXPECT_NE(UseThemes(), step.useThemes) << "kept until the system says so";
+        SendMessage(ThemeManager->Handle(), WM_THEMECHANGED, 0, 0);
+        EXPECT_EQ(UseThemes(), step.useThemes);
+    }
+    InstallUxThemeForTests(TUxThemeEntryPoints{});
 }
 
 // Subscribers that join or leave while a broadcast runs: those present at

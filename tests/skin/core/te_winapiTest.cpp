@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tarvel {
 namespace {
 
@@ -36,6 +38,73 @@ TEST(PlatformWrappers, ThemeLibraryReferencesBalance) {
     EXPECT_EQ(UxThemeReferenceCount(), 0);
     EXPECT_FALSE(UseThemes());
     for (int i = 0; i < start; ++i) LoadUxTheme();
+}
+
+// A stand-in visual-style library whose answers the tests choose.
+struct TStyleAnswers {
+    int appThemed = 1;
+    int themeActive = 1;
+    int activeAsked = 0;
+};
+TStyleAnswers Answers;
+
+TUxThemeEntryPoints StandInLibrary() {
+    TUxThemeEntryPoints ux;
+    ux.IsAppThemed = [] { return Answers.appThemed; };
+    ux.IsThemeActive = [] {
+        ++Answers.activeAsked;
+        return Answers.themeActive;
+    };
+    ux.OpenThemeData = [](HWND, const char16_t*) { return reinterpret_cast<HTHEME>(1); };
+    ux.EnableTheming = [] {};
+    return ux;
+}
+
+bool NoEntryPointSet() {
+    static const TUxThemeEntryPoints none{};
+    return std::memcmp(&Te_winapi::UxTheme, &none, sizeof none) == 0;
+}
+
+TEST(PlatformWrappers, VisualStylesAreInForceOnlyWhenTheApplicationIsThemedAndTheStyleIsOn) {
+    const struct {
+        int appThemed, themeActive;
+        bool useThemes;
+        int activeAsked;
+    } cases[] = {{1, 1, true, 1}, {0, 1, false, 0}, {1, 0, false, 1}, {0, 0, false, 0}};
+    for (const auto& c : cases) {
+        Answers = TStyleAnswers{c.appThemed, c.themeActive, 0};
+        InstallUxThemeForTests(StandInLibrary());
+        EXPECT_EQ(UseThemes(), c.useThemes) << c.appThemed << c.themeActive;
+        EXPECT_EQ(Answers.activeAsked, c.activeAsked) << "the style is asked only of a themed application";
+        EXPECT_TRUE(IsWinXP());
+    }
+    InstallUxThemeForTests(TUxThemeEntryPoints{});
+    EXPECT_FALSE(UseThemes());
+}
+
+// Two loads and one release keep the library; the last release frees it and
+// clears every entry point, while the version flag it set stays.
+TEST(PlatformWrappers, TheLastReleaseClearsEveryEntryPointAndKeepsTheVersionFlag) {
+    Answers = TStyleAnswers{};
+    InstallUxThemeForTests(StandInLibrary());
+    const int start = UxThemeReferenceCount();  // the unit's own reference
+    ASSERT_GE(start, 1);
+    EXPECT_TRUE(LoadUxTheme());
+    EXPECT_TRUE(LoadUxTheme());
+    ReleaseUxTheme();
+    EXPECT_NE(Te_winapi::UxTheme.OpenThemeData, nullptr);
+    EXPECT_NE(Te_winapi::UxTheme.EnableTheming, nullptr);
+    EXPECT_TRUE(UseThemes());
+    ReleaseUxTheme();
+    for (int i = 0; i < start; ++i) ReleaseUxTheme();
+    EXPECT_EQ(UxThemeReferenceCount(), 0);
+    EXPECT_TRUE(NoEntryPointSet());
+    EXPECT_FALSE(UseThemes()) << "nothing may call through the cleared entry points";
+    EXPECT_TRUE(IsWinXP()) << "the library was loaded";
+
+    for (int i = 0; i < start; ++i) LoadUxTheme();
+    InstallUxThemeForTests(TUxThemeEntryPoints{});
+    EXPECT_FALSE(IsWinXP());
 }
 
 TEST(PlatformWrappers, ScrollBarInfoOfAWindowWithoutBarsReadsInvisible) {
