@@ -151,10 +151,12 @@ void TTeListView::SetAutoSizeColumn(bool value) {
     Invalidate();
 }
 
-TRect TTeListView::GetHeaderSectionRect(int place) {
+TRect TTeListView::GetHeaderSectionRect(int index) {
     const std::vector<int> order = Header()->SectionOrder();
-    if (place < 0 || place >= static_cast<int>(order.size())) return TRect{};
-    return Header()->SectionRect(order[static_cast<size_t>(place)]);
+    if (index < 0 || index >= static_cast<int>(order.size())) return TRect{};
+    // Only columns the user may drag about count by display place.
+    if (!FullDrag()) return Header()->SectionRect(index);
+    return Header()->SectionRect(order[static_cast<size_t>(index)]);
 }
 
 void TTeListView::AutosizeColumns() {
@@ -384,7 +386,7 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
         unsigned flags = DT_LEFT;
         if (!trailing && alignment == taRightJustify) flags = DT_RIGHT;
         if (!trailing && alignment == taCenter) flags = DT_CENTER;
-        flags |= DT_VCENTER | DT_SINGLELINE;
+        flags = DrawTextBiDiModeFlags(flags | DT_VCENTER | DT_SINGLELINE);
         theme->HeaderDrawText(khscHeader, canvas, HeaderSectionInfo(r, khssMiddle, state),
                               TextInfo(r, text, flags), "default");
         return;
@@ -406,7 +408,7 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
     canvas.Font()->Assign(Font());
     canvas.Brush()->SetStyle(bsClear);
     DrawText(canvas, FormatStr(canvas.Handle(), text, inner.Width()), inner,
-             DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+             DrawTextBiDiModeFlags(DT_LEFT | DT_VCENTER | DT_SINGLELINE));
 }
 
 }  // namespace tarvel

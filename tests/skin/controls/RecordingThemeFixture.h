@@ -125,12 +125,14 @@ public:
     // The fonts of the button and label texts, in the order drawn.
     const std::vector<TFontSeen>& TextFonts() const { return fonts_; }
 
-private:
+protected:
     void NoteText(TThemeCall call, const TteTextInfo& text) {
         call.align = text.Align;
         call.rtlReading = text.Style.Contains(ktxsRTLReading);
         calls_.push_back(std::move(call));
     }
+
+private:
     void NoteFont(TCanvas& c) {
         TFont& f = *c.Font();
         fonts_.push_back(

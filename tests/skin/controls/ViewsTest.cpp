@@ -437,5 +437,81 @@ TEST_F(ViewsTest, AListViewTakesThePlaceTheSkinGivesTheObjectItIsGiven) {
     EXPECT_EQ(list->BoundsRect(), theme.TreeBounds);
 }
 
+// A right-to-left list view reads its column captions from the right and,
+// in bdRightToLeft, aligns a left-aligned caption right and a right-aligned
+// one left: on the theme's header and on the classic one.
+TEST_F(ViewsTest, ARightToLeftHeaderReadsItsCaptionsFromTheRight) {
+    TWrappedRecordingTheme* theme = UseWrappedTheme();
+    TTeListView* view = Report({80, 80}, 3);
+    view->Columns()->Items(1)->SetAlignment(taRightJustify);
+    struct Case {
+        TBiDiMode mode;
+        TteTextAlign first, second, trailing;
+    };
+    const Case cases[] = {
+        {bdLeftToRight, ktxaMiddleLeft, ktxaMiddleRight, ktxaMiddleLeft},
+        {bdRightToLeft, ktxaMiddleRight, ktxaMiddleLeft, ktxaMiddleRight},
+        {bdRightToLeftReadingOnly, ktxaMiddleLeft, ktxaMiddleRight, ktxaMiddleLeft},
+    };
+    for (const Case& c : cases) {
+        view->SetBiDiMode(c.mode);
+        theme->Calls().clear();
+        view->Header()->Invalidate();
+        ui_.RunUntilIdle();
+        const auto texts = theme->CallsOf("HeaderDrawText");
+        ASSERT_EQ(texts.size(), 3u) << c.mode;
+        EXPECT_EQ(texts[0].align, c.first) << c.mode;
+        EXPECT_EQ(texts[1].align, c.second) << c.mode;
+        EXPECT_EQ(texts[2].align, c.trailing) << c.mode;
+        for (const auto& t : texts) EXPECT_EQ(t.rtlReading, c.mode != bdLeftToRight) << c.mode;
+    }
+    delete view;
+    ChangeTheme(static_cast<TteTheme*>(nullptr));
+    ui_.RunUntilIdle();
+
+    // The classic header: where the caption's ink lies in the first section.
+    ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
+    auto inkColumns = [&](TBiDiMode mode) {
+        TTeListView* classic = Report({120, 80}, 3);
+        classic->SetBiDiMode(mode);
+        classic->Columns()->Items(0)->SetCaption("Wide");
+        THeaderControl* header = classic->Header();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+        const std::vector<uint32_t> shown = Shown(header);
+        std::pair<int, int> ink{-1, -1};
+        for (int x = 2; x < 118; ++x)
+            for (int y = 3; y < header->Height() - 3; ++y) {
+                const uint32_t p = shown[static_cast<size_t>(y * header->Width() + x)];
+                if ((p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60) {
+                    if (ink.first < 0) ink.first = x;
+                    ink.second = x;
+                }
+            }
+        delete classic;
+        return ink;
+    };
+    const auto ltr = inkColumns(bdLeftToRight);
+    const auto rtl = inkColumns(bdRightToLeft);
+    ASSERT_GE(ltr.first, 0);
+    EXPECT_LT(ltr.first, 10);
+    EXPECT_GT(rtl.first, 60) << "the caption stands at the section's right";
+    EXPECT_GE(rtl.second, 110);
+    EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first);
+}
+
+// Without full drag the sections count by index, whatever order they show in.
+TEST_F(ViewsTest, TheHeaderSectionRectCountsByDisplayPlaceOnlyWithFullDrag) {
+    TTeListView* view = Report({60, 90}, 3);
+    view->Header()->SetSectionOrder({1, 0});
+    ui_.RunUntilIdle();
+    for (const bool fullDrag : {false, true}) {
+        view->SetFullDrag(fullDrag);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(view->GetHeaderSectionRect(i), view->Header()->SectionRect(fullDrag ? 1 - i : i))
+                << fullDrag << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel
