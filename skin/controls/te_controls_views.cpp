@@ -81,10 +81,13 @@ void TTeTreeView::PaintBorder(TCanvas& canvas, const TRect& rect) {
             theme->TreeDraw(ktscTreeList, canvas, TreeInfo(rect), "default");
             return;
         }
-    PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
 }
 
-void TTeTreeView::PaintBuffer(TCanvas& canvas, const TRect& rect) { FillRect(canvas, rect, Color()); }
+void TTeTreeView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+    if (IsObjectDefined(ktscTreeList, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
+        FillRect(canvas, rect, Color());
+}
 
 void TTeTreeView::WMNCPaint(TMessage& m) {
     PaintFrame(false);
@@ -208,10 +211,13 @@ void TTeListView::PaintBorder(TCanvas& canvas, const TRect& rect) {
             theme->ListDraw(klscListBox, canvas, ListInfo(rect), "default");
             return;
         }
-    PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
 }
 
-void TTeListView::PaintBuffer(TCanvas& canvas, const TRect& rect) { FillRect(canvas, rect, Color()); }
+void TTeListView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+    if (IsObjectDefined(klscListBox, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
+        FillRect(canvas, rect, Color());
+}
 
 void TTeListView::WMNCPaint(TMessage& m) {
     PaintFrame(false);

@@ -57,6 +57,9 @@ void InitSharedBuffer();
 
 // The start of the control bases: the shared buffer (empty) and the
 // background painters. The end frees the buffer. The theme core starts first.
+// The edit box of the system's visual style (part 1 in `state`), when one
+// is in force; false leaves the drawing to the caller.
+bool DrawStyledEdit(HDC dc, int state, const TRect& r);
 void InitControlBases();
 void DoneControlBases();
 

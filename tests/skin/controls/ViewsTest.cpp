@@ -5,6 +5,9 @@
 #include "WrappedControlFixture.h"
 #include "skin/controls/te_controls_views.h"
 #include "skin/core/te_theme_manager.h"
+#include "skin/core/te_winapi.h"
+
+#include <functional>
 
 namespace tarvel {
 namespace {
@@ -510,6 +513,80 @@ TEST_F(ViewsTest, TheHeaderSectionRectCountsByDisplayPlaceOnlyWithFullDrag) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(view->GetHeaderSectionRect(i), view->Header()->SectionRect(fullDrag ? 1 - i : i))
                 << fullDrag << " " << i;
+    }
+}
+
+// What a visual style was asked to draw: its class, part, state and place.
+struct TStyledCall {
+    std::u16string cls;
+    int part, state;
+    TRect rect;
+};
+std::vector<TStyledCall> styledCalls;
+std::u16string openedClass;
+
+TUxThemeEntryPoints RecordingStyle() {
+    TUxThemeEntryPoints style;
+    style.IsAppThemed = [] { return 1; };
+    style.IsThemeActive = [] { return 1; };
+    style.OpenThemeData = [](HWND, const char16_t* cls) {
+        openedClass = cls;
+        static int handle;
+        return reinterpret_cast<HTHEME>(&handle);
+    };
+    style.CloseThemeData = [](HTHEME) { return int32_t{0}; };
+    style.DrawThemeBackground = [](HTHEME, HDC, int part, int state, const TRect* r, const TRect*) {
+        styledCalls.push_back({openedClass, part, state, *r});
+        return int32_t{0};
+    };
+    return style;
+}
+
+// Under the system's visual style, with no skin element for the view, the
+// frame and the erased background are the style's edit box in the state
+// of the view.
+TEST_F(ViewsTest, UnderAVisualStyleFrameAndBackgroundAreItsEditBox) {
+    ASSERT_FALSE(IsObjectDefined(ktscTreeList, "default", nullptr));
+    struct Case {
+        const char* what;
+        bool tree;
+        std::function<void(ViewsTest&, TWinControl*)> setUp;
+        int state;
+    };
+    const Case cases[] = {
+        {"tree", true, [](ViewsTest&, TWinControl*) {}, 1},
+        {"list", false, [](ViewsTest&, TWinControl*) {}, 1},
+        {"disabled tree", true, [](ViewsTest&, TWinControl* v) { v->SetEnabled(false); }, 4},
+        {"focused list", false, [](ViewsTest&, TWinControl* v) { v->SetFocus(); }, 3},
+        {"hot tree", true,
+         [](ViewsTest& t, TWinControl* v) {
+             t.MoveTo(v, {30, 30});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        InstallUxThemeForTests(RecordingStyle());
+        TWinControl* view = c.tree ? static_cast<TWinControl*>(Make<TTeTreeView>(10, 10))
+                                   : static_cast<TWinControl*>(Report({80}, 3));
+        view->SetBounds(10, 10, 180, 120);
+        MoveTo(form_, {390, 290});
+        c.setUp(*this, view);
+        ui_.RunUntilIdle();
+        styledCalls.clear();
+        RepaintWrapped(view);
+        ui_.RunUntilIdle();
+        InstallUxThemeForTests(TUxThemeEntryPoints{});
+        bool frame = false, background = false;
+        for (const TStyledCall& call : styledCalls) {
+            EXPECT_EQ(call.cls, u"Edit") << c.what;
+            EXPECT_EQ(call.part, 1) << c.what;
+            EXPECT_EQ(call.state, c.state) << c.what;
+            frame = frame || call.rect == TRect{0, 0, 180, 120};
+            background = background || call.rect == TRect{-2, -2, 182, 122};
+        }
+        EXPECT_TRUE(frame) << c.what;
+        EXPECT_TRUE(background) << c.what;
+        delete view;
     }
 }
 
