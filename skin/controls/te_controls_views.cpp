@@ -397,9 +397,12 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
                               TextInfo(r, text, flags), "default");
         return;
     }
+    // The system's visual style, else the classic push button.
     TRect r = rect;
-    DrawFrameControl(canvas.Handle(), &r, DFC_BUTTON,
-                     DFCS_BUTTONPUSH | (pressed && !trailing ? unsigned{DFCS_FLAT} : 0u));
+    const int styleState = trailing ? 1 : pressed ? 3 : hot ? 2 : 1;
+    if (!DrawStyledBackground(canvas.Handle(), u"Header", 1, styleState, r))
+        DrawFrameControl(canvas.Handle(), &r, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed && !trailing ? unsigned{DFCS_FLAT} : 0u));
     if (trailing) return;
     TRect inner = rect;
     inner = Shrunk(inner, 1);

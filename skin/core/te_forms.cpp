@@ -163,14 +163,18 @@ private:
 
 }  // namespace
 
-bool DrawStyledEdit(HDC dc, int state, const TRect& r) {
+bool DrawStyledBackground(HDC dc, const char16_t* styleClass, int part, int state, const TRect& r) {
     const TUxThemeEntryPoints& ux = Te_winapi::UxTheme;
     if (!UseThemes() || !ux.OpenThemeData || !ux.DrawThemeBackground || !ux.CloseThemeData) return false;
-    HTHEME theme = ux.OpenThemeData(nullptr, u"Edit");
+    HTHEME theme = ux.OpenThemeData(nullptr, styleClass);
     if (!theme) return false;
-    ux.DrawThemeBackground(theme, dc, 1, state, &r, nullptr);
+    ux.DrawThemeBackground(theme, dc, part, state, &r, nullptr);
     ux.CloseThemeData(theme);
     return true;
+}
+
+bool DrawStyledEdit(HDC dc, int state, const TRect& r) {
+    return DrawStyledBackground(dc, u"Edit", 1, state, r);
 }
 
 void InitSharedBuffer() {

@@ -590,5 +590,33 @@ TEST_F(ViewsTest, UnderAVisualStyleFrameAndBackgroundAreItsEditBox) {
     }
 }
 
+// Under the system's visual style the header's sections and the area right
+// of them are its header items: pressed 3, else 1.
+TEST_F(ViewsTest, UnderAVisualStyleTheHeaderIsItsHeaderItems) {
+    ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
+    TTeListView* view = Report({80, 80}, 3);
+    THeaderControl* header = view->Header();
+    InstallUxThemeForTests(RecordingStyle());
+    for (const int pressed : {-1, 0, 1}) {
+        if (pressed >= 0) Down(header, TPoint{20 + 80 * pressed, 5});
+        styledCalls.clear();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+        std::vector<TStyledCall> items;
+        for (const TStyledCall& call : styledCalls)
+            if (call.cls == u"Header") items.push_back(call);
+        if (pressed >= 0) Up(header, TPoint{20 + 80 * pressed, 5});
+        ASSERT_EQ(items.size(), 3u) << pressed;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].part, 1) << pressed << " " << i;
+            EXPECT_EQ(items[i].state, static_cast<int>(i) == pressed ? 3 : 1) << pressed << " " << i;
+        }
+        EXPECT_EQ(items[0].rect, header->SectionRect(0));
+        EXPECT_EQ(items[2].rect.left, header->SectionRect(1).right) << "the area right of the sections";
+    }
+    InstallUxThemeForTests(TUxThemeEntryPoints{});
+    delete view;
+}
+
 }  // namespace
 }  // namespace tarvel
