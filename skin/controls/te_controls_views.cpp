@@ -116,6 +116,7 @@ void TTeListView::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeListView::WMNCPaint>(WM_NCPAINT);
     t.Add<&TTeListView::WMEraseBkgnd>(WM_ERASEBKGND);
     t.Add<&TTeListView::WMPaint>(WM_PAINT);
+    t.Add<&TTeListView::WMPaint>(WM_SETREDRAW);
     t.Add<&TTeListView::LMAutosizeColumns>(LM_AUTOSIZECOLUMNS);
     t.Add<&TTeListView::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeListView::SNMLinkChanged>(SNM_LINKCHANGED);
@@ -238,6 +239,7 @@ void TTeListView::WMEraseBkgnd(TMessage& m) {
     m.Result = 1;
 }
 
+// Painting, or painting turned back on, may follow scrolling the bars never saw.
 void TTeListView::WMPaint(TMessage& m) {
     DispatchFrom(TListView::StaticClass(), m);
     SubScrollBar()->UpdateBars();

@@ -618,5 +618,24 @@ TEST_F(ViewsTest, UnderAVisualStyleTheHeaderIsItsHeaderItems) {
     delete view;
 }
 
+// Redraw turned back on brings the skinned bar to the view's scroll
+// position at once, as a paint does.
+TEST_F(ViewsTest, RedrawTurnedOnMirrorsTheViewsBarsAtOnce) {
+    UseWrappedTheme();
+    TTeListView* view = Report({80}, 60);
+    TTeScrollBar* hosted = view->SubScrollBar()->VertBar()->ScrollBar();
+    ASSERT_TRUE(view->SubScrollBar()->VertBar()->Visible());
+    SendMessage(view->Handle(), WM_SETREDRAW, 0, 0);
+    SCROLLINFO si;
+    si.fMask = SIF_POS;
+    si.nPos = 7;
+    SetScrollInfo(view->Handle(), SB_VERT, si, false);
+    ASSERT_EQ(ScrollPos(view, SB_VERT), 7);
+    ASSERT_NE(hosted->Position(), 7);
+    SendMessage(view->Handle(), WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(hosted->Position(), 7);
+    delete view;
+}
+
 }  // namespace
 }  // namespace tarvel
