@@ -317,15 +317,7 @@ TEST_F(TeLabelTest, ARightToLeftModeReadsTheCaptionFromTheRightAndMirrorsItsAlig
         {bdRightToLeftReadingOnly, taRightJustify, taRightJustify},
     };
     auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& caption) {
-        TTeLabel* l = Make<TTeLabel>(20, 20);
-        l->SetAutoSize(false);
-        l->SetBounds(20, 20, 120, 17);
-        l->SetBiDiMode(mode);
-        l->SetAlignment(alignment);
-        l->SetCaption(caption);
-        const std::vector<uint32_t> pixels = Shown(l);
-        delete l;
-        return pixels;
+        return ShownLabel(Make<TTeLabel>(20, 20), TRect{20, 20, 140, 37}, mode, alignment, caption);
     };
     for (const Case& c : cases) {
         const auto rtl = shown(c.mode, c.alignment, u"ab!");

@@ -167,6 +167,21 @@ protected:
         return theme;
     }
 
+    // The pixels of a label showing `caption` in `bounds` with a reading
+    // mode and an alignment; the label is freed.
+    template <class Label>
+    std::vector<uint32_t> ShownLabel(Label* label, const TRect& bounds, TBiDiMode mode, TAlignment alignment,
+                                     const WideString& caption) {
+        label->SetAutoSize(false);
+        label->SetBoundsRect(bounds);
+        label->SetBiDiMode(mode);
+        label->SetAlignment(alignment);
+        label->SetCaption(caption);
+        const std::vector<uint32_t> pixels = Shown(label);
+        delete label;
+        return pixels;
+    }
+
     // Lets pending work settle, then records one fresh paint of the control.
     void RepaintRecorded(TRecordingTheme* theme, TControl* control) {
         ui_.RunUntilIdle();

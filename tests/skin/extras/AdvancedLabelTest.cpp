@@ -173,15 +173,7 @@ TEST_F(AdvancedLabelTest, ATextlessLabelStillMeasuresALine) {
 // or by the theme.
 TEST_F(AdvancedLabelTest, ARightToLeftModeReadsTheTextFromTheRightAndMirrorsItsAlignment) {
     auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& caption) {
-        TTeAdvancedLabel* l = MakeLabel();
-        l->SetAutoSize(false);
-        l->SetBounds(20, 20, 160, 30);
-        l->SetBiDiMode(mode);
-        l->SetAlignment(alignment);
-        l->SetCaption(caption);
-        const std::vector<uint32_t> pixels = Shown(l);
-        delete l;
-        return pixels;
+        return ShownLabel(MakeLabel(), TRect{20, 20, 180, 50}, mode, alignment, caption);
     };
     EXPECT_EQ(shown(bdRightToLeft, taLeftJustify, u"ab!"), shown(bdLeftToRight, taRightJustify, u"!ab"));
     EXPECT_EQ(shown(bdRightToLeftNoAlign, taLeftJustify, u"ab!"),
