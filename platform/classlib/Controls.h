@@ -400,9 +400,6 @@ public:
     unsigned DrawTextBiDiModeFlags(unsigned flags) const {
         return BiDiTextFlags(flags, UseRightToLeftAlignment(), UseRightToLeftReading());
     }
-    unsigned DrawTextBiDiModeFlagsReadingOnly() const {
-        return UseRightToLeftReading() ? static_cast<unsigned>(DT_RTLREADING) : 0u;
-    }
 
     TControlStyle ControlStyle;
     TControlState ControlState;
