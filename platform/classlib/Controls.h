@@ -24,6 +24,19 @@ class TControlActionLink;
 
 enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+// DrawText flags for right-to-left text: with `swapAlignment` right
+// alignment becomes left and left (neither right nor centred) becomes
+// right; with `rtlReading` the reading-order flag is added.
+inline unsigned BiDiTextFlags(unsigned flags, bool swapAlignment, bool rtlReading) {
+    if (swapAlignment) {
+        if (flags & DT_RIGHT)
+            flags &= ~static_cast<unsigned>(DT_RIGHT);
+        else if (!(flags & DT_CENTER))
+            flags |= DT_RIGHT;
+    }
+    return rtlReading ? flags | DT_RTLREADING : flags;
+}
+
 // ---- messages of the class library -----------------------------------------
 // Kept below the private messages other layers use (0xB0DE and up).
 constexpr UINT CM_BASE = 0xB000;
@@ -377,6 +390,16 @@ public:
     void SetBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return parentBiDiMode_; }
     void SetParentBiDiMode(bool v);
+    // Our text drawing reads right to left on any locale, so the mode alone
+    // decides: every mode but left-to-right reads from the right, and only
+    // bdRightToLeft also swaps left and right alignment.
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    // DrawText flags adjusted for the mode: left and right alignment
+    // swapped, the reading-order flag added.
+    unsigned DrawTextBiDiModeFlags(unsigned flags) const {
+        return BiDiTextFlags(flags, UseRightToLeftAlignment(), UseRightToLeftReading());
+    }
 
     TControlStyle ControlStyle;
     TControlState ControlState;

@@ -3,6 +3,8 @@
 // and drawing walk the same glyphs, so what DT_CALCRECT reports is what
 // drawing covers.
 
+#include <fribidi.h>
+
 #include <cmath>
 
 #include "platform/gdi/Blend.h"
@@ -250,6 +252,25 @@ TextLine PathEllipsis(FontInstance& font, const TextLine& line, int64_t width, i
     return EndEllipsis(font, WithEllipsis(TextLine{}, tail), TextLine{}, width, tabWidth);
 }
 
+// A line read right to left: its characters in the order they stand on
+// screen from the left, runs of left-to-right script kept in their order,
+// mirrored brackets mirrored; the & marks travel with their characters.
+TextLine RightToLeftVisual(const TextLine& line) {
+    const auto n = static_cast<FriBidiStrIndex>(line.text.size());
+    if (n == 0) return line;
+    std::vector<FriBidiChar> logical(line.text.begin(), line.text.end());
+    std::vector<FriBidiChar> visual(logical.size());
+    std::vector<FriBidiStrIndex> toLogical(logical.size());
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    if (!fribidi_log2vis(logical.data(), n, &base, visual.data(), nullptr, toLogical.data(), nullptr))
+        return line;
+    TextLine out;
+    out.text.assign(visual.begin(), visual.end());
+    out.underline.reserve(line.underline.size());
+    for (FriBidiStrIndex i : toLogical) out.underline.push_back(line.underline[static_cast<size_t>(i)]);
+    return out;
+}
+
 int DrawTextImpl(HDC dc, std::u32string_view text, TRect* rect, unsigned format) {
     Canvas c;
     if (!rect || !ResolveCanvas(dc, c)) return 0;
@@ -295,6 +316,8 @@ int DrawTextImpl(HDC dc, std::u32string_view text, TRect* rect, unsigned format)
         top = rect->top + (int64_t{rect->bottom} - rect->top - total) / 2;
     else if (singleLine && (format & DT_BOTTOM))
         top = int64_t{rect->bottom} - total;
+    if (format & DT_RTLREADING)
+        for (TextLine& line : lines) line = RightToLeftVisual(line);
     if (!(format & DT_NOCLIP)) c.CutTo(SurfaceRect(c, rect->left, rect->top, rect->right, rect->bottom));
 
     for (size_t i = 0; i < lines.size(); ++i) {

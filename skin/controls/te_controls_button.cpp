@@ -441,26 +441,28 @@ void TTeButton::PainTText() {
     SelectTextFont(c, true);
     const TRect cap = GetCaptionRect();
     const unsigned wrap = wordWrap_ ? unsigned{DT_WORDBREAK} : 0u;
+    const unsigned flags = DrawTextBiDiModeFlags(wrap);
     TRect t = wordWrap_ ? TRect{0, 0, cap.Width(), TextHeight(c, caption_)}
                         : TRect{0, 0, TextWidth(c, caption_), TextHeight(c, caption_)};
-    DrawText(c, caption_, t, DT_CALCRECT | wrap);
+    DrawText(c, caption_, t, DT_CALCRECT | flags);
     const int dx = (cap.Width() - t.Width()) / 2, dy = (cap.Height() - t.Height()) / 2;
     if (Themed()) {
         t.Offset(alignment_ == taCenter ? dx : cap.Width() - t.Width(), dy);
         t.Offset(cap.left, cap.top);
         Theme()->ButtonDrawText(kbscButton, c, ButtonInfo(t, TextState()),
-                                TextInfo(t, caption_, wrap | DT_CENTER), themeObject_);
+                                TextInfo(t, caption_, flags | DT_CENTER), themeObject_);
         return;
     }
     t.Offset(dx + cap.left, dy + cap.top);
+    const unsigned plain = DrawTextBiDiModeFlags(DT_CENTER | wrap);
     if (!Enabled()) {
         TRect shadow = t;
         shadow.Offset(1, 1);
         c.Font()->SetColor(clBtnHighlight);
-        DrawText(c, caption_, shadow, DT_CENTER | wrap);
+        DrawText(c, caption_, shadow, plain);
         c.Font()->SetColor(clBtnShadow);
     }
-    DrawText(c, caption_, t, DT_CENTER | wrap);
+    DrawText(c, caption_, t, plain);
 }
 
 void TTeButton::PaintGlyph() {

@@ -181,7 +181,7 @@ TRect TTeCustomCheck::GetTextRect() {
     const TSize box = GetBoxSize();
     const unsigned wrap = wordWrap_ ? unsigned{DT_WORDBREAK} : 0u;
     TRect r{0, 0, Width() - box.cx - 10, TextHeight(c, caption_)};
-    DrawText(c, caption_, r, DT_CALCRECT | DT_EXPANDTABS | wrap);
+    DrawText(c, caption_, r, DrawTextBiDiModeFlags(DT_CALCRECT | DT_EXPANDTABS | wrap));
     const int left = alignment_ == kalLeftJustify ? box.cx + spacing_ : 2;
     r.Offset(left - r.left, (Height() - r.Height()) / 2 - r.top);
     return r;

@@ -182,6 +182,7 @@ void TTeLabel::DoDrawText(TRect& rect, unsigned flags) {
     // An empty caption, or a lone accelerator mark, still measures one line.
     if (measuring && (text.empty() || (showAccelChar_ && text == u"&"))) text += u' ';
     if (!showAccelChar_) flags |= DT_NOPREFIX;
+    flags = DrawTextBiDiModeFlags(flags);
     TteBitmap scratch;
     if (measuring) scratch.SetSize(1, 1);
     TCanvas& c = measuring ? *scratch.GetCanvas() : *Canvas();
@@ -224,8 +225,12 @@ void TTeLabel::AdjustBounds() {
     if (HasGlyph()) r.left += r.Height() + glyphSpace_;
     DoDrawText(r, DT_CALCRECT | DT_EXPANDTABS | (wordWrap_ ? unsigned{DT_WORDBREAK} : 0u));
     int left = Left();
-    // The right edge stays where the text is right-aligned.
-    if (alignment_ == taRightJustify) left += Width() - r.right;
+    // The right edge stays where the text is right-aligned, which a
+    // right-to-left mode makes of a left alignment and the other way round.
+    TAlignment alignment = alignment_;
+    if (UseRightToLeftAlignment() && alignment != taCenter)
+        alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+    if (alignment == taRightJustify) left += Width() - r.right;
     SetBounds(left, Top(), r.right, r.bottom);
 }
 

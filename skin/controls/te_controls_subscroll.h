@@ -16,6 +16,7 @@
 #include "platform/classlib/Controls.h"
 #include "platform/winsys/PaintApi.h"
 #include "skin/core/te_controls_scrollbar.h"
+#include "skin/core/te_forms.h"
 #include "skin/core/te_theme.h"
 #include "skin/core/te_theme_api.h"
 
@@ -223,6 +224,12 @@ protected:
         m.Result = 1;
     }
     TRect Inflated() { return TRect{-2, -2, this->Width() + 2, this->Height() + 2}; }
+    // The system's visual style draws frame and background as its edit box,
+    // in the state of the control; false when no style is in force.
+    bool PaintStyled(TCanvas& canvas, const TRect& rect) {
+        const int state = !this->Enabled() ? 4 : this->Focused() ? 3 : hot_ ? 2 : 1;
+        return DrawStyledEdit(canvas.Handle(), state, rect);
+    }
 
     TteCustomThemeLink* themeLink_ = nullptr;
     String themeObject_ = "default";

@@ -81,10 +81,13 @@ void TTeTreeView::PaintBorder(TCanvas& canvas, const TRect& rect) {
             theme->TreeDraw(ktscTreeList, canvas, TreeInfo(rect), "default");
             return;
         }
-    PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
 }
 
-void TTeTreeView::PaintBuffer(TCanvas& canvas, const TRect& rect) { FillRect(canvas, rect, Color()); }
+void TTeTreeView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+    if (IsObjectDefined(ktscTreeList, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
+        FillRect(canvas, rect, Color());
+}
 
 void TTeTreeView::WMNCPaint(TMessage& m) {
     PaintFrame(false);
@@ -113,6 +116,7 @@ void TTeListView::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeListView::WMNCPaint>(WM_NCPAINT);
     t.Add<&TTeListView::WMEraseBkgnd>(WM_ERASEBKGND);
     t.Add<&TTeListView::WMPaint>(WM_PAINT);
+    t.Add<&TTeListView::WMPaint>(WM_SETREDRAW);
     t.Add<&TTeListView::LMAutosizeColumns>(LM_AUTOSIZECOLUMNS);
     t.Add<&TTeListView::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeListView::SNMLinkChanged>(SNM_LINKCHANGED);
@@ -151,10 +155,12 @@ void TTeListView::SetAutoSizeColumn(bool value) {
     Invalidate();
 }
 
-TRect TTeListView::GetHeaderSectionRect(int place) {
+TRect TTeListView::GetHeaderSectionRect(int index) {
     const std::vector<int> order = Header()->SectionOrder();
-    if (place < 0 || place >= static_cast<int>(order.size())) return TRect{};
-    return Header()->SectionRect(order[static_cast<size_t>(place)]);
+    if (index < 0 || index >= static_cast<int>(order.size())) return TRect{};
+    // Only columns the user may drag about count by display place.
+    if (!FullDrag()) return Header()->SectionRect(index);
+    return Header()->SectionRect(order[static_cast<size_t>(index)]);
 }
 
 void TTeListView::AutosizeColumns() {
@@ -206,10 +212,13 @@ void TTeListView::PaintBorder(TCanvas& canvas, const TRect& rect) {
             theme->ListDraw(klscListBox, canvas, ListInfo(rect), "default");
             return;
         }
-    PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
 }
 
-void TTeListView::PaintBuffer(TCanvas& canvas, const TRect& rect) { FillRect(canvas, rect, Color()); }
+void TTeListView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+    if (IsObjectDefined(klscListBox, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
+        FillRect(canvas, rect, Color());
+}
 
 void TTeListView::WMNCPaint(TMessage& m) {
     PaintFrame(false);
@@ -230,6 +239,7 @@ void TTeListView::WMEraseBkgnd(TMessage& m) {
     m.Result = 1;
 }
 
+// Painting, or painting turned back on, may follow scrolling the bars never saw.
 void TTeListView::WMPaint(TMessage& m) {
     DispatchFrom(TListView::StaticClass(), m);
     SubScrollBar()->UpdateBars();
@@ -384,14 +394,17 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
         unsigned flags = DT_LEFT;
         if (!trailing && alignment == taRightJustify) flags = DT_RIGHT;
         if (!trailing && alignment == taCenter) flags = DT_CENTER;
-        flags |= DT_VCENTER | DT_SINGLELINE;
+        flags = DrawTextBiDiModeFlags(flags | DT_VCENTER | DT_SINGLELINE);
         theme->HeaderDrawText(khscHeader, canvas, HeaderSectionInfo(r, khssMiddle, state),
                               TextInfo(r, text, flags), "default");
         return;
     }
+    // The system's visual style, else the classic push button.
     TRect r = rect;
-    DrawFrameControl(canvas.Handle(), &r, DFC_BUTTON,
-                     DFCS_BUTTONPUSH | (pressed && !trailing ? unsigned{DFCS_FLAT} : 0u));
+    const int styleState = trailing ? 1 : pressed ? 3 : hot ? 2 : 1;
+    if (!DrawStyledBackground(canvas.Handle(), u"Header", 1, styleState, r))
+        DrawFrameControl(canvas.Handle(), &r, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (pressed && !trailing ? unsigned{DFCS_FLAT} : 0u));
     if (trailing) return;
     TRect inner = rect;
     inner = Shrunk(inner, 1);
@@ -406,7 +419,7 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
     canvas.Font()->Assign(Font());
     canvas.Brush()->SetStyle(bsClear);
     DrawText(canvas, FormatStr(canvas.Handle(), text, inner.Width()), inner,
-             DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+             DrawTextBiDiModeFlags(DT_LEFT | DT_VCENTER | DT_SINGLELINE));
 }
 
 }  // namespace tarvel

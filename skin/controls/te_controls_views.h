@@ -57,8 +57,9 @@ public:
     bool DisableEraseBkgnd() const { return disableEraseBkgnd_; }
     void SetDisableEraseBkgnd(bool value) { disableEraseBkgnd_ = value; }
     void AutosizeColumns();
-    // The rectangle of the header section shown at display place `place`.
-    TRect GetHeaderSectionRect(int place);
+    // The rectangle of header section `index`, or, when the user may drag
+    // the columns about, of the section shown at display place `index`.
+    TRect GetHeaderSectionRect(int index);
     bool HeaderHooked() const { return headerProc_ != nullptr; }
     int PressedSection() const { return pressedSection_; }
 

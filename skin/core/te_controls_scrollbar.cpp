@@ -20,13 +20,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Part and state numbers of the system's visual style for the bar.
 bool DrawStyledPart(HDC dc, int part, int state, const TRect& r) {
-    const TUxThemeEntryPoints& ux = Te_winapi::UxTheme;
-    if (!ux.OpenThemeData || !ux.DrawThemeBackground || !ux.CloseThemeData) return false;
-    HTHEME theme = ux.OpenThemeData(nullptr, u"ScrollBar");
-    if (!theme) return false;
-    ux.DrawThemeBackground(theme, dc, part, state, &r, nullptr);
-    ux.CloseThemeData(theme);
-    return true;
+    return DrawStyledBackground(dc, u"ScrollBar", part, state, r);
 }
 
 }  // namespace

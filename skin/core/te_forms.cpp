@@ -38,17 +38,6 @@ namespace {
 // The corner square between two scroll bars.
 constexpr int kCornerSize = 20;
 
-// The edit box of the system's visual style, when one is in force.
-bool DrawStyledEdit(HDC dc, int state, const TRect& r) {
-    const TUxThemeEntryPoints& ux = Te_winapi::UxTheme;
-    if (!UseThemes() || !ux.OpenThemeData || !ux.DrawThemeBackground || !ux.CloseThemeData) return false;
-    HTHEME theme = ux.OpenThemeData(nullptr, u"Edit");
-    if (!theme) return false;
-    ux.DrawThemeBackground(theme, dc, 1, state, &r, nullptr);
-    ux.CloseThemeData(theme);
-    return true;
-}
-
 // Asks a TTeControl parent to paint itself into the canvas: what lies
 // behind a transparent child.
 bool PaintTeControlBackground(TCanvas* canvas, const TteBackground& background) {
@@ -173,6 +162,20 @@ private:
 };
 
 }  // namespace
+
+bool DrawStyledBackground(HDC dc, const char16_t* styleClass, int part, int state, const TRect& r) {
+    const TUxThemeEntryPoints& ux = Te_winapi::UxTheme;
+    if (!UseThemes() || !ux.OpenThemeData || !ux.DrawThemeBackground || !ux.CloseThemeData) return false;
+    HTHEME theme = ux.OpenThemeData(nullptr, styleClass);
+    if (!theme) return false;
+    ux.DrawThemeBackground(theme, dc, part, state, &r, nullptr);
+    ux.CloseThemeData(theme);
+    return true;
+}
+
+bool DrawStyledEdit(HDC dc, int state, const TRect& r) {
+    return DrawStyledBackground(dc, u"Edit", 1, state, r);
+}
 
 void InitSharedBuffer() {
     if (!SharedBuffer) return;

@@ -57,6 +57,11 @@ void InitSharedBuffer();
 
 // The start of the control bases: the shared buffer (empty) and the
 // background painters. The end frees the buffer. The theme core starts first.
+// A part of the system's visual style, when one is in force; false
+// leaves the drawing to the caller.
+bool DrawStyledBackground(HDC dc, const char16_t* styleClass, int part, int state, const TRect& r);
+// Its edit box (part 1) in `state`.
+bool DrawStyledEdit(HDC dc, int state, const TRect& r);
 void InitControlBases();
 void DoneControlBases();
 

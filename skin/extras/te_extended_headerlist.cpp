@@ -519,7 +519,7 @@ unsigned TTeHeaderListBox::TextFlags() const {
     if (columnOptions_.Contains(loEditControl)) flags |= DT_EDITCONTROL;
     if (list_->WordWrap()) flags |= DT_WORDBREAK;
     if (flags) flags |= DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    return flags;
+    return DrawTextBiDiModeFlags(flags);
 }
 
 TTeHeaderListBox::TColumnLayout TTeHeaderListBox::LayoutColumns(int line, const TRect& item) {

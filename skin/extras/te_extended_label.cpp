@@ -68,6 +68,7 @@ void TTeAdvancedLabel::DoDrawText(TRect& rect, unsigned flags) {
     // An empty caption, or a lone accelerator mark, still measures one line.
     if (measuring && (text.empty() || (ShowAccelChar() && text == u"&"))) text += u' ';
     if (!ShowAccelChar()) flags |= DT_NOPREFIX;
+    flags = DrawTextBiDiModeFlags(flags);
     TteBitmap scratch;
     if (measuring) scratch.SetSize(1, 1);
     TCanvas& c = measuring ? *scratch.GetCanvas() : *Canvas();

@@ -405,14 +405,7 @@ bool TTeItem::UseRightToLeftReading() const { return false; }
 bool TTeItem::UseRightToLeftAlignment() const { return false; }
 
 unsigned TTeItem::DrawTextBiDiModeFlags(unsigned flags) const {
-    if (UseRightToLeftAlignment()) {
-        if (flags & DT_RIGHT)
-            flags &= ~DT_RIGHT;
-        else if (!(flags & DT_CENTER))
-            flags |= DT_RIGHT;
-    }
-    if (UseRightToLeftReading()) flags |= DT_RTLREADING;
-    return flags;
+    return BiDiTextFlags(flags, UseRightToLeftAlignment(), UseRightToLeftReading());
 }
 
 // ---- clicks ------------------------------------------------------------------------------------

@@ -203,6 +203,34 @@ TEST(Text, AmpersandPrefixes) {
     EXPECT_EQ(hidden.Picture(0, kPaper), plain.Picture(0, kPaper));
 }
 
+// Right-to-left reading lays a line out from the right: a full stop or
+// "!" at the logical end stands at the left, Hebrew runs read from the
+// right, Latin runs keep their order and an & mark stays on its letter.
+// Without the flag nothing moves.
+TEST(Text, RightToLeftReadingOrdersTheLineFromTheRight) {
+    ScopedFont font("Tahoma", -11);
+    struct Case {
+        std::u16string_view logical;
+        std::u16string_view seen;  // the same ink drawn left to right
+    };
+    const Case cases[] = {
+        {u"ab!", u"!ab"},
+        {u"Hello, world.", u".Hello, world"},
+        {u"\u05D0\u05D1c", u"c\u05D1\u05D0"},
+        {u"&ab!", u"!&ab"},
+    };
+    const TRect box = Rect(4, 4, 150, 30);
+    for (const Case& c : cases) {
+        const auto rtl = Render(font.font, c.logical, box, kLine | DT_RTLREADING);
+        EXPECT_EQ(rtl, Render(font.font, c.seen, box, kLine)) << WideToUtf8(c.logical);
+        EXPECT_NE(Render(font.font, c.logical, box, kLine), rtl) << WideToUtf8(c.logical);
+        // The reading order moves no text out of its alignment.
+        EXPECT_EQ(Render(font.font, c.logical, box, kLine | DT_RIGHT | DT_RTLREADING),
+                  Render(font.font, c.seen, box, kLine | DT_RIGHT))
+            << WideToUtf8(c.logical);
+    }
+}
+
 // The forms were laid out with these faces; their metric-compatible
 // stand-ins keep captions the widths they were given.
 TEST(Text, LayoutFacesResolveToMetricCompatibleFaces) {

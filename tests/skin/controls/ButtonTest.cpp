@@ -448,5 +448,38 @@ TEST_F(TeButtonTest, ModalResultGoesToTheFormAndCloseClosesIt) {
     EXPECT_EQ(form_->ModalResult(), mrNone);
 }
 
+// A right-to-left mode reads the caption from the right, enabled or
+// embossed: "ab!" shows as a left-to-right "!ab" does; the theme is told
+// to read it so.
+TEST_F(TeButtonTest, ARightToLeftModeReadsTheCaptionFromTheRight) {
+    auto shown = [&](TBiDiMode mode, bool enabled, const WideString& caption) {
+        TTeButton* b = MakeButton();
+        b->SetBounds(20, 20, 90, 25);
+        b->SetBiDiMode(mode);
+        b->SetEnabled(enabled);
+        b->SetCaption(caption);
+        const std::vector<uint32_t> pixels = Shown(b);
+        delete b;
+        return pixels;
+    };
+    for (const TBiDiMode mode : {bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly})
+        for (const bool enabled : {true, false}) {
+            const auto rtl = shown(mode, enabled, u"ab!");
+            EXPECT_EQ(rtl, shown(bdLeftToRight, enabled, u"!ab")) << mode << " " << enabled;
+            EXPECT_NE(rtl, shown(bdLeftToRight, enabled, u"ab!")) << mode << " " << enabled;
+        }
+
+    TRecordingTheme* theme = UseRecordingTheme();
+    TTeButton* b = MakeButton();
+    for (const TBiDiMode mode :
+         {bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        b->SetBiDiMode(mode);
+        RepaintRecorded(theme, b);
+        const auto texts = theme->CallsOf("ButtonDrawText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rtlReading, mode != bdLeftToRight) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

@@ -299,5 +299,82 @@ TEST_F(TeLabelTest, ACaptionThatFitsNeverMovesAndShrinkingTheCaptionSnapsHome) {
     EXPECT_FALSE(l->Timer()->Enabled());
 }
 
+// A right-to-left mode reads the caption from the right ("ab!" shows as
+// "!ab") and, in bdRightToLeft only, swaps left and right alignment: the
+// label shows what a left-to-right label of the read caption shows with
+// the alignment that results.
+TEST_F(TeLabelTest, ARightToLeftModeReadsTheCaptionFromTheRightAndMirrorsItsAlignment) {
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment;
+        TAlignment shownAs;
+    };
+    const Case cases[] = {
+        {bdRightToLeft, taLeftJustify, taRightJustify},
+        {bdRightToLeft, taRightJustify, taLeftJustify},
+        {bdRightToLeft, taCenter, taCenter},
+        {bdRightToLeftNoAlign, taLeftJustify, taLeftJustify},
+        {bdRightToLeftReadingOnly, taRightJustify, taRightJustify},
+    };
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& caption) {
+        return ShownLabel(Make<TTeLabel>(20, 20), TRect{20, 20, 140, 37}, mode, alignment, caption);
+    };
+    for (const Case& c : cases) {
+        const auto rtl = shown(c.mode, c.alignment, u"ab!");
+        EXPECT_EQ(rtl, shown(bdLeftToRight, c.shownAs, u"!ab")) << c.mode << " " << c.alignment;
+        EXPECT_NE(rtl, shown(bdLeftToRight, c.alignment, u"ab!")) << c.mode << " " << c.alignment;
+    }
+}
+
+// A label sized to its caption keeps the edge its text is aligned to,
+// after the mode mirrored the alignment.
+TEST_F(TeLabelTest, AutoSizeKeepsTheEdgeOfTheMirroredAlignment) {
+    for (const TAlignment alignment : {taLeftJustify, taRightJustify}) {
+        TTeLabel* l = Make<TTeLabel>(200, 20);
+        l->SetBiDiMode(bdRightToLeft);
+        l->SetAlignment(alignment);
+        l->SetCaption(u"Short");
+        const int left = l->Left(), right = l->Left() + l->Width();
+        l->SetCaption(u"A rather longer caption");
+        if (alignment == taLeftJustify) {
+            EXPECT_EQ(l->Left() + l->Width(), right);
+            EXPECT_LT(l->Left(), left);
+        } else {
+            EXPECT_EQ(l->Left(), left);
+            EXPECT_GT(l->Left() + l->Width(), right);
+        }
+        delete l;
+    }
+}
+
+// The theme is told the same: read from the right, aligned as mirrored.
+TEST_F(TeLabelTest, TheThemeReadsTheCaptionFromTheRightWhereTheModeSays) {
+    TRecordingTheme* theme = UseRecordingTheme();
+    TTeLabel* l = Make<TTeLabel>(20, 20);
+    l->SetCaption(u"Volts");
+    l->SetThemeObject("mine");
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment;
+        TteTextAlign align;
+    };
+    const Case cases[] = {
+        {bdLeftToRight, taLeftJustify, ktxaTopLeft},
+        {bdRightToLeft, taLeftJustify, ktxaTopRight},
+        {bdRightToLeft, taRightJustify, ktxaTopLeft},
+        {bdRightToLeftNoAlign, taLeftJustify, ktxaTopLeft},
+        {bdRightToLeftReadingOnly, taRightJustify, ktxaTopRight},
+    };
+    for (const Case& c : cases) {
+        l->SetBiDiMode(c.mode);
+        l->SetAlignment(c.alignment);
+        RepaintRecorded(theme, l);
+        const auto texts = theme->CallsOf("LabelDrawText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().align, c.align) << c.mode << " " << c.alignment;
+        EXPECT_EQ(texts.back().rtlReading, c.mode != bdLeftToRight) << c.mode;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

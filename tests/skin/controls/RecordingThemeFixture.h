@@ -24,6 +24,9 @@ struct TThemeCall {
     String object;
     WideString text;
     std::vector<uint32_t> glyph;  // ButtonDrawGlyph: the glyph's pixels, row by row
+    // The texts: where in the rectangle, and whether read right to left.
+    TteTextAlign align = ktxaTopLeft;
+    bool rtlReading = false;
 };
 
 // The font a text was drawn in.
@@ -83,7 +86,7 @@ public:
     void ButtonDrawText(TteButtonSubclass, TCanvas& c, const TteButtonInfo& info, const TteTextInfo& text,
                         const String& obj) override {
         NoteFont(c);
-        calls_.push_back({"ButtonDrawText", info.DrawState, text.Rect, obj, text.Text, {}});
+        NoteText({"ButtonDrawText", info.DrawState, text.Rect, obj, text.Text, {}}, text);
     }
     void ButtonDrawGlyph(TteButtonSubclass, TCanvas&, const TteButtonInfo& info, const TteGlyphInfo& glyph,
                          const String& obj) override {
@@ -98,7 +101,7 @@ public:
     }
     void CheckDrawText(TteCheckSubclass, TCanvas&, const TteCheckInfo& info, const TteTextInfo& text,
                        const String& obj) override {
-        calls_.push_back({"CheckDrawText", info.DrawState, text.Rect, obj, text.Text, {}});
+        NoteText({"CheckDrawText", info.DrawState, text.Rect, obj, text.Text, {}}, text);
     }
     TSize CheckGetSize(TteCheckSubclass, const String&) override { return TSize{15, 15}; }
 
@@ -116,11 +119,18 @@ public:
     void LabelDrawText(TteLabelSubclass, TCanvas& c, TteLabelInfo info, const TteTextInfo& text,
                        const String& obj) override {
         NoteFont(c);
-        calls_.push_back({"LabelDrawText", info.DrawState, text.Rect, obj, text.Text, {}});
+        NoteText({"LabelDrawText", info.DrawState, text.Rect, obj, text.Text, {}}, text);
     }
 
     // The fonts of the button and label texts, in the order drawn.
     const std::vector<TFontSeen>& TextFonts() const { return fonts_; }
+
+protected:
+    void NoteText(TThemeCall call, const TteTextInfo& text) {
+        call.align = text.Align;
+        call.rtlReading = text.Style.Contains(ktxsRTLReading);
+        calls_.push_back(std::move(call));
+    }
 
 private:
     void NoteFont(TCanvas& c) {
@@ -155,6 +165,21 @@ protected:
         ui_.RunUntilIdle();
         theme->Calls().clear();
         return theme;
+    }
+
+    // The pixels of a label showing `caption` in `bounds` with a reading
+    // mode and an alignment; the label is freed.
+    template <class Label>
+    std::vector<uint32_t> ShownLabel(Label* label, const TRect& bounds, TBiDiMode mode, TAlignment alignment,
+                                     const WideString& caption) {
+        label->SetAutoSize(false);
+        label->SetBoundsRect(bounds);
+        label->SetBiDiMode(mode);
+        label->SetAlignment(alignment);
+        label->SetCaption(caption);
+        const std::vector<uint32_t> pixels = Shown(label);
+        delete label;
+        return pixels;
     }
 
     // Lets pending work settle, then records one fresh paint of the control.

@@ -5,6 +5,9 @@
 #include "WrappedControlFixture.h"
 #include "skin/controls/te_controls_views.h"
 #include "skin/core/te_theme_manager.h"
+#include "skin/core/te_winapi.h"
+
+#include <functional>
 
 namespace tarvel {
 namespace {
@@ -435,6 +438,203 @@ TEST_F(ViewsTest, AListViewTakesThePlaceTheSkinGivesTheObjectItIsGiven) {
     list->SetThemeObject("tree");
     ui_.RunUntilIdle();
     EXPECT_EQ(list->BoundsRect(), theme.TreeBounds);
+}
+
+// A right-to-left list view reads its column captions from the right and,
+// in bdRightToLeft, aligns a left-aligned caption right and a right-aligned
+// one left: on the theme's header and on the classic one.
+TEST_F(ViewsTest, ARightToLeftHeaderReadsItsCaptionsFromTheRight) {
+    TWrappedRecordingTheme* theme = UseWrappedTheme();
+    TTeListView* view = Report({80, 80}, 3);
+    view->Columns()->Items(1)->SetAlignment(taRightJustify);
+    struct Case {
+        TBiDiMode mode;
+        TteTextAlign first, second, trailing;
+    };
+    const Case cases[] = {
+        {bdLeftToRight, ktxaMiddleLeft, ktxaMiddleRight, ktxaMiddleLeft},
+        {bdRightToLeft, ktxaMiddleRight, ktxaMiddleLeft, ktxaMiddleRight},
+        {bdRightToLeftReadingOnly, ktxaMiddleLeft, ktxaMiddleRight, ktxaMiddleLeft},
+    };
+    for (const Case& c : cases) {
+        view->SetBiDiMode(c.mode);
+        theme->Calls().clear();
+        view->Header()->Invalidate();
+        ui_.RunUntilIdle();
+        const auto texts = theme->CallsOf("HeaderDrawText");
+        ASSERT_EQ(texts.size(), 3u) << c.mode;
+        EXPECT_EQ(texts[0].align, c.first) << c.mode;
+        EXPECT_EQ(texts[1].align, c.second) << c.mode;
+        EXPECT_EQ(texts[2].align, c.trailing) << c.mode;
+        for (const auto& t : texts) EXPECT_EQ(t.rtlReading, c.mode != bdLeftToRight) << c.mode;
+    }
+    delete view;
+    ChangeTheme(static_cast<TteTheme*>(nullptr));
+    ui_.RunUntilIdle();
+
+    // The classic header: where the caption's ink lies in the first section.
+    ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
+    auto inkColumns = [&](TBiDiMode mode) {
+        TTeListView* classic = Report({120, 80}, 3);
+        classic->SetBiDiMode(mode);
+        classic->Columns()->Items(0)->SetCaption("Wide");
+        THeaderControl* header = classic->Header();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+        const std::vector<uint32_t> shown = Shown(header);
+        std::pair<int, int> ink{-1, -1};
+        for (int x = 2; x < 118; ++x)
+            for (int y = 3; y < header->Height() - 3; ++y) {
+                const uint32_t p = shown[static_cast<size_t>(y * header->Width() + x)];
+                if ((p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60) {
+                    if (ink.first < 0) ink.first = x;
+                    ink.second = x;
+                }
+            }
+        delete classic;
+        return ink;
+    };
+    const auto ltr = inkColumns(bdLeftToRight);
+    const auto rtl = inkColumns(bdRightToLeft);
+    ASSERT_GE(ltr.first, 0);
+    EXPECT_LT(ltr.first, 10);
+    EXPECT_GT(rtl.first, 60) << "the caption stands at the section's right";
+    EXPECT_GE(rtl.second, 110);
+    EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first);
+}
+
+// Without full drag the sections count by index, whatever order they show in.
+TEST_F(ViewsTest, TheHeaderSectionRectCountsByDisplayPlaceOnlyWithFullDrag) {
+    TTeListView* view = Report({60, 90}, 3);
+    view->Header()->SetSectionOrder({1, 0});
+    ui_.RunUntilIdle();
+    for (const bool fullDrag : {false, true}) {
+        view->SetFullDrag(fullDrag);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(view->GetHeaderSectionRect(i), view->Header()->SectionRect(fullDrag ? 1 - i : i))
+                << fullDrag << " " << i;
+    }
+}
+
+// What a visual style was asked to draw: its class, part, state and place.
+struct TStyledCall {
+    std::u16string cls;
+    int part, state;
+    TRect rect;
+};
+std::vector<TStyledCall> styledCalls;
+std::u16string openedClass;
+
+TUxThemeEntryPoints RecordingStyle() {
+    TUxThemeEntryPoints style;
+    style.IsAppThemed = [] { return 1; };
+    style.IsThemeActive = [] { return 1; };
+    style.OpenThemeData = [](HWND, const char16_t* cls) {
+        openedClass = cls;
+        static int handle;
+        return reinterpret_cast<HTHEME>(&handle);
+    };
+    style.CloseThemeData = [](HTHEME) { return int32_t{0}; };
+    style.DrawThemeBackground = [](HTHEME, HDC, int part, int state, const TRect* r, const TRect*) {
+        styledCalls.push_back({openedClass, part, state, *r});
+        return int32_t{0};
+    };
+    return style;
+}
+
+// Under the system's visual style, with no skin element for the view, the
+// frame and the erased background are the style's edit box in the state
+// of the view.
+TEST_F(ViewsTest, UnderAVisualStyleFrameAndBackgroundAreItsEditBox) {
+    ASSERT_FALSE(IsObjectDefined(ktscTreeList, "default", nullptr));
+    struct Case {
+        const char* what;
+        bool tree;
+        std::function<void(ViewsTest&, TWinControl*)> setUp;
+        int state;
+    };
+    const Case cases[] = {
+        {"tree", true, [](ViewsTest&, TWinControl*) {}, 1},
+        {"list", false, [](ViewsTest&, TWinControl*) {}, 1},
+        {"disabled tree", true, [](ViewsTest&, TWinControl* v) { v->SetEnabled(false); }, 4},
+        {"focused list", false, [](ViewsTest&, TWinControl* v) { v->SetFocus(); }, 3},
+        {"hot tree", true,
+         [](ViewsTest& t, TWinControl* v) {
+             t.MoveTo(v, {30, 30});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        InstallUxThemeForTests(RecordingStyle());
+        TWinControl* view = c.tree ? static_cast<TWinControl*>(Make<TTeTreeView>(10, 10))
+                                   : static_cast<TWinControl*>(Report({80}, 3));
+        view->SetBounds(10, 10, 180, 120);
+        MoveTo(form_, {390, 290});
+        c.setUp(*this, view);
+        ui_.RunUntilIdle();
+        styledCalls.clear();
+        RepaintWrapped(view);
+        ui_.RunUntilIdle();
+        InstallUxThemeForTests(TUxThemeEntryPoints{});
+        bool frame = false, background = false;
+        for (const TStyledCall& call : styledCalls) {
+            EXPECT_EQ(call.cls, u"Edit") << c.what;
+            EXPECT_EQ(call.part, 1) << c.what;
+            EXPECT_EQ(call.state, c.state) << c.what;
+            frame = frame || call.rect == TRect{0, 0, 180, 120};
+            background = background || call.rect == TRect{-2, -2, 182, 122};
+        }
+        EXPECT_TRUE(frame) << c.what;
+        EXPECT_TRUE(background) << c.what;
+        delete view;
+    }
+}
+
+// Under the system's visual style the header's sections and the area right
+// of them are its header items: pressed 3, else 1.
+TEST_F(ViewsTest, UnderAVisualStyleTheHeaderIsItsHeaderItems) {
+    ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
+    TTeListView* view = Report({80, 80}, 3);
+    THeaderControl* header = view->Header();
+    InstallUxThemeForTests(RecordingStyle());
+    for (const int pressed : {-1, 0, 1}) {
+        if (pressed >= 0) Down(header, TPoint{20 + 80 * pressed, 5});
+        styledCalls.clear();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+        std::vector<TStyledCall> items;
+        for (const TStyledCall& call : styledCalls)
+            if (call.cls == u"Header") items.push_back(call);
+        if (pressed >= 0) Up(header, TPoint{20 + 80 * pressed, 5});
+        ASSERT_EQ(items.size(), 3u) << pressed;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].part, 1) << pressed << " " << i;
+            EXPECT_EQ(items[i].state, static_cast<int>(i) == pressed ? 3 : 1) << pressed << " " << i;
+        }
+        EXPECT_EQ(items[0].rect, header->SectionRect(0));
+        EXPECT_EQ(items[2].rect.left, header->SectionRect(1).right) << "the area right of the sections";
+    }
+    InstallUxThemeForTests(TUxThemeEntryPoints{});
+    delete view;
+}
+
+// Redraw turned back on brings the skinned bar to the view's scroll
+// position at once, as a paint does.
+TEST_F(ViewsTest, RedrawTurnedOnMirrorsTheViewsBarsAtOnce) {
+    UseWrappedTheme();
+    TTeListView* view = Report({80}, 60);
+    TTeScrollBar* hosted = view->SubScrollBar()->VertBar()->ScrollBar();
+    ASSERT_TRUE(view->SubScrollBar()->VertBar()->Visible());
+    SendMessage(view->Handle(), WM_SETREDRAW, 0, 0);
+    SCROLLINFO si;
+    si.fMask = SIF_POS;
+    si.nPos = 7;
+    SetScrollInfo(view->Handle(), SB_VERT, si, false);
+    ASSERT_EQ(ScrollPos(view, SB_VERT), 7);
+    ASSERT_NE(hosted->Position(), 7);
+    SendMessage(view->Handle(), WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(hosted->Position(), 7);
+    delete view;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ public:
     }
     void HeaderDrawText(TteHeaderSubclass, TCanvas&, const TteHeaderSectionInfo& info,
                         const TteTextInfo& text, const String& obj) override {
-        Calls().push_back(
-            {"HeaderDrawText", info.DrawState * 10 + info.SectionState, text.Rect, obj, text.Text, {}});
+        NoteText({"HeaderDrawText", info.DrawState * 10 + info.SectionState, text.Rect, obj, text.Text, {}},
+                 text);
     }
     bool IsMemoDefined(TteMemoSubclass, const String&) override { return true; }
     void MemoDraw(TteMemoSubclass, TCanvas& c, const TteMemoInfo& info, const String& obj) override {

@@ -168,5 +168,32 @@ TEST_F(AdvancedLabelTest, ATextlessLabelStillMeasuresALine) {
     }
 }
 
+// A right-to-left mode reads the text from the right and, in
+// bdRightToLeft, swaps left and right alignment, drawn by the label itself
+// or by the theme.
+TEST_F(AdvancedLabelTest, ARightToLeftModeReadsTheTextFromTheRightAndMirrorsItsAlignment) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& caption) {
+        return ShownLabel(MakeLabel(), TRect{20, 20, 180, 50}, mode, alignment, caption);
+    };
+    EXPECT_EQ(shown(bdRightToLeft, taLeftJustify, u"ab!"), shown(bdLeftToRight, taRightJustify, u"!ab"));
+    EXPECT_EQ(shown(bdRightToLeftNoAlign, taLeftJustify, u"ab!"),
+              shown(bdLeftToRight, taLeftJustify, u"!ab"));
+    EXPECT_NE(shown(bdRightToLeftNoAlign, taLeftJustify, u"ab!"),
+              shown(bdLeftToRight, taLeftJustify, u"ab!"));
+
+    auto* theme = new TFontNotingTheme();
+    ChangeTheme(theme);
+    ui_.RunUntilIdle();
+    TTeAdvancedLabel* l = MakeLabel();
+    for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft, bdRightToLeftReadingOnly}) {
+        l->SetBiDiMode(mode);
+        RepaintRecorded(theme, l);
+        const auto texts = theme->CallsOf("LabelDrawText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rtlReading, mode != bdLeftToRight) << mode;
+        EXPECT_EQ(texts.back().align, mode == bdRightToLeft ? ktxaTopRight : ktxaTopLeft) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

@@ -154,21 +154,33 @@ TEST_F(HeaderListBoxTest, ColumnsLieUnderTheirSectionsInsideTheGrid) {
     }
 }
 
+// Any column option makes columns single line; a right-to-left mode
+// then reads them from the right and, in bdRightToLeft, right-aligns them.
 TEST_F(HeaderListBoxTest, AnyColumnOptionMakesColumnsSingleLine) {
     struct Case {
         TTeTextDrawingOptions options;
         bool wordWrap;
+        TBiDiMode mode;
         unsigned want;
     };
     const unsigned single = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    const unsigned rtl = DT_RTLREADING;
     for (const Case& c :
-         {Case{{}, false, 0}, Case{{}, true, DT_WORDBREAK | single},
-          Case{{loEndEllipsis}, true, DT_END_ELLIPSIS | DT_WORDBREAK | single},
-          Case{{loPathEllipsis, loEditControl}, false, DT_PATH_ELLIPSIS | DT_EDITCONTROL | single}}) {
+         {Case{{}, false, bdLeftToRight, 0}, Case{{}, true, bdLeftToRight, DT_WORDBREAK | single},
+          Case{{loEndEllipsis}, true, bdLeftToRight, DT_END_ELLIPSIS | DT_WORDBREAK | single},
+          Case{{loPathEllipsis, loEditControl},
+               false,
+               bdLeftToRight,
+               DT_PATH_ELLIPSIS | DT_EDITCONTROL | single},
+          Case{{}, false, bdRightToLeft, DT_RIGHT | rtl},
+          Case{{loEndEllipsis}, false, bdRightToLeft, DT_END_ELLIPSIS | single | DT_RIGHT | rtl},
+          Case{{}, false, bdRightToLeftNoAlign, rtl},
+          Case{{loEndEllipsis}, false, bdRightToLeftReadingOnly, DT_END_ELLIPSIS | single | rtl}}) {
         TTeHeaderListBox* b = Box();
+        b->SetBiDiMode(c.mode);
         b->SetColumnOptions(c.options);
         b->ListBox()->SetWordWrap(c.wordWrap);
-        EXPECT_EQ(b->TextFlags(), c.want);
+        EXPECT_EQ(b->TextFlags(), c.want) << c.mode;
         delete b;
     }
 }
