@@ -479,7 +479,7 @@ void TteTheme::ButtonDraw(TteButtonSubclass, TCanvas& c, const TteButtonInfo& in
         LineTo(c, r.left, r.bottom, Lighter(k, 30));
         r.left += 1;
         r.top += 1;
-    } else {
+    } else if (st == kbdsFocused) {
         MoveTo(c, r.left, r.bottom - 1);
         LineTo(c, r.right, r.bottom - 1, Darker(k, 30));
         MoveTo(c, r.right - 1, r.top);

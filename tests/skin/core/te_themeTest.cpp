@@ -308,6 +308,32 @@ TEST(BaseThemeDrawTest, AButtonLeavesNoPixelInsideItsFrameUnpainted) {
     }
 }
 
+// The first pixel inside the frame at the top-left and at the bottom-right
+// tells each state's edge: light top-left when hot, sunken when pressed, a
+// dark bottom-right when focused, and none at all when normal.
+TEST(BaseThemeDrawTest, EachButtonStateHasItsOwnEdge) {
+    TteTheme theme;
+    const TColor k = TColor(0x505050);
+    for (TteThemeColor c : {ktcButtonNormal, ktcButtonPressed, ktcButtonFocused})
+        theme.Colors()->SetColor(c, k);
+    const uint32_t plain = testing::Rgb(k), light = testing::Rgb(StdChangeColor(k, 30)),
+                   dark = testing::Rgb(StdChangeColor(k, -30));
+    const struct {
+        TteButtonDrawState state;
+        uint32_t topLeft, bottomRight;
+    } cases[] = {{kbdsNormal, plain, plain},
+                 {kbdsHot, light, plain},
+                 {kbdsPressed, dark, light},
+                 {kbdsFocused, plain, dark}};
+    for (const auto& c : cases) {
+        TPaper s(50, 30);
+        theme.ButtonDraw(kbscButton, s.canvas, ButtonInfo({10, 5, 40, 25}, c.state), "default");
+        EXPECT_EQ(s.At(11, 6), c.topLeft) << int(c.state);
+        EXPECT_EQ(s.At(38, 23), c.bottomRight) << int(c.state);
+        EXPECT_EQ(s.At(25, 15), plain) << int(c.state);
+    }
+}
+
 TEST(BaseThemeDrawTest, ListGlyphBoxesAreCentredSixteenPixels) {
     TteTheme theme;
     TPaper s(40, 40);
