@@ -472,13 +472,14 @@ void TteTheme::ButtonDraw(TteButtonSubclass, TCanvas& c, const TteButtonInfo& in
         DrawEdge(c, r, Darker(k, 30), Lighter(k, 30));
         r = Shrink(r, 1, 1);
     } else if (st == kbdsHot) {
-        MoveTo(c, r.left + 1, r.top);
-        LineTo(c, r.right - 1, r.top, Lighter(k, 30));
-        MoveTo(c, r.left, r.top + 1);
-        LineTo(c, r.left, r.bottom - 1, Lighter(k, 30));
+        // The first row and column inside the frame, their shared corner too.
+        MoveTo(c, r.left, r.top);
+        LineTo(c, r.right, r.top, Lighter(k, 30));
+        MoveTo(c, r.left, r.top);
+        LineTo(c, r.left, r.bottom, Lighter(k, 30));
         r.left += 1;
         r.top += 1;
-    } else {
+    } else if (st == kbdsFocused) {
         MoveTo(c, r.left, r.bottom - 1);
         LineTo(c, r.right, r.bottom - 1, Darker(k, 30));
         MoveTo(c, r.right - 1, r.top);

@@ -358,7 +358,8 @@ void DrawControlBackground(HWND wnd, TCanvas& canvas) {
     HDC dc = canvas.Handle();
     MoveWindowOrg(dc, -r.left, -r.top);
     if (CustomBackroundDrawing) {
-        TteBackground background{r, r, nullptr, nullptr};
+        // Named by the controls of the two windows (none for a bare window).
+        TteBackground background{r, r, FindControl(wnd), FindControl(parent)};
         SendMessage(parent, WM_BACKGROUNDDESCRIPTION, reinterpret_cast<WPARAM>(&canvas),
                     reinterpret_cast<LPARAM>(&background));
     } else {

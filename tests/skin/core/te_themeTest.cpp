@@ -284,6 +284,56 @@ TEST(BaseThemeDrawTest, ButtonStatesFillWithTheirColours) {
     }
 }
 
+// Inside its black frame a button is painted to the last pixel in every
+// state that draws; the hot one's light edge runs along the first row and
+// column inside the frame, corner included.
+TEST(BaseThemeDrawTest, AButtonLeavesNoPixelInsideItsFrameUnpainted) {
+    TteTheme theme;
+    const TColor k = TColor(0x505050);
+    for (TteThemeColor c : {ktcButtonNormal, ktcButtonPressed, ktcButtonFocused})
+        theme.Colors()->SetColor(c, k);
+    const TRect button{10, 5, 40, 25};
+    for (TteButtonDrawState st : {kbdsNormal, kbdsHot, kbdsPressed, kbdsFocused}) {
+        TPaper s(50, 30);
+        theme.ButtonDraw(kbscButton, s.canvas, ButtonInfo(button, st), "default");
+        EXPECT_EQ(s.At(button.left, button.top), 0u) << int(st);
+        for (int y = button.top + 1; y < button.bottom - 1; ++y)
+            for (int x = button.left + 1; x < button.right - 1; ++x)
+                ASSERT_NE(s.At(x, y), 0xFFFFFFu) << int(st) << " at " << x << "," << y;
+        if (st == kbdsHot) {
+            const uint32_t light = testing::Rgb(StdChangeColor(k, 30));
+            for (TPoint p : {TPoint{11, 6}, TPoint{38, 6}, TPoint{11, 23}}) EXPECT_EQ(s.At(p.x, p.y), light);
+            EXPECT_EQ(s.At(12, 7), testing::Rgb(k));
+        }
+    }
+}
+
+// The first pixel inside the frame at the top-left and at the bottom-right
+// tells each state's edge: light top-left when hot, sunken when pressed, a
+// dark bottom-right when focused, and none at all when normal.
+TEST(BaseThemeDrawTest, EachButtonStateHasItsOwnEdge) {
+    TteTheme theme;
+    const TColor k = TColor(0x505050);
+    for (TteThemeColor c : {ktcButtonNormal, ktcButtonPressed, ktcButtonFocused})
+        theme.Colors()->SetColor(c, k);
+    const uint32_t plain = testing::Rgb(k), light = testing::Rgb(StdChangeColor(k, 30)),
+                   dark = testing::Rgb(StdChangeColor(k, -30));
+    const struct {
+        TteButtonDrawState state;
+        uint32_t topLeft, bottomRight;
+    } cases[] = {{kbdsNormal, plain, plain},
+                 {kbdsHot, light, plain},
+                 {kbdsPressed, dark, light},
+                 {kbdsFocused, plain, dark}};
+    for (const auto& c : cases) {
+        TPaper s(50, 30);
+        theme.ButtonDraw(kbscButton, s.canvas, ButtonInfo({10, 5, 40, 25}, c.state), "default");
+        EXPECT_EQ(s.At(11, 6), c.topLeft) << int(c.state);
+        EXPECT_EQ(s.At(38, 23), c.bottomRight) << int(c.state);
+        EXPECT_EQ(s.At(25, 15), plain) << int(c.state);
+    }
+}
+
 TEST(BaseThemeDrawTest, ListGlyphBoxesAreCentredSixteenPixels) {
     TteTheme theme;
     TPaper s(40, 40);

@@ -2,6 +2,9 @@
 // transparent controls, the stores and the window margins.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "platform/classlib/Forms.h"
 #include "platform/classlib/StdCtrls_Check.h"
 #include "platform/winsys/Winsys.h"
 #include "te_themeFixture.h"
@@ -330,6 +333,49 @@ TEST_F(BackgroundTest, NothingForAnEmptyOrOrphanOrCopiedControl) {
     EXPECT_TRUE(child.DisableDrawing.empty());
     EXPECT_EQ(At(0, 0), 0xFFFFFFu);
     DrawControlBackground(static_cast<TControl*>(nullptr), target.DC());
+}
+
+// A windowed parent that keeps the background description it is sent.
+class TDescribedParent : public TWinControl {
+    TARVEL_CLASS(TDescribedParent, TWinControl)
+
+public:
+    explicit TDescribedParent(TComponent* owner) : TWinControl(owner) {}
+    std::optional<TteBackground> Described;
+
+protected:
+    static void DeclareMessages(TMessageTable& t) {
+        t.Add<&TDescribedParent::Describe>(WM_BACKGROUNDDESCRIPTION);
+    }
+    void Describe(TMessage& m) { Described = *reinterpret_cast<const TteBackground*>(m.LParam); }
+};
+
+// The description names the control of the window and its parent, so the
+// parent can tell whose background it paints.
+TEST_F(BackgroundTest, TheDescriptionNamesTheWindowsControlAndItsParent) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 400, 300);
+    TDescribedParent parent(nullptr);
+    parent.SetParent(&form);
+    parent.SetBounds(10, 10, 300, 200);
+    TWinControl child(nullptr);
+    child.SetParent(&parent);
+    child.SetBounds(30, 20, 40, 10);
+    ASSERT_TRUE(child.Handle() && parent.Handle());
+    PrepareTarget(40, 10);
+    TCanvas canvas;
+    canvas.SetHandle(target.DC());
+    CustomBackroundDrawing = true;
+    DrawControlBackground(child.Handle(), canvas);
+    CustomBackroundDrawing = false;
+    canvas.SetHandle(HDC{});
+    ASSERT_TRUE(parent.Described.has_value());
+    EXPECT_EQ(parent.Described->Rect, (TRect{30, 20, 70, 30}));
+    EXPECT_EQ(parent.Described->ClipRect, parent.Described->Rect);
+    EXPECT_EQ(parent.Described->Control, &child);
+    EXPECT_EQ(parent.Described->Parent, &parent);
+    child.SetParent(nullptr);
+    parent.SetParent(nullptr);
 }
 
 // A window's background: its parent is asked with the canvas's DC shifted
