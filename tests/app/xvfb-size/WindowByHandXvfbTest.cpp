@@ -777,8 +777,9 @@ TEST_F(WindowByHandOnX11, AltTabAwayAndBackLeavesTheMenuBarAtRest) {
 
 // The keyboard comes to the tool with no key held and the pointer elsewhere:
 // the window manager activates it, a pager sets the focus on it, or the
-// program that had the keyboard closes its window. The first Alt a hand then presses and lets
-// go is the tool's own: the bar takes the keyboard, its first item hot.
+// program that had the keyboard closes its window. The first Alt a hand then
+// presses and lets go is the tool's own: the bar takes the keyboard, its
+// first item hot.
 TEST_F(WindowByHandOnX11, TheFirstAltAfterTheKeyboardCameWithNoKeyHeldOpensTheMenuBar) {
     StartManager();
     StartManagedTool();
