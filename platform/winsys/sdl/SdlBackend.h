@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/winsys/Backend.h"
@@ -170,6 +171,10 @@ private:
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
     // The keyboard has gone from our windows, or is going.
     bool KeyboardLeft();
+    // Notes the keys SDL reports as held along with the keyboard's arrival.
+    void NoteKeysHeldOnArrival();
+    // The key-down is one of those (each counts once).
+    bool HeldWhenKeyboardCame(int scancode, uint32_t timestamp);
     // Hands a held Alt release on, once it has waited (or at once): no menu
     // key when the keyboard went meanwhile.
     void SettleAltRelease(bool now);
@@ -237,7 +242,9 @@ private:
     bool altReleaseHeld_ = false;  // Alt's release that would open the menu, waiting to see the keyboard stay
     uint32_t altReleasedAt_ = 0;
     VirtualKey altRelease_;
-    bool keyboardJustCame_ = false;  // a window of ours got the keyboard, and only held keys came since
+    // The key-downs SDL queued with a window of ours getting the keyboard:
+    // keys held then, for another program (scancode, SDL's time).
+    std::vector<std::pair<int, uint32_t>> heldWhenKeyboardCame_;
     bool lockKeysSynced_ = false;
     bool appActive_ = true;
     bool activationQueued_ = false;  // in this pump

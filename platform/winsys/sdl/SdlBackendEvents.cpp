@@ -203,13 +203,31 @@ bool SdlBackend::KeyboardLeft() {
     return x11_ && focused && FindBySdlId(SDL_GetWindowID(focused)) && !X11HasInputFocus(focused);
 }
 
+// SDL reports the keys held when the keyboard comes as key-downs it queues
+// in the same dispatch as the focus change, right behind it: those are in
+// the queue already when the focus change is read, where a key a hand
+// presses later is not.
+void SdlBackend::NoteKeysHeldOnArrival() {
+    heldWhenKeyboardCame_.clear();
+    SDL_Event queued[32];
+    const int count = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count && queued[i].type == SDL_KEYDOWN; ++i)
+        heldWhenKeyboardCame_.emplace_back(queued[i].key.keysym.scancode, queued[i].key.timestamp);
+}
+
+bool SdlBackend::HeldWhenKeyboardCame(int scancode, uint32_t timestamp) {
+    const auto it = std::find(heldWhenKeyboardCame_.begin(), heldWhenKeyboardCame_.end(),
+                              std::pair<int, uint32_t>{scancode, timestamp});
+    if (it == heldWhenKeyboardCame_.end()) return false;
+    heldWhenKeyboardCame_.erase(it);
+    return true;
+}
+
 void SdlBackend::Translate(const SDL_Event& ev) {
     if (ev.type == wakeEvent_) {
         wakePending_ = false;
         return;
     }
-    // SDL tells the keys held when the keyboard comes right after it came.
-    const bool keyboardCame = std::exchange(keyboardJustCame_, false);
     // Input keeps its order: a held Alt release goes before what follows it.
     if (altReleaseHeld_ && ev.type != SDL_WINDOWEVENT) SettleAltRelease(true);
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
@@ -241,11 +259,7 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            keyboardJustCame_ = keyboardCame;
-            TranslateKey(ev);
-            keyboardJustCame_ = keyboardCame && ev.type == SDL_KEYDOWN;
-            break;
+        case SDL_KEYUP: TranslateKey(ev); break;
         case SDL_TEXTINPUT: TranslateText(ev.text.text); break;
         case SDL_TEXTEDITING: TranslateEditing(ev.edit.text, ev.edit.start); break;
         case SDL_TEXTEDITING_EXT:
@@ -282,7 +296,7 @@ void SdlBackend::TranslateKey(const SDL_Event& ev) {
         }
         // Held when the keyboard came (Alt+Tab back): pressed for another
         // program, no menu key here either.
-        if (down && keyboardJustCame_) {
+        if (down && HeldWhenKeyboardCame(sym.scancode, ev.key.timestamp)) {
             if (key.vk) QueueKey(key.vk, down, key.scanCode);
             altInterrupted_ = true;
             QueueAltInterrupted();
@@ -425,7 +439,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             focusLossPending_ = false;
-            keyboardJustCame_ = true;
+            NoteKeysHeldOnArrival();
             const bool wasActive = appActive_;
             appActive_ = true;
             // A window the display gave the keyboard to (a click on its
@@ -440,6 +454,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            heldWhenKeyboardCame_.clear();
             if (altReleaseHeld_) {
                 QueueAltInterrupted();
                 SettleAltRelease(true);

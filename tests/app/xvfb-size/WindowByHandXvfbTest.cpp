@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -257,12 +258,23 @@ protected:
     // waits: it is seen and closed from its idle time (an Escape posted to
     // the bar, wherever the keyboard is), so that the test fails rather than
     // waits for ever.
+    // The test's steps, if any, are taken first on the loop's idle turns:
+    // each answers false until what it waits for shows, kScreenWait at most.
     struct MenuLoopWatch {
+        struct Step {
+            const char* waitsFor;
+            std::function<bool()> taken;
+        };
         MenuLoopWatch() : idle(Application->OnIdle) {
             Application->OnIdle = [this](TObject* sender, bool& done) {
                 TTeMenuBar* bar = MainForm->TeMenuBar1;
                 if (bar->View()->InLoop && !closing) {
                     opened = true;
+                    if (!steps.empty()) {
+                        TakeStep();
+                        done = false;
+                        return;
+                    }
                     closing = PostMessage(bar->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
                 }
                 if (!bar->View()->InLoop) closing = false;
@@ -270,18 +282,38 @@ protected:
             };
         }
         ~MenuLoopWatch() { Application->OnIdle = idle; }
+        void TakeStep() {
+            if (!stepFrom) stepFrom = GetTickCount();
+            if (steps.front().taken()) {
+                steps.pop_front();
+                stepFrom = 0;
+            } else if (GetTickCount() - stepFrom > testing::kScreenWait) {
+                ADD_FAILURE() << "in the menu loop, waited in vain for " << steps.front().waitsFor;
+                steps.clear();
+            }
+        }
         TIdleEvent idle;
         bool opened = false, closing = false;
+        std::deque<Step> steps;
+        DWORD stepFrom = 0;
     };
-    // What the screen shows of the menu bar, row by row.
-    std::vector<uint32_t> BarPixels() {
+    // What the screen shows of `r`, row by row.
+    std::vector<uint32_t> PixelsIn(const TRect& r) {
         std::vector<uint32_t> pixels;
-        const TRect r = ScreenRect(MainForm->TeMenuBar1);
         std::unique_ptr<Surface> screen = sdl->ScreenPixels();
         if (!screen || r.IsEmpty()) return pixels;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) pixels.push_back(screen->Pixel(x, y) & 0xFFFFFFu);
         return pixels;
+    }
+    std::vector<uint32_t> BarPixels() { return PixelsIn(ScreenRect(MainForm->TeMenuBar1)); }
+    // What the screen shows of each top-level item of the bar.
+    std::vector<std::vector<uint32_t>> BarItemPixels() {
+        TTeMenuBar* bar = MainForm->TeMenuBar1;
+        std::vector<std::vector<uint32_t>> items;
+        for (int i = 0; i < bar->Items()->Count(); ++i)
+            items.push_back(PixelsIn(MenuItemRect(bar->View(), bar->Items()->GetItem(i))));
+        return items;
     }
     // Alt+Tab as a hand types it: the window manager's next window.
     static bool AltTab() {
@@ -741,6 +773,139 @@ TEST_F(WindowByHandOnX11, AltTabAwayAndBackLeavesTheMenuBarAtRest) {
         EXPECT_TRUE(SaveScreen(std::string("e2e-wm-alt-tab-back-") + (altTab ? "1" : "2") + ".png"));
         menuLoop.opened = false;
     }
+}
+
+// The keyboard comes to the tool with no key held and the pointer elsewhere:
+// the window manager activates it, a pager sets the focus on it, or the
+// program that had the keyboard closes its window. The first Alt a hand then
+// presses and lets go is the tool's own: the bar takes the keyboard, its
+// first item hot.
+TEST_F(WindowByHandOnX11, TheFirstAltAfterTheKeyboardCameWithNoKeyHeldOpensTheMenuBar) {
+    StartManager();
+    StartManagedTool();
+    TTeMenuBar* bar = MainForm->TeMenuBar1;
+    const TRect screen = sdl->WorkArea();
+    const TRect start = MainForm->BoundsRect();
+    const TPoint away{screen.left + 5, screen.bottom - 5};
+    ASSERT_FALSE(away.x >= start.left && away.x < start.right && away.y >= start.top && away.y < start.bottom)
+        << "the tool's window covers the screen's corner";
+    struct Case {
+        const char* name;
+        std::function<bool()> giveKeyboard;
+    };
+    const Case cases[] = {
+        {"the window manager activates the tool", [&] { return XAskActivate(Window()); }},
+        {"a pager hands the tool the keyboard itself", [&] { return XGiveFocus(Window()); }},
+        {"the other program's window goes",
+         [] {
+             XHideOtherWindow();
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuLoopWatch menuLoop;
+        TTeItem* hot = nullptr;
+        menuLoop.steps.push_back({"the loop's start", [&] {
+                                      hot = bar->View()->HotItem;
+                                      return true;
+                                  }});
+        TakeKeyboardAway();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(XMovePointer(away.x, away.y));
+        Run(kHandRestMs);
+        ASSERT_TRUE(c.giveKeyboard());
+        ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard";
+        Run(kHandRestMs);
+        ASSERT_TRUE(XKey("Alt_L", true));
+        Run(kHandRestMs);
+        ASSERT_TRUE(XKey("Alt_L", false));
+        EXPECT_TRUE(Await([&] { return menuLoop.opened && !bar->View()->InLoop; }))
+            << "one Alt pressed and let go did not take the bar into its menu loop";
+        EXPECT_EQ(hot, bar->Items()->GetItem(0)) << "the bar's first item was not hot in its loop";
+    }
+}
+
+// Alt held down for another program when a pager hands the tool the
+// keyboard, let go in the tool: no menu key, so the next key typed reaches
+// the edit that has the focus.
+TEST_F(WindowByHandOnX11, AnAltHeldWhenTheKeyboardCameOpensNoMenuWhenLetGo) {
+    StartManager();
+    StartManagedTool();
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    TTeEdit* edit = MainForm->CB_AutoQueryInterval;
+    ASSERT_TRUE(TypeInto(edit, "1"));
+    ASSERT_TRUE(Await([&] { return edit->Text() == "1"; })) << edit->Text();
+    MenuLoopWatch menuLoop;
+    const TRect screen = sdl->WorkArea();
+    TakeKeyboardAway();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(XMovePointer(screen.left + 5, screen.bottom - 5));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", true));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XGiveFocus(Window()));
+    ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard";
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", false));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKeyStroke({"5"}));
+    // The edit chose its text on getting the focus back: the key replaces it.
+    EXPECT_TRUE(Await([&] { return edit->Text() == "5" || menuLoop.opened; }))
+        << "the edit holds " << edit->Text();
+    EXPECT_FALSE(menuLoop.opened) << "the Alt held when the keyboard came opened the menu";
+    EXPECT_TRUE(edit->Focused());
+}
+
+// The bar's keyboard mode as a person sees it: Alt lights the first item,
+// Right the next and Left the first again, Down opens its menu with the item
+// still lit, Escape shuts that menu and leaves the item lit; every other item
+// keeps its look at rest, and the whole bar does once the loop ends.
+TEST_F(WindowByHandOnX11, TheMenuBarsKeyboardModeLightsTheItemItHasSelected) {
+    StartManager();
+    StartManagedTool();
+    TTeMenuBar* bar = MainForm->TeMenuBar1;
+    TTeItemView* view = bar->View();
+    const TRect start = MainForm->BoundsRect();
+    MovePointerSeen(TPoint{start.left + start.Width() / 2, start.bottom - 60});
+    Still(MainForm->Handle(), Pointer::Stays);
+    const std::vector<uint32_t> barAtRest = BarPixels();
+    const std::vector<std::vector<uint32_t>> atRest = BarItemPixels();
+    ASSERT_GE(atRest.size(), 2u);
+    for (const std::vector<uint32_t>& item : atRest)
+        ASSERT_FALSE(item.empty()) << "an item is not on the screen";
+    // The item is the view's hot one and looks other than at rest; the
+    // others look as at rest.
+    auto litAlone = [&](int index) {
+        if (view->HotItem != bar->Items()->GetItem(index)) return false;
+        const std::vector<std::vector<uint32_t>> now = BarItemPixels();
+        for (size_t i = 0; i < atRest.size(); ++i)
+            if (i >= now.size() || (now[i] != atRest[i]) != (static_cast<int>(i) == index)) return false;
+        return true;
+    };
+    auto menuOpen = [&] { return view->DroppedDown && view->ChildView && view->ChildView->InLoop; };
+    MenuLoopWatch menuLoop;
+    menuLoop.steps = {
+        {"the first item lit after Alt",
+         [&] { return litAlone(0) && SaveScreen("e2e-menu-keys-alt.png") && XKeyStroke({"Right"}); }},
+        {"the second item lit after Right",
+         [&] { return litAlone(1) && SaveScreen("e2e-menu-keys-right.png") && XKeyStroke({"Left"}); }},
+        {"the first item lit again after Left", [&] { return litAlone(0) && XKeyStroke({"Down"}); }},
+        {"the first item's menu open after Down, the item lit",
+         [&] {
+             return menuOpen() && litAlone(0) && SaveScreen("e2e-menu-keys-down.png") &&
+                    XKeyStroke({"Escape"});
+         }},
+        {"the menu shut after Escape, the first item still lit", [&] { return !menuOpen() && litAlone(0); }},
+    };
+    ASSERT_TRUE(XKey("Alt_L", true));
+    Run(kHandRestMs);
+    ASSERT_TRUE(XKey("Alt_L", false));
+    ASSERT_TRUE(Await([&] { return menuLoop.opened && !view->InLoop; }))
+        << "Alt did not start the bar's loop";
+    EXPECT_TRUE(menuLoop.steps.empty());
+    EXPECT_TRUE(Await([&] { return BarPixels() == barAtRest; }, testing::kScreenWait))
+        << "the menu bar does not show its rest after its loop";
 }
 
 // A window manager started after the tool, a suite of its own: on a server
