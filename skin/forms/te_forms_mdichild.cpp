@@ -832,7 +832,15 @@ void TTeMDIChild::SNMThemeMessage(TMessage& m) {
     switch (static_cast<TteThemeMessageCode>(m.WParam)) {
         case tmChanged:
         case tmApply:
-        case tmReleased: Update(); break;
+        case tmReleased:
+            Update();
+            // The children stand on the main form's client window.
+            if (TCustomForm* form = GetForm();
+                form && form->FormStyle() == fsMDIForm && form->ClientHandle()) {
+                const TRect r = GetClientRect();
+                InvalidateRect(form->ClientHandle(), &r, false);
+            }
+            break;
         case tmSystemChanged:
             UpdateNonClientArea();
             InvalidateNow();

@@ -7,6 +7,7 @@
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/WindowScrollBars.h"
 #include "skin/core/te_controls_scrollbar.h"
+#include "skin/core/te_theme_manager.h"
 #include "skin/forms/te_forms_mdichild.h"
 #include "skin/forms/te_forms_menubar.h"
 #include "tests/skin/core/SkinControlFixture.h"
@@ -936,6 +937,34 @@ TEST_F(MdiFramesTest, AVisualStyleChangeStopsAtTheChildsFrame) {
     TFormHears hears(a, WM_THEMECHANGED);
     EXPECT_EQ(SendMessage(a->Handle(), WM_THEMECHANGED, 0, 0), 0);
     EXPECT_TRUE(hears.heard.empty());
+}
+
+// A child's frame put on an MDI main form also repaints the main form's
+// client window, where the children stand, when the theme changes.
+TEST_F(MdiFramesTest, OnAnMdiMainFormTheChildFrameRepaintsTheClientWindowAtAThemeChange) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    {
+        TLoadingScope scope(main);
+        new TTeMDIChild(main);
+        scope.Finish();
+    }
+    main->SetBounds(40, 40, 500, 400);
+    main->Show();
+    ui_.RunUntilIdle();
+    const HWND client = main->ClientHandle();
+    ASSERT_NE(client, nullptr);
+    for (const TteThemeMessageCode code : {tmChanged, tmApply, tmReleased, tmSystemChanged}) {
+        ui_.RunUntilIdle();
+        ValidateRect(client, nullptr);
+        ThemeManager->Broadcast(SNM_THEMEMESSAGE, code, 0);
+        TRect dirty;
+        const bool repaints = GetUpdateRect(client, &dirty, false);
+        EXPECT_EQ(repaints, code != tmSystemChanged) << code;
+        if (repaints) EXPECT_EQ(dirty, ClientRect(client)) << code;
+    }
+    delete main;
 }
 
 }  // namespace
