@@ -306,7 +306,8 @@ TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
         ui_.RunUntilIdle();
     }
     // Module 4's answer comes after it: taken as the answer still awaited.
-    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 3; })) << ::testing::PrintToString(StoredRows());
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 3; }))
+        << ::testing::PrintToString(StoredRows());
     EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "3", "4"}));
     EXPECT_EQ(form->PollInProgress, 0);
     EXPECT_EQ(form->PolledModuleAnswered, 1);
