@@ -227,6 +227,8 @@ public:
     // The tile of the module asked last leaves its "asked" colour: answered
     // (the state colour kept for it) or silent.
     void SettleAskedTile(int slot);
+    // The tile's colours once settled: answered in `stored`, or silent grey.
+    void SettleTile(int slot, bool answered, TColor stored);
     void SettleStoppedPoll();
     int PrevSelectedModule(int index);
     int NextSelectedModule(int index);
@@ -958,9 +960,10 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
-    // The tile whose request was given up unanswered: an answer that still
-    // comes before the next request is its reading and takes its time-out
-    // back. -1: none.
+    // The tile whose request was given up unanswered: an answer from its
+    // module that still comes before that module is asked again (or the
+    // window sends a request of its own) is its reading and takes its
+    // time-out back. -1: none.
     int32_t GivenUpPollTile = -1;
     // The same for the query of one module: 1 while its answer is still taken.
     uint8_t TsbsQueryGivenUp = 0;

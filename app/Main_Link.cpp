@@ -248,6 +248,11 @@ void TMainForm::HandleFrame(ByteSpan frame) {
 
     ReplyContext context;
     context.moduleAddress = ModuleIndex();
+    // The late reading of a module the poll gave up on comes from that module,
+    // not from the one asked since.
+    if (GivenUpPollTile >= 0 && held.size() > frame::kCommand && IsReading(held[frame::kCommand]) &&
+        held[frame::kAddress] == GivenUpPollTile + 1)
+        context.moduleAddress = GivenUpPollTile + 1;
     context.loggedIn = LoggedIn != 0;
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);

@@ -254,27 +254,34 @@ void TMainForm::ShowParallelTelemetry() {
 }
 
 void TMainForm::StorePolledModule() {
-    const bool late = PollInProgress == 0 && GivenUpPollTile >= 0;
     const std::optional<TelemetryRecord> record = RxTelemetry();
-    // Only the awaited answer of the asked module is its reading: another
-    // (a repeat, a second answer to one request, another address) would land
-    // twice or on the wrong tile and row.
-    if ((PollInProgress == 0 && !late) || !record || RxFrame[frame::kAddress] != PollIndex + 1) {
+    const int address = RxFrame[frame::kAddress];
+    // Only an answer of a module asked is its reading: the awaited one, or
+    // the late one of a module given up, told apart by its address even once
+    // another module is asked. Anything else (a repeat, a second answer to
+    // one request, another address) would land twice or on the wrong tile.
+    const bool awaited = PollInProgress != 0 && address == PollIndex + 1;
+    const bool late = !awaited && GivenUpPollTile >= 0 && address == GivenUpPollTile + 1;
+    if (!record || (!awaited && !late)) {
         ReadingNotAsked = 1;
         return;
     }
+    const int m = awaited ? PollIndex : GivenUpPollTile;
+    // A later step settled this tile already and asks another module now.
+    const bool overtaken = m != PollIndex;
     if (late) {
         // A late answer, shown on its tile: the time-outs counted at close are of requests never answered.
         GivenUpPollTile = -1;
         --ReplyTimeoutCount;
-        if (PollCycleStarted == 0) StoppedPollTile = PollIndex;
+        if (PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
     }
-    PollInProgress = 0;
-    PolledModuleAnswered = 1;
-    RequestBusy = 0;
-    ReplyTimeoutTicks = 0;
+    if (!overtaken) {
+        PollInProgress = 0;
+        PolledModuleAnswered = 1;
+        RequestBusy = 0;
+        ReplyTimeoutTicks = 0;
+    }
 
-    const int m = PollIndex;
     const String timeText = TelemetryTimeText(Now());
     ModuleReadings[static_cast<size_t>(m)] = MakeModuleReading(*record, timeText);
     const auto row = MakeReadingRow(*record, timeText);
@@ -286,13 +293,18 @@ void TMainForm::StorePolledModule() {
 
     PutText(VoltageLabels[m], TileVoltageLabel(*record));
     PutText(CurrentLabels[m], TileCurrentLabel(*record));
-    if (BatColorStore) BatColorStore->SetBackColor(ParallelStateColour(*record));
     if (TGauge* body = RunStateGauges[m]) {
         body->SetProgress(record->SOC);
         body->SetShowText(true);
         body->SetForeColor(kAskedColor);
         body->SetBackColor(kAskedColor);
     }
+    // The store's colour waits for the next step to settle the tile asked;
+    // an overtaken tile has had its step and is settled at once.
+    if (overtaken)
+        SettleTile(m, true, ParallelStateColour(*record));
+    else if (BatColorStore)
+        BatColorStore->SetBackColor(ParallelStateColour(*record));
 
     TelemetryTexts values;
     for (size_t i = 0; i < values.size(); ++i) values[i] = row[i];
@@ -301,7 +313,7 @@ void TMainForm::StorePolledModule() {
     ShowSampledVoltages();
     ShowSampledCurrent();
     // Polling stopped while this answer was on its way: no next step shows it.
-    SettleStoppedPoll();
+    if (!overtaken) SettleStoppedPoll();
 }
 
 // ---- tiles ----

@@ -187,7 +187,6 @@ void TMainForm::PollTick(const TickRun& ticks) {
         PollDue = 0;
         // A request from before a stop that is still unanswered is given up.
         SettleStoppedPoll();
-        GivenUpPollTile = -1;
         TsbsQueryGivenUp = 0;
         RequestBusy = 1;
         // Only this request's flag: an answer to an earlier one-module query
@@ -195,6 +194,9 @@ void TMainForm::PollTick(const TickRun& ticks) {
         PollInProgress = 1;
         TsbsQueryInProgress = 0;
         if (PollStep()) {
+            // A late answer of the module now asked again is no longer told
+            // apart from its new one; another module's still is.
+            if (GivenUpPollTile == PollIndex) GivenUpPollTile = -1;
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -275,13 +277,18 @@ bool TMainForm::PollStep() {
 }
 
 void TMainForm::SettleAskedTile(int slot) {
+    const bool answered = PolledModuleAnswered == 1;
+    if (slot < 0 || slot >= kModuleCount) return;
+    if (answered) PolledModuleAnswered = 0;
+    SettleTile(slot, answered, BatColorStore ? BatColorStore->BackColor() : TColor{0xFFFFFF});
+}
+
+void TMainForm::SettleTile(int slot, bool answered, TColor stored) {
     if (slot < 0 || slot >= kModuleCount) return;
     TGauge* body = RunStateGauges[slot];
-    if (PolledModuleAnswered == 1) {
-        const TColor stored = BatColorStore ? BatColorStore->BackColor() : TColor{0xFFFFFF};
+    if (answered) {
         ColourGauge(body, kAnsweredColor, stored);
         if (PosGauges[slot]) PosGauges[slot]->SetBackColor(stored);
-        PolledModuleAnswered = 0;
         return;
     }
     ColourGauge(body, kSilentColor, kSilentColor);

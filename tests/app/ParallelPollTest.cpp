@@ -288,9 +288,40 @@ TEST_P(FaultyModuleTest, TurnsGreyAndTheOthersGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultyModuleTest,
-                         ::testing::Values("silent:module=3,times=0", "late:module=3,times=0,ms=1500",
-                                           "bad-sum:module=3,times=0",
+                         ::testing::Values("silent:module=3,times=0", "bad-sum:module=3,times=0",
                                            "other-address:module=3,times=0,addr=5"));
+
+// A reading that comes after the next module was asked is still told apart
+// by its address: it is stored on its own tile, takes its time-out back, and
+// leaves the request now out awaited.
+TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
+    SetUpModules();
+    AddFault("late:module=3,times=0,ms=1500");
+    TMainForm* form = StartPolling({1, 3, 4});
+    PollSteps(2, [](int module) { return module != 3; });
+    ASSERT_EQ(form->PollIndex, 2);
+    // Module 4 is asked while module 3's reading is on its way.
+    while (form->PollIndex != 3) {
+        form->PollTick();
+        ui_.RunUntilIdle();
+    }
+    // Module 4's answer comes after it: taken as the answer still awaited.
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 3; }))
+        << ::testing::PrintToString(StoredRows());
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "3", "4"}));
+    EXPECT_EQ(form->PollInProgress, 0);
+    EXPECT_EQ(form->PolledModuleAnswered, 1);
+    EXPECT_EQ(form->RunStateGauges[2]->ForeColor(), kAnswered);
+    EXPECT_EQ(form->RunStateGauges[2]->BackColor(), kLooks[2].colour);
+    EXPECT_TRUE(form->RunStateGauges[2]->ShowText());
+    EXPECT_FALSE(form->ModuleReadings[2].timeText.empty());
+    PollSteps(1);
+    EXPECT_EQ(PolledModules(), (std::vector<int>{1, 3, 4, 1}));
+    EXPECT_EQ(form->RunStateGauges[3]->BackColor(), kLooks[3].colour);
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "3", "4", "1"}));
+    EXPECT_EQ(CsvRows(), (std::vector<std::string>{"1", "3", "4", "1"}));
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+}
 
 // Modules that answer late, past the reply time-out but before the next
 // module is asked, on the running 10 ms clock: each reading is stored once

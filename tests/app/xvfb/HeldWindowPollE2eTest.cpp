@@ -36,6 +36,9 @@ constexpr auto kEarly = kReplyTimeout - 90ms;
 // it (the reader's gap the fixture sets): a reply written later than that
 // before the next request came was not heard when that request went out.
 constexpr auto kReaderGap = 5ms;
+// The far end serves one thing at a time: a request that came while it
+// wrote a reply is read, and noted, this soon after the reply's last byte.
+constexpr auto kReadAfterReply = 50ms;
 
 struct LineEvent {
     Clock::time_point at;
@@ -341,10 +344,20 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
     // The far end hears each request a little after the tool wrote it, so
-    // a tenth of the period is left for a loaded machine.
+    // a tenth of the period is left for a loaded machine. It reads nothing
+    // while it writes a reply: a request it read straight after a reply
+    // ended may have come any time before, so no gap is measured from it.
+    const std::vector<LineEvent> line = Events();
+    const auto readAfterAReply = [&](Clock::time_point request) {
+        return std::any_of(line.begin(), line.end(), [&](const LineEvent& e) {
+            return e.reply && e.at <= request && request - e.at < kReadAfterReply;
+        });
+    };
     for (size_t i = 1; i < requests.size(); ++i)
-        EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
-            << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
+        if (!readAfterAReply(requests[i - 1]))
+            EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
+                << "request " << i << " came " << Ms(requests[i] - requests[i - 1])
+                << " ms after the one before";
 }
 
 // A few cases that show the fault run in CI; TARVEL_HELD_SERVER_MATRIX=1 runs
