@@ -60,6 +60,15 @@ protected:
         GetScrollInfo(c->Handle(), bar, info);
         return info.nPos;
     }
+    // One lime 16 x 16 image.
+    static void FillLime(TImageList& images) {
+        images.SetSize(16, 16);
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        picture.Canvas()->Brush()->SetColor(clLime);
+        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        images.Add(&picture, nullptr);
+    }
     static std::vector<testing::TThemeCall> Sections(TWrappedRecordingTheme* theme) {
         return theme->CallsOf("HeaderDrawSection");
     }
@@ -209,26 +218,23 @@ TEST_F(ViewsTest, APressedSectionDrawsPressedUntilAButtonIsReleased) {
     }
 }
 
+// The base of the shell's list view draws no header images.
 TEST_F(ViewsTest, WithoutAThemeASectionImageMovesTheCaptionRight) {
     struct Case {
         const char* what;
-        bool image;
+        bool custom, image;
         int textFrom, textTo;  // where the caption's first dark column lies
     } cases[] = {
-        {"no image", false, 4, 9},
-        {"an image", true, 21, 26},
+        {"no image", false, false, 4, 9},
+        {"an image", false, true, 21, 26},
+        {"an image in the custom view", true, true, 4, 9},
     };
     ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
     for (const Case& c : cases) {
-        TTeListView* view = Report({120, 80}, 3);
+        TTeListViewBase* view = ReportIn(c.custom, {120, 80}, 3);
         view->Columns()->Items(0)->SetCaption("Wide");
         TImageList images(nullptr);
-        images.SetSize(16, 16);
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        picture.Canvas()->Brush()->SetColor(clLime);
-        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
-        images.Add(&picture, nullptr);
+        FillLime(images);
         THeaderControl* header = view->Header();
         if (c.image) {
             header->SetImages(&images);
@@ -236,9 +242,7 @@ TEST_F(ViewsTest, WithoutAThemeASectionImageMovesTheCaptionRight) {
         }
         header->Invalidate();
         ui_.RunUntilIdle();
-        if (c.image) {
-            EXPECT_EQ(ShownAt(header, 5, 5), 0x00FF00u) << c.what;
-        }
+        EXPECT_EQ(ShownAt(header, 5, 5) == 0x00FF00u, c.image && !c.custom) << c.what;
         int firstDark = -1;
         for (int x = 2; x < 110 && firstDark < 0; ++x)
             for (int y = 3; y < header->Height() - 3 && firstDark < 0; ++y) {
@@ -675,12 +679,7 @@ TEST_F(ViewsTest, ThePublishedAndTheCustomListViewDrawTheSameHeaderTheirOwnWay) 
         TTeListViewBase* view = ReportIn(c.custom, {80, 80}, 3);
         THeaderControl* header = view->Header();
         TImageList images(nullptr);
-        images.SetSize(16, 16);
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        picture.Canvas()->Brush()->SetColor(clLime);
-        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
-        images.Add(&picture, nullptr);
+        FillLime(images);
         header->SetImages(&images);
         header->Sections()->Items(0)->SetImageIndex(0);
         theme->Calls().clear();
@@ -714,39 +713,6 @@ TEST_F(ViewsTest, ThePublishedAndTheCustomListViewDrawTheSameHeaderTheirOwnWay) 
         ASSERT_EQ(shown.size(), c.texts.size()) << c.what;
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i].text, c.texts[i]) << c.what << ", place " << i;
-        header->SetImages(nullptr);
-        delete view;
-    }
-}
-
-// Without a theme the published view's header image pushes the caption 17
-// pixels right; the base of the shell's shows neither image nor gap.
-TEST_F(ViewsTest, WithoutAThemeOnlyThePublishedListViewShowsASectionImage) {
-    ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
-    for (bool custom : {false, true}) {
-        TTeListViewBase* view = ReportIn(custom, {120, 80}, 3);
-        view->Columns()->Items(0)->SetCaption("Wide");
-        TImageList images(nullptr);
-        images.SetSize(16, 16);
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        picture.Canvas()->Brush()->SetColor(clLime);
-        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
-        images.Add(&picture, nullptr);
-        THeaderControl* header = view->Header();
-        header->SetImages(&images);
-        header->Sections()->Items(0)->SetImageIndex(0);
-        header->Invalidate();
-        ui_.RunUntilIdle();
-        EXPECT_EQ(ShownAt(header, 5, 5) == 0x00FF00u, !custom) << custom;
-        int firstDark = -1;
-        for (int x = 2; x < 110 && firstDark < 0; ++x)
-            for (int y = 3; y < header->Height() - 3 && firstDark < 0; ++y) {
-                const uint32_t p = ShownAt(header, x, y);
-                if ((p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60) firstDark = x;
-            }
-        EXPECT_GE(firstDark, custom ? 4 : 21) << custom;
-        EXPECT_LT(firstDark, custom ? 9 : 26) << custom;
         header->SetImages(nullptr);
         delete view;
     }
