@@ -718,33 +718,43 @@ TEST_F(ViewsTest, ThePublishedAndTheCustomListViewDrawTheSameHeaderTheirOwnWay) 
     }
 }
 
+// Both pairs of views, each with whether it is the published one.
+struct TViewKind {
+    const char* what;
+    std::function<TWinControl*(TComponent*)> make;
+    bool published;
+};
+const TViewKind kViewKinds[] = {
+    {"tree", [](TComponent* o) { return new TTeTreeView(o); }, true},
+    {"custom tree", [](TComponent* o) { return new TTeCustomTreeView(o); }, false},
+    {"list", [](TComponent* o) { return new TTeListView(o); }, true},
+    {"custom list", [](TComponent* o) { return new TTeCustomListView(o); }, false},
+};
+
+// Calls `f` with the view as the tree or list it is.
+template <class F>
+void AsView(TWinControl* view, F f) {
+    if (auto* tree = dynamic_cast<TTeTreeViewBase*>(view))
+        f(tree);
+    else
+        f(dynamic_cast<TTeListViewBase*>(view));
+}
+
 // The classic frame: only the published views fill the ring inside the two
 // edges, the corner included, with their colour.
 TEST_F(ViewsTest, OnlyThePublishedViewsFillTheClassicFramesRing) {
-    struct Case {
-        const char* what;
-        std::function<TWinControl*(TComponent*)> make;
-        bool ring;
-    } cases[] = {
-        {"tree", [](TComponent* o) { return new TTeTreeView(o); }, true},
-        {"custom tree", [](TComponent* o) { return new TTeCustomTreeView(o); }, false},
-        {"list", [](TComponent* o) { return new TTeListView(o); }, true},
-        {"custom list", [](TComponent* o) { return new TTeCustomListView(o); }, false},
-    };
-    for (const Case& c : cases) {
+    for (const TViewKind& c : kViewKinds) {
         TWinControl* view = c.make(form_);
         view->SetColor(clRed);
         TBitmap bitmap;
         bitmap.SetSize(100, 80);
         bitmap.Canvas()->Brush()->SetColor(clBlue);
         bitmap.Canvas()->FillRect(TRect{0, 0, 100, 80});
-        if (auto* tree = dynamic_cast<TTeTreeViewBase*>(view))
-            tree->PaintBorder(*bitmap.Canvas(), TRect{0, 0, 100, 80});
-        else
-            dynamic_cast<TTeListViewBase*>(view)->PaintBorder(*bitmap.Canvas(), TRect{0, 0, 100, 80});
-        EXPECT_EQ(bitmap.Canvas()->Pixels(2, 2), c.ring ? clRed : clBlue) << c.what << ": the ring";
-        EXPECT_EQ(bitmap.Canvas()->Pixels(40, 40), c.ring ? clRed : clBlue) << c.what << ": within";
-        EXPECT_EQ(bitmap.Canvas()->Pixels(100 - 2 - 10, 80 - 2 - 10), c.ring ? clRed : ColorToRGB(clBtnFace))
+        AsView(view, [&](auto* v) { v->PaintBorder(*bitmap.Canvas(), TRect{0, 0, 100, 80}); });
+        EXPECT_EQ(bitmap.Canvas()->Pixels(2, 2), c.published ? clRed : clBlue) << c.what << ": the ring";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(40, 40), c.published ? clRed : clBlue) << c.what << ": within";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(100 - 2 - 10, 80 - 2 - 10),
+                  c.published ? clRed : ColorToRGB(clBtnFace))
             << c.what << ": the corner";
         delete view;
     }
@@ -753,17 +763,7 @@ TEST_F(ViewsTest, OnlyThePublishedViewsFillTheClassicFramesRing) {
 // The skin's place for an object moves only the published views; the custom
 // ones keep theirs and still hand the link to their bars.
 TEST_F(ViewsTest, TheCustomViewsKeepTheirPlaceWhateverTheSkinSays) {
-    struct Case {
-        const char* what;
-        std::function<TWinControl*(TComponent*)> make;
-        bool moves;
-    } cases[] = {
-        {"tree", [](TComponent* o) { return new TTeTreeView(o); }, true},
-        {"custom tree", [](TComponent* o) { return new TTeCustomTreeView(o); }, false},
-        {"list", [](TComponent* o) { return new TTeListView(o); }, true},
-        {"custom list", [](TComponent* o) { return new TTeCustomListView(o); }, false},
-    };
-    for (const Case& c : cases) {
+    for (const TViewKind& c : kViewKinds) {
         TPlacingTheme theme;
         theme.TreeBounds = TRect{30, 40, 230, 190};
         TFixedLink link(&theme);
@@ -771,21 +771,16 @@ TEST_F(ViewsTest, TheCustomViewsKeepTheirPlaceWhateverTheSkinSays) {
         view->SetParent(form_);
         view->SetBounds(10, 10, 200, 150);
         TTeSubScrollBar* sub = nullptr;
-        if (auto* tree = dynamic_cast<TTeTreeViewBase*>(view)) {
-            tree->SetThemeObject("tree");
-            tree->SetThemeLink(&link);
-            sub = tree->SubScrollBar();
-        } else {
-            auto* list = dynamic_cast<TTeListViewBase*>(view);
-            list->SetThemeObject("tree");
-            list->SetThemeLink(&link);
-            sub = list->SubScrollBar();
-        }
+        AsView(view, [&](auto* v) {
+            v->SetThemeObject("tree");
+            v->SetThemeLink(&link);
+            sub = v->SubScrollBar();
+        });
         ui_.RunUntilIdle();
         view->SetBounds(10, 10, 200, 150);
         SendMessage(view->Handle(), SNM_LINKCHANGED, 0, reinterpret_cast<LPARAM>(&link));
         ui_.RunUntilIdle();
-        EXPECT_EQ(view->BoundsRect(), (c.moves ? theme.TreeBounds : TRect{10, 10, 210, 160})) << c.what;
+        EXPECT_EQ(view->BoundsRect(), (c.published ? theme.TreeBounds : TRect{10, 10, 210, 160})) << c.what;
         EXPECT_EQ(sub->VertBar()->ScrollBar()->ThemeLink(), &link) << c.what;
         delete view;
     }
