@@ -23,11 +23,11 @@ constexpr int kViewCorner = 25;
 // Room a header image takes before the caption in the plain looks.
 constexpr int kHeaderImageRoom = 17;
 
-// The classic frame of the views: corner, two edges, then the ring between
-// the edges and the client in the view's colour.
-void PaintClassicViewBorder(TCanvas& canvas, const TRect& rect, TColor color) {
+// The classic frame of the views: corner and two edges; the published
+// views then fill the ring between the edges and the client in their colour.
+void PaintClassicViewBorder(TCanvas& canvas, const TRect& rect, TColor color, bool ring) {
     PaintClassicWrappedBorder(canvas, rect, kViewCorner, true);
-    FillRect(canvas, TRect{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}, color);
+    if (ring) FillRect(canvas, TRect{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}, color);
 }
 
 // The view's colours from the theme, or the system's when it was released.
@@ -58,72 +58,77 @@ bool IsOwnLink(const TMessage& m, TteCustomThemeLink* link) {
 
 // ---- tree view -------------------------------------------------------------------------------
 
-void TTeTreeView::DeclareMessages(TMessageTable& t) {
+void TTeTreeViewBase::DeclareMessages(TMessageTable& t) {
     DeclareWrappedMessages(t);
-    t.Add<&TTeTreeView::WMNCPaint>(WM_NCPAINT);
-    t.Add<&TTeTreeView::WMEraseBkgnd>(WM_ERASEBKGND);
-    t.Add<&TTeTreeView::SNMThemeMessage>(SNM_THEMEMESSAGE);
-    t.Add<&TTeTreeView::SNMLinkChanged>(SNM_LINKCHANGED);
+    t.Add<&TTeTreeViewBase::WMNCPaint>(WM_NCPAINT);
+    t.Add<&TTeTreeViewBase::WMEraseBkgnd>(WM_ERASEBKGND);
+    t.Add<&TTeTreeViewBase::SNMThemeMessage>(SNM_THEMEMESSAGE);
+    t.Add<&TTeTreeViewBase::SNMLinkChanged>(SNM_LINKCHANGED);
 }
 
-TTeTreeView::TTeTreeView(TComponent* owner) : TTeWrapped<TTreeView>(owner) { MakeSubScrollBar(); }
+TTeTreeViewBase::TTeTreeViewBase(TComponent* owner, bool published)
+    : TTeWrapped<TTreeView>(owner), published_(published) {
+    MakeSubScrollBar();
+}
 
-void TTeTreeView::ThemeLinkChanged() {
+void TTeTreeViewBase::ThemeLinkChanged() {
     HandThemeLinkToBars(SubScrollBar(), themeLink_);
-    ApplyThemeBounds();
+    if (published_) ApplyThemeBounds();
 }
 
-void TTeTreeView::ApplyThemeBounds() { UpdateThemeLink(this, themeLink_, themeObject_, true); }
+void TTeTreeViewBase::ApplyThemeBounds() { UpdateThemeLink(this, themeLink_, themeObject_, true); }
 
-void TTeTreeView::PaintBorder(TCanvas& canvas, const TRect& rect) {
+void TTeTreeViewBase::PaintBorder(TCanvas& canvas, const TRect& rect) {
     if (IsObjectDefined(ktscTreeList, themeObject_, themeLink_))
         if (TteTheme* theme = GetThemeLink(themeLink_)) {
             theme->TreeDraw(ktscTreeList, canvas, TreeInfo(rect), "default");
             return;
         }
-    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color(), published_);
 }
 
-void TTeTreeView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+void TTeTreeViewBase::PaintBuffer(TCanvas& canvas, const TRect& rect) {
     if (IsObjectDefined(ktscTreeList, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
         FillRect(canvas, rect, Color());
 }
 
-void TTeTreeView::WMNCPaint(TMessage& m) {
+void TTeTreeViewBase::WMNCPaint(TMessage& m) {
     PaintFrame(false);
     m.Result = 0;
 }
 
-void TTeTreeView::SNMThemeMessage(TMessage& m) {
+void TTeTreeViewBase::SNMThemeMessage(TMessage& m) {
     if (!HandleAllocated() || !IsFrameRepaintCode(m.WParam)) return;
     TakeThemeColours(this, themeLink_, ktcTree, static_cast<UINT>(m.WParam));
     RepaintWrapped(this);
 }
 
-void TTeTreeView::SNMLinkChanged(TMessage& m) {
-    if (IsOwnLink(m, themeLink_)) ApplyThemeBounds();
+void TTeTreeViewBase::SNMLinkChanged(TMessage& m) {
+    if (published_ && IsOwnLink(m, themeLink_)) ApplyThemeBounds();
 }
 
 // ---- list view -------------------------------------------------------------------------------
 
-struct TTeListView::THeaderLink {
-    TTeListView* owner = nullptr;
+struct TTeListViewBase::THeaderLink {
+    TTeListViewBase* owner = nullptr;
     WNDPROC saved = nullptr;
 };
 
-void TTeListView::DeclareMessages(TMessageTable& t) {
+void TTeListViewBase::DeclareMessages(TMessageTable& t) {
     DeclareWrappedMessages(t);
-    t.Add<&TTeListView::WMNCPaint>(WM_NCPAINT);
-    t.Add<&TTeListView::WMEraseBkgnd>(WM_ERASEBKGND);
-    t.Add<&TTeListView::WMPaint>(WM_PAINT);
-    t.Add<&TTeListView::WMPaint>(WM_SETREDRAW);
-    t.Add<&TTeListView::LMAutosizeColumns>(LM_AUTOSIZECOLUMNS);
-    t.Add<&TTeListView::SNMThemeMessage>(SNM_THEMEMESSAGE);
-    t.Add<&TTeListView::SNMLinkChanged>(SNM_LINKCHANGED);
+    t.Add<&TTeListViewBase::WMNCPaint>(WM_NCPAINT);
+    t.Add<&TTeListViewBase::WMEraseBkgnd>(WM_ERASEBKGND);
+    t.Add<&TTeListViewBase::WMPaint>(WM_PAINT);
+    t.Add<&TTeListViewBase::WMPaint>(WM_SETREDRAW);
+    t.Add<&TTeListViewBase::LMAutosizeColumns>(LM_AUTOSIZECOLUMNS);
+    t.Add<&TTeListViewBase::SNMThemeMessage>(SNM_THEMEMESSAGE);
+    t.Add<&TTeListViewBase::SNMLinkChanged>(SNM_LINKCHANGED);
 }
 
-TTeListView::TTeListView(TComponent* owner) : TTeWrapped<TListView>(owner) {
+TTeListViewBase::TTeListViewBase(TComponent* owner, bool published)
+    : TTeWrapped<TListView>(owner), published_(published) {
     MakeSubScrollBar();
+    if (!published_) return;
     // A divider drag that ended.
     Header()->OnSectionResize = [this](THeaderControl*, THeaderSection*) {
         if (OnColumnResized) OnColumnResized(this);
@@ -131,23 +136,28 @@ TTeListView::TTeListView(TComponent* owner) : TTeWrapped<TListView>(owner) {
     };
 }
 
-TTeListView::~TTeListView() {
+TTeListViewBase::~TTeListViewBase() {
     Header()->OnSectionResize = nullptr;
     UnhookHeader();
 }
 
-void TTeListView::ThemeLinkChanged() {
+void TTeListViewBase::ThemeLinkChanged() {
     HandThemeLinkToBars(SubScrollBar(), themeLink_);
-    UpdateThemeLink(this, themeLink_, themeObject_, true);
+    if (published_) UpdateThemeLink(this, themeLink_, themeObject_, true);
 }
 
-void TTeListView::ThemeObjectChanged() { UpdateThemeLink(this, themeLink_, themeObject_, true); }
-
-void TTeListView::SNMLinkChanged(TMessage& m) {
-    if (IsOwnLink(m, themeLink_)) UpdateThemeLink(this, themeLink_, themeObject_, true);
+void TTeListViewBase::ThemeObjectChanged() {
+    if (published_)
+        UpdateThemeLink(this, themeLink_, themeObject_, true);
+    else
+        Invalidate();
 }
 
-void TTeListView::SetAutoSizeColumn(bool value) {
+void TTeListViewBase::SNMLinkChanged(TMessage& m) {
+    if (published_ && IsOwnLink(m, themeLink_)) UpdateThemeLink(this, themeLink_, themeObject_, true);
+}
+
+void TTeListViewBase::SetAutoSizeColumn(bool value) {
     if (value == autoSizeColumn_) return;
     autoSizeColumn_ = value;
     if (!ComponentState().Contains(csDesigning)) Header()->SetFullDrag(!value);
@@ -155,7 +165,7 @@ void TTeListView::SetAutoSizeColumn(bool value) {
     Invalidate();
 }
 
-TRect TTeListView::GetHeaderSectionRect(int index) {
+TRect TTeListViewBase::GetHeaderSectionRect(int index) {
     const std::vector<int> order = Header()->SectionOrder();
     if (index < 0 || index >= static_cast<int>(order.size())) return TRect{};
     // Only columns the user may drag about count by display place.
@@ -163,7 +173,7 @@ TRect TTeListView::GetHeaderSectionRect(int index) {
     return Header()->SectionRect(order[static_cast<size_t>(index)]);
 }
 
-void TTeListView::AutosizeColumns() {
+void TTeListViewBase::AutosizeColumns() {
     if (!autoSizeColumn_ || ViewStyle() != vsReport || Columns()->Count() == 0) return;
     // The column shown last fills the rest; never narrower than nothing.
     const std::vector<int> order = Header()->SectionOrder();
@@ -174,13 +184,14 @@ void TTeListView::AutosizeColumns() {
     if (Columns()->Items(last)->Width() != width) Columns()->Items(last)->SetWidth(width);
 }
 
-void TTeListView::Resize() {
+void TTeListViewBase::Resize() {
     TTeWrapped<TListView>::Resize();
-    if (HandleAllocated()) PostMessage(Handle(), LM_AUTOSIZECOLUMNS, 0, 0);
+    if (published_ && HandleAllocated()) PostMessage(Handle(), LM_AUTOSIZECOLUMNS, 0, 0);
 }
 
 // OnScroll comes last, so its handler finds the skinned bars where the view went.
-bool TTeListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+bool TTeListViewBase::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    if (!published_) return TTeWrapped<TListView>::DoMouseWheel(shift, wheelDelta, mousePos);
     TNotifyEvent onScroll = std::exchange(OnScroll, nullptr);
     bool used = false;
     try {
@@ -194,38 +205,38 @@ bool TTeListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePo
     return used;
 }
 
-void TTeListView::InsertItem(TListItem* item) {
+void TTeListViewBase::InsertItem(TListItem* item) {
     TTeWrapped<TListView>::InsertItem(item);
     if (!ComponentState().Contains(csLoading)) SubScrollBar()->UpdateBars();
 }
 
-void TTeListView::CreateHandleDone() {
+void TTeListViewBase::CreateHandleDone() {
     TTeWrapped<TListView>::CreateHandleDone();
     HookHeader();
     AutosizeColumns();
     if (autoSizeColumn_) Header()->SetFullDrag(false);
 }
 
-void TTeListView::PaintBorder(TCanvas& canvas, const TRect& rect) {
+void TTeListViewBase::PaintBorder(TCanvas& canvas, const TRect& rect) {
     if (IsObjectDefined(klscListBox, themeObject_, themeLink_))
         if (TteTheme* theme = GetThemeLink(themeLink_)) {
             theme->ListDraw(klscListBox, canvas, ListInfo(rect), "default");
             return;
         }
-    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color());
+    if (!PaintStyled(canvas, rect)) PaintClassicViewBorder(canvas, rect, Color(), published_);
 }
 
-void TTeListView::PaintBuffer(TCanvas& canvas, const TRect& rect) {
+void TTeListViewBase::PaintBuffer(TCanvas& canvas, const TRect& rect) {
     if (IsObjectDefined(klscListBox, themeObject_, themeLink_) || !PaintStyled(canvas, rect))
         FillRect(canvas, rect, Color());
 }
 
-void TTeListView::WMNCPaint(TMessage& m) {
+void TTeListViewBase::WMNCPaint(TMessage& m) {
     PaintFrame(false);
     m.Result = 0;
 }
 
-void TTeListView::WMEraseBkgnd(TMessage& m) {
+void TTeListViewBase::WMEraseBkgnd(TMessage& m) {
     if (!disableEraseBkgnd_) {
         EraseWith(m, Inflated());
         return;
@@ -240,12 +251,12 @@ void TTeListView::WMEraseBkgnd(TMessage& m) {
 }
 
 // Painting, or painting turned back on, may follow scrolling the bars never saw.
-void TTeListView::WMPaint(TMessage& m) {
+void TTeListViewBase::WMPaint(TMessage& m) {
     DispatchFrom(TListView::StaticClass(), m);
     SubScrollBar()->UpdateBars();
 }
 
-void TTeListView::SNMThemeMessage(TMessage& m) {
+void TTeListViewBase::SNMThemeMessage(TMessage& m) {
     if (!HandleAllocated() || !IsFrameRepaintCode(m.WParam)) return;
     TakeThemeColours(this, themeLink_, ktcList, static_cast<UINT>(m.WParam));
     RepaintWrapped(this);
@@ -254,7 +265,7 @@ void TTeListView::SNMThemeMessage(TMessage& m) {
 
 // ---- the header, painted by us -------------------------------------------------------------
 
-void TTeListView::HookHeader() {
+void TTeListViewBase::HookHeader() {
     THeaderControl* header = Header();
     if (headerProc_ || !header->HandleAllocated()) return;
     auto link = std::make_shared<THeaderLink>();
@@ -270,7 +281,7 @@ void TTeListView::HookHeader() {
     headerLink_ = link;
 }
 
-void TTeListView::UnhookHeader() {
+void TTeListViewBase::UnhookHeader() {
     if (!headerProc_) return;
     if (IsWindow(header_) && GetWindowProc(header_) == headerProc_)
         SetWindowProc(header_, headerLink_->saved);
@@ -282,7 +293,7 @@ void TTeListView::UnhookHeader() {
     header_ = nullptr;
 }
 
-void TTeListView::HeaderWndProc(TMessage& message) {
+void TTeListViewBase::HeaderWndProc(TMessage& message) {
     const std::shared_ptr<THeaderLink> link = headerLink_;
     const HWND header = header_;
     auto own = [&] {
@@ -323,7 +334,7 @@ void TTeListView::HeaderWndProc(TMessage& message) {
     }
 }
 
-void TTeListView::PaintHeader(HDC dc) {
+void TTeListViewBase::PaintHeader(HDC dc) {
     PAINTSTRUCT ps;
     const bool own = dc == nullptr;
     if (own) dc = BeginPaint(header_, &ps);
@@ -337,12 +348,13 @@ void TTeListView::PaintHeader(HDC dc) {
     } end{own, header_, &ps};
     TCanvas canvas;
     canvas.SetHandle(dc);
-    // Each section shows the caption of the column it stands for, wherever
-    // that column was dragged to.
     const std::vector<int> order = Header()->SectionOrder();
     int right = 0;
-    for (int index : order) {
-        const TRect r = Header()->SectionRect(index);
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        // The published view shows each section as the column it stands for,
+        // wherever that column was dragged to; the other goes by place.
+        const int index = published_ ? order[static_cast<size_t>(i)] : i;
+        const TRect r = published_ ? Header()->SectionRect(index) : GetHeaderSectionRect(i);
         const String caption = index < Columns()->Count() ? Columns()->Items(index)->Caption()
                                                           : Header()->Sections()->Items(index)->Text();
         DrawHeaderSection(canvas, r, index, Utf8ToWide(caption), index == pressedSection_,
@@ -355,15 +367,21 @@ void TTeListView::PaintHeader(HDC dc) {
     canvas.SetHandle(nullptr);
 }
 
-void TTeListView::DrawHeaderImage(TCanvas& canvas, const TRect& rect, int index) {
+// Only the published view draws the header's images.
+bool TTeListViewBase::HeaderImageShown(int index) {
+    return published_ && Header()->Images() && index >= 0 && index < Header()->Sections()->Count() &&
+           Header()->Sections()->Items(index)->ImageIndex() >= 0;
+}
+
+void TTeListViewBase::DrawHeaderImage(TCanvas& canvas, const TRect& rect, int index) {
     TCustomImageList* images = Header()->Images();
     if (!images || index < 0 || index >= Header()->Sections()->Count()) return;
     const int image = Header()->Sections()->Items(index)->ImageIndex();
     if (image >= 0 && image < images->Count()) images->Draw(&canvas, rect.left, rect.top, image);
 }
 
-void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int index, const WideString& text,
-                                    bool pressed, bool hot, bool trailing) {
+void TTeListViewBase::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int index, const WideString& text,
+                                        bool pressed, bool hot, bool trailing) {
     const TAlignment alignment =
         index >= 0 && index < Columns()->Count() ? Columns()->Items(index)->Alignment() : taLeftJustify;
     TteTheme* theme = IsObjectDefined(khscHeader, "default", themeLink_) ? GetThemeLink(themeLink_) : nullptr;
@@ -373,19 +391,22 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
                                           : hot     ? khdsHot
                                                     : khdsNormal;
         TRect r = rect;
+        // The other view draws every section as a middle one.
         TteSectionState position = khssMiddle;
         const TTeInplaceScrollBar* horz = SubScrollBar()->HorzBar();
-        if (index == 0 && !trailing) {
-            position = khssFirst;
-        } else if (trailing) {
-            r.right = Width();
-            position = khssLast;
-        } else if (index == Columns()->Count() - 1 && horz && horz->Visible()) {
-            position = khssLast;
+        if (published_) {
+            if (index == 0 && !trailing) {
+                position = khssFirst;
+            } else if (trailing) {
+                r.right = Width();
+                position = khssLast;
+            } else if (index == Columns()->Count() - 1 && horz && horz->Visible()) {
+                position = khssLast;
+            }
         }
         theme->HeaderDrawSection(khscHeader, canvas, HeaderSectionInfo(r, position, state), "default");
         r = Shrunk(r, 1);
-        if (!trailing) DrawHeaderImage(canvas, r, index);
+        if (!trailing && HeaderImageShown(index)) DrawHeaderImage(canvas, r, index);
         r = Shrunk(r, 2);
         const TteThemeFont font = pressed ? ktfHeaderSectionTextPressed
                                   : hot   ? ktfHeaderSectionTextHot
@@ -408,9 +429,7 @@ void TTeListView::DrawHeaderSection(TCanvas& canvas, const TRect& rect, int inde
     if (trailing) return;
     TRect inner = rect;
     inner = Shrunk(inner, 1);
-    TCustomImageList* images = Header()->Images();
-    if (images && index < Header()->Sections()->Count() &&
-        Header()->Sections()->Items(index)->ImageIndex() >= 0) {
+    if (HeaderImageShown(index)) {
         DrawHeaderImage(canvas, inner, index);
         inner.left += kHeaderImageRoom;
     }

@@ -16,16 +16,17 @@ namespace tarvel {
 // fitted once the new size is in place.
 constexpr UINT LM_AUTOSIZECOLUMNS = 0x48F;
 
-class TTeTreeView : public TTeWrapped<TTreeView> {
-    TARVEL_CLASS(TTeTreeView, TTeWrapped<TTreeView>)
+// The design both tree views share; `published` picks the published
+// control's ways where the two differ.
+class TTeTreeViewBase : public TTeWrapped<TTreeView> {
+    TARVEL_CLASS(TTeTreeViewBase, TTeWrapped<TTreeView>)
 
 public:
-    explicit TTeTreeView(TComponent* owner);
-
     void PaintBuffer(TCanvas& canvas, const TRect& rect) override;
     void PaintBorder(TCanvas& canvas, const TRect& rect) override;
 
 protected:
+    TTeTreeViewBase(TComponent* owner, bool published);
     static void DeclareMessages(TMessageTable& t);
     void ThemeLinkChanged() override;
 
@@ -36,37 +37,47 @@ private:
     void SNMLinkChanged(TMessage& m);
     // The skin may give the tree's object a place of its own.
     void ApplyThemeBounds();
+
+    const bool published_;
+};
+
+class TTeTreeView : public TTeTreeViewBase {
+    TARVEL_CLASS(TTeTreeView, TTeTreeViewBase)
+
+public:
+    explicit TTeTreeView(TComponent* owner) : TTeTreeViewBase(owner, true) {}
+};
+
+// The base of the views built on the tree: a plain frame that keeps its
+// place whatever the skin says.
+class TTeCustomTreeView : public TTeTreeViewBase {
+    TARVEL_CLASS(TTeCustomTreeView, TTeTreeViewBase)
+
+public:
+    explicit TTeCustomTreeView(TComponent* owner) : TTeTreeViewBase(owner, false) {}
 };
 
 using TOnEraseBkgnd = std::function<void(TObject* sender, TCanvas& canvas)>;
 
-class TTeListView : public TTeWrapped<TListView> {
-    TARVEL_CLASS(TTeListView, TTeWrapped<TListView>)
+// The design both list views share; `published` picks the published
+// control's ways where the two differ.
+class TTeListViewBase : public TTeWrapped<TListView> {
+    TARVEL_CLASS(TTeListViewBase, TTeWrapped<TListView>)
 
 public:
-    explicit TTeListView(TComponent* owner);
-    ~TTeListView() override;
+    ~TTeListViewBase() override;
 
     void PaintBuffer(TCanvas& canvas, const TRect& rect) override;
     void PaintBorder(TCanvas& canvas, const TRect& rect) override;
 
-    // In the report the last column shown reaches the client's right edge;
-    // dividers then drag as an outline.
-    bool AutoSizeColumn() const { return autoSizeColumn_; }
-    void SetAutoSizeColumn(bool value);
-    bool DisableEraseBkgnd() const { return disableEraseBkgnd_; }
-    void SetDisableEraseBkgnd(bool value) { disableEraseBkgnd_ = value; }
-    void AutosizeColumns();
     // The rectangle of header section `index`, or, when the user may drag
     // the columns about, of the section shown at display place `index`.
     TRect GetHeaderSectionRect(int index);
     bool HeaderHooked() const { return headerProc_ != nullptr; }
     int PressedSection() const { return pressedSection_; }
 
-    TOnEraseBkgnd OnEraseBkgnd;
-    TNotifyEvent OnColumnResized;
-
 protected:
+    TTeListViewBase(TComponent* owner, bool published);
     static void DeclareMessages(TMessageTable& t);
     // One header section; index -1 with `trailing` is the empty area right
     // of the last section.
@@ -80,6 +91,17 @@ protected:
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void InsertItem(TListItem* item) override;
 
+    // In the report the last column shown reaches the client's right edge;
+    // dividers then drag as an outline.
+    bool AutoSizeColumn() const { return autoSizeColumn_; }
+    void SetAutoSizeColumn(bool value);
+    bool DisableEraseBkgnd() const { return disableEraseBkgnd_; }
+    void SetDisableEraseBkgnd(bool value) { disableEraseBkgnd_ = value; }
+    void AutosizeColumns();
+
+    TOnEraseBkgnd OnEraseBkgnd;
+    TNotifyEvent OnColumnResized;
+
 private:
     void WMNCPaint(TMessage& m);
     void WMEraseBkgnd(TMessage& m);
@@ -91,7 +113,9 @@ private:
     void UnhookHeader();
     void PaintHeader(HDC dc);
     void DrawHeaderImage(TCanvas& canvas, const TRect& rect, int index);
+    bool HeaderImageShown(int index);
 
+    const bool published_;
     bool autoSizeColumn_ = false;
     bool disableEraseBkgnd_ = false;
     int pressedSection_ = -1;
@@ -100,6 +124,30 @@ private:
     std::shared_ptr<THeaderLink> headerLink_;
     HWND header_ = nullptr;
     WNDPROC headerProc_ = nullptr;
+};
+
+class TTeListView : public TTeListViewBase {
+    TARVEL_CLASS(TTeListView, TTeListViewBase)
+
+public:
+    explicit TTeListView(TComponent* owner) : TTeListViewBase(owner, true) {}
+
+    using TTeListViewBase::AutoSizeColumn;
+    using TTeListViewBase::AutosizeColumns;
+    using TTeListViewBase::DisableEraseBkgnd;
+    using TTeListViewBase::OnColumnResized;
+    using TTeListViewBase::OnEraseBkgnd;
+    using TTeListViewBase::SetAutoSizeColumn;
+    using TTeListViewBase::SetDisableEraseBkgnd;
+};
+
+// The base of the views built on the list: the header shows each column in
+// a middle section with no images, and the columns keep the widths given.
+class TTeCustomListView : public TTeListViewBase {
+    TARVEL_CLASS(TTeCustomListView, TTeListViewBase)
+
+public:
+    explicit TTeCustomListView(TComponent* owner) : TTeListViewBase(owner, false) {}
 };
 
 }  // namespace tarvel

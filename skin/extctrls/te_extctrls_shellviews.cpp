@@ -122,7 +122,7 @@ void TTeShellLinks::ForgetLink(TComponent* component, TOperation operation) {
 // ---- tree -------------------------------------------------------------------------------------
 
 TTeCustomShellTreeView::TTeCustomShellTreeView(TComponent* owner)
-    : TTeTreeView(owner), TTeShellLinks(TTeShellObjectTypes{otFolders}) {
+    : TTeCustomTreeView(owner), TTeShellLinks(TTeShellObjectTypes{otFolders}) {
     SetShowRoot(false);
     SetRightClickSelect(true);
     SetImages(ShellSmallImages());
@@ -148,19 +148,19 @@ TTeShellFolder* TTeCustomShellTreeView::FolderOf(const TTreeNode* node) {
 }
 
 void TTeCustomShellTreeView::Delete(TTreeNode* node) {
-    TTeTreeView::Delete(node);
+    TTeCustomTreeView::Delete(node);
     delete FolderOf(node);
     node->SetData(nullptr);
 }
 
 void TTeCustomShellTreeView::Loaded() {
-    TTeTreeView::Loaded();
+    TTeCustomTreeView::Loaded();
     CreateRoot();
     SetAutoRefresh(autoRefresh_);
 }
 
 void TTeCustomShellTreeView::CreateHandleDone() {
-    TTeTreeView::CreateHandleDone();
+    TTeCustomTreeView::CreateHandleDone();
     if (!creatingRoot_ && Items()->Count() == 0) ShowingErrors([this] { CreateRoot(); });
 }
 
@@ -254,7 +254,7 @@ void TTeCustomShellTreeView::SetUpNode(TTreeNode* node, TTeShellFolder* folder) 
 }
 
 bool TTeCustomShellTreeView::CanExpand(TTreeNode* node) {
-    if (!TTeTreeView::CanExpand(node)) return false;
+    if (!TTeCustomTreeView::CanExpand(node)) return false;
     // Expanding shows what a folder holds; it never opens anything.
     TTeShellFolder* folder = FolderOf(node);
     if (folder && folder->IsFolder() && node->Count() == 0) PopulateNode(node);
@@ -263,7 +263,7 @@ bool TTeCustomShellTreeView::CanExpand(TTreeNode* node) {
 }
 
 bool TTeCustomShellTreeView::CanChange(TTreeNode* node) {
-    if (!TTeTreeView::CanChange(node)) return false;
+    if (!TTeCustomTreeView::CanChange(node)) return false;
     if (updating_ || !node) return true;
     TTeShellFolder* folder = FolderOf(node);
     if (folder && !folder->IsFolder() && node->Parent()) folder = FolderOf(node->Parent());
@@ -278,7 +278,7 @@ bool TTeCustomShellTreeView::CanChange(TTreeNode* node) {
 }
 
 bool TTeCustomShellTreeView::Edit(TTreeNode* node, String& text) {
-    if (!TTeTreeView::Edit(node, text)) return false;
+    if (!TTeCustomTreeView::Edit(node, text)) return false;
     TTeShellFolder* folder = FolderOf(node);
     return folder && ShowingErrors([&] {
                if (!folder->Rename(text)) throw Exception(Format("Rename to %s failed", text.c_str()));
@@ -403,22 +403,22 @@ void TTeCustomShellTreeView::SetShellListView(TTeCustomShellListView* value) {
 }
 
 void TTeCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
-    TTeTreeView::Notification(component, operation);
+    TTeCustomTreeView::Notification(component, operation);
     ForgetLink(component, operation);
 }
 
 void TTeCustomShellTreeView::GetImageIndex(TTreeNode* node) {
-    if (Images() && Images() != ShellSmallImages()) TTeTreeView::GetImageIndex(node);
+    if (Images() && Images() != ShellSmallImages()) TTeCustomTreeView::GetImageIndex(node);
 }
 
 void TTeCustomShellTreeView::GetSelectedIndex(TTreeNode* node) {
-    if (Images() && Images() != ShellSmallImages()) TTeTreeView::GetSelectedIndex(node);
+    if (Images() && Images() != ShellSmallImages()) TTeCustomTreeView::GetSelectedIndex(node);
 }
 
 void TTeCustomShellTreeView::DoContextPopup(TPoint mousePos, bool& handled) {
     const bool ownMenu = PopupMenu() && PopupMenu()->AutoPopup();
     if (!autoContextMenus_ || ownMenu || !SelectedFolder()) {
-        TTeTreeView::DoContextPopup(mousePos, handled);
+        TTeCustomTreeView::DoContextPopup(mousePos, handled);
         return;
     }
     const TRect row = Selected()->DisplayRect(true);
@@ -631,7 +631,7 @@ void TTeCustomShellComboBox::Notification(TComponent* component, TOperation oper
 // ---- list view --------------------------------------------------------------------------------
 
 TTeCustomShellListView::TTeCustomShellListView(TComponent* owner)
-    : TTeListView(owner), TTeShellLinks(TTeShellObjectTypes{otFolders, otNonFolders}) {
+    : TTeCustomListView(owner), TTeShellLinks(TTeShellObjectTypes{otFolders, otNonFolders}) {
     SetOwnerData(true);
     SetHideSelection(false);
     SetSmallImages(ShellSmallImages());
@@ -697,7 +697,7 @@ void TTeCustomShellListView::Fetch(TListItem* item) {
 
 void TTeCustomShellListView::WndProc(TMessage& m) {
     if (m.Msg != kReportDetailsErrors) {
-        TTeListView::WndProc(m);
+        TTeCustomListView::WndProc(m);
         return;
     }
     for (const String& message : std::exchange(detailsErrors_, {}))
@@ -755,14 +755,14 @@ TTeShellFolder* TTeCustomShellListView::GetFolder(int index) const {
 }
 
 void TTeCustomShellListView::Loaded() {
-    TTeListView::Loaded();
+    TTeCustomListView::Loaded();
     ShowingErrors([this] { CreateRoot(); });
     RootChanged();
     SetAutoRefresh(autoRefresh_);
 }
 
 void TTeCustomShellListView::CreateHandleDone() {
-    TTeListView::CreateHandleDone();
+    TTeCustomListView::CreateHandleDone();
     if (!rootItem_ && ShowingErrors([this] { CreateRoot(); })) RootChanged();
 }
 
@@ -882,11 +882,11 @@ void TTeCustomShellListView::OpenRow(TTeShellFolder* folder) {
 
 void TTeCustomShellListView::DblClick() {
     if (autoNavigate_) OpenRow(SelectedFolder());
-    TTeListView::DblClick();
+    TTeCustomListView::DblClick();
 }
 
 void TTeCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
-    TTeListView::KeyDown(key, shift);
+    TTeCustomListView::KeyDown(key, shift);
     if (!autoNavigate_) return;
     switch (key) {
         case VK_BACK:
@@ -907,7 +907,7 @@ void TTeCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
 
 void TTeCustomShellListView::DoContextPopup(TPoint mousePos, bool& handled) {
     if (!autoContextMenus_ || !SelectedFolder()) {
-        TTeListView::DoContextPopup(mousePos, handled);
+        TTeCustomListView::DoContextPopup(mousePos, handled);
         return;
     }
     const TRect row = Selected() ? Selected()->DisplayRect() : TRect{};
@@ -936,7 +936,7 @@ void TTeCustomShellListView::SetShellComboBox(TTeCustomShellComboBox* value) {
 }
 
 void TTeCustomShellListView::Notification(TComponent* component, TOperation operation) {
-    TTeListView::Notification(component, operation);
+    TTeCustomListView::Notification(component, operation);
     ForgetLink(component, operation);
 }
 

@@ -57,8 +57,8 @@ protected:
 
 // ---- tree -------------------------------------------------------------------------------------
 
-class TTeCustomShellTreeView : public TTeTreeView, public IShellCommandVerb, public TTeShellLinks {
-    TARVEL_CLASS(TTeCustomShellTreeView, TTeTreeView)
+class TTeCustomShellTreeView : public TTeCustomTreeView, public IShellCommandVerb, public TTeShellLinks {
+    TARVEL_CLASS(TTeCustomShellTreeView, TTeCustomTreeView)
 
 public:
     explicit TTeCustomShellTreeView(TComponent* owner);
@@ -198,8 +198,8 @@ public:
 
 // ---- list view --------------------------------------------------------------------------------
 
-class TTeCustomShellListView : public TTeListView, public IShellCommandVerb, public TTeShellLinks {
-    TARVEL_CLASS(TTeCustomShellListView, TTeListView)
+class TTeCustomShellListView : public TTeCustomListView, public IShellCommandVerb, public TTeShellLinks {
+    TARVEL_CLASS(TTeCustomShellListView, TTeCustomListView)
 
 public:
     explicit TTeCustomShellListView(TComponent* owner);

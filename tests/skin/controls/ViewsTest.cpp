@@ -28,7 +28,16 @@ class ViewsTest : public testing::WrappedControlTest {
 protected:
     // A report of `rows` rows under columns of the given widths.
     TTeListView* Report(std::initializer_list<int> widths, int rows, int width = 300, int height = 160) {
-        auto* view = Make<TTeListView>(10, 10);
+        return ReportOf<TTeListView>(widths, rows, width, height);
+    }
+    // The same report in the published list view or in the base of the shell's.
+    TTeListViewBase* ReportIn(bool custom, std::initializer_list<int> widths, int rows) {
+        if (custom) return ReportOf<TTeCustomListView>(widths, rows, 300, 160);
+        return ReportOf<TTeListView>(widths, rows, 300, 160);
+    }
+    template <class View>
+    View* ReportOf(std::initializer_list<int> widths, int rows, int width, int height) {
+        auto* view = Make<View>(10, 10);
         view->SetBounds(10, 10, width, height);
         view->SetViewStyle(vsReport);
         int i = 0;
@@ -50,6 +59,15 @@ protected:
         info.fMask = SIF_ALL;
         GetScrollInfo(c->Handle(), bar, info);
         return info.nPos;
+    }
+    // One lime 16 x 16 image.
+    static void FillLime(TImageList& images) {
+        images.SetSize(16, 16);
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        picture.Canvas()->Brush()->SetColor(clLime);
+        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
+        images.Add(&picture, nullptr);
     }
     static std::vector<testing::TThemeCall> Sections(TWrappedRecordingTheme* theme) {
         return theme->CallsOf("HeaderDrawSection");
@@ -200,26 +218,23 @@ TEST_F(ViewsTest, APressedSectionDrawsPressedUntilAButtonIsReleased) {
     }
 }
 
+// The base of the shell's list view draws no header images.
 TEST_F(ViewsTest, WithoutAThemeASectionImageMovesTheCaptionRight) {
     struct Case {
         const char* what;
-        bool image;
+        bool custom, image;
         int textFrom, textTo;  // where the caption's first dark column lies
     } cases[] = {
-        {"no image", false, 4, 9},
-        {"an image", true, 21, 26},
+        {"no image", false, false, 4, 9},
+        {"an image", false, true, 21, 26},
+        {"an image in the custom view", true, true, 4, 9},
     };
     ASSERT_FALSE(IsObjectDefined(khscHeader, "default", nullptr));
     for (const Case& c : cases) {
-        TTeListView* view = Report({120, 80}, 3);
+        TTeListViewBase* view = ReportIn(c.custom, {120, 80}, 3);
         view->Columns()->Items(0)->SetCaption("Wide");
         TImageList images(nullptr);
-        images.SetSize(16, 16);
-        TBitmap picture;
-        picture.SetSize(16, 16);
-        picture.Canvas()->Brush()->SetColor(clLime);
-        picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
-        images.Add(&picture, nullptr);
+        FillLime(images);
         THeaderControl* header = view->Header();
         if (c.image) {
             header->SetImages(&images);
@@ -227,9 +242,7 @@ TEST_F(ViewsTest, WithoutAThemeASectionImageMovesTheCaptionRight) {
         }
         header->Invalidate();
         ui_.RunUntilIdle();
-        if (c.image) {
-            EXPECT_EQ(ShownAt(header, 5, 5), 0x00FF00u) << c.what;
-        }
+        EXPECT_EQ(ShownAt(header, 5, 5) == 0x00FF00u, c.image && !c.custom) << c.what;
         int firstDark = -1;
         for (int x = 2; x < 110 && firstDark < 0; ++x)
             for (int y = 3; y < header->Height() - 3 && firstDark < 0; ++y) {
@@ -635,6 +648,142 @@ TEST_F(ViewsTest, RedrawTurnedOnMirrorsTheViewsBarsAtOnce) {
     SendMessage(view->Handle(), WM_SETREDRAW, 1, 0);
     EXPECT_EQ(hosted->Position(), 7);
     delete view;
+}
+
+// The published list view and the base of the shell's draw the same report's
+// header apart: where each section stands, how far the trailing area reaches,
+// which caption each place shows and whether a section's image is drawn.
+TEST_F(ViewsTest, ThePublishedAndTheCustomListViewDrawTheSameHeaderTheirOwnWay) {
+    struct Case {
+        const char* what;
+        bool custom;
+        std::vector<int> positions;     // of both sections and the trailing area
+        std::vector<WideString> texts;  // with the columns shown in the order 2, 0, 1
+        bool trailingToViewWidth, imageShown;
+    } cases[] = {
+        {"published",
+         false,
+         {khssFirst, khssMiddle, khssLast},
+         {u"Col 2", u"Col 0", u"Col 1", u""},
+         true,
+         true},
+        {"custom",
+         true,
+         {khssMiddle, khssMiddle, khssMiddle},
+         {u"Col 0", u"Col 1", u"Col 2", u""},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        TWrappedRecordingTheme* theme = UseWrappedTheme();
+        TTeListViewBase* view = ReportIn(c.custom, {80, 80}, 3);
+        THeaderControl* header = view->Header();
+        TImageList images(nullptr);
+        FillLime(images);
+        header->SetImages(&images);
+        header->Sections()->Items(0)->SetImageIndex(0);
+        theme->Calls().clear();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+
+        const auto sections = Sections(theme);
+        ASSERT_EQ(sections.size(), 3u) << c.what;
+        for (size_t i = 0; i < sections.size(); ++i)
+            EXPECT_EQ(sections[i].state % 10, c.positions[i]) << c.what << ", section " << i;
+        EXPECT_EQ(sections[2].rect.right, c.trailingToViewWidth ? view->Width() : header->Width() + 2)
+            << c.what;
+        const auto texts = theme->CallsOf("HeaderDrawText");
+        ASSERT_EQ(texts.size(), 3u) << c.what;
+        for (size_t i = 0; i < 2; ++i) {
+            const TRect& r = sections[i].rect;
+            EXPECT_EQ(texts[i].rect, (TRect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}))
+                << c.what << ": the caption lies 3 pixels in, section " << i;
+        }
+        EXPECT_EQ(ShownAt(header, 5, 5) == 0x00FF00u, c.imageShown) << c.what;
+
+        TListColumn* third = view->Columns()->Add();
+        third->SetCaption("Col 2");
+        third->SetWidth(80);
+        view->SetFullDrag(true);
+        header->SetSectionOrder({2, 0, 1});
+        theme->Calls().clear();
+        header->Invalidate();
+        ui_.RunUntilIdle();
+        const auto shown = theme->CallsOf("HeaderDrawText");
+        ASSERT_EQ(shown.size(), c.texts.size()) << c.what;
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].text, c.texts[i]) << c.what << ", place " << i;
+        header->SetImages(nullptr);
+        delete view;
+    }
+}
+
+// Both pairs of views, each with whether it is the published one.
+struct TViewKind {
+    const char* what;
+    std::function<TWinControl*(TComponent*)> make;
+    bool published;
+};
+const TViewKind kViewKinds[] = {
+    {"tree", [](TComponent* o) { return new TTeTreeView(o); }, true},
+    {"custom tree", [](TComponent* o) { return new TTeCustomTreeView(o); }, false},
+    {"list", [](TComponent* o) { return new TTeListView(o); }, true},
+    {"custom list", [](TComponent* o) { return new TTeCustomListView(o); }, false},
+};
+
+// Calls `f` with the view as the tree or list it is.
+template <class F>
+void AsView(TWinControl* view, F f) {
+    if (auto* tree = dynamic_cast<TTeTreeViewBase*>(view))
+        f(tree);
+    else
+        f(dynamic_cast<TTeListViewBase*>(view));
+}
+
+// The classic frame: only the published views fill the ring inside the two
+// edges, the corner included, with their colour.
+TEST_F(ViewsTest, OnlyThePublishedViewsFillTheClassicFramesRing) {
+    for (const TViewKind& c : kViewKinds) {
+        TWinControl* view = c.make(form_);
+        view->SetColor(clRed);
+        TBitmap bitmap;
+        bitmap.SetSize(100, 80);
+        bitmap.Canvas()->Brush()->SetColor(clBlue);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 100, 80});
+        AsView(view, [&](auto* v) { v->PaintBorder(*bitmap.Canvas(), TRect{0, 0, 100, 80}); });
+        EXPECT_EQ(bitmap.Canvas()->Pixels(2, 2), c.published ? clRed : clBlue) << c.what << ": the ring";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(40, 40), c.published ? clRed : clBlue) << c.what << ": within";
+        EXPECT_EQ(bitmap.Canvas()->Pixels(100 - 2 - 10, 80 - 2 - 10),
+                  c.published ? clRed : ColorToRGB(clBtnFace))
+            << c.what << ": the corner";
+        delete view;
+    }
+}
+
+// The skin's place for an object moves only the published views; the custom
+// ones keep theirs and still hand the link to their bars.
+TEST_F(ViewsTest, TheCustomViewsKeepTheirPlaceWhateverTheSkinSays) {
+    for (const TViewKind& c : kViewKinds) {
+        TPlacingTheme theme;
+        theme.TreeBounds = TRect{30, 40, 230, 190};
+        TFixedLink link(&theme);
+        TWinControl* view = c.make(form_);
+        view->SetParent(form_);
+        view->SetBounds(10, 10, 200, 150);
+        TTeSubScrollBar* sub = nullptr;
+        AsView(view, [&](auto* v) {
+            v->SetThemeObject("tree");
+            v->SetThemeLink(&link);
+            sub = v->SubScrollBar();
+        });
+        ui_.RunUntilIdle();
+        view->SetBounds(10, 10, 200, 150);
+        SendMessage(view->Handle(), SNM_LINKCHANGED, 0, reinterpret_cast<LPARAM>(&link));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(view->BoundsRect(), (c.published ? theme.TreeBounds : TRect{10, 10, 210, 160})) << c.what;
+        EXPECT_EQ(sub->VertBar()->ScrollBar()->ThemeLink(), &link) << c.what;
+        delete view;
+    }
 }
 
 }  // namespace
