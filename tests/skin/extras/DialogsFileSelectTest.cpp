@@ -64,10 +64,10 @@ TEST_F(DialogsFileSelectTest, TheDialogScalesToTheScreensPixelsPerInch) {
         int ppi;
         TSize client;
         TRect okButton, helpButton;
-        int fontHeight;
+        int fontHeight, fileRow;
     } cases[] = {
-        {96, {424, 255}, Bounds(256, 224, 77, 27), Bounds(340, 224, 77, 27), -11},
-        {120, {530, 319}, Bounds(320, 280, 96, 34), Bounds(425, 280, 96, 34), -14},
+        {96, {424, 255}, Bounds(256, 224, 77, 27), Bounds(340, 224, 77, 27), -11, 12},
+        {120, {530, 319}, Bounds(320, 280, 96, 34), Bounds(425, 280, 96, 34), -14, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ppi);
@@ -89,6 +89,7 @@ TEST_F(DialogsFileSelectTest, TheDialogScalesToTheScreensPixelsPerInch) {
             EXPECT_EQ(d->FileList->Font()->Height(), c.fontHeight);
             EXPECT_EQ(d->FileList->Font()->Name(), d->Font()->Name());
             EXPECT_EQ(d->FileList->Font()->Color(), clGrayText);
+            EXPECT_EQ(d->FileList->ItemHeight(), c.fileRow) << "rows grow with their font";
             ui_.Click(d->CancelButton);
         });
         EXPECT_FALSE(SelectDirectory(directory, {}, 0));
