@@ -1,6 +1,7 @@
 #include "platform/classlib/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/classlib/ActnList.h"
@@ -308,6 +309,31 @@ void TControl::RememberAnchorBase() {
 }
 
 TRect TControl::GetClientRect() { return TRect{0, 0, width_, height_}; }
+
+int TControl::Scaled(int v, int m, int d) {
+    return static_cast<int>(std::lround(static_cast<double>(v) * m / d));
+}
+
+void TControl::ScaleBy(int m, int d) {
+    if (m <= 0 || d <= 0 || m == d) return;
+    ChangeScale(m, d, false);
+}
+
+void TControl::ChangeScale(int m, int d, bool moved) {
+    // Children taking this font hear of the change and follow it unscaled.
+    if (!parentFont_) font_.SetHeight(Scaled(font_.Height(), m, d));
+    ScaleBounds(m, d, moved);
+}
+
+void TControl::ScaleBounds(int m, int d, bool moved) {
+    if (!moved) {
+        SetBounds(left_, top_, Scaled(width_, m, d), Scaled(height_, m, d));
+        return;
+    }
+    // The edges scale, so that controls side by side stay side by side.
+    const int left = Scaled(left_, m, d), top = Scaled(top_, m, d);
+    SetBounds(left, top, Scaled(left_ + width_, m, d) - left, Scaled(top_ + height_, m, d) - top);
+}
 
 void TControl::SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
 void TControl::SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }

@@ -333,6 +333,9 @@ public:
     TPoint ClientOrigin() { return GetClientOrigin(); }
     TPoint ClientToScreen(TPoint p);
     TPoint ScreenToClient(TPoint p);
+    // Scales by m/d where the control stands: its size, its font unless it
+    // takes its parent's, and a windowed control's children and their places.
+    void ScaleBy(int m, int d);
 
     // Layout.
     TAlign Align() const { return align_; }
@@ -494,6 +497,13 @@ public:
 
 protected:
     static void DeclareMessages(TMessageTable& t);
+
+    // ScaleBy's work; `moved`: the place scales too, as a child's does.
+    virtual void ChangeScale(int m, int d, bool moved);
+    // The size (and with `moved` the place) scaled; a form scales its client area.
+    virtual void ScaleBounds(int m, int d, bool moved);
+    // v * m / d, halves away from zero.
+    static int Scaled(int v, int m, int d);
 
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
@@ -774,6 +784,7 @@ public:
 protected:
     static void DeclareMessages(TMessageTable& t);
     bool IsWindowed() const override { return true; }
+    void ChangeScale(int m, int d, bool moved) override;
 
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();

@@ -413,6 +413,20 @@ void TWinControl::WMWindowPosChanged(TMessage& m) {
     UpdateBoundsFromWindow();
 }
 
+void TWinControl::ChangeScale(int m, int d, bool moved) {
+    // No realignment between the parent's new size and its children's: an
+    // anchored child would move by the growth and then be scaled as well.
+    DisableAlign();
+    try {
+        TControl::ChangeScale(m, d, moved);
+        for (TControl* child : std::vector<TControl*>(controls_)) child->ChangeScale(m, d, true);
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
+}
+
 void TWinControl::EnableAlign() {
     if (alignDisabled_ > 0) --alignDisabled_;
     if (alignDisabled_ == 0 && ControlState.Contains(csAlignmentNeeded)) Realign();

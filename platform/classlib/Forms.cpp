@@ -313,6 +313,14 @@ HWND TCustomForm::ShownFor() const {
     return main && main->HandleAllocated() ? main->Handle() : nullptr;
 }
 
+void TCustomForm::ScaleBounds(int m, int d, bool moved) {
+    if (moved) return TWinControl::ScaleBounds(m, d, moved);
+    // The frame keeps its size: the client area scales.
+    const TRect client = GetClientRect();
+    SetClientWidth(Scaled(client.Width(), m, d));
+    SetClientHeight(Scaled(client.Height(), m, d));
+}
+
 void TCustomForm::ApplyPosition() {
     TRect area = Screen ? Screen->WorkAreaRect() : TRect{};
     TCustomForm* on = nullptr;
@@ -571,6 +579,7 @@ TStrings* TScreen::Fonts() {
 
 int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
 int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+int TScreen::PixelsPerInch() const { return pixelsPerInch_ > 0 ? pixelsPerInch_ : ScreenPixelsPerInch(); }
 
 TRect TScreen::WorkAreaRect() const {
     TRect r;

@@ -127,6 +127,7 @@ public:
 
 protected:
     static void DeclareMessages(TMessageTable& t);
+    void ScaleBounds(int m, int d, bool moved) override;
     void CreateParams(TCreateParams& params) override;
     HWND ParentWindow() const override;
     void CreateHandleDone() override;
@@ -225,6 +226,9 @@ public:
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
+    // The display's, unless set; setting 0 goes back to the display's.
+    int PixelsPerInch() const;
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     int WorkAreaWidth() const { return WorkAreaRect().Width(); }
     int WorkAreaHeight() const { return WorkAreaRect().Height(); }
 
@@ -248,6 +252,7 @@ private:
     void SetActiveForm(TCustomForm* form);
 
     TCursor cursor_ = crDefault;
+    int pixelsPerInch_ = 0;
     std::unique_ptr<TStringList> fonts_;
     std::vector<TCustomForm*> forms_;
     TCustomForm* activeForm_ = nullptr;

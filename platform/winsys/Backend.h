@@ -67,6 +67,9 @@ public:
 
     virtual TRect ScreenRect() = 0;
     virtual TRect WorkArea() = 0;
+    // What the display's settings say its pixels per inch are; 96 where it
+    // cannot tell.
+    virtual int PixelsPerInch() { return 96; }
 
     virtual void CreateSurface(HWND window, const TopLevelInfo& info) = 0;
     virtual void UpdateSurface(HWND window, const TopLevelInfo& info) = 0;

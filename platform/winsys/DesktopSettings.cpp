@@ -1,6 +1,7 @@
 #include "platform/winsys/DesktopSettings.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -104,6 +105,24 @@ bool DesktopDragsFullWindows() {
                 ChannelFileBool(folder + "/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml", "box_move"))
             return !*box;
     return true;
+}
+
+int ResourcesPixelsPerInch(std::string_view xResources) {
+    constexpr std::string_view kKey = "Xft.dpi:";
+    for (size_t at = xResources.find(kKey); at != std::string_view::npos;
+         at = xResources.find(kKey, at + 1)) {
+        if (at > 0 && xResources[at - 1] != '\n') continue;  // only a line of its own
+        const size_t end = xResources.find('\n', at);
+        const std::string value(xResources.substr(
+            at + kKey.size(), end == std::string_view::npos ? end : end - at - kKey.size()));
+        char* rest = nullptr;
+        const double dpi = std::strtod(value.c_str(), &rest);
+        while (rest && (*rest == ' ' || *rest == '\t')) ++rest;
+        // Beyond this no screen is, and no font size would make sense.
+        if (rest == value.c_str() || !rest || *rest || !(dpi >= 1 && dpi <= 2000)) return 96;
+        return static_cast<int>(std::lround(dpi));
+    }
+    return 96;
 }
 
 }  // namespace tarvel

@@ -17,4 +17,8 @@ bool DesktopDragsFullWindows();
 // the text holds no such property of type "bool".
 std::optional<bool> XfconfBool(std::string_view channelXml, std::string_view name);
 
+// The pixels per inch that the X resources' text gives (its "Xft.dpi"),
+// rounded; 96 when it gives none that makes sense.
+int ResourcesPixelsPerInch(std::string_view xResources);
+
 }  // namespace tarvel

@@ -15,6 +15,8 @@ namespace tarvel {
 
 // GetSysColor comes from the drawing layer's table (platform/gdi/SysColors.h).
 int GetSystemMetrics(int index);  // 0 for an unknown index
+// The display's pixels per inch; 96 without a display or where it cannot tell.
+int ScreenPixelsPerInch();
 
 struct NONCLIENTMETRICSW {
     UINT cbSize = sizeof(NONCLIENTMETRICSW);

@@ -56,6 +56,8 @@ HMONITOR MonitorFor(bool onScreen, DWORD flags) {
 
 }  // namespace
 
+int ScreenPixelsPerInch() { return HasState() ? State().backend->PixelsPerInch() : 96; }
+
 int GetSystemMetrics(int index) {
     TRect screen = Screen(), work = Work();
     int frame = 4;

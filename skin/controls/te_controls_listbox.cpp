@@ -207,6 +207,12 @@ void TTeListBox::SetItemHeight(int value) {
     Invalidate();
 }
 
+void TTeListBox::ChangeScale(int m, int d, bool moved) {
+    // The rows grow with the font they show, before the box fits whole rows.
+    SetItemHeight(Scaled(itemHeight_, m, d));
+    TTeControl::ChangeScale(m, d, moved);
+}
+
 void TTeListBox::SetListStyle(TTeListBoxStyle value) {
     if (value == listStyle_) return;
     listStyle_ = value;

@@ -194,6 +194,7 @@ public:
 protected:
     friend class TWyListBoxItems;
     static void DeclareMessages(TMessageTable& t);
+    void ChangeScale(int m, int d, bool moved) override;
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void HasFocus() override;

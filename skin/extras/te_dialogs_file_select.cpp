@@ -49,6 +49,19 @@ void SetSkinnedCaption(TForm& form, const String& caption) {
         if (auto* frame = dynamic_cast<TTeForm*>(form.Components(i))) frame->SetCaption(Utf8ToWide(caption));
 }
 
+// On a screen of other than 96 pixels per inch the dialog grows with it and
+// stands in the middle of the screen; the file list stays grey.
+void ScaleToScreen(TTeSelectDirDlg& dialog) {
+    const int ppi = Screen->PixelsPerInch();
+    if (ppi == 96) return;
+    dialog.ScaleBy(ppi, 96);
+    dialog.FileList->SetParentFont(true);
+    dialog.SetPosition(poDesigned);  // showing it keeps it there
+    dialog.SetBounds(Screen->Width() / 2 - dialog.Width() / 2, Screen->Height() / 2 - dialog.Height() / 2,
+                     dialog.Width(), dialog.Height());
+    dialog.FileList->Font()->SetColor(clGrayText);
+}
+
 }  // namespace
 
 TTeSelectDirDlg::TTeSelectDirDlg(TComponent* owner) : TForm(owner) {
@@ -116,10 +129,12 @@ void TTeSelectDirDlg::SetAllowCreate(bool value) {
 
 void TTeSelectDirDlg::SetHelpContext(int value) {
     helpContext_ = value;
+    const bool helpShown = HelpButton->Visible();
     HelpButton->SetVisible(value != 0);
-    if (value == 0) {
-        OKButton->SetLeft(256);
-        CancelButton->SetLeft(340);
+    // Where the dialog was scaled, the places are the scaled ones.
+    if (value == 0 && helpShown) {
+        OKButton->SetLeft(CancelButton->Left());
+        CancelButton->SetLeft(HelpButton->Left());
     }
 }
 
@@ -149,6 +164,7 @@ bool SelectDirectory(String& directory, TSelectDirOpts options, int helpCtx) {
     dialog.DirList->SetDirectory(directory);
     dialog.SetAllowCreate(options.Contains(sdAllowCreate));
     dialog.Prompt = options.Contains(sdPrompt);
+    ScaleToScreen(dialog);
     dialog.SetHelpContext(helpCtx);
     if (dialog.ShowModal() != mrOk) return false;
     const String chosen = dialog.Directory();

@@ -16,6 +16,7 @@
 #include "platform/base/Ticks.h"
 #include "platform/gdi/Blend.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/winsys/DesktopSettings.h"
 #include "platform/winsys/DrawnCursors.h"
 #include "platform/winsys/MessageApi.h"
 #include "platform/winsys/WinConstants.h"
@@ -234,6 +235,12 @@ TRect SdlBackend::WorkArea() {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return FromSdl(r);
     return ScreenRect();
+}
+
+int SdlBackend::PixelsPerInch() {
+    // Read once: a change of the setting reaches programs started after it.
+    if (pixelsPerInch_ == 0) pixelsPerInch_ = x11_ ? ResourcesPixelsPerInch(X11ResourcesText()) : 96;
+    return pixelsPerInch_;
 }
 
 // ---- windows ----

@@ -73,6 +73,7 @@ public:
     void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
+    int PixelsPerInch() override;
     void CreateSurface(HWND window, const TopLevelInfo& info) override;
     void UpdateSurface(HWND window, const TopLevelInfo& info) override;
     void DestroySurface(HWND window) override;
@@ -205,6 +206,7 @@ private:
     void TranslateDrop(const SDL_Event& ev);
 
     bool x11_ = false;
+    int pixelsPerInch_ = 0;  // 0 until asked
     bool DisplayLost() const;
     bool lossTold_ = false;               // the windows were told the session ends with the display
     unsigned long argbVisual_ = 0;        // the X server's 32-bit visual, 0 without one

@@ -389,4 +389,13 @@ bool X11DockInTray(SDL_Window* window) {
     return true;
 }
 
+std::string X11ResourcesText() {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    const char* text = XResourceManagerString(display);
+    std::string resources = text ? text : "";
+    XCloseDisplay(display);
+    return resources;
+}
+
 }  // namespace tarvel

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/Surface.h"
@@ -79,5 +80,8 @@ bool X11CompositorRunning();
 // which a compositing manager mixes by its pixels' alpha; 0 when the
 // server offers none.
 unsigned long X11ArgbVisual();
+// The server's resources text (what xrdb loaded), read on a short
+// connection of its own; empty when there is none.
+std::string X11ResourcesText();
 
 }  // namespace tarvel

@@ -71,6 +71,26 @@ TEST(DesktopSettings, ABooleanPropertyOfAnXfconfChannel) {
     for (const auto& c : cases) EXPECT_EQ(XfconfBool(c.xml, c.name), c.value) << c.xml << " / " << c.name;
 }
 
+TEST(DesktopSettings, PixelsPerInchFromTheXResources) {
+    const struct {
+        const char* resources;
+        int ppi;
+    } cases[] = {
+        {"Xft.antialias:\t1\nXft.dpi:\t120\nXft.hinting:\t1\n", 120},
+        {"Xft.dpi: 144", 144},
+        {"Xft.dpi:\t96.6\n", 97},  // rounded
+        {"*.dpi:\t120\n", 96},     // another program's key
+        {"NotXft.dpi:\t120\n", 96},
+        {"Xft.dpi:\tlarge\n", 96},
+        {"Xft.dpi:\t0\n", 96},
+        {"Xft.dpi:\t-120\n", 96},
+        {"Xft.dpi:\t1e9\n", 96},
+        {"Xft.dpi:", 96},
+        {"", 96},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResourcesPixelsPerInch(c.resources), c.ppi) << c.resources;
+}
+
 // Windows move whole unless the desktop says otherwise: Xfce's window
 // manager set to move a box (the user's setting over the system's).
 TEST_F(SystemTests, TheDesktopSaysWhetherWindowsMoveWhole) {

@@ -54,6 +54,49 @@ TEST_F(DialogsFileSelectTest, WithoutHelpOkAndCancelMoveRight) {
     EXPECT_TRUE(ui_.Problems().empty());
 }
 
+// On a screen of other than 96 pixels per inch the dialog grows by the
+// ratio and stands in the middle of the screen; its file list stays grey.
+TEST_F(DialogsFileSelectTest, TheDialogScalesToTheScreensPixelsPerInch) {
+    struct TBack {
+        ~TBack() { Screen->SetPixelsPerInch(0); }
+    } back;
+    const struct {
+        int ppi;
+        TSize client;
+        TRect okButton, helpButton;
+        int fontHeight, fileRow;
+    } cases[] = {
+        {96, {424, 255}, Bounds(256, 224, 77, 27), Bounds(340, 224, 77, 27), -11, 12},
+        {120, {530, 319}, Bounds(320, 280, 96, 34), Bounds(425, 280, 96, 34), -14, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ppi);
+        Screen->SetPixelsPerInch(c.ppi);
+        String directory = Dir();
+        ui_.WhenModal([&] {
+            TTeSelectDirDlg* d = Dialog();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->ClientWidth(), c.client.cx);
+            EXPECT_EQ(d->ClientHeight(), c.client.cy);
+            EXPECT_EQ(d->HelpButton->BoundsRect(), c.helpButton);
+            EXPECT_EQ(d->OKButton->BoundsRect(), c.okButton) << "moved left of Cancel after scaling";
+            if (c.ppi != 96) {
+                EXPECT_EQ(d->Left(), Screen->Width() / 2 - d->Width() / 2);
+                EXPECT_EQ(d->Top(), Screen->Height() / 2 - d->Height() / 2);
+            }
+            EXPECT_EQ(d->CancelButton->Left(), d->HelpButton->Left());
+            EXPECT_EQ(d->Font()->Height(), c.fontHeight);
+            EXPECT_EQ(d->FileList->Font()->Height(), c.fontHeight);
+            EXPECT_EQ(d->FileList->Font()->Name(), d->Font()->Name());
+            EXPECT_EQ(d->FileList->Font()->Color(), clGrayText);
+            EXPECT_EQ(d->FileList->ItemHeight(), c.fileRow) << "rows grow with their font";
+            ui_.Click(d->CancelButton);
+        });
+        EXPECT_FALSE(SelectDirectory(directory, {}, 0));
+    }
+    EXPECT_TRUE(ui_.Problems().empty());
+}
+
 TEST_F(DialogsFileSelectTest, TheDialogTabsInItsOwnOrderAndItsFrameFadesOnlyWhenAsked) {
     struct TOff {
         ~TOff() { SelectDirectory_AnimationEnabled = false; }
