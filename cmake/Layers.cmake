@@ -114,11 +114,23 @@ function(tarvel_precompile target kind)
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
+# The libraries whose fuzz targets read bytes from outside (replies, files,
+# profiles, skins): their comparisons guide the fuzzers past magic values
+# and sums, so they are traced.
+set(TARVEL_FUZZ_TRACED_LIBRARIES
+  adjust captions link records telemetry platform_base platform_serial platform_system skin_core skin_themes)
+
 # What every library's own files are compiled with.
 function(tarvel_library_settings target)
   if(TARVEL_FUZZ)
     # Coverage for the fuzzers; the test programs link the same objects.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    # Every library counts its edges. A traced comparison costs a call, and
+    # the window code the tests spend their time in compares a lot: tracing
+    # it too made the test programs a third slower for no parser's gain.
+    target_compile_options(${target} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+    if(target IN_LIST TARVEL_FUZZ_TRACED_LIBRARIES)
+      target_compile_options(${target} PRIVATE -fsanitize-coverage=trace-cmp,indirect-calls)
+    endif()
   endif()
 endfunction()
 
