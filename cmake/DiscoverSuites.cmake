@@ -10,6 +10,12 @@
 #                 (tests/ resources of the build, see tarvel_xvfb_test), so
 #                 any n of them run at once: a lock per lane, handed out in
 #                 turn, left one lane twice as long as the other
+#   [-D TIMED=regex]  suites matching it measure periods: each takes all the
+#                 lanes but one, so it never runs beside more than one other
+#                 suite of its program, the load it was tuned under, and
+#                 starts before the others
+#   [-D FIRST=regex]  suites matching it are long: they start before the
+#                 others but the timed ones, so none ends the stage alone
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -60,7 +66,18 @@ foreach(line IN LISTS lines)
     set(lock "")
     if(DEFINED RESOURCE_LOCK)
       if(LANES GREATER 1)
-        set(lock " RESOURCE_GROUPS ${RESOURCE_LOCK}:1")
+        set(slots 1)
+        if(DEFINED TIMED AND suite MATCHES "${TIMED}")
+          math(EXPR slots "${LANES} - 1")
+          if(slots LESS 1)
+            set(slots 1)
+          endif()
+          # ctest starts the dearest first.
+          string(APPEND lock " COST 2000")
+        elseif(DEFINED FIRST AND suite MATCHES "${FIRST}")
+          string(APPEND lock " COST 1500")
+        endif()
+        string(PREPEND lock " RESOURCE_GROUPS ${RESOURCE_LOCK}:${slots}")
       else()
         set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
       endif()

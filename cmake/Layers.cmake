@@ -114,11 +114,23 @@ function(tarvel_precompile target kind)
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
+# The libraries whose fuzz targets read bytes from outside (replies, files,
+# profiles, skins): their comparisons guide the fuzzers past magic values
+# and sums, so they are traced.
+set(TARVEL_FUZZ_TRACED_LIBRARIES
+  adjust captions link records telemetry platform_base platform_serial platform_system skin_core skin_themes)
+
 # What every library's own files are compiled with.
 function(tarvel_library_settings target)
   if(TARVEL_FUZZ)
     # Coverage for the fuzzers; the test programs link the same objects.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    # Every library counts its edges. A traced comparison costs a call, and
+    # the window code the tests spend their time in compares a lot: tracing
+    # it too made the test programs a third slower for no parser's gain.
+    target_compile_options(${target} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+    if(target IN_LIST TARVEL_FUZZ_TRACED_LIBRARIES)
+      target_compile_options(${target} PRIVATE -fsanitize-coverage=trace-cmp,indirect-calls)
+    endif()
   endif()
 endfunction()
 
@@ -196,7 +208,7 @@ endfunction()
 # Each suite leaves its GoogleTest XML report under gtest/ in the build
 # folder, where scripts/test counts the skipped tests.
 function(tarvel_discover_suites target)
-  cmake_parse_arguments(A "" "TEST;TIMEOUT;SKIP_RETURN_CODE;COST;RESOURCE_LOCK;LANES" "LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TEST;TIMEOUT;SKIP_RETURN_CODE;COST;RESOURCE_LOCK;LANES;TIMED;FIRST" "LABELS" ${ARGN})
   if(NOT A_TEST)
     set(A_TEST ${target})
   endif()
@@ -208,7 +220,7 @@ function(tarvel_discover_suites target)
     string(JOIN "|" labels ${A_LABELS})
     list(APPEND options -D LABELS=${labels})
   endif()
-  foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK LANES)
+  foreach(property SKIP_RETURN_CODE COST RESOURCE_LOCK LANES TIMED FIRST)
     if(DEFINED A_${property})
       list(APPEND options -D ${property}=${A_${property}})
     endif()
@@ -314,14 +326,14 @@ function(tarvel_test)
 endfunction()
 
 # tarvel_xvfb_test(NAME program SOURCES ... LIBS ... [TEST name] [LABELS ...]
-#                  [DEPENDS targets...]): a test program on a real X server
-# through the SDL backend, one ctest test per suite named TEST/Suite. Each
-# suite starts its own Xvfb with the SDL backend tests' helper and skips (77)
-# when Xvfb cannot start. The limit holds on a loaded two-core machine: every
+#                  [DEPENDS targets...] [LANES n [TIMED regex] [FIRST regex]]):
+# a test program on a real X server through the SDL backend, one ctest test
+# per suite named TEST/Suite. Each suite starts its own Xvfb with the SDL
+# backend tests' helper and skips (77) when Xvfb cannot start. The limit holds on a loaded two-core machine: every
 # suite needs at most a quarter of it alone, and a slower one is split.
 set(TARVEL_XVFB_TIMEOUT 600)
 function(tarvel_xvfb_test)
-  cmake_parse_arguments(A "" "NAME;TEST;LANES" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;TEST;LANES;TIMED;FIRST" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   if(NOT TARVEL_TESTS OR NOT TARVEL_XVFB_TESTS)
     return()
   endif()
@@ -354,8 +366,14 @@ function(tarvel_xvfb_test)
   # suites of one program run at most LANES at a time: each brings up an X
   # server, the tool's windows and pseudo-terminals, and many side by side
   # on a loaded machine would starve each other.
+  set(timed "")
+  foreach(option TIMED FIRST)
+    if(A_${option})
+      list(APPEND timed ${option} ${A_${option}})
+    endif()
+  endforeach()
   tarvel_discover_suites(${A_NAME} TEST ${A_TEST} TIMEOUT ${TARVEL_XVFB_TIMEOUT} LABELS xvfb ${A_LABELS}
-                         SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME} LANES ${A_LANES})
+                         SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME} LANES ${A_LANES} ${timed})
   if(A_LANES GREATER 1)
     set_property(GLOBAL APPEND PROPERTY TARVEL_XVFB_LANES "\"${A_NAME}\": [{\"id\": \"0\", \"slots\": ${A_LANES}}]")
     get_property(deferred GLOBAL PROPERTY TARVEL_XVFB_LANES_DEFERRED)
