@@ -118,8 +118,8 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     if (!component) return;
-    std::erase(freeNotifies_, component);
-    std::erase(component->freeNotifies_, this);
+    // Links are kept on both sides: one that is not here is not there either.
+    if (std::erase(freeNotifies_, component) != 0) std::erase(component->freeNotifies_, this);
     if (freeNotifies_.empty()) state_.Exclude(csFreeNotification);
 }
 
@@ -135,7 +135,7 @@ void TComponent::SetDesigning(bool designing, bool includeOwned) {
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-    // Links are kept on both sides, so one without any has none to drop.
+    // One without links has none to drop.
     if (operation == TOperation::opRemove) {
         if (freeNotifies_.empty())
             state_.Exclude(csFreeNotification);
