@@ -67,8 +67,11 @@ TComponent* TComponent::Components(int index) const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : components_) {
-        if (c->name_.size() == name.size() && SameText(c->name_, name)) return c;
+    // Naming each new component searches its siblings: keep the walk plain.
+    TComponent* const* items = components_.data();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        const String& other = items[i]->name_;
+        if (other.size() == name.size() && SameText(other, name)) return items[i];
     }
     return nullptr;
 }
