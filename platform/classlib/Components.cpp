@@ -1,6 +1,7 @@
 #include "platform/classlib/Components.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tarvel {
 
@@ -16,6 +17,10 @@ void CollectLoading(TComponent* c, std::vector<TComponent*>& out) {
     if (c->ComponentState().Contains(csLoading)) out.push_back(c);
     for (int i = 0; i < c->ComponentCount(); ++i) CollectLoading(c->Components(i), out);
 }
+
+// Counts components leaving an owner, freed ones included: while it stands
+// still, no owner tree has lost a member.
+std::atomic<uint64_t> removals{0};
 
 bool InTree(const TComponent* root, const TComponent* c) {
     if (root == c) return true;
@@ -62,8 +67,11 @@ TComponent* TComponent::Components(int index) const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : components_) {
-        if (SameText(c->name_, name)) return c;
+    // Naming each new component searches its siblings: keep the walk plain.
+    TComponent* const* items = components_.data();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        const String& other = items[i]->name_;
+        if (other.size() == name.size() && SameText(other, name)) return items[i];
     }
     return nullptr;
 }
@@ -86,6 +94,7 @@ void TComponent::RemoveComponent(TComponent* component) {
     Notification(component, TOperation::opRemove);
     std::erase(components_, component);
     component->owner_ = nullptr;
+    removals.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TComponent::DestroyComponents() {
@@ -112,8 +121,8 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     if (!component) return;
-    std::erase(freeNotifies_, component);
-    std::erase(component->freeNotifies_, this);
+    // Links are kept on both sides: one that is not here is not there either.
+    if (std::erase(freeNotifies_, component) != 0) std::erase(component->freeNotifies_, this);
     if (freeNotifies_.empty()) state_.Exclude(csFreeNotification);
 }
 
@@ -129,19 +138,25 @@ void TComponent::SetDesigning(bool designing, bool includeOwned) {
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-    if (operation == TOperation::opRemove) RemoveFreeNotification(component);
-    NotifyOwned(component, operation);
+    // One without links has none to drop.
+    if (operation == TOperation::opRemove) {
+        if (freeNotifies_.empty())
+            state_.Exclude(csFreeNotification);
+        else
+            RemoveFreeNotification(component);
+    }
+    if (!components_.empty()) NotifyOwned(component, operation);
 }
 
 void TComponent::NotifyOwned(TComponent* component, TOperation operation) {
     // A handler may free components of this owner: walk down from the end and
     // keep the index within the list as it shrinks.
-    for (int i = ComponentCount() - 1; i >= 0; --i) {
-        if (i >= ComponentCount()) {
-            i = ComponentCount();
+    for (size_t i = components_.size(); i-- > 0;) {
+        if (i >= components_.size()) {
+            i = components_.size();
             continue;
         }
-        TComponent* c = components_[static_cast<size_t>(i)];
+        TComponent* c = components_[i];
         if (c != component) c->Notification(component, operation);
     }
 }
@@ -168,9 +183,12 @@ void TLoadingScope::Finish() {
     finished_ = true;
     const std::vector<TComponent*> loading = Loading();
     for (TComponent* c : loading) c->state_.Exclude(csReading);
+    const uint64_t collected = removals.load(std::memory_order_relaxed);
     for (TComponent* c : loading) {
-        // Loaded of one component may free another of the tree.
-        if (InTree(root_, c)) c->Loaded();
+        // Loaded of one component may free another of the tree: once any
+        // component has left an owner, look each one up before using it.
+        if (removals.load(std::memory_order_relaxed) != collected && !InTree(root_, c)) continue;
+        c->Loaded();
     }
 }
 

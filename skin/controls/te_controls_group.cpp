@@ -17,6 +17,15 @@ constexpr unsigned kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 bool Reading(const TComponent* c) { return c->ComponentState().Contains(csReading); }
 
+bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::equal(std::begin(a.lfFaceName), std::end(a.lfFaceName), std::begin(b.lfFaceName));
+}
+
 }  // namespace
 
 // ---- TTeGroupBox --------------------------------------------------------------------------
@@ -189,18 +198,30 @@ void TTeGroupBox::CMDialogChar(TMessage& m) {
 
 bool TTeGroupBox::Themed() { return IsObjectDefined(kgscGroupBox, themeObject_, themeLink_) && Theme(); }
 
-void TTeGroupBox::SelectFont(TCanvas& canvas, bool painting) {
-    canvas.Font()->Assign(Font());
-    if (!Themed()) return;
-    const TteThemeFont index = painting && !Enabled() ? ktfGroupBoxTextDisabled : ktfGroupBoxTextNormal;
-    if (TFont* font = Theme()->Fonts()->GetFontForObject(index, themeObject_)) canvas.Font()->Assign(font);
+TFont* TTeGroupBox::CaptionFont(bool painting) {
+    if (Themed()) {
+        const TteThemeFont index = painting && !Enabled() ? ktfGroupBoxTextDisabled : ktfGroupBoxTextNormal;
+        if (TFont* font = Theme()->Fonts()->GetFontForObject(index, themeObject_)) return font;
+    }
+    return Font();
 }
 
+void TTeGroupBox::SelectFont(TCanvas& canvas, bool painting) { canvas.Font()->Assign(CaptionFont(painting)); }
+
+// Realignment asks for this many times over; the measurement is kept with
+// the text and font it was made for, so any change of either measures again.
 int TTeGroupBox::CaptionHeight() {
-    TteBitmap scratch;
-    scratch.SetSize(1, 1);
-    SelectFont(*scratch.GetCanvas(), false);
-    return TextHeight(*scratch.GetCanvas(), caption_.empty() ? u"Tg" : caption_);
+    TFont* font = CaptionFont(false);
+    const LOGFONTW log = font->LogFont();
+    if (captionHeight_ < 0 || !SameFont(measuredFont_, log) || measuredCaption_ != caption_) {
+        TteBitmap scratch;
+        scratch.SetSize(1, 1);
+        scratch.GetCanvas()->Font()->Assign(font);
+        captionHeight_ = TextHeight(*scratch.GetCanvas(), caption_.empty() ? u"Tg" : caption_);
+        measuredFont_ = log;
+        measuredCaption_ = caption_;
+    }
+    return captionHeight_;
 }
 
 TRect TTeGroupBox::GetCaptionRect() {

@@ -56,6 +56,8 @@ protected:
     bool Themed();
     // The caption's font on canvas: the theme's group font, else Font.
     void SelectFont(TCanvas& canvas, bool painting);
+    // The theme's group font, else Font.
+    TFont* CaptionFont(bool painting);
     // Text height of the caption, or of "Tg" when it is empty.
     int CaptionHeight();
 
@@ -74,6 +76,9 @@ private:
     bool checked_ = true;
     bool transparent_ = true;
     bool useCheckBox_ = false;
+    int captionHeight_ = -1;
+    LOGFONTW measuredFont_;
+    WideString measuredCaption_;
 };
 
 class TTeRadioGroup;

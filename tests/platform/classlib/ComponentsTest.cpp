@@ -101,6 +101,39 @@ TEST(ComponentsTest, FreeNotificationReachesAcrossOwners) {
     EXPECT_EQ(log, (std::vector<std::string>{"free second", "main hears second go"}));
 }
 
+// A component leaving the owner drops the free notification links of its
+// former siblings with it, and only those: the other links stay, and each
+// still fires when its own component goes.
+TEST(ComponentsTest, LeavingTheOwnerDropsOnlyTheLinksToTheOneLeaving) {
+    std::vector<std::string> log;
+    Probe form(nullptr, "form", &log);
+    Probe other(nullptr, "other", &log);
+    auto* holder = new Probe(&form, "holder", &log);
+    auto* sibling = new Probe(&form, "sibling", &log);
+    auto* far = new Probe(&other, "far", &log);
+    holder->SetLink(far);
+    holder->FreeNotification(sibling);
+
+    other.InsertComponent(sibling);
+    EXPECT_FALSE(sibling->ComponentState().Contains(csFreeNotification)) << "its only link was dropped";
+    EXPECT_TRUE(holder->ComponentState().Contains(csFreeNotification)) << "far is still linked";
+    EXPECT_TRUE(far->ComponentState().Contains(csFreeNotification));
+    auto* plain = new Probe(&form, "plain", &log);
+    delete plain;
+    EXPECT_TRUE(holder->ComponentState().Contains(csFreeNotification));
+
+    log.clear();
+    delete sibling;
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"free sibling", "far hears sibling go", "other hears sibling go"}))
+        << "the holder was not told again";
+    log.clear();
+    delete far;
+    EXPECT_EQ(holder->link, nullptr);
+    EXPECT_FALSE(holder->ComponentState().Contains(csFreeNotification)) << "the last link went";
+    EXPECT_EQ(log, (std::vector<std::string>{"free far", "holder hears far go", "other hears far go"}));
+}
+
 TEST(ComponentsTest, RemovedFreeNotificationIsNotSent) {
     std::vector<std::string> log;
     Probe a(nullptr, "a", &log);
@@ -122,6 +155,8 @@ TEST(ComponentsTest, NamesAreIdentifiersUniqueWithinTheOwner) {
     EXPECT_EQ(form.FindComponent("tb_exit"), button);
     EXPECT_EQ(form.FindComponent("Edit1"), edit);
     EXPECT_EQ(form.FindComponent("Missing"), nullptr);
+    EXPECT_EQ(form.FindComponent("Edit"), nullptr) << "a prefix is another name";
+    EXPECT_EQ(form.FindComponent("Edit12"), nullptr);
     EXPECT_EQ(form.FindComponent(""), nullptr);
 
     try {
@@ -207,6 +242,35 @@ TEST(ComponentsTest, LoadedMayFreeAComponentNotYetLoaded) {
     loading.Finish();
     EXPECT_EQ(log, (std::vector<std::string>{"loaded form", "free victim", "after hears victim go",
                                              "form hears victim go", "loaded after"}));
+}
+
+// Hands its sibling to another owner when its build ends.
+class Mover : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponent* moved = nullptr;
+    TComponent* to = nullptr;
+
+protected:
+    void Loaded() override {
+        TComponent::Loaded();
+        to->InsertComponent(moved);
+    }
+};
+
+TEST(ComponentsTest, AComponentMovedOutDuringTheBuildIsNotLoadedByIt) {
+    std::vector<std::string> log;
+    Probe form(nullptr, "form", &log);
+    Probe elsewhere(nullptr, "elsewhere", &log);
+    TLoadingScope loading(&form);
+    auto* mover = new Mover(&form);
+    mover->to = &elsewhere;
+    mover->moved = new Probe(&form, "moved", &log);
+    new Probe(&form, "after", &log);
+    loading.Finish();
+    EXPECT_EQ(mover->moved->Owner(), &elsewhere);
+    EXPECT_EQ(log, (std::vector<std::string>{"loaded form", "after hears moved go", "form hears moved go",
+                                             "loaded after"}));
 }
 
 class Counter : public TComponent {

@@ -88,6 +88,44 @@ TEST_F(TeGroupTest, TheClientAreaStartsBelowTheCaptionEvenWhenItIsEmpty) {
     EXPECT_EQ(g->CheckBox()->GetCaption(), u"");
 }
 
+// The caption's height is kept between realignments: a change of the font,
+// the caption, the theme or the theme's own font made after it was measured
+// must show at once, as a box made afresh measures it.
+TEST_F(TeGroupTest, TheClientTopFollowsChangesMadeAfterTheCaptionWasMeasured) {
+    TTeGroupBox* g = Make<TTeGroupBox>(20, 20);
+    g->SetCaption(u"Port");
+    auto freshTop = [&] {
+        TTeGroupBox* fresh = Make<TTeGroupBox>(20, 20);
+        fresh->Font()->Assign(g->Font());
+        fresh->SetCaption(g->GetCaption());
+        const int top = fresh->ClientRect().top;
+        delete fresh;
+        return top;
+    };
+    const int plain = g->ClientRect().top;
+
+    g->Font()->SetSize(g->Font()->Size() * 3);
+    EXPECT_GT(g->ClientRect().top, plain) << "a bigger font";
+    EXPECT_EQ(g->ClientRect().top, freshTop());
+    g->Font()->SetStyle({fsBold});
+    EXPECT_EQ(g->ClientRect().top, freshTop());
+    g->SetCaption(u"信息");
+    EXPECT_EQ(g->ClientRect().top, freshTop()) << "a caption drawn by the fallback face";
+    g->Font()->SetSize(g->Font()->Size() / 3);
+    g->SetCaption(u"Port");
+    EXPECT_EQ(g->ClientRect().top, plain) << "back to the first font and caption";
+
+    TRecordingTheme* theme = UseRecordingTheme();
+    TFont* themed = theme->Fonts()->GetFontForObject(ktfGroupBoxTextNormal, "default");
+    themed->SetSize(g->Font()->Size() * 4);
+    const int big = g->ClientRect().top;
+    EXPECT_GT(big, plain) << "the theme's group font, changed in place";
+    EXPECT_EQ(big, freshTop());
+    themed->SetSize(g->Font()->Size());
+    EXPECT_LT(g->ClientRect().top, big);
+    EXPECT_EQ(g->ClientRect().top, freshTop());
+}
+
 TEST_F(TeGroupTest, ColumnsAndItemIndexAreClamped) {
     struct ColumnCase {
         int set;
