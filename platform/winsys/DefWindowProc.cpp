@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/winsys/InputApi.h"
 #include "platform/winsys/MessageApi.h"
@@ -248,6 +249,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND: return SysCommand(hwnd, wParam, lParam);
         case WM_NCLBUTTONDOWN: {
             int hit = static_cast<int>(wParam);
+            w->ncPressed = hit;
             if (hit == HTCAPTION)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
             else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
@@ -256,6 +258,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCLBUTTONDBLCLK: {
             int hit = static_cast<int>(wParam);
+            // On a caption button the second press is a press like the first.
+            w->ncPressed = hit;
             if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU)
@@ -263,7 +267,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_NCLBUTTONUP: {
+            // A button acts when released where it was pressed, and only on a
+            // press this procedure took: one a frame took is that frame's.
             int hit = static_cast<int>(wParam);
+            const int pressed = std::exchange(w->ncPressed, 0);
+            if (hit != pressed) return 0;
             if (hit == HTCLOSE)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
             else if (hit == HTMINBUTTON)

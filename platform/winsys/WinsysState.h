@@ -58,6 +58,7 @@ struct Window {
     bool erase = false;     // WM_ERASEBKGND due at the next BeginPaint
     bool ncDirty = false;   // WM_NCPAINT due
     bool ncActive = false;  // the caption shows active: the last WM_NCACTIVATE said so
+    int ncPressed = 0;      // the caption button whose press the default procedure took
     bool validatedInPaint = false;
 
     std::vector<TRect> shape;  // window coordinates; empty: the rectangle

@@ -531,9 +531,17 @@ TteWindowHitTest BorderHitTest(int x, int y, TSize size, const TRect& cb, TTeBor
                                TteWindowHitTest hit);
 // The window system's hit code of a frame part.
 int FrameHitCode(TteWindowHitTest part, bool moveable, bool sizing);
+// What a left release on the frame runs. A double click stops at the caption
+// (maximize or restore, with that button) and the icon (close); a caption
+// button pressed twice quickly is clicked as any release on the part pressed.
+enum class TFrameRelease : uint8_t { Nothing, ToggleMaximize, Close, Part };
+TFrameRelease FrameReleaseAction(TteWindowHitTest released, TteWindowHitTest pressed, bool doubleClick,
+                                 bool canMaximize);
 // The window's small icon, the application's without one (shared: never
 // destroyed).
 HICON SmallIcon(HWND h);
+// A copy of that icon at the small-icon size, the caller's to destroy.
+HICON CopySmallIcon(HWND h);
 // That icon centred in `r`.
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r);
 // That icon on a 16 x 16 transparent key-colour bitmap: the glyph a theme
@@ -556,6 +564,9 @@ void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, boo
 bool PaintFrameToDc(const TMessage& m, const TRect& cb, bool& active,
                     const std::function<void(TCanvas&)>& nonClient,
                     const std::function<void(TCanvas&)>& client);
+// Runs `erase` at once with a keaInvalidateRect request for `rect` (window
+// coordinates) clipped to the window; nothing when none of it lies there.
+void EraseBackgroundWithin(HWND h, const TRect& rect, const std::function<void(TMessage&)>& erase);
 // The theme's title in its title rectangle, the caption shortened to fit.
 void DrawThemedWindowTitle(TteTheme* theme, TteWindowSubclass s, TCanvas& canvas, TteWindowInfo info,
                            const String& object);

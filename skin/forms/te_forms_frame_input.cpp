@@ -264,6 +264,16 @@ void CloseActiveComboBox(TObject* frame) {
     close(frame);
 }
 
+TFrameRelease FrameReleaseAction(TteWindowHitTest released, TteWindowHitTest pressed, bool doubleClick,
+                                 bool canMaximize) {
+    if (doubleClick && pressed == kwhtCaption)
+        return canMaximize ? TFrameRelease::ToggleMaximize : TFrameRelease::Nothing;
+    if (doubleClick && pressed == kwhtSysMenu) return TFrameRelease::Close;
+    // A caption button pressed again soon after (the window was just back
+    // from its button, a close was refused) is clicked again.
+    return released == pressed ? TFrameRelease::Part : TFrameRelease::Nothing;
+}
+
 void TTeDefaultForm::WMNCLButtonDown(TMessage& m) {
     if (!frameActive_ && GetHandle()) SetFocus(GetHandle());
     CloseActiveComboBox(this);
@@ -471,20 +481,17 @@ void TTeDefaultForm::NCMouseUp(TMouseButton button, TShiftState shift, int x, in
     if (GetCapture() == h) ReleaseCapture();
     UpdateNonClientArea();
     // The command runs last: it may close, hide or free the form.
-    if (shift.Contains(ssDouble)) {
-        if (hit == kwhtCaption) {
-            if (!borderIcons_.Contains(kbiMaximize)) return;
+    switch (FrameReleaseAction(hit, pressed, shift.Contains(ssDouble), borderIcons_.Contains(kbiMaximize))) {
+        case TFrameRelease::Nothing: return;
+        case TFrameRelease::ToggleMaximize:
             if (windowState_ == kwsMaximized)
                 Restore();
             else
                 Maximize();
             return;
-        }
-        if (hit == kwhtSysMenu) return Close();
-        // A caption button pressed again soon after (the window was just back
-        // from its button, a close was refused) is clicked again.
+        case TFrameRelease::Close: return Close();
+        case TFrameRelease::Part: break;
     }
-    if (hit != pressed) return;
     switch (hit) {
         case kwhtCloseButton: Close(); break;
         case kwhtHelpButton: Help(); break;

@@ -15,6 +15,13 @@ HICON SmallIcon(HWND h) {
     return icon ? HICON(static_cast<uint64_t>(icon)) : LoadIcon(IDI_APPLICATION);
 }
 
+HICON CopySmallIcon(HWND h) {
+    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    if (cx == 0) cx = GetSystemMetrics(SM_CXSIZE);
+    if (cy == 0) cy = GetSystemMetrics(SM_CYSIZE);
+    return CopyImage(SmallIcon(h), IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE);
+}
+
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r) {
     if (r.IsEmpty()) return;
     const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
@@ -265,8 +272,7 @@ namespace {
 const TEraseBackgroundInfo* gEraseRequest = nullptr;
 }  // namespace
 
-void TTeDefaultForm::InvalidateRect(const TRect& rect) {
-    HWND h = GetHandle();
+void EraseBackgroundWithin(HWND h, const TRect& rect, const std::function<void(TMessage&)>& erase) {
     if (!h) return;
     const TRect window = WindowRect(h);
     TEraseBackgroundInfo info;
@@ -276,9 +282,16 @@ void TTeDefaultForm::InvalidateRect(const TRect& rect) {
     if (info.Rect.IsEmpty()) return;
     const TEraseBackgroundInfo* outer = gEraseRequest;
     gEraseRequest = &info;
+    struct Restore {
+        const TEraseBackgroundInfo* outer;
+        ~Restore() { gEraseRequest = outer; }
+    } restore{outer};
     TMessage m{WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(&info), 0};
-    WMEraseBkgnd(m);
-    gEraseRequest = outer;
+    erase(m);
+}
+
+void TTeDefaultForm::InvalidateRect(const TRect& rect) {
+    EraseBackgroundWithin(GetHandle(), rect, [this](TMessage& m) { WMEraseBkgnd(m); });
 }
 
 void TTeDefaultForm::WMEraseBkgnd(TMessage& m) {

@@ -3,6 +3,7 @@
 #include "platform/classlib/Application.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_draw.h"
+#include "skin/core/te_utils.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/forms/te_forms_menubar.h"
 #include "skin/forms/te_forms_resources.h"
@@ -71,6 +72,7 @@ TTeCustomMDIChild::~TTeCustomMDIChild() {
     delete systemMenu_;
     systemMenu_ = nullptr;
     SetWinControl(nullptr);
+    if (icon_) DestroyIcon(icon_);
 }
 
 void TTeCustomMDIChild::Loaded() {
@@ -114,6 +116,20 @@ int TTeCustomMDIChild::GetWidth() {
 int TTeCustomMDIChild::GetHeight() {
     HWND h = GetHandle();
     return h && GetForm() ? WindowRect(h).Height() : 0;
+}
+
+void TTeCustomMDIChild::SetWidth(int value) {
+    if (TCustomForm* f = GetForm()) f->SetWidth(value);
+}
+
+void TTeCustomMDIChild::SetHeight(int value) {
+    if (TCustomForm* f = GetForm()) f->SetHeight(value);
+}
+
+HICON TTeCustomMDIChild::GetIcon() {
+    TCustomForm* form = GetForm();
+    if (!icon_ && form) icon_ = CopySmallIcon(form->HandleAllocated() ? form->Handle() : HWND{});
+    return icon_;
 }
 
 TRect TTeCustomMDIChild::GetClientBounds() {
@@ -160,7 +176,15 @@ TRect TTeCustomMDIChild::GetRollupRect() {
     return TRect{at.x, at.y, at.x + GetWidth(), at.y + CaptionHeight()};
 }
 
+bool TTeCustomMDIChild::OnMDIChildForm() {
+    TCustomForm* form = GetForm();
+    return !form || form->FormStyle() == fsMDIChild;
+}
+
 TRect TTeCustomMDIChild::GetMaximizedRect() {
+    // A form that is no MDI child maximizes as the full frame's does, over
+    // the work area with its borders outside it.
+    if (!OnMDIChildForm()) return RectOffset(GetParentRect(), GetClientBounds().left);
     TCustomForm* parent = GetMDIParentForm();
     if (parent && parent->ClientHandle()) return ClientRect(parent->ClientHandle());
     return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -237,7 +261,12 @@ void TTeCustomMDIChild::InvalidateNow() {
     HWND h = GetHandle();
     if (!h) return;
     UpdateNonClientArea();
-    InvalidateRect(h, nullptr, true);
+    ::tarvel::InvalidateRect(h, nullptr, true);
+}
+
+// The erase handler paints the whole client background whatever it is asked.
+void TTeCustomMDIChild::InvalidateRect(const TRect& rect) {
+    if (GetForm()) EraseBackgroundWithin(GetHandle(), rect, [this](TMessage& m) { WMEraseBkgnd(m); });
 }
 
 TteBitmap* TTeCustomMDIChild::PaintBuffer(std::unique_ptr<TteBitmap>& temporary, int width, int height) {
@@ -425,31 +454,35 @@ bool TTeCustomMDIChild::NCMouseUp(TMouseButton button, TShiftState shift, int x,
     const TRect cb = GetClientBounds();
     if (button == mbLeft) {
         ReleaseCapture();
-        if (shift.Contains(ssDouble)) {
-            if (pressedHit_ == kwhtCaption && borderIcons_.Contains(kbiMaximize)) {
+        switch (FrameReleaseAction(code, pressedHit_, shift.Contains(ssDouble),
+                                   borderIcons_.Contains(kbiMaximize))) {
+            case TFrameRelease::Nothing: break;
+            case TFrameRelease::ToggleMaximize:
                 form->SetWindowState(Minimized() ? wsNormal : wsMaximized);
-            } else if (pressedHit_ == kwhtSysMenu) {
+                break;
+            case TFrameRelease::Close:
                 pressedHit_ = kwhtClient;
                 form->Close();
                 return true;
-            }
-        } else if (code == pressedHit_) {
-            pressedHit_ = hoverHit_ = kwhtClient;
-            switch (GetHitTest(x, y)) {
-                case kwhtCloseButton: form->Close(); return true;
-                case kwhtMinButton: form->SetWindowState(Minimized() ? wsNormal : wsMinimized); break;
-                case kwhtMaxButton: form->SetWindowState(Maximized() ? wsNormal : wsMaximized); break;
-                case kwhtSysMenu: {
-                    const TRect icon = GetCaptionButtonRect(kbiSystemMenu);
-                    menuPos_ = icon.IsEmpty()
-                                   ? TPoint{0, 0}
-                                   : form->ClientToScreen(TPoint{icon.left - cb.left, icon.bottom - cb.top});
-                    SysMenu();
-                    break;
+            case TFrameRelease::Part:
+                pressedHit_ = hoverHit_ = kwhtClient;
+                switch (GetHitTest(x, y)) {
+                    case kwhtCloseButton: form->Close(); return true;
+                    case kwhtMinButton: form->SetWindowState(Minimized() ? wsNormal : wsMinimized); break;
+                    case kwhtMaxButton: form->SetWindowState(Maximized() ? wsNormal : wsMaximized); break;
+                    case kwhtSysMenu: {
+                        const TRect icon = GetCaptionButtonRect(kbiSystemMenu);
+                        menuPos_ =
+                            icon.IsEmpty()
+                                ? TPoint{0, 0}
+                                : form->ClientToScreen(TPoint{icon.left - cb.left, icon.bottom - cb.top});
+                        SysMenu();
+                        break;
+                    }
+                    default: break;
                 }
-                default: break;
-            }
-            taken = true;
+                taken = true;
+                break;
         }
     } else if (button == mbRight && code == kwhtCaption) {
         menuPos_ = form->ClientToScreen(TPoint{x - cb.left, y - cb.top});
@@ -787,6 +820,11 @@ HRGN TTeMDIChild::GetRegion() {
     return r ? r : TTeCustomMDIChild::GetRegion();
 }
 
+TRect TTeMDIChild::GetMaximizedRect() {
+    if (!Themed() || OnMDIChildForm()) return TTeCustomMDIChild::GetMaximizedRect();
+    return GetParentRect();
+}
+
 TRect TTeMDIChild::GetCaptionButtonRect(TTeBorderIcon icon) {
     if (!Themed()) return TTeCustomMDIChild::GetCaptionButtonRect(icon);
     if (!BorderIcons().Contains(icon)) return NullRect;
@@ -838,7 +876,7 @@ void TTeMDIChild::SNMThemeMessage(TMessage& m) {
             if (TCustomForm* form = GetForm();
                 form && form->FormStyle() == fsMDIForm && form->ClientHandle()) {
                 const TRect r = GetClientRect();
-                InvalidateRect(form->ClientHandle(), &r, false);
+                ::tarvel::InvalidateRect(form->ClientHandle(), &r, false);
             }
             break;
         case tmSystemChanged:

@@ -42,6 +42,8 @@ public:
     // ---- geometry (window coordinates) ----
     int GetWidth();
     int GetHeight();
+    void SetWidth(int value);
+    void SetHeight(int value);
     virtual TRect GetClientBounds();
     TRect GetClientRect();
     virtual TRect GetCaptionButtonRect(TTeBorderIcon icon);
@@ -59,7 +61,16 @@ public:
     // ---- painting ----
     void Update();
     void InvalidateNow();
+    // Repaints the whole client background at once when any of `rect`
+    // (window coordinates) lies in the window.
+    void InvalidateRect(const TRect& rect);
     void UpdateNonClientArea();
+    void InvalidateNonClientArea() { UpdateNonClientArea(); }
+    void EnableDrawing() { drawingEnabled_ = true; }
+    void DisableDrawing() { drawingEnabled_ = false; }
+    // A copy of the window's small icon, made at the first call and kept;
+    // null without a form.
+    HICON GetIcon();
     virtual void PaintNonClientArea(TCanvas& canvas);
     virtual void PaintClientArea(TCanvas& canvas);
     // While set, only the client background within `rect` (client
@@ -94,6 +105,8 @@ protected:
     TteWindowButtonDrawState ButtonDrawState(TteWindowHitTest part) const;
     bool Minimized();
     bool Maximized();
+    // True on an MDI child form, and without a form.
+    bool OnMDIChildForm();
     bool Designing() const { return ComponentState().Contains(csDesigning); }
 
 private:
@@ -143,6 +156,7 @@ private:
     bool updatingFrame_ = false;  // while UpdateFrame runs
     bool backgroundRequest_ = false;
     TRect backgroundRect_;
+    HICON icon_{};
 };
 
 class TTeMDIChild : public TTeCustomMDIChild {
@@ -161,6 +175,7 @@ public:
     TRect GetClientBounds() override;
     TRect GetCaptionButtonRect(TTeBorderIcon icon) override;
     TSize GetMinTrackSize() override;
+    TRect GetMaximizedRect() override;
     HRGN GetRegion() override;
     TteWindowHitTest GetHitTest(int x, int y) override;
     void PaintNonClientArea(TCanvas& canvas) override;

@@ -217,11 +217,7 @@ void DrawClassicSysMenuItem(TTeItem* item, TCanvas& c, TRect R, bool selected, b
     if (auto* frame = dynamic_cast<TTeDefaultForm*>(active)) active = frame->GetForm();
     auto* form = dynamic_cast<TCustomForm*>(active);
     if (!form) return;
-    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-    if (cx == 0) cx = GetSystemMetrics(SM_CXSIZE);
-    if (cy == 0) cy = GetSystemMetrics(SM_CYSIZE);
-    const HICON icon = CopyImage(SmallIcon(form->HandleAllocated() ? form->Handle() : HWND{}), IMAGE_ICON, cx,
-                                 cy, LR_COPYFROMRESOURCE);
+    const HICON icon = CopySmallIcon(form->HandleAllocated() ? form->Handle() : HWND{});
     if (selected) {
         if (notInLoop)
             DrawEdge(c, R, clBtnHighlight, clBtnShadow);

@@ -92,6 +92,24 @@ protected:
         if (frame) *frame = made;
         return f;
     }
+    // The frame on a shown form of its own, no MDI child.
+    template <class Frame>
+    Frame* OnPlainForm() {
+        auto* f = new TForm(Application);
+        children_.push_back(f);
+        Frame* frame = nullptr;
+        {
+            TLoadingScope scope(f);
+            frame = new Frame(f);
+            if constexpr (std::is_same_v<Frame, TTeMDIChild>) frame->SetThemeLink(link_);
+            frame->SetActive(true);
+            scope.Finish();
+        }
+        f->SetBounds(100, 100, 260, 180);
+        f->Show();
+        ui_.RunUntilIdle();
+        return frame;
+    }
     template <class Frame = TTeCustomMDIChild>
     TForm* MakeChild(const char* caption, TRect bounds, Frame** frame = nullptr) {
         TForm* f = NewChild(caption, bounds, frame);
@@ -928,6 +946,156 @@ TEST_F(MdiFramesTest, APressOnTheFrameIsToldAsAMoveOrSizeAndItsReleaseEndsIt) {
         EXPECT_EQ(told, c.told) << c.down;
         EXPECT_EQ(a->WindowState(), wsNormal);
     }
+}
+
+// A child's caption button clicked again within the double-click time, at
+// the same point (the child minimized and back at once, a close that was
+// refused), comes as a double click and still does what the button does.
+TEST_F(MdiFramesTest, ASecondQuickClickOnAChildsCaptionButtonDoesWhatTheButtonDoes) {
+    MakeParent(true);
+    TTeCustomMDIChild* plain = nullptr;
+    TTeMDIChild* themed = nullptr;
+    MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &plain);
+    MakeChild<TTeMDIChild>("Module B", ::tarvel::Bounds(300, 10, 260, 180), &themed);
+    ASSERT_TRUE(themed->Themed());
+    for (TTeCustomMDIChild* frame : {plain, static_cast<TTeCustomMDIChild*>(themed)}) {
+        SCOPED_TRACE(frame == plain ? "classic" : "themed");
+        auto* f = static_cast<TForm*>(frame->GetForm());
+        int closes = 0;
+        f->OnClose = [&closes](TObject*, TCloseAction& action) {
+            ++closes;
+            action = caNone;
+        };
+        const TPoint minimize = ScreenOf(f, Centre(frame->GetCaptionButtonRect(kbiMinimize)));
+        const TPoint close = ScreenOf(f, Centre(frame->GetCaptionButtonRect(kbiClose)));
+        const TRect placed = WindowRect(f->Handle());
+        for (int round = 1; round <= 2; ++round) {
+            Click(minimize);
+            EXPECT_EQ(f->WindowState(), wsMinimized) << "click " << round;
+            f->SetWindowState(wsNormal);
+            ui_.RunUntilIdle();
+            ASSERT_EQ(WindowRect(f->Handle()), placed) << "back where it was";
+        }
+        Click(close);
+        Click(close);
+        EXPECT_EQ(closes, 2);
+        EXPECT_EQ(GetCapture(), nullptr);
+        ui_.AdvanceClock(1000);
+    }
+}
+
+// On a form that is no MDI child the frame maximizes over the work area with
+// its borders outside it, as the full frame does; drawn by a theme, over the
+// work area itself. The largest size to track follows.
+TEST_F(MdiFramesTest, OnAFormThatIsNoChildTheMaximizedBoundsAreTheWorkAreaGrownByTheBorder) {
+    MakeParent(true);
+    const TRect work = ui_.Backend().WorkArea();
+    ASSERT_EQ(work, (TRect{0, 0, 1024, 728}));
+    TTeCustomMDIChild* plain = OnPlainForm<TTeCustomMDIChild>();
+    TTeMDIChild* themed = OnPlainForm<TTeMDIChild>();
+    ASSERT_TRUE(themed->Themed());
+    ASSERT_EQ(plain->GetClientBounds().left, 4);
+    EXPECT_EQ(plain->GetMaximizedRect(), (TRect{-4, -4, 1028, 732}));
+    EXPECT_EQ(plain->GetMaxTrackSize(), (TSize{1032, 736}));
+    EXPECT_EQ(themed->GetMaximizedRect(), work);
+    EXPECT_EQ(themed->GetMaxTrackSize(), (TSize{1024, 728}));
+}
+
+// The frame's own operations on its form: its size, its drawing switched
+// off and on, its frame and client repainted at once, its icon.
+TEST_F(MdiFramesTest, TheChildFramesOwnOperationsActOnItsForm) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    fa->SetWidth(300);
+    fa->SetHeight(200);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(a->Width(), 300);
+    EXPECT_EQ(a->Height(), 200);
+    EXPECT_EQ(fa->GetWidth(), 300);
+    EXPECT_EQ(fa->GetHeight(), 200);
+
+    const int top = fa->GetClientBounds().top;
+    const TPoint caption = ScreenOf(a, TPoint{150, top / 2});
+    const TPoint client = ScreenOf(a, TPoint{150, top + 60});
+    const uint32_t drawn = PixelAt(ui_, caption), white = PixelAt(ui_, client);
+    auto smear = [&] {
+        HDC dc = GetWindowDC(a->Handle());
+        FillRect(dc, 0, 0, 300, 200, clFuchsia);
+        ReleaseDC(a->Handle(), dc);
+        ui_.RunUntilIdle();
+        ASSERT_EQ(PixelAt(ui_, caption), ColorToRGB(clFuchsia));
+    };
+    smear();
+    fa->DisableDrawing();
+    fa->InvalidateNonClientArea();
+    EXPECT_EQ(PixelAt(ui_, caption), ColorToRGB(clFuchsia)) << "drawing is off";
+    fa->EnableDrawing();
+    fa->InvalidateNonClientArea();
+    EXPECT_EQ(PixelAt(ui_, caption), drawn);
+    EXPECT_EQ(PixelAt(ui_, client), ColorToRGB(clFuchsia)) << "the client is not the frame's";
+
+    // A rectangle in the window repaints the whole client background at
+    // once; one outside it nothing.
+    fa->InvalidateRect(TRect{400, 400, 500, 500});
+    EXPECT_EQ(PixelAt(ui_, client), ColorToRGB(clFuchsia));
+    fa->InvalidateRect(TRect{0, 0, 20, top + 2});
+    EXPECT_EQ(PixelAt(ui_, client), white);
+    EXPECT_EQ(PixelAt(ui_, ScreenOf(a, TPoint{290, 190})), white);
+
+    // The icon is copied at the small size once and kept.
+    HICON green = MakeGreenSquareIcon();
+    SendMessage(a->Handle(), WM_SETICON, 0, static_cast<LPARAM>(green.Value()));
+    const HICON icon = fa->GetIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_NE(icon, green) << "a copy";
+    SendMessage(a->Handle(), WM_SETICON, 0, 0);
+    EXPECT_EQ(fa->GetIcon(), icon);
+    DestroyIcon(green);
+}
+
+// On a form that is no MDI child the frame answers the activation itself,
+// painted: an owned window coming active 0, any other 1; going inactive 1.
+TEST_F(MdiFramesTest, OnAFormThatIsNoChildTheFrameAnswersAnOwnedWindowComingActiveWithNought) {
+    MakeParent(false);
+    TTeCustomMDIChild* frame = OnPlainForm<TTeCustomMDIChild>();
+    auto* f = static_cast<TForm*>(frame->GetForm());
+    const TPoint caption = ScreenOf(f, TPoint{150, frame->GetClientBounds().top / 2});
+    SendMessage(f->Handle(), WM_NCACTIVATE, 0, 0);
+    ui_.RunUntilIdle();
+    const uint32_t inactive = PixelAt(ui_, caption);
+    const struct {
+        bool owned;
+        WPARAM activating;
+        LRESULT answer;
+    } cases[] = {{true, 1, 0}, {false, 1, 1}, {true, 0, 1}, {false, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.owned ? "owned" : "unowned") + (c.activating ? " activating" : ""));
+        SetWindowLongPtr(f->Handle(), GWL_HWNDPARENT,
+                         c.owned ? reinterpret_cast<LONG_PTR>(parent_->Handle()) : LONG_PTR{0});
+        TFormHears hears(f, WM_NCACTIVATE);
+        EXPECT_EQ(SendMessage(f->Handle(), WM_NCACTIVATE, c.activating, 0), c.answer);
+        EXPECT_TRUE(hears.heard.empty()) << "the frame's own answer";
+        EXPECT_EQ(frame->FrameActive(), c.activating != 0);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(PixelAt(ui_, caption) == inactive, c.activating == 0) << "painted";
+    }
+}
+
+// A right press on an inactive child's frame gives it the keyboard, as the
+// left one does, before the MDI machinery sees the press.
+TEST_F(MdiFramesTest, ARightPressOnAnInactiveChildsFrameFocusesIt) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    TForm* b = MakeChild("Module B", ::tarvel::Bounds(120, 60, 260, 180));
+    ASSERT_EQ(parent_->ActiveMDIChild(), b);
+    ASSERT_FALSE(fa->FrameActive());
+    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
+    SendMessage(a->Handle(), WM_NCRBUTTONDOWN, HTCAPTION, PointToLParam(caption));
+    EXPECT_EQ(GetFocus(), a->Handle());
+    SendMessage(a->Handle(), WM_NCRBUTTONUP, HTCAPTION, PointToLParam(ScreenOf(a, TPoint{60, 100})));
+    ui_.RunUntilIdle();
 }
 
 // A change of visual style stops at the child's frame.
