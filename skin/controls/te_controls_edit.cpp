@@ -163,6 +163,8 @@ void TTeEdit::CMTextChanged(TMessage& m) {
 }
 
 void TTeEdit::Change() {
+    // The parent hears of it (CM_CHANGED), as of any class-library edit.
+    TTeControl::Changed();
     if (Enabled() && HandleAllocated()) SetCaretPosition(caretPos_);
     if (OnChange) OnChange(this);
 }
@@ -413,10 +415,32 @@ void TTeEdit::WMGetDlgCode(TMessage& m) {
     m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 
+TEditKeyCommand EditKeyCommand(WORD key, TShiftState shift) {
+    const bool onlyCtrl = shift == TShiftState{ssCtrl};
+    if (key == VK_INSERT)
+        return onlyCtrl                        ? TEditKeyCommand::Copy
+               : shift == TShiftState{ssShift} ? TEditKeyCommand::Paste
+                                               : TEditKeyCommand::None;
+    if (!onlyCtrl) return TEditKeyCommand::None;
+    // The lower-case codes are NumPad 3, F7, F9 and F11: with Ctrl they do
+    // what the letters do.
+    switch (key) {
+        case 'A': return TEditKeyCommand::SelectAll;
+        case 'C':
+        case 'c': return TEditKeyCommand::Copy;
+        case 'V':
+        case 'v': return TEditKeyCommand::Paste;
+        case 'X':
+        case 'x': return TEditKeyCommand::Cut;
+        case 'Z':
+        case 'z': return TEditKeyCommand::Undo;
+        default: return TEditKeyCommand::None;
+    }
+}
+
 void TTeEdit::KeyDown(WORD& key, TShiftState shift) {
     TTeControl::KeyDown(key, shift);
     if (key == 0) return;
-    const bool onlyCtrl = shift == TShiftState{ssCtrl};
     const bool onlyShift = shift == TShiftState{ssShift};
     const bool ctrl = shift.Contains(ssCtrl);
     // The selection's far end, which Shift with a move keeps.
@@ -467,32 +491,18 @@ void TTeEdit::KeyDown(WORD& key, TShiftState shift) {
             SetCaretPosition(ctrl ? GetNextWordBeging(caretPos_) : NextCharPos(caretPos_));
             moved = true;
             break;
-        case VK_INSERT:
-            if (onlyCtrl) CopyToClipboard();
-            if (onlyShift) PasteFromClipboard();
+        default:
+            switch (EditKeyCommand(key, shift)) {
+                case TEditKeyCommand::Copy: CopyToClipboard(); break;
+                case TEditKeyCommand::Paste: PasteFromClipboard(); break;
+                case TEditKeyCommand::Cut: CutToClipboard(); break;
+                case TEditKeyCommand::Undo:
+                    if (!readOnly_) UnDo();
+                    break;
+                case TEditKeyCommand::SelectAll: SelectAll(); break;
+                case TEditKeyCommand::None: break;
+            }
             break;
-        case 'A':
-            if (onlyCtrl) SelectAll();
-            break;
-        // The lower-case codes are NumPad 3, F7, F9 and F11: with Ctrl
-        // they do what the letters do.
-        case 'C':
-        case 'c':
-            if (onlyCtrl) CopyToClipboard();
-            break;
-        case 'V':
-        case 'v':
-            if (onlyCtrl) PasteFromClipboard();
-            break;
-        case 'X':
-        case 'x':
-            if (onlyCtrl) CutToClipboard();
-            break;
-        case 'Z':
-        case 'z':
-            if (onlyCtrl && !readOnly_) UnDo();
-            break;
-        default: break;
     }
     if (moved) {
         if (shift.Contains(ssShift)) {

@@ -24,6 +24,11 @@ namespace tarvel {
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 enum TPasswordKind : uint8_t { pkNone, pkChar, pkRect, pkRoundRect, pkCircle, pkTriangle };
 
+// What a key with exactly Ctrl or exactly Shift asks of an edit's text and
+// the clipboard: the one list the edit obeys and a locked spin edit refuses.
+enum class TEditKeyCommand : uint8_t { None, Copy, Paste, Cut, Undo, SelectAll };
+TEditKeyCommand EditKeyCommand(WORD key, TShiftState shift);
+
 class TTeEdit : public TTeControl, public TTeThemeLinked {
     TARVEL_CLASS(TTeEdit, TTeControl)
 

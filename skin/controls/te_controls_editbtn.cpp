@@ -155,6 +155,12 @@ void TTeEditButton::SetGlyph(TBitmap* value) {
     glyphKind_ = gkCustom;
 }
 
+void TTeEditButton::SetNumGlyphs(int value) {
+    InplaceButton()->SetNumGlyphs(glyphKind_ == gkEllipsis  ? 1
+                                  : glyphKind_ == gkDefault ? defaultNumGlyphs_
+                                                            : value);
+}
+
 void TTeEditButton::SetGlyphKind(TGlyphKind value) {
     if (value == glyphKind_) return;
     glyphKind_ = value;

@@ -106,6 +106,10 @@ public:
     using TTeInplaceControlEdit::SetButtonTabStop;
     TBitmap* Glyph() const { return InplaceButton()->Glyph(); }
     void SetGlyph(TBitmap* value);
+    // The button's glyph count; the ellipsis has one cell and the default
+    // glyph its own count, whatever is asked.
+    int NumGlyphs() const { return InplaceButton()->NumGlyphs(); }
+    void SetNumGlyphs(int value);
     void SetButtonWidth(int value) override;
     // Whether form data keeps the width.
     bool BtnWidthStored();

@@ -668,9 +668,11 @@ void TTeSpinEdit::KeyDown(WORD& key, TShiftState shift) {
         return;
     }
     if (!EditorEnabled) {
-        const bool onlyCtrl = shift == TShiftState{ssCtrl}, onlyShift = shift == TShiftState{ssShift};
-        if (key == VK_BACK || key == VK_DELETE || (key == VK_INSERT && (onlyCtrl || onlyShift)) ||
-            (onlyCtrl && (key == 'V' || key == 'X' || key == 'Z'))) {
+        // Every key that would change the text the edit's way, and Insert's copy with them.
+        const TEditKeyCommand command = EditKeyCommand(key, shift);
+        if (key == VK_BACK || key == VK_DELETE || (key == VK_INSERT && command != TEditKeyCommand::None) ||
+            command == TEditKeyCommand::Paste || command == TEditKeyCommand::Cut ||
+            command == TEditKeyCommand::Undo) {
             key = 0;
             return;
         }

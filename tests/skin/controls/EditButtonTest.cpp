@@ -255,6 +255,26 @@ TEST_F(EditButtonTest, TheDefaultGlyphWidensTheButtonToOneCellAndSetsTheCellCoun
     EXPECT_EQ(plain->GetButtonWidth(), 19);
 }
 
+// The glyph count asked for holds for a custom glyph only: the ellipsis has
+// one cell, the default glyph the count it comes with.
+TEST_F(EditButtonTest, TheGlyphCountIsForcedByTheEllipsisAndTheDefaultGlyph) {
+    const struct {
+        TGlyphKind kind;
+        int asked, held;
+    } cases[] = {
+        {gkCustom, 3, 3}, {gkCustom, 1, 1}, {gkEllipsis, 3, 1}, {gkDefault, 3, 2}, {gkDefault, 1, 2}};
+    for (const auto& c : cases) {
+        auto* e = new TStripEditButton(Form(), 40, 2, true);
+        e->SetParent(Form());
+        e->SetBounds(10, 10, 121, 21);
+        e->SetGlyphKind(c.kind);
+        e->SetNumGlyphs(c.asked);
+        EXPECT_EQ(e->NumGlyphs(), c.held) << int(c.kind) << " asked " << c.asked;
+        EXPECT_EQ(e->InplaceButton()->NumGlyphs(), c.held) << int(c.kind) << " asked " << c.asked;
+        delete e;
+    }
+}
+
 // Read from form data, a custom kind starts from no glyph: the form's own
 // glyph, if it has one, is read after the kind.
 TEST_F(EditButtonTest, ACustomKindReadFromFormDataDropsTheGlyphShown) {

@@ -165,44 +165,51 @@ TEST_F(EditPaintTest, DisabledTextIsGreyInEveryEditKind) {
 
 // Bold, four points larger and red over whichever font the edit draws with:
 // the theme's font of the state, the theme's selected-text font, or its own
-// font in the classic look. The edit measures with them too.
+// font in the classic look. The edit measures with them too, and its height
+// follows them at once.
 TEST_F(EditPaintTest, FontOptionsAreLaidOverEveryFontTheEditDrawsWith) {
     for (bool themed : {false, true}) {
         SCOPED_TRACE(themed ? "themed" : "classic");
-        if (themed) UseEditTheme();
+        TEditRecordingTheme* theme = themed ? UseEditTheme() : nullptr;
         TTeEdit* plain = Make(10, 10, 220);
         TTeEdit* e = Make(10, 60, 220);
+        ASSERT_TRUE(e->AutoSize());
         TTeFontOptions options;
         options.SetBold(true);
         options.SetSizeDelta(4);
         options.SetFontColor(clRed);
-        e->SetAutoSize(true);
         e->SetFontOptions(&options);
         EXPECT_EQ(e->FontOptions()->FontColor(), clRed) << "copied in";
+        EXPECT_GT(e->Height(), plain->Height()) << "the height follows the larger font";
         for (TTeEdit* edit : {plain, e}) {
-            edit->SetAutoSize(true);
             edit->SetText("WWW WWW");
             edit->SetHideSelection(false);
             edit->SetSelStart(4);
             edit->SetSelLength(3);
         }
         Ui().RunUntilIdle();
-        EXPECT_GT(e->Height(), plain->Height()) << "the height follows the larger font";
         EXPECT_GT(e->GetCharX(3), plain->GetCharX(3)) << "characters are measured bold and larger";
-        auto reds = [&](TTeEdit* edit, int from, int to) {
+        auto inked = [&](TTeEdit* edit, int from, int to, TColor colour) {
             const TRect r = edit->GetEditRect();
             const auto screen = Ui().Backend().ScreenPixels();
             int n = 0;
             for (int x = edit->GetCharX(from); x < edit->GetCharX(to); ++x)
                 for (int y = r.top; y < r.bottom; ++y) {
                     const TPoint p = edit->ClientToScreen(TPoint{x, y});
-                    n += (screen->Pixel(p.x, p.y) & 0xFFFFFF) == Rgb(clRed);
+                    n += (screen->Pixel(p.x, p.y) & 0xFFFFFF) == Rgb(colour);
                 }
             return n;
         };
-        EXPECT_GT(reds(e, 0, 3), 0) << "the text";
-        EXPECT_GT(reds(e, 4, 7), 0) << "the selected text";
-        EXPECT_EQ(reds(plain, 0, 7), 0);
+        EXPECT_GT(inked(e, 0, 3, clRed), 0) << "the text";
+        EXPECT_GT(inked(e, 4, 7, clRed), 0) << "the selected text";
+        EXPECT_EQ(inked(plain, 0, 7, clRed), 0);
+        // The selected text is drawn over the text in its own font: without
+        // the options it would show in the selected text's own colour.
+        const TColor selected =
+            theme ? theme->Fonts()->GetFontForObject(ktfEditBoxTextSelected, "default")->Color()
+                  : clHighlightText;
+        EXPECT_GT(inked(plain, 4, 7, selected), 0);
+        EXPECT_EQ(inked(e, 4, 7, selected), 0) << "the selected text in red";
         delete e;
         delete plain;
     }

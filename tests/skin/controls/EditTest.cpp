@@ -436,15 +436,25 @@ TEST_F(EditTest, CharCaseAndPasswordCharFollowTheirRules) {
     EXPECT_EQ(e->PasswordKind(), pkChar);
 }
 
+// Each change is also told to the parent, as the class library's CM_CHANGED
+// naming the edit.
 TEST_F(EditTest, OnChangeFiresForUserAndProgramChangesOnly) {
     TTeEdit* e = Focused("ab");
     int changes = 0;
     e->OnChange = [&](TObject*) { ++changes; };
+    std::vector<LPARAM> heard;
+    const auto inherited = Form()->WindowProc;
+    Form()->WindowProc = [&heard, inherited](TMessage& m) {
+        if (m.Msg == CM_CHANGED) heard.push_back(m.LParam);
+        inherited(m);
+    };
     Ui().Type("c");
     Keys({VK_LEFT, VK_HOME});
     e->SetText("abc");  // the same text: no change
     e->SetText("x");
+    Form()->WindowProc = inherited;
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(heard, (std::vector<LPARAM>(2, reinterpret_cast<LPARAM>(e))));
 }
 
 // Random typing, deleting, selecting, pasting and undoing never leaves a

@@ -406,6 +406,44 @@ TEST_F(SpinValueTest, ARefusedOrReadOnlyStepChangesNothing) {
     EXPECT_EQ(s->Refusals(), before + 3);
 }
 
+// A locked editor refuses every key that changes the text the edit's way,
+// the Ctrl codes of F7, F9 and F11 as well as those of V, X and Z; each
+// does its work while the editor is open.
+TEST_F(SpinValueTest, ALockedEditorRefusesEveryKeyThatWouldChangeItsText) {
+    const struct {
+        const char* name;
+        WORD key;
+        TShiftState shift;
+    } keys[] = {
+        {"Ctrl+V", 'V', {ssCtrl}},
+        {"Ctrl+F7", 0x76, {ssCtrl}},
+        {"Ctrl+X", 'X', {ssCtrl}},
+        {"Ctrl+F9", 0x78, {ssCtrl}},
+        {"Ctrl+Z", 'Z', {ssCtrl}},
+        {"Ctrl+F11", 0x7A, {ssCtrl}},
+        {"Shift+Insert", VK_INSERT, {ssShift}},
+        {"Ctrl+Insert", VK_INSERT, {ssCtrl}},
+        {"Backspace", VK_BACK, {}},
+        {"Delete", VK_DELETE, {}},
+    };
+    for (const auto& k : keys) {
+        for (bool locked : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (locked ? " locked" : " open"));
+            Clipboard().SetAsText("7");
+            TTeSpinEdit* s = Spin();
+            s->SelectAll();
+            Ui().Type("58");  // leaves something to undo
+            ASSERT_EQ(s->GetText(), "58");
+            s->EditorEnabled = !locked;
+            s->SelectAll();
+            Ui().PressKey(k.key, k.shift);
+            const bool untouched = s->GetText() == "58" && Clipboard().AsText() == "7";
+            EXPECT_EQ(untouched, locked) << s->GetText() << " / " << Clipboard().AsText();
+            delete s;
+        }
+    }
+}
+
 TEST_F(SpinEditTest, ArrowGlyphsShowTheirStateCellAndNoneBringsBackTheStockArrow) {
     // Two cells, red then blue, over a white key row.
     TBitmap strip(10, 5);
