@@ -32,8 +32,9 @@ public:
     void SetDefaultColor(TColor value);
     bool FillWithColorWhenObjectIsNotDefined() const { return fillWhenUndefined_; }
     void SetFillWithColorWhenObjectIsNotDefined(bool value);
-    // The fill colour of the last lookup, not the control's own colour.
-    TColor FillColor() const { return fillColor_; }
+    // The fill colour of the last lookup. Setting the colour sets the
+    // control's own, which the painting does not use.
+    TColor Color() const { return fillColor_; }
     TSeSkinObject* SkinObject() const { return object_; }
 
     void InitObject();

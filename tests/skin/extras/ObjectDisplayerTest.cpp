@@ -53,14 +53,20 @@ protected:
 TEST_F(ObjectDisplayerTest, WithoutAThemeItFillsWithTheWindowColourOrItsOwn) {
     auto* d = MakeDisplayer();
     EXPECT_EQ(d->ThemeObject(), "default");
-    EXPECT_EQ(d->FillColor(), ColorToRGB(clWindow));
+    EXPECT_EQ(d->Color(), ColorToRGB(clWindow));
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(clWindow));
     // The colour settings wait for the next lookup.
     d->SetGetColorFromTheme(false);
     d->SetDefaultColor(TColor(0x102080));
-    EXPECT_EQ(d->FillColor(), ColorToRGB(clWindow));
+    EXPECT_EQ(d->Color(), ColorToRGB(clWindow));
     d->InitObject();
-    EXPECT_EQ(d->FillColor(), TColor(0x102080));
+    EXPECT_EQ(d->Color(), TColor(0x102080));
+    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(TColor(0x102080)));
+    // Writing the colour sets the control's own, which the painting leaves alone.
+    d->SetColor(clRed);
+    EXPECT_EQ(static_cast<TControl*>(d)->Color(), clRed);
+    EXPECT_EQ(d->Color(), TColor(0x102080));
+    d->Invalidate();
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(TColor(0x102080)));
 }
 
@@ -100,9 +106,9 @@ TEST_F(ObjectDisplayerTest, WithoutASkinItDrawsAThemePanelOrFills) {
             EXPECT_EQ(shown, Rgb(kPanelColor));
         } else {
             EXPECT_TRUE(theme->drawn.empty());
-            EXPECT_EQ(shown, Rgb(d->FillColor()));
+            EXPECT_EQ(shown, Rgb(d->Color()));
         }
-        EXPECT_EQ(d->FillColor(), theme->Colors()->GetColor(ktcWindow));
+        EXPECT_EQ(d->Color(), theme->Colors()->GetColor(ktcWindow));
         delete d;
         ThemeManager->ReleaseTheme();
         ui_.RunUntilIdle();
@@ -138,7 +144,7 @@ TEST_F(ObjectDisplayerTest, ASkinShowsTheNamedObjectElseTheDefaultOne) {
         d->SetThemeObject(c.themeObject);
         EXPECT_EQ(d->SkinObject(), c.shown);
         if (!c.shown) {
-            EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->FillColor()));
+            EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->Color()));
         } else if (c.shown == FindSkinObject(skin, "Display")) {
             EXPECT_EQ(ShownAt(d, 5, 5), Rgb(kDisplay));
         }
@@ -151,7 +157,7 @@ TEST_F(ObjectDisplayerTest, ASkinShowsTheNamedObjectElseTheDefaultOne) {
     ThemeManager->ReleaseTheme();
     ui_.RunUntilIdle();
     EXPECT_EQ(d->SkinObject(), nullptr);
-    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->FillColor()));
+    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->Color()));
 }
 
 TEST_F(ObjectDisplayerTest, TheObjectKnowsItsDisplayerAndNeitherOutlivesTheOther) {
@@ -179,7 +185,7 @@ TEST_F(ObjectDisplayerTest, TheObjectKnowsItsDisplayerAndNeitherOutlivesTheOther
     // The object goes first: the displayer forgets it and fills.
     testing::FreeSkinObject(frame);
     EXPECT_EQ(d->SkinObject(), nullptr);
-    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->FillColor()));
+    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(d->Color()));
 
     // The displayer goes first: the object's repaint reaches no freed control.
     d->SetThemeObject("Display");
@@ -204,7 +210,7 @@ TEST_F(ObjectDisplayerTest, TheContainerHoldsControlsThatPaintOverItsFill) {
     ui_.RunUntilIdle();
     EXPECT_EQ(inside->Parent(), container);
     EXPECT_EQ(ShownAt(container, 25, 15), Rgb(TColor(0x2040A0)));
-    EXPECT_EQ(ShownAt(container, 5, 5), Rgb(container->FillColor()));
+    EXPECT_EQ(ShownAt(container, 5, 5), Rgb(container->Color()));
 }
 
 }  // namespace
