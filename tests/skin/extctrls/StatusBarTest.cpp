@@ -333,6 +333,29 @@ TEST_F(StatusBarTest, AControlPutIntoTheBarGetsItsOwnPanelAndTakenOutFreesIt) {
     windowed->SetParent(bar);
 }
 
+// Read from form data, the bar's panels name their controls: a control put
+// into the bar while the bar loads brings no panel of its own.
+TEST_F(StatusBarTest, AControlReadIntoTheBarWithItsPanelGetsNoSecondPanel) {
+    TTeStatusBar* bar = nullptr;
+    TPanel* hosted = nullptr;
+    {
+        TLoadingScope loading(form_);
+        bar = new TTeStatusBar(form_);
+        bar->SetParent(form_);
+        TTeStatusPanel* panel = bar->Panels()->Add();
+        hosted = new TPanel(form_);
+        hosted->SetParent(bar);
+        panel->SetControl(hosted);
+        loading.Finish();
+    }
+    ASSERT_EQ(bar->Panels()->Count(), 1);
+    EXPECT_EQ(bar->Panels()->GetItem(0)->Control(), hosted);
+    // Loaded, the bar gives a control put into it a panel again.
+    auto* later = new TPanel(form_);
+    later->SetParent(bar);
+    EXPECT_EQ(bar->Panels()->Count(), 2);
+}
+
 // A control a panel lets go is told that its showing may have changed: when
 // the panel takes another control, and when the panel is freed.
 TEST_F(StatusBarTest, AControlItsPanelLetsGoHearsItsShowingMayHaveChanged) {
