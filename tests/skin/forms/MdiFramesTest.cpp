@@ -984,6 +984,31 @@ TEST_F(MdiFramesTest, ASecondQuickClickOnAChildsCaptionButtonDoesWhatTheButtonDo
     }
 }
 
+// A press on one caption button released on another runs neither: the
+// release is no click of the button under it.
+TEST_F(MdiFramesTest, APressOnOneCaptionButtonReleasedOnAnotherRunsNeither) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    int closes = 0;
+    a->OnClose = [&closes](TObject*, TCloseAction& action) {
+        ++closes;
+        action = caNone;
+    };
+    const TPoint minimize = ScreenOf(a, Centre(fa->GetCaptionButtonRect(kbiMinimize)));
+    const TPoint close = ScreenOf(a, Centre(fa->GetCaptionButtonRect(kbiClose)));
+    for (const auto& [from, to] : {std::pair{minimize, close}, std::pair{close, minimize}}) {
+        ui_.Backend().MouseMove(from);
+        ui_.Backend().MouseDown(from);
+        ui_.Backend().MouseMove(to);
+        ui_.Backend().MouseUp(to);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(a->WindowState(), wsNormal);
+        ui_.AdvanceClock(1000);
+    }
+}
+
 // On a form that is no MDI child the frame maximizes over the work area with
 // its borders outside it, as the full frame does; drawn by a theme, over the
 // work area itself. The largest size to track follows.
