@@ -1360,6 +1360,82 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     Run(100);
 }
 
+// A person clicks an MDI child's caption buttons through the server: the
+// minimize button again as soon as the child is back, the close button twice
+// in a row on a child that refuses to close, while another client holds the
+// server. A second click on a button within the
+// double-click time comes as a double click; each click still does what the
+// button does.
+TEST_F(FramesOnX11, AnMdiChildsCaptionButtonClickedTwiceQuicklyActsTwice) {
+    TForm* parent = nullptr;
+    Application->CreateForm(parent);
+    parent->SetFormStyle(fsMDIForm);
+    parent->SetCaption("Battery modules");
+    TTeThemeLink* link = nullptr;
+    {
+        TLoadingScope scope(parent);
+        link = LinkToLook(parent, kLooks[0]);
+        auto* frame = new TTeForm(parent);
+        frame->SetThemeLink(link);
+        scope.Finish();
+    }
+    parent->SetBounds(40, 40, 640, 480);
+    parent->Show();
+    auto* child = new TForm(Application);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption("Module 1");
+    int closes = 0;
+    child->OnClose = [&closes](TObject*, TCloseAction& action) {
+        ++closes;
+        action = caNone;
+    };
+    TTeMDIChild* childFrame = nullptr;
+    {
+        TLoadingScope scope(child);
+        childFrame = new TTeMDIChild(child);
+        childFrame->SetThemeLink(link);
+        childFrame->SetActive(true);
+        scope.Finish();
+    }
+    child->SetBounds(40, 30, 300, 220);
+    child->Show();
+    SetForegroundWindow(parent->Handle());
+    Settle(parent->Handle());
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(parent->Handle())));
+    Settle(parent->Handle());
+    auto onScreen = [&](TTeBorderIcon icon) {
+        const TRect r = childFrame->GetCaptionButtonRect(icon);
+        const TRect w = WindowRect(child->Handle());
+        return TPoint{w.left + (r.left + r.right) / 2, w.top + (r.top + r.bottom) / 2};
+    };
+
+    const TPoint minimize = onScreen(kbiMinimize);
+    ASSERT_TRUE(XMovePointer(minimize.x, minimize.y));
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(XClick(1));
+        EXPECT_TRUE(RunUntil([&] { return child->WindowState() == wsMinimized; })) << "click " << round;
+        child->SetWindowState(wsNormal);
+        ASSERT_TRUE(RunUntil([&] { return child->WindowState() == wsNormal; }));
+    }
+    Run(600);  // the clicks to come are no double click with these
+
+    // Two clicks in one piece: the second press is a double click however
+    // long the held server keeps them from the program.
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+    const TPoint close = onScreen(kbiClose);
+    ASSERT_TRUE(XMovePointer(close.x, close.y));
+    holder->Hold(300);
+    ASSERT_TRUE(XClick(1, 2));
+    EXPECT_TRUE(RunUntil([&] { return closes == 2 && holder->Released(); })) << closes << " closes";
+    Run(300);
+    EXPECT_EQ(closes, 2) << "one close a click";
+    EXPECT_EQ(child->WindowState(), wsNormal);
+    delete child;
+    delete parent;
+}
+
 TEST_F(FramesOnX11, MdiParentWithThreeChildrenOneOfThemMaximizedInTheSkinFile) {
     TForm* parent = nullptr;
     Application->CreateForm(parent);
