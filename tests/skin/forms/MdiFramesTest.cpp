@@ -118,6 +118,13 @@ protected:
         return f;
     }
 
+    // Every close asked of `f` is counted and refused.
+    static void RefuseCloses(TForm* f, int& closes) {
+        f->OnClose = [&closes](TObject*, TCloseAction& action) {
+            ++closes;
+            action = caNone;
+        };
+    }
     TPoint ScreenOf(TForm* f, TPoint window) {
         const TRect r = WindowRect(f->Handle());
         return TPoint{r.left + window.x, r.top + window.y};
@@ -962,10 +969,7 @@ TEST_F(MdiFramesTest, ASecondQuickClickOnAChildsCaptionButtonDoesWhatTheButtonDo
         SCOPED_TRACE(frame == plain ? "classic" : "themed");
         auto* f = static_cast<TForm*>(frame->GetForm());
         int closes = 0;
-        f->OnClose = [&closes](TObject*, TCloseAction& action) {
-            ++closes;
-            action = caNone;
-        };
+        RefuseCloses(f, closes);
         const TPoint minimize = ScreenOf(f, Centre(frame->GetCaptionButtonRect(kbiMinimize)));
         const TPoint close = ScreenOf(f, Centre(frame->GetCaptionButtonRect(kbiClose)));
         const TRect placed = WindowRect(f->Handle());
@@ -991,10 +995,7 @@ TEST_F(MdiFramesTest, APressOnOneCaptionButtonReleasedOnAnotherRunsNeither) {
     TTeCustomMDIChild* fa = nullptr;
     TForm* a = MakeChild("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
     int closes = 0;
-    a->OnClose = [&closes](TObject*, TCloseAction& action) {
-        ++closes;
-        action = caNone;
-    };
+    RefuseCloses(a, closes);
     const TPoint minimize = ScreenOf(a, Centre(fa->GetCaptionButtonRect(kbiMinimize)));
     const TPoint close = ScreenOf(a, Centre(fa->GetCaptionButtonRect(kbiClose)));
     for (const auto& [from, to] : {std::pair{minimize, close}, std::pair{close, minimize}}) {

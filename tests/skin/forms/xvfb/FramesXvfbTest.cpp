@@ -80,6 +80,23 @@ TTeDefaultForm* NewFramedForm(TForm*& form) {
     return GetParentQvForm(form);
 }
 
+// A new MDI child form captioned `caption`, loaded with the themed child
+// frame on `link`; answers the frame.
+TTeMDIChild* NewMdiChild(const char* caption, TTeThemeLink* link, TForm*& child) {
+    child = new TForm(Application);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption(caption);
+    TTeMDIChild* frame = nullptr;
+    {
+        TLoadingScope scope(child);
+        frame = new TTeMDIChild(child);
+        frame->SetThemeLink(link);
+        frame->SetActive(true);
+        scope.Finish();
+    }
+    return frame;
+}
+
 // The flat and skin-file themes and the frames' unit.
 class FramesOnX11 : public testing::SkinXvfbTest {
 protected:
@@ -1381,22 +1398,13 @@ TEST_F(FramesOnX11, AnMdiChildsCaptionButtonClickedTwiceQuicklyActsTwice) {
     }
     parent->SetBounds(40, 40, 640, 480);
     parent->Show();
-    auto* child = new TForm(Application);
-    child->SetFormStyle(fsMDIChild);
-    child->SetCaption("Module 1");
+    TForm* child = nullptr;
+    TTeMDIChild* childFrame = NewMdiChild("Module 1", link, child);
     int closes = 0;
     child->OnClose = [&closes](TObject*, TCloseAction& action) {
         ++closes;
         action = caNone;
     };
-    TTeMDIChild* childFrame = nullptr;
-    {
-        TLoadingScope scope(child);
-        childFrame = new TTeMDIChild(child);
-        childFrame->SetThemeLink(link);
-        childFrame->SetActive(true);
-        scope.Finish();
-    }
     child->SetBounds(40, 30, 300, 220);
     child->Show();
     SetForegroundWindow(parent->Handle());
@@ -1467,17 +1475,8 @@ TEST_F(FramesOnX11, MdiParentWithThreeChildrenOneOfThemMaximizedInTheSkinFile) {
     std::vector<TForm*> children;
     const char* captions[] = {"Module 1", "Module 2", "Module 3"};
     for (int i = 0; i < 3; ++i) {
-        auto* child = new TForm(Application);
-        child->SetFormStyle(fsMDIChild);
-        child->SetCaption(captions[i]);
-        TTeMDIChild* childFrame = nullptr;
-        {
-            TLoadingScope scope(child);
-            childFrame = new TTeMDIChild(child);
-            childFrame->SetThemeLink(link);
-            childFrame->SetActive(true);
-            scope.Finish();
-        }
+        TForm* child = nullptr;
+        TTeMDIChild* childFrame = NewMdiChild(captions[i], link, child);
         child->SetBounds(20 + 150 * i, 20 + 60 * i, 300, 220);
         child->Show();
         ASSERT_TRUE(childFrame->Themed()) << "the skin file defines the child's window";
