@@ -80,6 +80,15 @@ TTeDefaultForm* NewFramedForm(TForm*& form) {
     return GetParentQvForm(form);
 }
 
+// The application's main form, an MDI parent captioned as the tool's.
+TForm* NewMdiParent() {
+    TForm* parent = nullptr;
+    Application->CreateForm(parent);
+    parent->SetFormStyle(fsMDIForm);
+    parent->SetCaption("Battery modules");
+    return parent;
+}
+
 // A new MDI child form captioned `caption`, loaded with the themed child
 // frame on `link`; answers the frame.
 TTeMDIChild* NewMdiChild(const char* caption, TTeThemeLink* link, TForm*& child) {
@@ -1380,14 +1389,10 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
 // A person clicks an MDI child's caption buttons through the server: the
 // minimize button again as soon as the child is back, the close button twice
 // in a row on a child that refuses to close, while another client holds the
-// server. A second click on a button within the
-// double-click time comes as a double click; each click still does what the
-// button does.
+// server. A second click on a button within the double-click time comes as a
+// double click; each click still does what the button does.
 TEST_F(FramesOnX11, AnMdiChildsCaptionButtonClickedTwiceQuicklyActsTwice) {
-    TForm* parent = nullptr;
-    Application->CreateForm(parent);
-    parent->SetFormStyle(fsMDIForm);
-    parent->SetCaption("Battery modules");
+    TForm* parent = NewMdiParent();
     TTeThemeLink* link = nullptr;
     {
         TLoadingScope scope(parent);
@@ -1445,10 +1450,7 @@ TEST_F(FramesOnX11, AnMdiChildsCaptionButtonClickedTwiceQuicklyActsTwice) {
 }
 
 TEST_F(FramesOnX11, MdiParentWithThreeChildrenOneOfThemMaximizedInTheSkinFile) {
-    TForm* parent = nullptr;
-    Application->CreateForm(parent);
-    parent->SetFormStyle(fsMDIForm);
-    parent->SetCaption("Battery modules");
+    TForm* parent = NewMdiParent();
     TTeThemeLink* link = nullptr;
     TTeMenuBar* bar = nullptr;
     TTeForm* frame = nullptr;
