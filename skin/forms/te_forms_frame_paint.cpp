@@ -180,8 +180,11 @@ void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     const bool tool = borderStyle_ == kbsToolWindow;
     const int room = tool ? formWidth_ - cb.left - 2 * DefaultToolCaptionHeight
                           : formWidth_ - cb.left - CaptionButtonCount() * DefaultButtonHeight;
+    // The caption reads and aligns as its form does.
+    unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    if (TCustomForm* form = GetForm()) flags = form->DrawTextBiDiModeFlags(flags);
     DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Caption(), room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                           Caption(), room, flags);
     const struct {
         TTeBorderIcon icon;
         TteWindowHitTest part;
