@@ -314,6 +314,35 @@ TEST_F(HeaderControlTest, TheTextRectangleFollowsLayoutAndAlignment) {
     }
 }
 
+// A right-to-left header reads its sections' texts from the right ("ab!"
+// shows as "!ab") and, in bdRightToLeft, swaps their left and right
+// alignment.
+TEST_F(HeaderControlTest, ARightToLeftHeaderReadsItsTextsFromTheRightAndMirrorsTheirAlignment) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTeHeaderControl* h = MakeHeader({200});
+        h->SetBiDiMode(mode);
+        h->Sections()->GetItem(0)->SetAlignment(alignment);
+        h->Sections()->GetItem(0)->SetText(text);
+        const std::vector<uint32_t> pixels = Shown(h);
+        delete h;
+        return pixels;
+    };
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment, shownAs;
+    };
+    const Case cases[] = {{bdRightToLeft, taLeftJustify, taRightJustify},
+                          {bdRightToLeft, taRightJustify, taLeftJustify},
+                          {bdRightToLeft, taCenter, taCenter},
+                          {bdRightToLeftNoAlign, taLeftJustify, taLeftJustify},
+                          {bdRightToLeftReadingOnly, taRightJustify, taRightJustify}};
+    for (const Case& c : cases) {
+        const auto rtl = shown(c.mode, c.alignment, u"ab!");
+        EXPECT_EQ(rtl, shown(bdLeftToRight, c.shownAs, u"!ab")) << c.mode << " " << c.alignment;
+        EXPECT_NE(rtl, shown(bdLeftToRight, c.alignment, u"ab!")) << c.mode << " " << c.alignment;
+    }
+}
+
 TEST_F(HeaderControlTest, InsertAndAddItemPlaceSectionsAtTheIndex) {
     auto* h = MakeHeader({40, 40});
     h->Sections()->Insert(1)->SetText(u"new");

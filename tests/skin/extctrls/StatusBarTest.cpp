@@ -456,6 +456,35 @@ TEST_F(StatusBarTest, AssignCarriesEveryPropertyOfAPanelAndTheClassLibrarysThree
     EXPECT_THROW(to->Assign(&font), EConvertError);
 }
 
+// A right-to-left bar reads its panels' texts from the right ("ab!" shows
+// as "!ab") and, in bdRightToLeft, swaps their left and right alignment.
+TEST_F(StatusBarTest, ARightToLeftBarReadsItsTextsFromTheRightAndMirrorsTheirAlignment) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTeStatusBar* bar = MakeBar(200, {{200, 100, 0, 10000}});
+        bar->SetSizeGrip(false);
+        bar->SetBiDiMode(mode);
+        bar->Panels()->GetItem(0)->SetAlignment(alignment);
+        bar->Panels()->GetItem(0)->SetText(text);
+        const std::vector<uint32_t> pixels = Shown(bar);
+        delete bar;
+        return pixels;
+    };
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment, shownAs;
+    };
+    const Case cases[] = {{bdRightToLeft, taLeftJustify, taRightJustify},
+                          {bdRightToLeft, taRightJustify, taLeftJustify},
+                          {bdRightToLeft, taCenter, taCenter},
+                          {bdRightToLeftNoAlign, taLeftJustify, taLeftJustify},
+                          {bdRightToLeftReadingOnly, taRightJustify, taRightJustify}};
+    for (const Case& c : cases) {
+        const auto rtl = shown(c.mode, c.alignment, u"ab!");
+        EXPECT_EQ(rtl, shown(bdLeftToRight, c.shownAs, u"!ab")) << c.mode << " " << c.alignment;
+        EXPECT_NE(rtl, shown(bdLeftToRight, c.alignment, u"ab!")) << c.mode << " " << c.alignment;
+    }
+}
+
 TEST_F(StatusBarTest, WidthIsClampedToMaxWidth) {
     TTeStatusBar* bar = MakeBar(300, {{50, 100, 0, 10000}});
     TTeStatusPanel* p = bar->Panels()->GetItem(0);
