@@ -66,6 +66,22 @@ TEST_F(TePanelTest, WithoutAThemeItLooksAndLaysOutLikeAPlainPanel) {
     EXPECT_EQ(PixelsOf(skinned), PixelsOf(plain));
 }
 
+// Without a theme the panel, as the class library draws it, reads its
+// caption from the right and, in bdRightToLeft, swaps left and right.
+TEST_F(TePanelTest, WithoutAThemeTheCaptionReadsAndAlignsAsTheModeSays) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTePanel* p = Make<TTePanel>(10, 10);
+        p->SetBounds(10, 10, 120, 40);
+        p->SetBiDiMode(mode);
+        p->SetAlignment(alignment);
+        p->SetCaption(WideToUtf8(text));
+        const std::vector<uint32_t> pixels = PixelsOf(p);
+        delete p;
+        return pixels;
+    };
+    testing::ExpectReadAndAlignedFromTheRight(shown);
+}
+
 TEST_F(TePanelTest, AThemedPanelDrawsItsElementAndKeepsAlignedChildrenInsideTheMargin) {
     auto* theme = new TPanelTheme();
     ChangeTheme(theme);

@@ -327,20 +327,7 @@ TEST_F(HeaderControlTest, ARightToLeftHeaderReadsItsTextsFromTheRightAndMirrorsT
         delete h;
         return pixels;
     };
-    struct Case {
-        TBiDiMode mode;
-        TAlignment alignment, shownAs;
-    };
-    const Case cases[] = {{bdRightToLeft, taLeftJustify, taRightJustify},
-                          {bdRightToLeft, taRightJustify, taLeftJustify},
-                          {bdRightToLeft, taCenter, taCenter},
-                          {bdRightToLeftNoAlign, taLeftJustify, taLeftJustify},
-                          {bdRightToLeftReadingOnly, taRightJustify, taRightJustify}};
-    for (const Case& c : cases) {
-        const auto rtl = shown(c.mode, c.alignment, u"ab!");
-        EXPECT_EQ(rtl, shown(bdLeftToRight, c.shownAs, u"!ab")) << c.mode << " " << c.alignment;
-        EXPECT_NE(rtl, shown(bdLeftToRight, c.alignment, u"ab!")) << c.mode << " " << c.alignment;
-    }
+    testing::ExpectReadAndAlignedFromTheRight(shown);
 }
 
 TEST_F(HeaderControlTest, InsertAndAddItemPlaceSectionsAtTheIndex) {
