@@ -72,6 +72,9 @@ public:
     // runs before the actions' own); done before idling.
     void UpdateActions();
 
+    // The reading order the message boxes take.
+    TBiDiMode BiDiMode = bdLeftToRight;
+
     // Hints: shown after HintPause ms, for HintHidePause ms.
     bool ShowHint = true;
     TColor HintColor = clInfoBk;

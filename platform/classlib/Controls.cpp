@@ -475,6 +475,8 @@ void TControl::SetBiDiMode(TBiDiMode mode) {
     if (mode == biDiMode_) return;
     biDiMode_ = mode;
     Perform(CM_BIDIMODECHANGED, 0, 0);
+    // The texts now read and align otherwise.
+    Invalidate();
 }
 
 void TControl::SetParentBiDiMode(bool v) {
@@ -486,6 +488,7 @@ void TControl::CMParentBiDiModeChanged(TMessage&) {
     if (!parentBiDiMode_ || !parent_ || biDiMode_ == parent_->BiDiMode()) return;
     biDiMode_ = parent_->BiDiMode();
     Perform(CM_BIDIMODECHANGED, 0, 0);
+    Invalidate();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {

@@ -24,17 +24,24 @@ class TControlActionLink;
 
 enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
-// DrawText flags for right-to-left text: with `swapAlignment` right
-// alignment becomes left and left (neither right nor centred) becomes
-// right; with `rtlReading` the reading-order flag is added.
-inline unsigned BiDiTextFlags(unsigned flags, bool swapAlignment, bool rtlReading) {
-    if (swapAlignment) {
+// Our text drawing reads right to left on any locale, so the mode alone
+// decides: every mode but left-to-right reads from the right, and only
+// bdRightToLeft also swaps left and right alignment. Controls, menu items
+// and skin objects all ask these.
+constexpr bool UsesRightToLeftReading(TBiDiMode mode) { return mode != bdLeftToRight; }
+constexpr bool UsesRightToLeftAlignment(TBiDiMode mode) { return mode == bdRightToLeft; }
+
+// DrawText flags for text in `mode`: with right-to-left alignment right
+// becomes left and left (neither right nor centred) becomes right; with
+// right-to-left reading the reading-order flag is added.
+inline unsigned BiDiTextFlags(unsigned flags, TBiDiMode mode) {
+    if (UsesRightToLeftAlignment(mode)) {
         if (flags & DT_RIGHT)
             flags &= ~static_cast<unsigned>(DT_RIGHT);
         else if (!(flags & DT_CENTER))
             flags |= DT_RIGHT;
     }
-    return rtlReading ? flags | DT_RTLREADING : flags;
+    return UsesRightToLeftReading(mode) ? flags | DT_RTLREADING : flags;
 }
 
 // ---- messages of the class library -----------------------------------------
@@ -393,16 +400,11 @@ public:
     void SetBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return parentBiDiMode_; }
     void SetParentBiDiMode(bool v);
-    // Our text drawing reads right to left on any locale, so the mode alone
-    // decides: every mode but left-to-right reads from the right, and only
-    // bdRightToLeft also swaps left and right alignment.
-    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return UsesRightToLeftReading(biDiMode_); }
+    bool UseRightToLeftAlignment() const { return UsesRightToLeftAlignment(biDiMode_); }
     // DrawText flags adjusted for the mode: left and right alignment
     // swapped, the reading-order flag added.
-    unsigned DrawTextBiDiModeFlags(unsigned flags) const {
-        return BiDiTextFlags(flags, UseRightToLeftAlignment(), UseRightToLeftReading());
-    }
+    unsigned DrawTextBiDiModeFlags(unsigned flags) const { return BiDiTextFlags(flags, biDiMode_); }
 
     TControlStyle ControlStyle;
     TControlState ControlState;

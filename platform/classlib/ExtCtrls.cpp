@@ -210,7 +210,8 @@ void TPanel::Paint() {
     bevel(bevelInner_);
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     static const unsigned kVertical[] = {DT_TOP, DT_BOTTOM, DT_VCENTER};
-    DrawCaption(dc, Font(), Caption(), r, kAlign[Alignment()] | kVertical[verticalAlignment_] | DT_SINGLELINE,
+    DrawCaption(dc, Font(), Caption(), r,
+                DrawTextBiDiModeFlags(kAlign[Alignment()] | kVertical[verticalAlignment_] | DT_SINGLELINE),
                 Enabled() ? Font()->Color() : clGrayText);
 }
 

@@ -108,6 +108,10 @@ public:
     // A key message (CN_KEYDOWN / CN_SYSKEYDOWN): the item with that
     // short-cut is clicked after its parents, each only while enabled.
     bool IsShortCut(TMessage& message);
+    // The reading order of the items' texts; the skinned menus hand it to
+    // their items when loaded.
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode mode) { biDiMode_ = mode; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -115,6 +119,7 @@ protected:
 private:
     std::unique_ptr<TMenuItem> items_;
     TCustomImageList* images_ = nullptr;
+    TBiDiMode biDiMode_ = bdLeftToRight;
 };
 
 class TMainMenu : public TMenu {

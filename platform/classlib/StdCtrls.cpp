@@ -71,8 +71,8 @@ unsigned TLabel::TextFlags() const {
     static const unsigned kEllipsis[] = {0, DT_SINGLELINE | DT_PATH_ELLIPSIS,
                                          DT_SINGLELINE | DT_END_ELLIPSIS};
     const unsigned wrap = breakLongWords_ ? unsigned{DT_WORDBREAK | DT_EDITCONTROL} : DT_WORDBREAK;
-    return kAlign[alignment_] | (wordWrap_ ? wrap : kEllipsis[ellipsis_]) |
-           (showAccelChar_ ? 0u : unsigned{DT_NOPREFIX}) | DT_EXPANDTABS;
+    return DrawTextBiDiModeFlags(kAlign[alignment_] | (wordWrap_ ? wrap : kEllipsis[ellipsis_]) |
+                                 (showAccelChar_ ? 0u : unsigned{DT_NOPREFIX}) | DT_EXPANDTABS);
 }
 
 void TLabel::Paint() {

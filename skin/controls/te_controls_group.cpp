@@ -393,7 +393,8 @@ void TTeRadioGroup::ArrangeButtons() {
     const int topMargin = (freeHeight % rows) / 2 + metrics.tmHeight + 1;
     for (int i = 0; i < count; ++i) {
         TTeGroupButton* b = buttons_[static_cast<size_t>(i)];
-        const int x = (i / rows) * columnWidth + 8;
+        int x = (i / rows) * columnWidth + 8;
+        if (UseRightToLeftAlignment()) x = ClientWidth() - x - columnWidth;
         const int y = (i % rows) * buttonHeight + topMargin;
         b->SetBounds(x, y, columnWidth, buttonHeight);
         b->SetVisible(true);

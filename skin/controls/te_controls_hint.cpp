@@ -108,9 +108,15 @@ void TTeHint::DoShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo) {
     if (OnShowHint) OnShowHint(hintStr, canShow, hintInfo);
 }
 
+// The hint reads as the windowed control that owns it.
+unsigned TTeHint::HintTextFlags(unsigned flags) const {
+    const auto* owner = dynamic_cast<const TWinControl*>(Owner());
+    return owner ? owner->DrawTextBiDiModeFlags(flags) : flags;
+}
+
 TRect TTeHint::GetHintBounds(TCanvas& canvas, const String& hint) {
     TRect r{0, 0, kMaxHintWidth, kMaxHintWidth};
-    DrawText(canvas, Utf8ToWide(hint), r, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+    DrawText(canvas, Utf8ToWide(hint), r, HintTextFlags(DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK));
     if (HintThemed(themeObject_)) {
         const TRect content = CurrentTheme->HintGetClientRect(khscHintWindow, canvas,
                                                               HintInfo(TRect{0, 0, 100, 100}), "default");
@@ -141,9 +147,9 @@ void TTeHint::PaintHint(TCanvas& canvas, const TRect& rect, const String& hint) 
     }
     const WideString text = Utf8ToWide(hint);
     TRect measured = area;
-    DrawText(canvas, text, measured, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    DrawText(canvas, text, measured, HintTextFlags(DT_CALCRECT | DT_WORDBREAK | DT_CENTER));
     RectCenter(measured, area);
-    DrawText(canvas, text, measured, DT_WORDBREAK | DT_CENTER);
+    DrawText(canvas, text, measured, HintTextFlags(DT_WORDBREAK | DT_CENTER));
 }
 
 // ---- TTeHintForm ----------------------------------------------------------------------------

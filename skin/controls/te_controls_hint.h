@@ -49,6 +49,7 @@ public:
     // canvas's font.
     virtual TRect GetHintBounds(TCanvas& canvas, const String& hint);
     virtual void PaintHint(TCanvas& canvas, const TRect& rect, const String& hint);
+    unsigned HintTextFlags(unsigned flags) const;
 
 protected:
     void Loaded() override;

@@ -369,7 +369,8 @@ int TTeListBox::GetItemHeight(int index) {
     TCanvas& c = *Canvas();
     c.Font()->Assign(Font());
     TRect r{0, 0, std::max(GetItemWidth() - 2, 1), 0};
-    DrawText(c, Utf8ToWide(items_->Get(index)), r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawText(c, Utf8ToWide(items_->Get(index)), r,
+             DrawTextBiDiModeFlags(DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX));
     return std::max(r.Height(), 1);
 }
 

@@ -85,10 +85,10 @@ void TTePanel::Paint() {
     const int h = TextHeight(c, u"W");
     const TRect text{0, (Height() - h) / 2, Width(), (Height() - h) / 2 + h};
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    theme->PanelDrawText(
-        kpscPanel, c, PanelInfo(ClientRect()),
-        TextInfo(text, Utf8ToWide(Caption()), kAlign[Alignment()] | DT_VCENTER | DT_EXPANDTABS),
-        themeObject_);
+    theme->PanelDrawText(kpscPanel, c, PanelInfo(ClientRect()),
+                         TextInfo(text, Utf8ToWide(Caption()),
+                                  DrawTextBiDiModeFlags(kAlign[Alignment()] | DT_VCENTER | DT_EXPANDTABS)),
+                         themeObject_);
 }
 
 // ---- TTeTransPanel --------------------------------------------------------------------------

@@ -578,7 +578,8 @@ void TTeSpeedButton::DrawCaption(TPoint offset) {
         if (state == mtidsHot) font = ktfButtonTextHot;
         if (TFont* f = Theme()->Fonts()->GetFontForObject(font, themeObject_)) c.Font()->Assign(f);
         Theme()->ToolDrawItemText(ktscToolBar, c, ToolItemInfo(cap, kticNormal, state),
-                                  TextInfo(cap, caption_, DT_SINGLELINE), themeObject_);
+                                  TextInfo(cap, caption_, DrawTextBiDiModeFlags(DT_SINGLELINE)),
+                                  themeObject_);
         return;
     }
     TRect r = cap;

@@ -192,7 +192,7 @@ void TTeHeaderPanel::DrawCaption() {
     if (!showCaption_) return;
     TCanvas& c = *Canvas();
     TRect r = GetCaptionRect();
-    const unsigned flags = DT_VCENTER | DT_SINGLELINE;
+    const unsigned flags = DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE);
     const bool themed = Themed();
     if (themed) {
         Theme()->BarDrawCaption(kbscExplorerBar, c, BarInfo(r, showBevel_, showCaption_),

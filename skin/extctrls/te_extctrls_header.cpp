@@ -499,7 +499,7 @@ void TTeHeaderControl::DrawSectionText(TTeHeaderSection* section, const TRect& r
     t = Intersect(t, r);
     const WideString text = FormatStr(c.Handle(), section->Text(), t.Width());
     static const unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    const unsigned flags = kAlign[section->Alignment()];
+    const unsigned flags = DrawTextBiDiModeFlags(kAlign[section->Alignment()]);
     if (Themed()) {
         if (TFont* f = Theme()->Fonts()->GetFont(static_cast<TteThemeFont>(
                 static_cast<int>(ktfHeaderSectionTextNormal) + static_cast<int>(state))))

@@ -578,6 +578,7 @@ void TTeStatusBar::DrawPanelText(TTeStatusPanel* panel, const TRect& rect) {
     flags |= panel->alignment_ == taCenter         ? DT_CENTER
              : panel->alignment_ == taRightJustify ? DT_RIGHT
                                                    : DT_LEFT;
+    flags = DrawTextBiDiModeFlags(flags);
     if (Themed()) {
         if (TFont* font = Theme()->Fonts()->GetFontForObject(
                 Enabled() ? ktfStatusPanelTextNormal : ktfStatusPanelTextDisabled, themeObject_))

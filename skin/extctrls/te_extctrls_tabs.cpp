@@ -999,7 +999,7 @@ void TTeTabControl::DrawTabText(int index, TTeTabPosition position, const TRect&
         case kttpRight: band.left = band.right - th; break;
     }
     const WideString caption = Utf8ToWide(tabs_->Get(index));
-    const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    const unsigned flags = DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (Themed()) {
         SelectTabFont(c, index);
         static const TteTabItemClass middle[] = {ktisTopMiddle, ktisBottomMiddle, ktisLeftMiddle,

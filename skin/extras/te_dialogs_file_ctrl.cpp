@@ -190,7 +190,7 @@ void TTeDirectoryListBox::DrawFolder(TCanvas& c, int index, TRect r) {
     const int x = r.left - 2 + ItemIndent(index);
     DrawGlyph(c, glyph, x, r);
     r.left = x + glyph->Width() + 4;
-    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, kItemText);
+    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, DrawTextBiDiModeFlags(kItemText));
 }
 
 void TTeDirectoryListBox::OpenCurrent() { SetDirectory(ItemPath(ItemIndex())); }
@@ -430,7 +430,7 @@ void TTeFileListBox::DrawFile(TCanvas& c, int index, TRect r) {
         DrawGlyph(c, glyph, r.left, r);
         r.left += glyph->Width() + 6;
     }
-    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, kItemText);
+    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, DrawTextBiDiModeFlags(kItemText));
 }
 
 String TTeFileListBox::SelectedName() const {
@@ -535,7 +535,7 @@ void TTeFileCombo::DrawFile(TCanvas& c, int index, TRect r) {
     glyph->SetTransparent(true);
     c.Draw(r.left, r.top, glyph);
     r.left += 18;
-    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, kItemText);
+    DrawText(c, Utf8ToWide(Items()->Strings(index)), r, DrawTextBiDiModeFlags(kItemText));
 }
 
 String TTeFileCombo::FileName() const {

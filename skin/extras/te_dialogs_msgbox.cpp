@@ -148,6 +148,7 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     const WideString caption = type == mtCustom ? ApplicationTitle() : Utf8ToWide(kTypeCaptions[type]);
     std::unique_ptr<TTeMessageForm> form(NewBox(caption));
     form->request_ = TBoxRequest{type, buttons, WideToUtf8(caption), WideToUtf8(msg)};
+    form->SetBiDiMode(Application->BiDiMode);
 
     const TTeDialogUnits du = TTeDialogUnits::Of(ButtonFont());
     const int buttonHeight = du.Y(UseThemes() ? 17 : 14);
@@ -182,7 +183,10 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
         auto* icon = new TTeMessageIcon(form.get(), iconId);
         icon->SetName("Image");
         icon->SetParent(form.get());
-        icon->SetBounds(marginX, marginY, kIconSize, kIconSize);
+        // Right to left the icon stands at the right, beside the text.
+        const int left =
+            form->UseRightToLeftAlignment() ? form->ClientWidth() - marginX - kIconSize : marginX;
+        icon->SetBounds(left, marginY, kIconSize, kIconSize);
     }
     TLabel* label = CreateLabel(form.get());
     label->SetName("Message");
@@ -194,7 +198,10 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
     label->SetTransparent(true);
     label->Font()->Assign(MessageFont());
     label->SetCaption(fit.shown);
-    label->SetBounds(iconText.cx - textSize.cx + marginX, marginY, textSize.cx, textSize.cy);
+    // Right to left the text keeps to the left of the icon.
+    int left = iconText.cx - textSize.cx + marginX;
+    if (label->UseRightToLeftAlignment()) left = form->ClientWidth() - left - textSize.cx;
+    label->SetBounds(left, marginY, textSize.cx, textSize.cy);
 
     const TMsgDlgBtn defaultButton = buttons.Contains(mbOK)    ? mbOK
                                      : buttons.Contains(mbYes) ? mbYes

@@ -7,6 +7,7 @@
 // frame from a theme (its link's, else the current one) as long as that
 // theme defines a window for the frame's kind.
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -554,9 +555,10 @@ bool DrawClassicCaptionButton(HDC dc, HWND h, const TRect& rect, TTeBorderIcon i
 // The raised edge and the borders around `cb` over (0, 0, W, H).
 void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
 // The caption band's gradient and its text, shortened to `room` pixels, right
-// of the icon's square when there is one; `flags` as DrawText's.
+// of the icon's square when there is one and left of `textRight`; `flags` as
+// DrawText's.
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags);
+                            const WideString& text, int room, unsigned flags, int textRight = INT_MAX);
 // A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
 // the offset in wParam, x low and y high, both signed): its parts at the
 // offset, then its client at the client bounds `cb` past it, looking active

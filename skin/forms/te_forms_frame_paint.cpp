@@ -2,6 +2,8 @@
 // Performance and copied to the window around the client area, the client
 // background, and painting into a foreign DC.
 
+#include <algorithm>
+
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_draw.h"
 #include "skin/core/te_utils_draw.h"
@@ -75,7 +77,7 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb) {
 }
 
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags) {
+                            const WideString& text, int room, unsigned flags, int textRight) {
     canvas.Font()->Assign(tool ? SmCaptionFont : CaptionFont);
     FillGradientRect(canvas, band, active ? clActiveCaption : clInactiveCaption,
                      active ? clGradientActiveCaption : clGradientInactiveCaption, false);
@@ -83,6 +85,7 @@ void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, boo
     TRect t = band;
     if (iconSquare) t.left += band.Height();
     t = TRect{t.left + 2, t.top, t.right - 2, t.bottom};
+    t.right = std::min(t.right, textRight);
     canvas.Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
     canvas.Brush()->SetStyle(bsClear);
     DrawText(canvas, shown, t, flags);
@@ -187,14 +190,26 @@ void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     const bool tool = borderStyle_ == kbsToolWindow;
     const int room = tool ? formWidth_ - cb.left - 2 * DefaultToolCaptionHeight
                           : formWidth_ - cb.left - CaptionButtonCount() * DefaultButtonHeight;
-    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Caption(), room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     const struct {
         TTeBorderIcon icon;
         TteWindowHitTest part;
     } buttons[] = {{kbiClose, kwhtCloseButton},  {kbiSystemMenu, kwhtSysMenu}, {kbiMinimize, kwhtMinButton},
                    {kbiMaximize, kwhtMaxButton}, {kbiRollup, kwhtRollButton},  {kbiTray, kwhtTrayButton},
                    {kbiHelp, kwhtHelpButton}};
+    // The caption reads and aligns as its form does; placed from the right,
+    // it ends before the first button.
+    unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    if (TCustomForm* form = GetForm()) flags = form->DrawTextBiDiModeFlags(flags);
+    int textRight = band.right;
+    if (flags & DT_RIGHT)
+        for (const auto& b : buttons) {
+            if (!borderIcons_.Contains(b.icon) || b.icon == kbiSystemMenu || (tool && b.icon != kbiClose))
+                continue;
+            const TRect r = GetCaptionButtonRect(b.icon);
+            if (!r.IsEmpty()) textRight = std::min(textRight, static_cast<int>(r.left));
+        }
+    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
+                           Caption(), room, flags, textRight);
     for (const auto& b : buttons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TteWindowButtonDrawState s = ButtonDrawState(b.part);

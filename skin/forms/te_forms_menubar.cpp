@@ -97,6 +97,7 @@ void TTeMenuBar::Loaded() {
     items_->SetIsToolbar(IsOnBandHost(this));
     CreateMDIItems();
     TakeThemeBounds();
+    items_->SetBiDiMode(BiDiMode());
     items_->Change();
 }
 
@@ -153,6 +154,7 @@ void TTeMenuBar::SetThemeLink(TteCustomThemeLink* value) {
     if (value) value->FreeNotification(this);
     items_->SetThemeLink(value);
     TakeThemeBounds();
+    items_->SetBiDiMode(BiDiMode());
     items_->Change();
 }
 

@@ -384,9 +384,9 @@ void TTeItem::SetIsToolbar(bool value) {
     for (TTeItem* i : items_) i->isToolbar_ = value;
 }
 
+// The whole tree: a sub-menu of a right-to-left bar reads as the bar does.
 void TTeItem::SetBiDiMode(TBiDiMode value) {
-    biDiMode_ = value;
-    for (TTeItem* i : items_) i->biDiMode_ = value;
+    ForTree([value](TTeItem* i) { i->biDiMode_ = value; });
 }
 
 void TTeItem::Change() {
@@ -400,13 +400,10 @@ void TTeItem::Invalidate() {
     if (View) View->InvalidateItem(this);
 }
 
-// Our locales never read right to left.
-bool TTeItem::UseRightToLeftReading() const { return false; }
-bool TTeItem::UseRightToLeftAlignment() const { return false; }
+bool TTeItem::UseRightToLeftReading() const { return UsesRightToLeftReading(biDiMode_); }
+bool TTeItem::UseRightToLeftAlignment() const { return UsesRightToLeftAlignment(biDiMode_); }
 
-unsigned TTeItem::DrawTextBiDiModeFlags(unsigned flags) const {
-    return BiDiTextFlags(flags, UseRightToLeftAlignment(), UseRightToLeftReading());
-}
+unsigned TTeItem::DrawTextBiDiModeFlags(unsigned flags) const { return BiDiTextFlags(flags, biDiMode_); }
 
 // ---- clicks ------------------------------------------------------------------------------------
 

@@ -136,6 +136,7 @@ public:
     // Set on the item and its direct sub-items.
     void SetIsToolbar(bool value);
     bool IsToolbar() const { return isToolbar_; }
+    // Set on the whole tree.
     void SetBiDiMode(TBiDiMode value);
     TBiDiMode BiDiMode() const { return biDiMode_; }
 

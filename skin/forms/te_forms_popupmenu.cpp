@@ -34,6 +34,11 @@ void TTePopupMenu::SetThemeLink(TteCustomThemeLink* value) {
     if (value) value->FreeNotification(this);
 }
 
+void TTePopupMenu::Loaded() {
+    TPopupMenu::Loaded();
+    items_->SetBiDiMode(BiDiMode());
+}
+
 void TTePopupMenu::Notification(TComponent* component, TOperation operation) {
     TPopupMenu::Notification(component, operation);
     if (operation == TOperation::opRemove && component == themeLink_) themeLink_ = nullptr;

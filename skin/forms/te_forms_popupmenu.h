@@ -33,6 +33,7 @@ public:
     virtual void Close();
 
 protected:
+    void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void GetChildren(const std::function<void(TComponent* child)>& proc) override;
 

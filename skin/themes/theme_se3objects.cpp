@@ -297,9 +297,10 @@ void TSeSkinObject::AfterLoad() {
 void TSeSkinObject::SetParentControl(TWinControl* control) {
     parentControl_ = control;
     for (TSeSkinObject* child : children_) child->SetParentControl(control);
+    if (control) SetBiDiMode(control->BiDiMode());
 }
 
-void TSeSkinObject::SetBiDiMode(TSeBiDiMode mode) {
+void TSeSkinObject::SetBiDiMode(TBiDiMode mode) {
     biDiMode_ = mode;
     for (TSeSkinObject* child : children_) child->SetBiDiMode(mode);
 }
@@ -309,24 +310,15 @@ void TSeSkinObject::SetBitmaps(TteBitmapList* bitmaps) {
     for (TSeSkinObject* child : children_) child->SetBitmaps(bitmaps);
 }
 
-// Our platform has no Middle-East system locale, so text always reads left
-// to right; the flags stay for the theme's callers.
-bool TSeSkinObject::UseRightToLeftAlignment() const { return false; }
-bool TSeSkinObject::UseRightToLeftReading() const { return false; }
+bool TSeSkinObject::UseRightToLeftAlignment() const { return UsesRightToLeftAlignment(biDiMode_); }
+bool TSeSkinObject::UseRightToLeftReading() const { return UsesRightToLeftReading(biDiMode_); }
 
 unsigned TSeSkinObject::DrawTextBiDiModeFlagsReadingOnly() const {
     return UseRightToLeftReading() ? static_cast<unsigned>(DT_RTLREADING) : 0u;
 }
 
 unsigned TSeSkinObject::DrawTextBiDiModeFlags(unsigned flags) const {
-    if (UseRightToLeftAlignment()) {
-        if (flags & DT_RIGHT) {
-            flags &= ~static_cast<unsigned>(DT_RIGHT);
-        } else if (!(flags & DT_CENTER)) {
-            flags |= DT_RIGHT;
-        }
-    }
-    return flags | DrawTextBiDiModeFlagsReadingOnly();
+    return BiDiTextFlags(flags, biDiMode_);
 }
 
 void TSeSkinObject::Invalidate() {

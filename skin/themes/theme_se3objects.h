@@ -116,13 +116,6 @@ enum TSeAction : uint8_t {
 };
 enum TSeButtonState : uint8_t { sbsNormal, sbsHover, sbsDown };
 enum TSeRollKind : uint8_t { rkLeft, rkTop, rkRight, rkBottom };
-// Our controls carry no reading order of their own, so objects start left to right.
-enum TSeBiDiMode : uint8_t {
-    sbdLeftToRight,
-    sbdRightToLeft,
-    sbdRightToLeftNoAlign,
-    sbdRightToLeftReadingOnly
-};
 
 // The stored spellings, in the order of the values.
 std::span<const char* const> SeKindIdents();
@@ -208,8 +201,9 @@ public:
     WideString Text;
     TWinControl* GetParentControl() const { return parentControl_; }
     void SetParentControl(TWinControl* control);
-    TSeBiDiMode GetBiDiMode() const { return biDiMode_; }
-    void SetBiDiMode(TSeBiDiMode mode);
+    // The reading order of the control the object paints for.
+    TBiDiMode GetBiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode mode);
     TteBitmapList* GetBitmaps() const { return bitmaps_; }
     void SetBitmaps(TteBitmapList* bitmaps);
     unsigned DrawTextBiDiModeFlags(unsigned flags) const;
@@ -292,7 +286,7 @@ private:
     bool textMarginRightStretch_ = false;
     TteWindowButtons sysButtons_;
     TWinControl* parentControl_ = nullptr;
-    TSeBiDiMode biDiMode_ = sbdLeftToRight;
+    TBiDiMode biDiMode_ = bdLeftToRight;
     TteBitmapList* bitmaps_ = nullptr;
 };
 

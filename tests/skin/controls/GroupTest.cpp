@@ -20,10 +20,11 @@ using testing::TRecordingTheme;
 
 class TeGroupTest : public SkinControlsTest {
 protected:
-    TTeRadioGroup* MakeRadioGroup(int items, int columns = 1) {
+    TTeRadioGroup* MakeRadioGroup(int items, int columns = 1, TBiDiMode mode = bdLeftToRight) {
         TTeRadioGroup* g = Make<TTeRadioGroup>(20, 20);
         g->SetBounds(20, 20, 240, 200);
         g->SetCaption(u"Choice");
+        g->SetBiDiMode(mode);
         g->SetColumns(columns);
         for (int i = 0; i < items; ++i) g->Items()->Add("Item " + std::to_string(i));
         g->OnClick = [this](TObject*) { ++groupClicks_; };
@@ -207,6 +208,37 @@ TEST_F(TeGroupTest, ButtonsFillTheColumnsTopToBottom) {
         EXPECT_EQ(static_cast<int>(tops.size()), c.rows);
         EXPECT_EQ(g->Buttons(0)->Left(), 8);
         EXPECT_EQ(g->Buttons(0)->Width(), g->ClientWidth() / c.columns);
+        delete g;
+    }
+}
+
+// Right to left, the columns run from the right: a button stands where
+// its left-to-right place is mirrored in the client width. Only the mode
+// that mirrors alignment does this; the buttons follow the group's mode.
+TEST_F(TeGroupTest, ARightToLeftGroupMirrorsItsColumns) {
+    struct Case {
+        TBiDiMode mode;
+        std::vector<int> lefts;
+    };
+    // 240 wide: a client width of 216, columns of 108.
+    const Case cases[] = {{bdLeftToRight, {8, 116}},
+                          {bdRightToLeft, {100, -8}},
+                          {bdRightToLeftNoAlign, {8, 116}},
+                          {bdRightToLeftReadingOnly, {8, 116}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TTeRadioGroup* g = MakeRadioGroup(4, 2, c.mode);
+        ASSERT_EQ(g->ClientWidth(), 216);
+        for (int i = 0; i < g->ButtonCount(); ++i) {
+            EXPECT_EQ(g->Buttons(i)->Left(), c.lefts[static_cast<size_t>(i / 2)]) << i;
+            EXPECT_EQ(g->Buttons(i)->Width(), 108);
+            EXPECT_EQ(g->Buttons(i)->BiDiMode(), c.mode);
+        }
+        // A later layout (a new size) mirrors as well.
+        g->SetBounds(20, 20, 300, 200);
+        ui_.RunUntilIdle();
+        const int column = g->ClientWidth() / 2;
+        EXPECT_EQ(g->Buttons(0)->Left(), c.mode == bdRightToLeft ? g->ClientWidth() - 8 - column : 8);
         delete g;
     }
 }

@@ -128,6 +128,34 @@ TEST_F(TeHintTest, WithoutAThemeTheHintIsTheHintColourInsideA3DEdgeOrAFlatFrameU
     }
 }
 
+// A hint owned by a right-to-left control reads its text from the right:
+// "ab!" shows as "!ab" does left to right; one owned by a left-to-right
+// control or by no control reads as written.
+TEST_F(TeHintTest, AHintOfARightToLeftControlReadsItsTextFromTheRight) {
+    auto shown = [&](TComponent* owner, const String& text) {
+        auto* hint = new TTeHint(owner);
+        TteBitmap picture;
+        picture.SetSize(60, 20);
+        picture.GetCanvas()->Font()->Assign(HintFont);
+        EXPECT_EQ(hint->GetHintBounds(*picture.GetCanvas(), text).Width(),
+                  hint_->GetHintBounds(Canvas(), text).Width());
+        hint->PaintHint(*picture.GetCanvas(), TRect{0, 0, 60, 20}, text);
+        delete hint;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x) pixels.push_back(picture.GetPixel(x, y));
+        return pixels;
+    };
+    auto* rtl = new TPanel(form_);
+    rtl->SetParent(form_);
+    rtl->SetBiDiMode(bdRightToLeft);
+    auto* ltr = new TPanel(form_);
+    ltr->SetParent(form_);
+    EXPECT_EQ(shown(rtl, "ab!"), shown(ltr, "!ab"));
+    EXPECT_NE(shown(rtl, "ab!"), shown(ltr, "ab!"));
+    EXPECT_EQ(shown(nullptr, "ab!"), shown(ltr, "ab!"));
+}
+
 TEST_F(TeHintTest, AHintRectangleIsMovedInsideTheWorkArea) {
     const TRect area{0, 0, 1024, 738};
     struct Case {

@@ -29,7 +29,7 @@ public:
     }
     void PanelDrawText(TtePanelSubclass, TCanvas&, const TtePanelInfo&, const TteTextInfo& text,
                        const String& obj) override {
-        Calls().push_back({"PanelDrawText", 0, text.Rect, obj, text.Text, {}});
+        NoteText({"PanelDrawText", 0, text.Rect, obj, text.Text, {}}, text);
     }
 };
 
@@ -66,6 +66,22 @@ TEST_F(TePanelTest, WithoutAThemeItLooksAndLaysOutLikeAPlainPanel) {
     EXPECT_EQ(PixelsOf(skinned), PixelsOf(plain));
 }
 
+// Without a theme the panel, as the class library draws it, reads its
+// caption from the right and, in bdRightToLeft, swaps left and right.
+TEST_F(TePanelTest, WithoutAThemeTheCaptionReadsAndAlignsAsTheModeSays) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTePanel* p = Make<TTePanel>(10, 10);
+        p->SetBounds(10, 10, 120, 40);
+        p->SetBiDiMode(mode);
+        p->SetAlignment(alignment);
+        p->SetCaption(WideToUtf8(text));
+        const std::vector<uint32_t> pixels = PixelsOf(p);
+        delete p;
+        return pixels;
+    };
+    testing::ExpectReadAndAlignedFromTheRight(shown);
+}
+
 TEST_F(TePanelTest, AThemedPanelDrawsItsElementAndKeepsAlignedChildrenInsideTheMargin) {
     auto* theme = new TPanelTheme();
     ChangeTheme(theme);
@@ -89,6 +105,37 @@ TEST_F(TePanelTest, AThemedPanelDrawsItsElementAndKeepsAlignedChildrenInsideTheM
     EXPECT_EQ(texts[0].text, u"Title");
     EXPECT_EQ(texts[0].rect.Width(), 120);
     EXPECT_EQ(ShownAt(p, 60, 3), 0x996633u);  // the colour 0x336699 is blue-green-red
+}
+
+// Under a theme the caption reads from the right in every right-to-left
+// mode, and bdRightToLeft swaps its left and right alignment.
+TEST_F(TePanelTest, AThemedCaptionReadsFromTheRightAndMirrorsItsAlignmentWhereTheModeSays) {
+    auto* theme = new TPanelTheme();
+    ChangeTheme(theme);
+    TTePanel* p = Make<TTePanel>(10, 10);
+    p->SetCaption("Title");
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment;
+        TteTextAlign align;
+    };
+    const Case cases[] = {
+        {bdLeftToRight, taLeftJustify, ktxaMiddleLeft},
+        {bdRightToLeft, taLeftJustify, ktxaMiddleRight},
+        {bdRightToLeft, taRightJustify, ktxaMiddleLeft},
+        {bdRightToLeft, taCenter, ktxaMiddleCenter},
+        {bdRightToLeftNoAlign, taLeftJustify, ktxaMiddleLeft},
+        {bdRightToLeftReadingOnly, taRightJustify, ktxaMiddleRight},
+    };
+    for (const Case& c : cases) {
+        p->SetBiDiMode(c.mode);
+        p->SetAlignment(c.alignment);
+        RepaintRecorded(theme, p);
+        const auto texts = theme->CallsOf("PanelDrawText");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].align, c.align) << c.mode << " " << c.alignment;
+        EXPECT_EQ(texts[0].rtlReading, c.mode != bdLeftToRight) << c.mode;
+    }
 }
 
 TEST_F(TePanelTest, ATransparentPanelShowsItsParentAndNeverItsCaptionOrBevel) {

@@ -36,7 +36,7 @@ public:
     }
     void ToolDrawItemText(TteToolSubclass, TCanvas&, const TteToolItemInfo& info, const TteTextInfo& text,
                           const String& obj) override {
-        Calls().push_back({"ToolDrawItemText", info.DrawState, text.Rect, obj, text.Text, {}});
+        NoteText({"ToolDrawItemText", info.DrawState, text.Rect, obj, text.Text, {}}, text);
     }
     void ToolDrawItemGlyph(TteToolSubclass, TCanvas&, const TteToolItemInfo& info,
                            const TteToolGlyphInfo& glyph, const String& obj) override {
@@ -279,6 +279,25 @@ TEST_F(TeSpeedButtonTest, EachConditionAsksTheThemeForItsToolState) {
         EXPECT_EQ(texts.back().text, u"Go");
         Up(b, {5, 5});
         delete b;
+    }
+}
+
+// The caption's text record tells the theme to read it from the right in
+// every right-to-left mode, and to place it right where the mode mirrors
+// alignment.
+TEST_F(TeSpeedButtonTest, TheThemeReadsTheCaptionFromTheRightWhereTheModeSays) {
+    auto* theme = new TToolRecordingTheme();
+    ChangeTheme(theme);
+    TTeSpeedButton* b = MakeSpeed(20, 20);
+    b->SetCaption(u"Go");
+    for (const TBiDiMode mode :
+         {bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        b->SetBiDiMode(mode);
+        RepaintRecorded(theme, b);
+        const auto texts = theme->CallsOf("ToolDrawItemText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rtlReading, mode != bdLeftToRight) << mode;
+        EXPECT_EQ(texts.back().align, mode == bdRightToLeft ? ktxaTopRight : ktxaTopLeft) << mode;
     }
 }
 

@@ -78,6 +78,28 @@ private:
     }
 };
 
+// A control's text read and aligned from the right: `shown` (mode,
+// alignment, text) gives what a control shows; in every right-to-left mode
+// "ab!" must show as a left-to-right "!ab" does, aligned as the mode makes
+// of the alignment (bdRightToLeft swaps left and right).
+template <class Shown>
+void ExpectReadAndAlignedFromTheRight(const Shown& shown) {
+    struct Case {
+        TBiDiMode mode;
+        TAlignment alignment, shownAs;
+    };
+    const Case cases[] = {{bdRightToLeft, taLeftJustify, taRightJustify},
+                          {bdRightToLeft, taRightJustify, taLeftJustify},
+                          {bdRightToLeft, taCenter, taCenter},
+                          {bdRightToLeftNoAlign, taLeftJustify, taLeftJustify},
+                          {bdRightToLeftReadingOnly, taRightJustify, taRightJustify}};
+    for (const Case& c : cases) {
+        const auto rtl = shown(c.mode, c.alignment, u"ab!");
+        EXPECT_EQ(rtl, shown(bdLeftToRight, c.shownAs, u"!ab")) << c.mode << " " << c.alignment;
+        EXPECT_NE(rtl, shown(bdLeftToRight, c.alignment, u"ab!")) << c.mode << " " << c.alignment;
+    }
+}
+
 class SkinControlTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -314,6 +314,22 @@ TEST_F(HeaderControlTest, TheTextRectangleFollowsLayoutAndAlignment) {
     }
 }
 
+// A right-to-left header reads its sections' texts from the right ("ab!"
+// shows as "!ab") and, in bdRightToLeft, swaps their left and right
+// alignment.
+TEST_F(HeaderControlTest, ARightToLeftHeaderReadsItsTextsFromTheRightAndMirrorsTheirAlignment) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTeHeaderControl* h = MakeHeader({200});
+        h->SetBiDiMode(mode);
+        h->Sections()->GetItem(0)->SetAlignment(alignment);
+        h->Sections()->GetItem(0)->SetText(text);
+        const std::vector<uint32_t> pixels = Shown(h);
+        delete h;
+        return pixels;
+    };
+    testing::ExpectReadAndAlignedFromTheRight(shown);
+}
+
 TEST_F(HeaderControlTest, InsertAndAddItemPlaceSectionsAtTheIndex) {
     auto* h = MakeHeader({40, 40});
     h->Sections()->Insert(1)->SetText(u"new");

@@ -73,6 +73,26 @@ TEST_F(HeaderPanelTest, CaptionButtonAndClientAreasFollowTheOptions) {
     EXPECT_EQ(p->HintAt({20, 10}), "");
 }
 
+// A right-to-left panel reads its caption from the right ("ab!" shows as
+// "!ab"); bdRightToLeft also puts it at the right, where the other modes
+// keep it at the left.
+TEST_F(HeaderPanelTest, ARightToLeftPanelReadsItsCaptionFromTheRight) {
+    auto shown = [&](TBiDiMode mode, const WideString& caption) {
+        TTeHeaderPanel* p = MakePanel(form_, 10, 10);
+        p->SetShowButton(false);
+        p->SetBiDiMode(mode);
+        p->SetCaption(caption);
+        const std::vector<uint32_t> pixels = Shown(p);
+        delete p;
+        return pixels;
+    };
+    for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        EXPECT_EQ(shown(mode, u"ab!"), shown(bdLeftToRight, u"!ab")) << mode;
+        EXPECT_NE(shown(mode, u"ab!"), shown(bdLeftToRight, u"ab!")) << mode;
+        EXPECT_NE(shown(bdRightToLeft, u"ab!"), shown(mode, u"ab!")) << mode;
+    }
+}
+
 TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     auto* p = MakePanel(form_, 10, 10);
     p->AnimateRoll = true;

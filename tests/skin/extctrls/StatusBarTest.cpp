@@ -479,6 +479,22 @@ TEST_F(StatusBarTest, AssignCarriesEveryPropertyOfAPanelAndTheClassLibrarysThree
     EXPECT_THROW(to->Assign(&font), EConvertError);
 }
 
+// A right-to-left bar reads its panels' texts from the right ("ab!" shows
+// as "!ab") and, in bdRightToLeft, swaps their left and right alignment.
+TEST_F(StatusBarTest, ARightToLeftBarReadsItsTextsFromTheRightAndMirrorsTheirAlignment) {
+    auto shown = [&](TBiDiMode mode, TAlignment alignment, const WideString& text) {
+        TTeStatusBar* bar = MakeBar(200, {{200, 100, 0, 10000}});
+        bar->SetSizeGrip(false);
+        bar->SetBiDiMode(mode);
+        bar->Panels()->GetItem(0)->SetAlignment(alignment);
+        bar->Panels()->GetItem(0)->SetText(text);
+        const std::vector<uint32_t> pixels = Shown(bar);
+        delete bar;
+        return pixels;
+    };
+    testing::ExpectReadAndAlignedFromTheRight(shown);
+}
+
 TEST_F(StatusBarTest, WidthIsClampedToMaxWidth) {
     TTeStatusBar* bar = MakeBar(300, {{50, 100, 0, 10000}});
     TTeStatusPanel* p = bar->Panels()->GetItem(0);

@@ -292,6 +292,23 @@ TEST_F(TabControlTest, ArrowKeysStopAtTheEnds) {
     }
 }
 
+// A right-to-left strip reads its captions from the right: "ab!" shows as
+// "!ab" does left to right, across the top and down the side.
+TEST_F(TabControlTest, ARightToLeftStripReadsItsCaptionsFromTheRight) {
+    auto shown = [&](TBiDiMode mode, const char* caption, TTeTabPosition position) {
+        TTeTabControl* tabs = MakeTabs(0, position);
+        tabs->SetBiDiMode(mode);
+        tabs->Tabs()->Add(caption);
+        const std::vector<uint32_t> pixels = Shown(tabs);
+        delete tabs;
+        return pixels;
+    };
+    for (const TTeTabPosition position : {kttpTop, kttpLeft}) {
+        EXPECT_EQ(shown(bdRightToLeft, "ab!", position), shown(bdLeftToRight, "!ab", position)) << position;
+        EXPECT_NE(shown(bdRightToLeft, "ab!", position), shown(bdLeftToRight, "ab!", position)) << position;
+    }
+}
+
 TEST_F(TabControlTest, TheThemeDrawsFirstMiddleAndLastTabsInTheirStates) {
     TTabTheme* theme = UseTabTheme();
     TTeTabControl* tabs = MakeTabs(4);

@@ -166,6 +166,38 @@ TEST_F(DialogsFileCtrlTest, TheFilterBoxGivesTheFileListItsMasks) {
     EXPECT_EQ(empty.Mask(), "*.*");
 }
 
+// The file and directory lists of a right-to-left form read their names
+// from the right: a name "ab!" shows as "!ab" does left to right, and so
+// does a sub-folder "cd!".
+TEST_F(DialogsFileCtrlTest, RightToLeftListsReadTheirNamesFromTheRight) {
+    for (const char* name : {"L/!cd/x", "R/cd!/x"})
+        std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
+    std::ofstream(File("L/!ab")) << "l";
+    std::ofstream(File("R/ab!")) << "r";
+    auto shown = [&](TBiDiMode mode, const char* folder) {
+        form_->SetBiDiMode(mode);
+        files_->SetFileType({ftNormal});
+        files_->SetDirectory(File(folder));
+        dirs_->SetDirectory(File(folder));
+        ui_.RunUntilIdle();
+        const auto screen = ui_.Backend().ScreenPixels();
+        std::vector<uint32_t> pixels;
+        // The whole file list, and the directory list's last row: the sub-folder.
+        const std::pair<TControl*, TRect> areas[] = {
+            {files_, files_->ClientRect()}, {dirs_, dirs_->GetItemRect(dirs_->Items()->Count() - 1)}};
+        for (const auto& [c, r] : areas) {
+            const TPoint o = c->ClientToScreen(TPoint{0, 0});
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) pixels.push_back(screen->Pixel(o.x + x, o.y + y));
+        }
+        return pixels;
+    };
+    for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        EXPECT_EQ(shown(mode, "R"), shown(bdLeftToRight, "L")) << mode;
+        EXPECT_NE(shown(mode, "R"), shown(bdLeftToRight, "R")) << mode;
+    }
+}
+
 TEST_F(DialogsFileCtrlTest, FileTypesChooseFoldersHiddenAndPlainEntries) {
     files_->SetDirectory(Dir());
     struct Case {

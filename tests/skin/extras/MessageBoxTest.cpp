@@ -146,6 +146,41 @@ TEST_F(MessageBoxTest, TheLayoutFollowsTheDialogUnitsOfTheFonts) {
     }
 }
 
+// A box of a right-to-left application mirrors: the icon at the right and
+// the text beside it on its left, read from the right ("ab!" shows as
+// "!ab" does left to right).
+TEST_F(MessageBoxTest, ARightToLeftApplicationsBoxMirrorsItsIconAndReadsItsText) {
+    const TTeDialogUnits du = TTeDialogUnits::Of(comp_->ButtonFont());
+    auto shown = [&](TBiDiMode mode, const char* text, TRect* icon = nullptr, TRect* label = nullptr) {
+        Application->BiDiMode = mode;
+        auto form = Box(text, mtWarning, {mbOK});
+        Application->BiDiMode = bdLeftToRight;
+        EXPECT_EQ(form->BiDiMode(), mode);
+        auto* message = dynamic_cast<TControl*>(form->FindComponent("Message"));
+        if (icon) *icon = dynamic_cast<TControl*>(form->FindComponent("Image"))->BoundsRect();
+        if (label) *label = message->BoundsRect();
+        TBitmap picture(form->Width(), form->Height());
+        form->PaintTo(*picture.Canvas(), 0, 0);
+        const TRect r = message->BoundsRect();
+        std::vector<uint32_t> pixels;
+        const TPoint at = form->ClientOrigin();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(picture.Canvas()->Pixels(x + at.x - form->Left(), y + at.y - form->Top()));
+        return std::pair{form->ClientWidth(), pixels};
+    };
+    TRect icon, label;
+    const auto rtl = shown(bdRightToLeft, "ab!", &icon, &label);
+    EXPECT_EQ(icon, (TRect{rtl.first - du.X(30) - 32, du.Y(15), rtl.first - du.X(30), du.Y(15) + 32}));
+    EXPECT_EQ(label.right + du.X(10), icon.left);
+    EXPECT_EQ(rtl.second, shown(bdLeftToRight, "!ab").second);
+    EXPECT_NE(rtl.second, shown(bdLeftToRight, "ab!").second);
+    // Read from the right only: the icon stays at the left.
+    shown(bdRightToLeftReadingOnly, "ab!", &icon, &label);
+    EXPECT_EQ(icon.left, du.X(30));
+    EXPECT_EQ(label.left, du.X(30) + 32 + du.X(10));
+}
+
 // The button height follows whether visual styles are in use when each box
 // is built: one box under them leaves later boxes without them at 14 units.
 TEST_F(MessageBoxTest, TheButtonHeightIsChosenForEachBox) {

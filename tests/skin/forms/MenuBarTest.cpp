@@ -133,6 +133,50 @@ protected:
     TShortCutEvent formShortCut_;
 };
 
+// Loading hands a menu bar's reading order, and a popup menu's, to every
+// entry below it, drop-down entries included; an entry then turns the
+// left-aligned text of its caption (0x24) and the right-aligned one of its
+// short-cut (0x26) as that order says.
+TEST_F(MenuBarTest, LoadingHandsTheMenusReadingOrderToEveryEntry) {
+    struct Case {
+        TBiDiMode mode;
+        unsigned left, right;
+    };
+    const Case cases[] = {{bdLeftToRight, 0x24, 0x26},
+                          {bdRightToLeft, 0x20026, 0x20024},
+                          {bdRightToLeftNoAlign, 0x20024, 0x20026},
+                          {bdRightToLeftReadingOnly, 0x20024, 0x20026}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TForm form(nullptr);
+        TTeMenuBar* bar = nullptr;
+        TTePopupMenu* popup = nullptr;
+        {
+            TLoadingScope scope(&form);
+            bar = new TTeMenuBar(&form);
+            bar->SetParent(&form);
+            bar->SetBiDiMode(c.mode);
+            popup = new TTePopupMenu(&form);
+            popup->SetBiDiMode(c.mode);
+            for (TTeItem* root : {bar->Items(), popup->Items()}) {
+                auto* menu = new TTeItem(&form);
+                root->Add(menu);
+                auto* sub = new TTeItem(&form);
+                menu->Add(sub);
+                sub->Add(new TTeItem(&form));
+            }
+            scope.Finish();
+        }
+        for (TTeItem* root : {bar->Items(), popup->Items()})
+            for (TTeItem* item = root; item; item = item->Count() ? item->GetItem(0) : nullptr) {
+                EXPECT_EQ(item->BiDiMode(), c.mode);
+                EXPECT_EQ(item->DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE), c.left);
+                EXPECT_EQ(item->DrawTextBiDiModeFlags(DT_RIGHT | DT_VCENTER | DT_SINGLELINE), c.right);
+                EXPECT_EQ(item->DrawTextBiDiModeFlags(0x25), c.mode == bdLeftToRight ? 0x25u : 0x20025u);
+            }
+    }
+}
+
 TEST_F(MenuBarTest, TheHeightFollowsTheItemsAndTheMarginsOfTheBar) {
     for (bool themed : {false, true}) {
         SCOPED_TRACE(themed ? "flat theme" : "classic");

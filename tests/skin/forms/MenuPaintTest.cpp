@@ -71,6 +71,46 @@ TEST_F(MenuPaintTest, PopupEntriesMeasureTextPlusTheirColumns) {
 
 // An entry remembers the view it was last measured or painted in, to repaint
 // itself there; a view that goes (a closed menu) is forgotten with it.
+// An entry of a right-to-left menu reads its caption from the right ("ab!"
+// shows as "!ab") and, in bdRightToLeft, puts it at the right end of its
+// text column. The pair is saved for the eye.
+TEST_F(MenuPaintTest, ARightToLeftEntryReadsItsCaptionFromTheRight) {
+    TTeItem* item = Add(root_, "");
+    auto shown = [&](TBiDiMode mode, const char* caption, const char* picture = nullptr) {
+        root_->SetBiDiMode(mode);
+        item->SetCaption(Utf8ToWide(caption));
+        Paint(item, MenuItemHeight, false);
+        if (picture)
+            EXPECT_TRUE(WritePng(*GetBitmapSurface(target_.Handle()),
+                                 (std::string(TARVEL_BINARY_DIR) + "/" + picture).c_str()));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < MenuItemHeight; ++y)
+            for (int x = 0; x < 160; ++x) pixels.push_back(Px(x, y));
+        return pixels;
+    };
+    // The columns where the caption changed the entry.
+    auto textColumns = [&](TBiDiMode mode, const char* picture) {
+        const std::vector<uint32_t> empty = shown(mode, ""), text = shown(mode, "Volts", picture);
+        std::pair<int, int> columns{160, -1};
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] != empty[i])
+                columns = {std::min(columns.first, static_cast<int>(i % 160)),
+                           std::max(columns.second, static_cast<int>(i % 160))};
+        return columns;
+    };
+    const auto ltr = textColumns(bdLeftToRight, "menu_entry_ltr.png");
+    const auto rtl = textColumns(bdRightToLeft, "menu_entry_rtl.png");
+    ASSERT_GE(ltr.second, 0);
+    EXPECT_LT(ltr.second, 80);
+    EXPECT_GT(rtl.first, 80);
+    EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first);
+    for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        EXPECT_EQ(textColumns(mode, nullptr), ltr) << mode;
+        EXPECT_EQ(shown(mode, "ab!"), shown(bdLeftToRight, "!ab")) << mode;
+        EXPECT_NE(shown(mode, "ab!"), shown(bdLeftToRight, "ab!")) << mode;
+    }
+}
+
 TEST_F(MenuPaintTest, AnEntryForgetsTheViewThatShowedItWhenTheViewGoes) {
     TTeItem* open = Add(root_, "&Open");
     for (bool paint : {false, true}) {

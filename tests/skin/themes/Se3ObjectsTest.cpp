@@ -105,6 +105,39 @@ TEST(Se3ObjectsTest, SeparatorTextDrawsOneRowInTheFontColour) {
     EXPECT_EQ(paper.GetPixel(2, 9) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// The control an object paints for hands it and its children its reading
+// order: the text then reads from the right ("ab!" shows as "!ab") and,
+// in bdRightToLeft, a left placement becomes a right one.
+TEST(Se3ObjectsTest, AnObjectReadsItsTextAsTheControlItPaintsFor) {
+    auto shown = [](TBiDiMode mode, const WideString& text, TSeTextAlign align) {
+        TWinControl control(nullptr);
+        control.SetBiDiMode(mode);
+        TSeSkinObject frame(nullptr);
+        TSeSkinObject* title = Child(&frame, saClient, TRect{});
+        frame.SetBoundsRect(TRect{0, 0, 80, 20});
+        EXPECT_EQ(title->GetBoundsRect(), (TRect{0, 0, 80, 20}));
+        title->SetColor(clWhite);
+        title->SetTextAlign(align);
+        title->Text = text;
+        frame.SetParentControl(&control);
+        EXPECT_EQ(title->GetBiDiMode(), mode);
+        TteBitmap paper;
+        paper.SetSize(80, 20);
+        frame.Draw(*paper.GetCanvas(), TRect{});
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x) pixels.push_back(paper.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    EXPECT_EQ(shown(bdRightToLeft, u"ab!", staLeft), shown(bdLeftToRight, u"!ab", staRight));
+    EXPECT_EQ(shown(bdRightToLeft, u"ab!", staRight), shown(bdLeftToRight, u"!ab", staLeft));
+    EXPECT_EQ(shown(bdRightToLeft, u"ab!", staCenter), shown(bdLeftToRight, u"!ab", staCenter));
+    for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        EXPECT_EQ(shown(mode, u"ab!", staLeft), shown(bdLeftToRight, u"!ab", staLeft)) << mode;
+        EXPECT_NE(shown(mode, u"ab!", staLeft), shown(bdLeftToRight, u"ab!", staLeft)) << mode;
+    }
+}
+
 // An image whose pixels tell where they came from: x in red, y in green.
 TteBitmap* Coded(TSeSkinSource& src, int size) {
     auto* image = new TteBitmap;
