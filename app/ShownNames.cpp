@@ -3,7 +3,10 @@
 #include <climits>
 #include <regex>
 
+#include "adjust/CellValues.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Strings.h"
+#include "platform/classlib/Application.h"
 #include "platform/classlib/StdCtrls.h"
 #include "skin/controls/te_controls_group.h"
 #include "skin/controls/te_controls_label.h"
@@ -112,6 +115,13 @@ String WithShownNames(const TComponent& owner, const String& message) {
         }
     }
     return out;
+}
+
+bool HoldsInteger(const TComponent& owner, std::string_view text, std::string_view name) {
+    const CellNumber n = ReadStrictCell(text, FieldType::I32, name);
+    if (n.Ok()) return true;
+    Application->ShowException(EConvertError(WithShownNames(owner, n.refusal)));
+    return false;
 }
 
 }  // namespace tarvel
