@@ -338,6 +338,33 @@ TEST_F(SerialNumberTest, AnAnswerWhoseDaysFileLineIsLostSaysSoOnTheInfoLine) {
     ui_.Click(form, "CB_SerailQuery");
 }
 
+// A reading the single-module display shows takes the serial-data step
+// while the polling runs: with no serial number in it the step writes no
+// row, and brings the automatic-query grid to its right end.
+TEST_F(SerialNumberTest, AReadingShownWhilePollingBySerialNumberTakesTheSerialDataStep) {
+    TMainForm* form = StartOnList();
+    OpenOnLine();
+    SetList({});
+    ShowPollingGroup(form);
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    TStringGrid* grid = form->SG_AutoQuery;
+    for (const bool polling : {false, true}) {
+        SCOPED_TRACE(polling ? "polling" : "not polling");
+        if (polling) ui_.Click(form, "CB_SerailQuery");
+        ASSERT_EQ(form->SerialPollOn, polling ? 1 : 0);
+        grid->SetLeftCol(0);
+        form->DoneTsbs = 0;
+        const size_t carried = Requests().size();
+        ui_.Click(form, "B_Query");
+        ASSERT_TRUE(LineCarried(carried + 1));
+        ASSERT_TRUE(WaitUntil([&] { return form->DoneTsbs == 1; }));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(grid->LeftCol() > 0, polling) << grid->LeftCol();
+    }
+    ui_.Click(form, "CB_SerailQuery");
+    EXPECT_EQ(Lines(DaysFile()).size(), 1u) << "the header alone";
+}
+
 TEST_F(SerialNumberTest, PollingAnEmptyListSendsNothingButKeepsTheToolLoggedIn) {
     TMainForm* form = StartOnList();
     OpenOnLine();
