@@ -43,6 +43,18 @@ bool IsLabel(const TControl* control) {
     return dynamic_cast<const TLabel*>(control) || dynamic_cast<const TTeLabel*>(control);
 }
 
+// Row 0 holds the column titles when it is fixed, or when each of its
+// cells is a text that is no number: some grids keep their titles in
+// ordinary cells.
+bool HasTitleRow(const TStringGrid& grid) {
+    if (grid.FixedRows() > 0) return true;
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const String text = Trim(grid.Cells(c, 0));
+        if (text.empty() || IsNumber(text)) return false;
+    }
+    return grid.ColCount() > 0;
+}
+
 }  // namespace
 
 String CellTitle(const TStringGrid& grid, int col, int row) {
@@ -52,7 +64,7 @@ String CellTitle(const TStringGrid& grid, int col, int row) {
         if (!text.empty() && !IsNumber(text)) rowTitle = text;
     }
     String colTitle;
-    if (grid.FixedRows() > 0 && row >= grid.FixedRows()) {
+    if (row > 0 && row >= grid.FixedRows() && HasTitleRow(grid)) {
         const String text = Trim(grid.Cells(col, 0));
         if (!IsNumber(text)) colTitle = text;
     }

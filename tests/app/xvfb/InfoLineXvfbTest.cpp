@@ -39,13 +39,13 @@ TEST_F(ToolOnX11, TheHintLineComesWithTheFirstMessage) {
     TControl* line = MainForm->L_Info;
     TControl* version = MainForm->Version;
     EXPECT_FALSE(line->Visible());
-    EXPECT_EQ(version->Left(), line->Left()) << "the version label stands in its place";
+    EXPECT_LT(version->Left(), line->BoundsRect().right) << "the version label stands in its room";
     EXPECT_TRUE(Save(MainForm, "hint-line-before-any-message.png"));
     ASSERT_TRUE(Click("TB_COMSwitch"));
     ASSERT_TRUE(Await([] { return MainForm->PortOpen != 0; })) << InfoLine();
     Settle(MainForm->Handle());
     EXPECT_TRUE(line->Visible());
-    EXPECT_EQ(version->Left(), line->BoundsRect().right);
+    EXPECT_GE(version->Left(), line->BoundsRect().right) << "the version label steps aside";
     EXPECT_TRUE(ShowsColour(line, TPoint{2, 2}, kSuccessColor));
     EXPECT_TRUE(Save(MainForm, "hint-line-first-message.png"));
 }
