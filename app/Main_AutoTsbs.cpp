@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "app/Main_HiddenGroups.h"
+#include "app/ShownNames.h"
 #include "link/CommandTable.h"
 #include "platform/base/DateTime.h"
 #include "platform/classlib/Application.h"
@@ -146,6 +147,7 @@ void TMainForm::CheckfunctionClick(TObject*) { SendCommand(ModuleAddress(), CmdC
 void TMainForm::BegingetsbsClick(int set) {
     if (!MayTalkToTheModule(*this)) return;
     const ScheduleSet& s = ScheduleSets[static_cast<size_t>(set)];
+    if (!HoldsInteger(*this, s.Period->Text(), s.Period->Name())) return;
     const RequestBuild request =
         BuildAutoTsbsSchedule(ModuleAddress(), PickedTime(*s.BeginDate, *s.BeginTime),
                               PickedTime(*s.EndDate, *s.EndTime), s.Period->Text());

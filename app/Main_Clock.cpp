@@ -5,6 +5,7 @@
 #include "adjust/DeviceClock.h"
 #include "app/Main.h"
 #include "app/Main_HiddenGroups.h"
+#include "app/ShownNames.h"
 #include "link/CommandTable.h"
 #include "platform/base/DateTime.h"
 
@@ -33,6 +34,9 @@ void TMainForm::SysDate_SetClick(TObject*) {
     if (!IsLoggedIn()) return;
     ClockEdits texts;
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = SysDateEdits[i] ? SysDateEdits[i]->Text() : String();
+    // Each edit is converted strictly before any is checked for its field.
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (SysDateEdits[i] && !HoldsInteger(*this, texts[i], SysDateEdits[i]->Name())) return;
     const RequestBuild request = BuildSetClock(ModuleAddress(), texts);
     if (!request.Ok()) {
         ShowInfo(request.refusal, kFailureColor);

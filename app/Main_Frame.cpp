@@ -328,6 +328,8 @@ void TMainForm::BuildFrame() {
     L_Info->Font()->SetHeight(-16);
     L_Info->Font()->SetStyle(TFontStyles{fsBold});
     place(L_Info, 273);
+    // Hidden until it has something to say.
+    L_Info->SetVisible(false);
     Version = label(MakeNamed<TTeLabel>(this, TeToolBar1, "Version"), " Current Version:", 92);
     Version1 = label(MakeNamed<TTeLabel>(this, TeToolBar1, "Version1"), "", 90);
     Version1->Font()->SetStyle(TFontStyles{fsBold});

@@ -134,8 +134,10 @@ void BuildPraSetPage(TMainForm& f) {
     f.QueryCycBox = MakeGroup(f, page, "QueryCycBox", Box(16, 320, 420, 90), "");
     MakeLabel(f, f.QueryCycBox, "TeLabel16", 16, 28);
     f.PS_Cyc = MakeControl<TTeEdit>(&f, f.QueryCycBox, "PS_Cyc", 130, 24, 80, 21);
+    MakeUnit(f, f.QueryCycBox, "【S】", 216, 28, 28);
     MakeLabel(f, f.QueryCycBox, "TeLabel2", 16, 58);
     f.TSBS_Cyc = MakeControl<TTeEdit>(&f, f.QueryCycBox, "TSBS_Cyc", 130, 54, 80, 21);
+    MakeUnit(f, f.QueryCycBox, "【S】", 216, 58, 28);
     f.TeButton1 = MakeButton(f, page, "TeButton1", 460, 340, 100, "");
     f.TeButton3 = MakeButton(f, page, "TeButton3", 580, 340, 130, "");
 }
@@ -179,7 +181,7 @@ void BuildAdjustPage(TMainForm& f) {
     TWinControl* page = PageParent(f, kAdjustPanel);
     // Each grid shows all its cells; the short current grid takes the full
     // one's place when a module of that layout answers.
-    f.SG_VKB = MakeGrid(f, page, "SG_VKB", Box(4, 4, 559, 382), {5, 5, 1, 1});
+    f.SG_VKB = MakeGrid(f, page, "SG_VKB", Box(4, 4, 559, 382), {5, 5, 0, 0});
     f.SG_CKB = MakeGrid(f, page, "SG_CKB", Box(567, 4, 397, 410), {3, 5, 1, 1});
     f.SG_CKB1 = MakeGrid(f, page, "SG_CKB1", Box(567, 418, 397, 200), {3, 15, 1, 1});
     f.SG_CKB1->SetDefaultColWidth(110);
@@ -203,6 +205,7 @@ void BuildAutoQueryAndAdcPages(TMainForm& f) {
     f.CB_AutoSaveClear = MakeControl<TTeCheckBox>(&f, query, "CB_AutoSaveClear", 8, 552, 130, 20);
     MakeControl<TTeScrollingLabel>(&f, query, "TeScrollingLabel6", 150, 554, 100, 16);
     f.E_AutoSaveClear = MakeControl<TTeEdit>(&f, query, "E_AutoSaveClear", 256, 550, 60, 21);
+    f.E_AutoSaveClear->SetText("100");
 
     TWinControl* adc = PageParent(f, kAdcPanel);
     f.SG_VADC = MakeGrid(f, adc, "SG_VADC", Box(8, 8, 947, 128), {5, 5, 1, 0});
@@ -235,13 +238,13 @@ void BuildMonitorPage(TMainForm& f) {
 
     f.TeEffectGroupBox5 =
         MakeGroup<TTeEffectGroupBox>(f, page, "TeEffectGroupBox5", Box(612, 8, 362, 170), "");
-    f.SG_Life = MakeGrid(f, f.TeEffectGroupBox5, "SG_Life", Box(10, 22, 328, 108), {2, 2, 1, 0});
+    f.SG_Life = MakeGrid(f, f.TeEffectGroupBox5, "SG_Life", Box(10, 22, 328, 108), {2, 2, 0, 0});
     f.SG_Life->SetDefaultColWidth(104);
     f.B_SetLife = MakeButton(f, f.TeEffectGroupBox5, "B_SetLife", 10, 134, 100, "");
 
     f.GB_History = MakeGroup(f, page, "GB_History", Box(480, 186, 440, 170), "运行历史");
     f.GB_History->SetVisible(false);
-    f.SG_History = MakeGrid(f, f.GB_History, "SG_History", Box(10, 22, 320, 110), {2, 2, 1, 0});
+    f.SG_History = MakeGrid(f, f.GB_History, "SG_History", Box(10, 22, 320, 110), {2, 2, 0, 0});
     f.SG_History->SetDefaultColWidth(104);
     f.B_SetHistory = MakeButton(f, f.GB_History, "B_SetHistory", 10, 134, 100, "修 改");
 

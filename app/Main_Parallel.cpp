@@ -308,10 +308,9 @@ void TMainForm::StorePolledModule() {
 
     TelemetryTexts values;
     for (size_t i = 0; i < values.size(); ++i) values[i] = row[i];
+    // A poll answer is kept, not shown: it is no calibration sample, and
+    // carries no serial number for the serial-data file.
     StoreReadingTexts(ReadingTable::MoreModule, timeText, ReplyAddressText, values);
-    WriteSerialDataRow();
-    ShowSampledVoltages();
-    ShowSampledCurrent();
     // Polling stopped while this answer was on its way: no next step shows it.
     if (!overtaken) SettleStoppedPoll();
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "adjust/CellValues.h"
 #include "adjust/InitialValues.h"
 #include "app/Main.h"
 #include "app/Main_Pages.h"
@@ -14,9 +13,7 @@
 #include "app/ShownNames.h"
 #include "app/WindowKit.h"
 #include "link/CommandTable.h"
-#include "platform/base/Exceptions.h"
 #include "platform/base/Paths.h"
-#include "platform/classlib/Application.h"
 
 namespace tarvel {
 namespace {
@@ -76,13 +73,8 @@ constexpr const char* kPresetCaptions[] = {
 // A cell that holds no 32-bit integer stops a write or a save as the class
 // library's conversion error, in the standard error box; false then.
 bool CellsAreIntegers(const ProtectionTexts& cells) {
-    for (int i = 0; i < kProtectionCount; ++i) {
-        const CellNumber n = ReadStrictCell(cells[i], FieldType::I32, ProtectionCellName(i));
-        if (!n.Ok()) {
-            Application->ShowException(EConvertError(WithShownNames(*MainForm, n.refusal)));
-            return false;
-        }
-    }
+    for (int i = 0; i < kProtectionCount; ++i)
+        if (!HoldsInteger(*MainForm, cells[i], ProtectionCellName(i))) return false;
     return true;
 }
 

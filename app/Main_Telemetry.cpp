@@ -127,6 +127,7 @@ public:
         form_.CB_AutoQuery = Text<TTeCheckBox>(group, "CB_AutoQuery", "Execute", 8, 14, 75, 17);
         Text<TTeScrollingLabel>(group, "TeScrollingLabel3", "Period Setting:", 100, 15, 86);
         form_.CB_AutoQueryInterval = Text<TTeEdit>(group, "CB_AutoQueryInterval", "1", 190, 12, 40, 21);
+        Text<TTeLabel>(group, "", "【S】", 236, 16, 28);
     }
 
     void Legend() {
@@ -270,6 +271,7 @@ void TMainForm::ShowTelemetry() {
     }
     StoreReading();
     AppendAutoQueryColumn();
+    WriteSerialDataRow();
     ShowSampledVoltages();
     ShowSampledCurrent();
     DoneTsbs = 1;

@@ -3,7 +3,10 @@
 #include <climits>
 #include <regex>
 
+#include "adjust/CellValues.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Strings.h"
+#include "platform/classlib/Application.h"
 #include "platform/classlib/StdCtrls.h"
 #include "skin/controls/te_controls_group.h"
 #include "skin/controls/te_controls_label.h"
@@ -40,6 +43,18 @@ bool IsLabel(const TControl* control) {
     return dynamic_cast<const TLabel*>(control) || dynamic_cast<const TTeLabel*>(control);
 }
 
+// Row 0 holds the column titles when it is fixed, or when each of its
+// cells is a text that is no number: some grids keep their titles in
+// ordinary cells.
+bool HasTitleRow(const TStringGrid& grid) {
+    if (grid.FixedRows() > 0) return true;
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const String text = Trim(grid.Cells(c, 0));
+        if (text.empty() || IsNumber(text)) return false;
+    }
+    return grid.ColCount() > 0;
+}
+
 }  // namespace
 
 String CellTitle(const TStringGrid& grid, int col, int row) {
@@ -49,7 +64,7 @@ String CellTitle(const TStringGrid& grid, int col, int row) {
         if (!text.empty() && !IsNumber(text)) rowTitle = text;
     }
     String colTitle;
-    if (grid.FixedRows() > 0 && row >= grid.FixedRows()) {
+    if (row > 0 && row >= grid.FixedRows() && HasTitleRow(grid)) {
         const String text = Trim(grid.Cells(col, 0));
         if (!IsNumber(text)) colTitle = text;
     }
@@ -112,6 +127,13 @@ String WithShownNames(const TComponent& owner, const String& message) {
         }
     }
     return out;
+}
+
+bool HoldsInteger(const TComponent& owner, std::string_view text, std::string_view name) {
+    const CellNumber n = ReadStrictCell(text, FieldType::I32, name);
+    if (n.Ok()) return true;
+    Application->ShowException(EConvertError(WithShownNames(owner, n.refusal)));
+    return false;
 }
 
 }  // namespace tarvel

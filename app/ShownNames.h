@@ -24,4 +24,9 @@ String FieldCaption(const TControl& control);
 // Names of no component, or with nothing shown for them, stay.
 String WithShownNames(const TComponent& owner, const String& message);
 
+// True when `text`, read strictly, holds a 32-bit integer. Else the class
+// library's conversion error, naming `name` as `owner` shows it, goes to the
+// application's standard error box, and false.
+bool HoldsInteger(const TComponent& owner, std::string_view text, std::string_view name);
+
 }  // namespace tarvel

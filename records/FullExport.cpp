@@ -70,10 +70,12 @@ std::string ExportHeaderLine() {
 std::string ExportRecordLine(const ExportRecord& r) {
     const auto& v = r.versionRow1;
     std::vector<std::string> fields = {
-        r.recordTime, r.serialNumber, r.capacity,
-        // The hardware text keeps its comma between head and tail; the field is quoted for it.
-        v[0] + "-" + v[1] + "-" + v[2] + "/" + v[3] + "/" + r.versionHead + "," + r.versionTail,
-        r.functionVersion, r.runtime};
+        r.recordTime,
+        r.serialNumber,
+        r.capacity,
+        v[0] + "-" + v[1] + "-" + v[2] + "/" + v[3] + "/" + r.versionHead + "/" + r.versionTail,
+        r.functionVersion,
+        r.runtime};
     fields.insert(fields.end(), r.telemetryColumn1.begin(), r.telemetryColumn1.end());
     fields.insert(fields.end(), r.telemetryColumn4.begin(), r.telemetryColumn4.end());
     return Fields(fields);

@@ -161,15 +161,24 @@ TEST_F(AutoSaveTest, AMalformedPeriodIsAConversionErrorThatSendsNothing) {
     EXPECT_NE(boxes[0].find("'5x' is not a valid integer value"), String::npos) << boxes[0];
     EXPECT_FALSE(Set(0).Begin->Enabled());
 
-    // Start, with a period that is no integer or beyond 16 bits: refused on the info line.
-    for (const char* period : {"5x", "65536"}) {
-        SetWindow(0, 1, "08:00", 2, "09:00", period);
-        Set(0).Begin->SetEnabled(true);
+    // Start: a period that is no integer is the same conversion error; one
+    // beyond 16 bits is refused on the info line.
+    for (int set : {0, 1}) {
+        SetWindow(set, 1, "08:00", 2, "09:00", "5x");
+        TControl* begin = Reveal(set == 0 ? "Begingetsbs" : "Begingetsbs1");
+        begin->SetEnabled(true);
         form_->L_Info->SetCaption("");
-        ui_.Click(Set(0).Begin);
-        EXPECT_EQ(InfoColor(), kFailureColor) << period;
-        EXPECT_FALSE(InfoLine().empty()) << period;
+        const std::vector<String> start = BoxesOf(begin);
+        ASSERT_EQ(start.size(), 1u) << set;
+        EXPECT_NE(start[0].find("'5x' is not a valid integer value"), String::npos) << start[0];
+        EXPECT_EQ(ui_.Boxes().back().type, mtError);
+        EXPECT_EQ(InfoLine(), "") << set;
     }
+    SetWindow(0, 1, "08:00", 2, "09:00", "65536");
+    form_->L_Info->SetCaption("");
+    EXPECT_TRUE(BoxesOf(Reveal("Begingetsbs")).empty());
+    EXPECT_EQ(InfoColor(), kFailureColor);
+    EXPECT_FALSE(InfoLine().empty());
     EXPECT_TRUE(ReceivedAfterPause().empty());
 }
 

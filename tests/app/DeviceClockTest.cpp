@@ -72,25 +72,38 @@ TEST_F(DeviceClockTest, AWeekDayOfZeroIsShownAsItCame) {
 
 struct ClockRefusal {
     std::array<const char*, 7> edits;
-    const char* named;  // the caption of the edit the refusal names
+    const char* box;   // the conversion error's box, when an edit holds no integer
+    const char* line;  // else the start of the info line, naming the edit by its caption
 };
 
 TEST_F(DeviceClockTest, EditsThatAreNoFieldValueSendNothing) {
     const ClockRefusal cases[] = {
-        {{"2018", "abc", "5", "9", "3", "7", "1"}, "    月: 'abc'"},
-        {{"2018", "300", "5", "9", "3", "7", "1"}, "    月: 300"},
-        {{"70000", "11", "5", "9", "3", "7", "1"}, "    年: 70000"},
-        {{"2018", "11", "5", "9", "3", "-1", "1"}, "    秒: -1"},
-        {{"2018", "11", "5", "9", "3", "7", ""}, "    星           期: ''"},
+        {{"2018", "abc", "5", "9", "3", "7", "1"}, "月: 'abc' is not a valid integer value.", nullptr},
+        {{"2018", "11", "5", "9", "3", "7", ""},
+         "星           期: '' is not a valid integer value.",
+         nullptr},
+        {{"2018", "11", "5", "9.5", "3", "7", "1"}, "时: '9.5' is not a valid integer value.", nullptr},
+        {{"2018", "300", "5", "9", "3", "7", "1"}, nullptr, "    月: 300"},
+        {{"70000", "11", "5", "9", "3", "7", "1"}, nullptr, "    年: 70000"},
+        {{"2018", "11", "5", "9", "3", "-1", "1"}, nullptr, "    秒: -1"},
     };
     TMainForm* form = StartLoggedIn();
     for (const ClockRefusal& c : cases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(c.box ? c.box : c.line);
         SetEdits(*form, c.edits);
         form->L_Info->SetCaption("");
+        const size_t boxes = ui_.Boxes().size();
         ui_.Click(Reveal("SysDate_Set"));
-        EXPECT_TRUE(InfoLine().starts_with(c.named)) << InfoLine();
-        EXPECT_EQ(InfoColor(), kFailureColor);
+        if (c.box) {
+            ASSERT_EQ(ui_.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui_.Boxes().back().type, mtError);
+            EXPECT_EQ(ui_.Boxes().back().text, c.box);
+            EXPECT_EQ(InfoLine(), "");
+        } else {
+            EXPECT_EQ(ui_.Boxes().size(), boxes);
+            EXPECT_TRUE(InfoLine().starts_with(c.line)) << InfoLine();
+            EXPECT_EQ(InfoColor(), kFailureColor);
+        }
     }
     EXPECT_TRUE(ReceivedAfterPause().empty());
 }

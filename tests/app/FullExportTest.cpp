@@ -193,7 +193,7 @@ TEST_F(FullExportTest, AModuleThatAnswersEveryStepEndsInItsSuccessFile) {
         EXPECT_EQ(fields[3], ui_.CellText(form->SG_SoftVersion, 0, 1) + "-" +
                                  ui_.CellText(form->SG_SoftVersion, 1, 1) + "-" +
                                  ui_.CellText(form->SG_SoftVersion, 2, 1) + "/" +
-                                 ui_.CellText(form->SG_SoftVersion, 3, 1) + "/" + VersionTextHead + "," +
+                                 ui_.CellText(form->SG_SoftVersion, 3, 1) + "/" + VersionTextHead + "/" +
                                  VersionTextTail);
         EXPECT_EQ(fields[4], kFunction);
         EXPECT_EQ(fields[5], ui_.CellText(form->SG_History, 1, 0));

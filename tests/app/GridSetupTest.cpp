@@ -51,6 +51,18 @@ TEST_F(GridSetupTest, GridsTakeTheirSizesAndWidths) {
     }
 }
 
+// Titles stand in ordinary cells: these grids have no fixed row or column,
+// so every cell draws and selects as the others.
+TEST_F(GridSetupTest, GridsWithoutFixedCells) {
+    Start();
+    TelemetryGrid();
+    for (const char* name : {"SG_TSBS", "SG_AutoQuery", "SG_VKB", "SG_Life", "SG_History"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Grid(name)->FixedRows(), 0);
+        EXPECT_EQ(Grid(name)->FixedCols(), 0);
+    }
+}
+
 TEST_F(GridSetupTest, TelemetryGridIsSixByNineteenWithItsUnits) {
     Start();
     TStringGrid* grid = TelemetryGrid();

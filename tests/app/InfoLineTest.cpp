@@ -60,6 +60,15 @@ protected:
     }
 };
 
+TEST_F(InfoLineTest, TheInfoLineIsHiddenUntilItsFirstMessage) {
+    TMainForm* form = Start();
+    EXPECT_FALSE(ui_.Visible(form->L_Info));
+    form->ShowInfo("Please login frist!", kFailureColor);
+    EXPECT_TRUE(ui_.Visible(form->L_Info));
+    form->ShowInfo("Login...  Succeed!", kSuccessColor);
+    EXPECT_TRUE(ui_.Visible(form->L_Info)) << "and stays";
+}
+
 TEST_F(InfoLineTest, TheInfoLineShowsItsTextAfterFourBlanksOnItsColour) {
     TMainForm* form = StartLinked();
     form->ShowInfo("Please login frist!", kFailureColor);

@@ -204,23 +204,66 @@ TEST_F(PagesTest, LabelsOnGroupsAreTransparent) {
     EXPECT_TRUE(charge->Transparent());
 }
 
+// The label `text` of the edit's parent nearest right of the edit whose
+// text stands within the edit's line; null when there is none.
+TTeLabel* UnitRightOf(TControl* edit, const String& text) {
+    TWinControl* parent = edit->Parent();
+    TTeLabel* unit = nullptr;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* label = dynamic_cast<TTeLabel*>(parent->Controls(i));
+        if (!label || CaptionOf(label) != text || label->Left() < edit->BoundsRect().right) continue;
+        if (label->Top() < edit->Top() ||
+            label->Top() + label->Canvas()->TextHeight(label->Caption()) > edit->BoundsRect().bottom)
+            continue;
+        if (!unit || label->Left() < unit->Left()) unit = label;
+    }
+    return unit;
+}
+
+// The right end of the label's text.
+int TextRight(TTeLabel* label) { return label->Left() + label->Canvas()->TextWidth(label->Caption()); }
+
 // The design capacity reads in Ah: the unit stands whole between the edit
 // and Get, on the edit's line.
 TEST_F(PagesTest, TheCapacityUnitStandsBetweenItsEditAndGet) {
     TMainForm* form = Start();
-    TTeGroupBox* group = form->TeGroupBox34;
-    TTeLabel* unit = nullptr;
-    for (int i = 0; i < group->ControlCount(); ++i)
-        if (auto* label = dynamic_cast<TTeLabel*>(group->Controls(i)); label && CaptionOf(label) == "[AH]")
-            unit = label;
-    ASSERT_NE(unit, nullptr) << "no unit in the group";
+    TTeLabel* unit = UnitRightOf(form->Capdis, "[AH]");
+    ASSERT_NE(unit, nullptr) << "no unit right of the edit";
     EXPECT_TRUE(unit->Visible());
-    const TRect edit = form->Capdis->BoundsRect(), get = form->Getcap->BoundsRect();
-    const int right = unit->Left() + unit->Canvas()->TextWidth(unit->Caption());
-    EXPECT_GE(unit->Left(), edit.right);
-    EXPECT_LE(right, std::min<int>(unit->BoundsRect().right, get.left));
-    EXPECT_GE(unit->Top(), edit.top);
-    EXPECT_LE(unit->Top() + unit->Canvas()->TextHeight(unit->Caption()), edit.bottom);
+    EXPECT_LE(TextRight(unit), std::min<int>(unit->BoundsRect().right, form->Getcap->Left()));
+}
+
+// Every period edit reads in seconds: "【S】" stands whole right of it, on
+// its line and in its group, written as the ADC period's unit is.
+TEST_F(PagesTest, EveryPeriodEditIsFollowedByItsSecondsUnit) {
+    TMainForm* form = Start();
+    TTeLabel* adc = UnitRightOf(form->CB_AutoReadADCInterval, "【S】");
+    ASSERT_NE(adc, nullptr);
+    for (TControl* edit : std::initializer_list<TControl*>{
+             form->PS_Cyc, form->TSBS_Cyc, form->CB_AutoQueryInterval, form->CB_AutoReadADCInterval}) {
+        SCOPED_TRACE(edit->Name());
+        TTeLabel* unit = UnitRightOf(edit, "【S】");
+        ASSERT_NE(unit, nullptr) << "no unit right of the edit";
+        EXPECT_TRUE(unit->Visible());
+        EXPECT_LE(TextRight(unit), std::min<int>(unit->BoundsRect().right, edit->Parent()->ClientWidth()));
+        // Nothing else of the group stands between the edit and its unit.
+        for (int i = 0; i < edit->Parent()->ControlCount(); ++i) {
+            TControl* other = edit->Parent()->Controls(i);
+            if (other == unit || other == edit) continue;
+            const TRect r = other->BoundsRect();
+            const bool onLine = r.top < edit->BoundsRect().bottom && r.bottom > edit->Top();
+            EXPECT_FALSE(onLine && r.right > edit->BoundsRect().right && r.left < TextRight(unit))
+                << other->Name() << " in the way";
+        }
+        EXPECT_EQ(unit->Font()->Name(), adc->Font()->Name());
+        EXPECT_EQ(unit->Font()->Height(), adc->Font()->Height());
+    }
+}
+
+TEST_F(PagesTest, HiddenSaveAndClearEditStartsAtAHundred) {
+    TMainForm* form = Start();
+    EXPECT_EQ(form->E_AutoSaveClear->Text(), "100");
+    EXPECT_FALSE(ui_.Visible(form->E_AutoSaveClear));
 }
 
 TEST_F(PagesTest, WindowOpensOnTheExportSheet) {

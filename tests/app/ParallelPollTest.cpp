@@ -562,6 +562,41 @@ TEST_F(EightModulesTest, APollAnswerIsStoredAsOneEvenAfterAnUnansweredModuleQuer
     EXPECT_FALSE(FileExists(AppPath("DataAccess/SingleModule.csv")));
 }
 
+// A sample awaited while the poll runs is not taken from a poll answer, nor
+// does the answer write a serial-data row; the next reading shown, the
+// query of one module, is the sample.
+TEST_F(EightModulesTest, APollAnswerIsNoCalibrationSample) {
+    SetUpModules();
+    TMainForm* form = StartPolling({1});
+    form->SampleVoltageOn = 1;
+    form->SampleCurrentOn = 1;
+    const int sampleRow = form->CurrentSampleRow;
+    form->SerialPollOn = 1;
+    TStringGrid* autoQuery = form->SG_AutoQuery;
+    ASSERT_GT(autoQuery->ColCount(), 6) << "wider than the grid shows";
+    autoQuery->SetLeftCol(0);
+    PollSteps(2);
+    ASSERT_EQ(StoredRows(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(form->SampleVoltageOn, 1);
+    EXPECT_EQ(form->SampleCurrentOn, 1);
+    EXPECT_EQ(form->CurrentSampleRow, sampleRow);
+    for (int row = 1; row <= 17; ++row) EXPECT_EQ(form->SG_VKB->Cells(2, row), "") << row;
+    EXPECT_EQ(autoQuery->LeftCol(), 0) << "the serial-data row's scroll";
+    form->SerialPollOn = 0;
+
+    ui_.Click(form->PC_All_Query);
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    ui_.Click(form->TSBS_OnceQuery);
+    for (int tick = 0; tick < 300 && Module().Requests().size() < 3; ++tick) {
+        form->PollTick();
+        ui_.RunUntilIdle();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return form->SampleCurrentOn == 0; }));
+    EXPECT_EQ(form->SampleVoltageOn, 0);
+    EXPECT_EQ(form->SG_VKB->Cells(2, 1), IntToStr(Module().Module(1).telemetry.pack));
+    EXPECT_EQ(form->CurrentSampleRow, sampleRow + 1);
+}
+
 TEST_F(EightModulesTest, ATileWithAnAnswerOpensTheModulesDetailWindow) {
     SetUpModules();
     TMainForm* form = StartPolling({1, 5, 6, 8});

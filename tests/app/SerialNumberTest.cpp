@@ -63,17 +63,24 @@ protected:
         ui_.Type(text);
     }
 
+    // On the line with `list` as the serial-number list, on the telemetry
+    // tab with its polling group shown: no view shows the group and its
+    // controls, so the test does.
+    TMainForm* StartOnPollingGroup(const std::vector<String>& list) {
+        TMainForm* form = StartOnList();
+        OpenOnLine();
+        SetList(list);
+        form->TeGroupBox14->SetVisible(true);
+        form->CB_SerailQuery->SetVisible(true);
+        form->B_QuerySerialNum->SetVisible(true);
+        form->PC_All->SetActivePage(form->TS_TSBS);
+        return form;
+    }
+
     sim::ModuleState Module(uint8_t address) { return ModuleQueryTest::Module().Module(address); }
     static String SerialOf(const sim::ModuleState& m) { return TextUntilZero(m.serial); }
     static String DaysFile() { return AppPath("SerialData/" + DateToStr(Date()) + "数据.txt"); }
 };
-
-// No view shows the polling group and its controls: the tests show them.
-void ShowPollingGroup(TMainForm* form) {
-    form->TeGroupBox14->SetVisible(true);
-    form->CB_SerailQuery->SetVisible(true);
-    form->B_QuerySerialNum->SetVisible(true);
-}
 
 TEST_F(SerialNumberTest, AddingTakesTheEntryAfterTheLastUsedAndRefusesWhatDoesNotFit) {
     TMainForm* form = StartOnList();
@@ -247,11 +254,7 @@ TEST_F(SerialNumberTest, AModuleSerialNumberIsWrittenAndReadBack) {
 // the module the address box names answers in a way the reply check takes;
 // each of its answers is a row of the day's file.
 TEST_F(SerialNumberTest, PollingBySerialNumberWritesTheAnswersToTheDaysFile) {
-    TMainForm* form = StartOnList();
-    OpenOnLine();
-    SetList({SerialOf(Module(2)), "", SerialOf(Module(3)), "NOBODY"});
-    ShowPollingGroup(form);
-    form->PC_All->SetActivePage(form->TS_TSBS);
+    TMainForm* form = StartOnPollingGroup({SerialOf(Module(2)), "", SerialOf(Module(3)), "NOBODY"});
     ui_.Click(form, "CB_SerailQuery");
     EXPECT_EQ(form->SerialPollOn, 1);
     EXPECT_EQ(form->SerialPollCount, 3);
@@ -318,11 +321,7 @@ TEST_F(SerialNumberTest, PollingBySerialNumberWritesTheAnswersToTheDaysFile) {
 // failure of its handler on the info line: here the day's file, locked by
 // another program, loses the answer's line.
 TEST_F(SerialNumberTest, AnAnswerWhoseDaysFileLineIsLostSaysSoOnTheInfoLine) {
-    TMainForm* form = StartOnList();
-    OpenOnLine();
-    SetList({SerialOf(Module(2))});
-    ShowPollingGroup(form);
-    form->PC_All->SetActivePage(form->TS_TSBS);
+    TMainForm* form = StartOnPollingGroup({SerialOf(Module(2))});
     ui_.Click(form, "CB_SerailQuery");
     ASSERT_TRUE(form->SerialDataStream.IsOpen());
     FileLockHolder other(DaysFile());
@@ -338,12 +337,31 @@ TEST_F(SerialNumberTest, AnAnswerWhoseDaysFileLineIsLostSaysSoOnTheInfoLine) {
     ui_.Click(form, "CB_SerailQuery");
 }
 
+// A reading the single-module display shows takes the serial-data step
+// while the polling runs: with no serial number in it the step writes no
+// row, and brings the automatic-query grid to its right end.
+TEST_F(SerialNumberTest, AReadingShownWhilePollingBySerialNumberTakesTheSerialDataStep) {
+    TMainForm* form = StartOnPollingGroup({});
+    TStringGrid* grid = form->SG_AutoQuery;
+    for (const bool polling : {false, true}) {
+        SCOPED_TRACE(polling ? "polling" : "not polling");
+        if (polling) ui_.Click(form, "CB_SerailQuery");
+        ASSERT_EQ(form->SerialPollOn, polling ? 1 : 0);
+        grid->SetLeftCol(0);
+        form->DoneTsbs = 0;
+        const size_t carried = Requests().size();
+        ui_.Click(form, "B_Query");
+        ASSERT_TRUE(LineCarried(carried + 1));
+        ASSERT_TRUE(WaitUntil([&] { return form->DoneTsbs == 1; }));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(grid->LeftCol() > 0, polling) << grid->LeftCol();
+    }
+    ui_.Click(form, "CB_SerailQuery");
+    EXPECT_EQ(Lines(DaysFile()).size(), 1u) << "the header alone";
+}
+
 TEST_F(SerialNumberTest, PollingAnEmptyListSendsNothingButKeepsTheToolLoggedIn) {
-    TMainForm* form = StartOnList();
-    OpenOnLine();
-    SetList({});
-    ShowPollingGroup(form);
-    form->PC_All->SetActivePage(form->TS_TSBS);
+    TMainForm* form = StartOnPollingGroup({});
     ui_.Click(form, "CB_SerailQuery");
     for (int second = 0; second < 3; ++second) {
         form->LoggedIn = 0;

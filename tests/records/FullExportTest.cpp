@@ -53,9 +53,9 @@ TEST(FullExport, FileLayoutByteForByte) {
     header += "I,";
     for (int i = 1; i <= 8; ++i) header += "T" + std::to_string(i) + ",";
     header += "Others,Alarm,Protection,Fail,Balance,BattState,SOC,SOCHealth,DiscTimes,TotalDiscSOC,\r\n";
-    // The texts with commas are quoted; the hardware text keeps its comma.
+    // Only the text with commas is quoted.
     std::string first =
-        "2018-11-22 14-05-00,SN1,100,\"3-1-12/2018.05.09/HW-A,rev2\",\"16S LFP, balance, heater\",123456,";
+        "2018-11-22 14-05-00,SN1,100,3-1-12/2018.05.09/HW-A/rev2,\"16S LFP, balance, heater\",123456,";
     for (int i = 0; i < 19; ++i) first += std::to_string(i) + ",";
     for (int i = 0; i < 18; ++i) first += std::to_string(100 + i) + ",";
     first += "\r\n";
@@ -78,7 +78,7 @@ TEST(FullExport, FileLayoutByteForByte) {
     ASSERT_TRUE(rows);
     ASSERT_GE(rows->size(), 6u);
     for (size_t r = 1; r <= 5; ++r) EXPECT_EQ((*rows)[r].size(), (*rows)[0].size()) << "row " << r;
-    EXPECT_EQ((*rows)[1][3], "3-1-12/2018.05.09/HW-A,rev2");
+    EXPECT_EQ((*rows)[1][3], "3-1-12/2018.05.09/HW-A/rev2");
     EXPECT_EQ((*rows)[1][4], "16S LFP, balance, heater");
     EXPECT_EQ((*rows)[1][5], "123456");
 
@@ -87,6 +87,35 @@ TEST(FullExport, FileLayoutByteForByte) {
     EXPECT_TRUE(FileExists(AppPath("Export DataAccess/SN1_2018-11-22 14-06-00_Success.csv")));
     EXPECT_FALSE(FileExists(file.WorkingPath()));
     SetApplicationFolder("");
+}
+
+// The version field joins the row's cells and the hardware text's head and
+// tail with "/"; it is quoted only when its text needs it in a CSV line.
+TEST(FullExport, VersionFieldIsQuotedOnlyWhereCsvNeedsIt) {
+    struct Case {
+        const char *head, *tail, *field;
+    };
+    const Case cases[] = {
+        {"HW-A", "rev2", "3-1-12/2018.05.09/HW-A/rev2"},
+        {"", "", "3-1-12/2018.05.09//"},
+        {"HW,A", "rev2", "\"3-1-12/2018.05.09/HW,A/rev2\""},
+        {"HW \"A\"", "rev2", "\"3-1-12/2018.05.09/HW \"\"A\"\"/rev2\""},
+        {"HW-A", "rev\r\n2", "\"3-1-12/2018.05.09/HW-A/rev\r\n2\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ExportRecord r = Record("t");
+        r.versionHead = c.head;
+        r.versionTail = c.tail;
+        const std::string line = ExportRecordLine(r);
+        const std::string before = "t,SN1,100,";
+        ASSERT_EQ(line.substr(0, before.size()), before);
+        EXPECT_EQ(line.substr(before.size(), std::string(c.field).size() + 1), std::string(c.field) + ",");
+        const auto rows = testing::ParseCsv(line);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ((*rows)[0][3], "3-1-12/2018.05.09/" + std::string(c.head) + "/" + c.tail);
+    }
 }
 
 TEST(FullExport, FailuresAreReported) {

@@ -65,7 +65,7 @@ TEST_F(FullExportE2e, GetAllDataWritesAFileThatReadsBackColumnForColumn) {
     for (size_t r = 1; r <= 5; ++r) {
         EXPECT_EQ(rows[r][1], "TBM2024000100");
         EXPECT_EQ(rows[r][2], "100");
-        EXPECT_EQ(rows[r][3], "1-2-3/2024.05.09/BMS-HW-V2.1,48V100AH");
+        EXPECT_EQ(rows[r][3], "1-2-3/2024.05.09/BMS-HW-V2.1/48V100AH");
         EXPECT_EQ(rows[r][4], "16S LFP, balance, heater");
         EXPECT_EQ(rows[r][5], MainForm->SG_History->Cells(1, 0));
         EXPECT_FALSE(rows[r][5].empty());

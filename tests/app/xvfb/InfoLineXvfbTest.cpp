@@ -31,5 +31,24 @@ TEST_F(ToolOnX11, TheHintLineShowsItsWidestTextWhole) {
     ASSERT_TRUE(Await([&] { return line->TextOffset() == 0; }, 30000)) << "never back at its start";
 }
 
+// Before anything is said the line is not there and the tool bar closes up
+// over it; the first message, from a press, puts it on the screen in front
+// of the version label.
+TEST_F(ToolOnX11, TheHintLineComesWithTheFirstMessage) {
+    StartTool();
+    TControl* line = MainForm->L_Info;
+    TControl* version = MainForm->Version;
+    EXPECT_FALSE(line->Visible());
+    EXPECT_LT(version->Left(), line->BoundsRect().right) << "the version label stands in its room";
+    EXPECT_TRUE(Save(MainForm, "hint-line-before-any-message.png"));
+    ASSERT_TRUE(Click("TB_COMSwitch"));
+    ASSERT_TRUE(Await([] { return MainForm->PortOpen != 0; })) << InfoLine();
+    Settle(MainForm->Handle());
+    EXPECT_TRUE(line->Visible());
+    EXPECT_GE(version->Left(), line->BoundsRect().right) << "the version label steps aside";
+    EXPECT_TRUE(ShowsColour(line, TPoint{2, 2}, kSuccessColor));
+    EXPECT_TRUE(Save(MainForm, "hint-line-first-message.png"));
+}
+
 }  // namespace
 }  // namespace tarvel
