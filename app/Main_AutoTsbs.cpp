@@ -248,7 +248,7 @@ void TMainForm::ClearTSBSlookDataClick(TObject*) {
 void TMainForm::SaveAutoTSBSDataClick(TObject*) {
     SaveRecordRows(
         {"_自动保存TSBS记录.csv", "保存自动保存TSBS记录至", "自动保存TSBS记录(*.csv)|*.csv", "AutoTSBS_Data",
-         "创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!", AutoTsbsCsvText},
+         "创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!", AutoTsbsCsvText, mtError},
         RecordGridRows(*SG_AutoTSBSData, kAutoTsbsColumns, SG_AutoTSBSData->RowCount()));
 }
 

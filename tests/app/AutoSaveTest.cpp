@@ -328,6 +328,21 @@ TEST_F(AutoSaveTest, TheRecordsComeIntoTheGridAndGoToANewCsvFile) {
               (std::vector<String>{"创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!"}));
 }
 
+// The records' file that cannot be made is an error; the others of the
+// record saves are plain boxes.
+TEST_F(AutoSaveTest, ARecordsFileThatCannotBeMadeShowsAnErrorBox) {
+    StartAutoSave();
+    const size_t before = ui_.Boxes().size();
+    ui_.ChooseNextFile(folder_.File("no-such-folder/records.csv"));
+    ui_.Click(Reveal("SaveAutoTSBSData"));
+    ASSERT_EQ(ui_.Boxes().size(), before + 2);
+    const TBoxRecord& made = ui_.Boxes()[before];
+    EXPECT_EQ(made.text, "创建自动保存TSBS记录文件出错!");
+    EXPECT_EQ(made.type, mtError);
+    EXPECT_EQ(made.buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(ui_.Boxes()[before + 1].type, mtCustom);
+}
+
 TEST_F(AutoSaveTest, ANewDownloadEmptiesTheRowsOfTheLastOne) {
     Module().UpdateModule(kModuleAddress, [](sim::ModuleState& m) { m.records.telemetry = 7; });
     StartAutoSave();
