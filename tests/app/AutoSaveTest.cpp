@@ -21,9 +21,6 @@ protected:
     TMainForm* StartAutoSave() {
         TMainForm* form = StartLinked();
         form->BindAutoTsbsHandlers();
-        // No view shows the schedule groups, and the views leave their
-        // buttons disabled: the test reaches them as the form made them.
-        for (const TMainForm::ScheduleSet& s : form->ScheduleSets) s.State->SetEnabled(true);
         OpenLoggedIn();
         return form;
     }
