@@ -175,7 +175,8 @@ void TMainForm::ShowFunctionState() {
         if (*storing == 1) s.Begin->SetEnabled(false);
         s.End->SetEnabled(true);
     }
-    if (*storing == 1) InfoBox("功能已开启，若重新设置时间请先结束此次查询!");
+    // A message, as the dispatcher's are; the checks' refusals are information boxes.
+    if (*storing == 1) Application->MessageBox("功能已开启，若重新设置时间请先结束此次查询!");
 }
 
 // ---- records ----

@@ -325,6 +325,19 @@ TEST_F(AutoSaveTest, TheRecordsComeIntoTheGridAndGoToANewCsvFile) {
               (std::vector<String>{"创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!"}));
 }
 
+// The storing module's state is told in a plain message box, as the
+// dispatcher's messages are.
+TEST_F(AutoSaveTest, AStoringModuleIsToldInAPlainMessageBox) {
+    Module().UpdateModule(kModuleAddress, [](sim::ModuleState& m) { m.autoTsbsOn = true; });
+    StartAutoSave();
+    ClickAndAwait("Checkfunction");
+    ASSERT_TRUE(WaitUntil([&] { return BoxShown(kStoringOn); }));
+    const TBoxRecord& box = ui_.Boxes().back();
+    EXPECT_EQ(box.text, kStoringOn);
+    EXPECT_EQ(box.type, mtCustom);
+    EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
+}
+
 // The records' file that cannot be made is an error; the others of the
 // record saves are plain boxes.
 TEST_F(AutoSaveTest, ARecordsFileThatCannotBeMadeShowsAnErrorBox) {
