@@ -649,6 +649,7 @@ public:
         const char* createFailure;
         const char* appendFailure;  // said after createFailure: a file not made cannot be appended to
         std::string (*text)(const std::vector<RecordRow>& rows);
+        TMsgDlgType createFailureKind = mtCustom;  // the kind of createFailure's box
     };
     void SaveRecordRows(const RecordCsvSave& save, const std::vector<RecordRow>& rows);
     // Rows 1 to rowCount - 1 of a record grid, `columns` texts each, as it shows them.

@@ -76,7 +76,10 @@ void TMainForm::BindAutoQueryHandlers() {
         Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
     }
     if (CB_AutoQuery) CB_AutoQuery->OnClick = [this](TObject* sender) { CB_AutoQueryClick(sender); };
+    // The save-and-clear option stands hidden, as nothing uses it.
+    if (E_AutoSaveClear) E_AutoSaveClear->SetVisible(false);
     if (CB_AutoSaveClear) {
+        CB_AutoSaveClear->SetVisible(false);
         CB_AutoSaveClear->SetChecked(AutoSaveClearOn != 0);
         CB_AutoSaveClear->OnClick = [this](TObject*) {
             AutoSaveClearOn = CB_AutoSaveClear->Checked() ? 1 : 0;

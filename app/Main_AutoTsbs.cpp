@@ -177,7 +177,8 @@ void TMainForm::ShowFunctionState() {
         if (*storing == 1) s.Begin->SetEnabled(false);
         s.End->SetEnabled(true);
     }
-    if (*storing == 1) InfoBox("功能已开启，若重新设置时间请先结束此次查询!");
+    // A message, as the dispatcher's are; the checks' refusals are information boxes.
+    if (*storing == 1) Application->MessageBox("功能已开启，若重新设置时间请先结束此次查询!");
 }
 
 // ---- records ----
@@ -250,7 +251,7 @@ void TMainForm::ClearTSBSlookDataClick(TObject*) {
 void TMainForm::SaveAutoTSBSDataClick(TObject*) {
     SaveRecordRows(
         {"_自动保存TSBS记录.csv", "保存自动保存TSBS记录至", "自动保存TSBS记录(*.csv)|*.csv", "AutoTSBS_Data",
-         "创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!", AutoTsbsCsvText},
+         "创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!", AutoTsbsCsvText, mtError},
         RecordGridRows(*SG_AutoTSBSData, kAutoTsbsColumns, SG_AutoTSBSData->RowCount()));
 }
 

@@ -167,7 +167,7 @@ void TMainForm::SaveRecordRows(const RecordCsvSave& save, const std::vector<Reco
     if (!SaveDialog1->Execute()) return;
     // The file is written whole, so a failure is both the create's and the append's after it.
     if (!SaveFileText(SaveDialog1->FileName, save.text(rows))) {
-        ShowMessage(save.createFailure);
+        MessageDlg(save.createFailure, save.createFailureKind, TMsgDlgButtons{mbOK});
         ShowMessage(save.appendFailure);
     }
 }

@@ -251,11 +251,14 @@ void BuildMonitorPage(TMainForm& f) {
     // The automatic check and the work mode are features no view shows.
     f.TeGroupBox38 = MakeGroup(f, page, "TeGroupBox38", Box(8, 312, 460, 90), "自动检测");
     f.TeGroupBox38->SetVisible(false);
+    // The limits a variant other than "3U" and "BMS" keeps: the start reads none then.
+    const char* limits[] = {"50", "6", "1000", "100", "30000", "-40000"};
     for (int i = 0; i < 6; ++i) {
         f.AutoCheckEdits[i] = MakeControl<TTeEdit>(&f, f.TeGroupBox38, "TeEdit" + IntToStr(i + 1),
                                                    10 + (i % 3) * 150, 24 + (i / 3) * 30, 140, 21);
+        f.AutoCheckEdits[i]->SetText(limits[i]);
     }
-    f.TeGroupBox25 = MakeGroup(f, page, "TeGroupBox25", Box(480, 364, 440, 60), "工作模式");
+    f.TeGroupBox25 = MakeGroup(f, page, "TeGroupBox25", Box(480, 364, 440, 60), "");
     f.TeGroupBox25->SetVisible(false);
     f.TeRadioButton1 = MakeControl<TTeRadioButton>(&f, f.TeGroupBox25, "TeRadioButton1", 10, 26, 100, 20);
     f.TeRadioButton2 = MakeControl<TTeRadioButton>(&f, f.TeGroupBox25, "TeRadioButton2", 120, 26, 100, 20);

@@ -32,10 +32,11 @@ constexpr TColor kGreyedColor = 0x808080;
 constexpr const char* kSerialNumFilter = "Serial Number(*.txt)|*.txt";
 constexpr const char* kSerialNumLoadFilter = "Serial Number (*.txt)|*.txt";
 
+// Every box of the list is an information box, its questions too.
 void Inform(const String& text) { MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK}); }
 
 bool Confirmed(const String& question) {
-    return MessageDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+    return MessageDlg(question, mtInformation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
 }
 
 // Hidden edits cannot take the focus; the list's checks work all the same.

@@ -21,9 +21,6 @@ protected:
     TMainForm* StartAutoSave() {
         TMainForm* form = StartLinked();
         form->BindAutoTsbsHandlers();
-        // No view shows the schedule groups, and the views leave their
-        // buttons disabled: the test reaches them as the form made them.
-        for (const TMainForm::ScheduleSet& s : form->ScheduleSets) s.State->SetEnabled(true);
         OpenLoggedIn();
         return form;
     }
@@ -335,6 +332,34 @@ TEST_F(AutoSaveTest, TheRecordsComeIntoTheGridAndGoToANewCsvFile) {
     ui_.ChooseNextFile(folder_.File("no-such-folder/records.csv"));
     EXPECT_EQ(BoxesOf(Reveal("SaveAutoTSBSData")),
               (std::vector<String>{"创建自动保存TSBS记录文件出错!", "打开自动保存TSBS记录文件出错!"}));
+}
+
+// The storing module's state is told in a plain message box, as the
+// dispatcher's messages are.
+TEST_F(AutoSaveTest, AStoringModuleIsToldInAPlainMessageBox) {
+    Module().UpdateModule(kModuleAddress, [](sim::ModuleState& m) { m.autoTsbsOn = true; });
+    StartAutoSave();
+    ClickAndAwait("Checkfunction");
+    ASSERT_TRUE(WaitUntil([&] { return BoxShown(kStoringOn); }));
+    const TBoxRecord& box = ui_.Boxes().back();
+    EXPECT_EQ(box.text, kStoringOn);
+    EXPECT_EQ(box.type, mtCustom);
+    EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
+}
+
+// The records' file that cannot be made is an error; the others of the
+// record saves are plain boxes.
+TEST_F(AutoSaveTest, ARecordsFileThatCannotBeMadeShowsAnErrorBox) {
+    StartAutoSave();
+    const size_t before = ui_.Boxes().size();
+    ui_.ChooseNextFile(folder_.File("no-such-folder/records.csv"));
+    ui_.Click(Reveal("SaveAutoTSBSData"));
+    ASSERT_EQ(ui_.Boxes().size(), before + 2);
+    const TBoxRecord& made = ui_.Boxes()[before];
+    EXPECT_EQ(made.text, "创建自动保存TSBS记录文件出错!");
+    EXPECT_EQ(made.type, mtError);
+    EXPECT_EQ(made.buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(ui_.Boxes()[before + 1].type, mtCustom);
 }
 
 TEST_F(AutoSaveTest, ANewDownloadEmptiesTheRowsOfTheLastOne) {

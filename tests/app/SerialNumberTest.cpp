@@ -172,6 +172,34 @@ TEST_F(SerialNumberTest, ReplacingAsksFirstAndRefusesNumbersTheListHasOrLacks) {
     EXPECT_EQ(form->E_SerialNumNew->GetText(), "");
 }
 
+// Like every box of the list, its two questions are information boxes.
+TEST_F(SerialNumberTest, TheListsQuestionsAreInformationBoxesWithYesAndNo) {
+    TMainForm* form = StartOnList();
+    SetList({"A", "B"});
+    const struct {
+        const char* edit;
+        const char* text;
+        const char* button;
+        const char* question;
+    } cases[] = {
+        {"E_SerialNumOld", "A", "B_ReplaceSerialNum", "Replace?"},
+        {"E_SerialNumScan", "B", "B_DelSerialNum", "Delete?"},
+    };
+    TypeInto("E_SerialNumNew", "X");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        TypeInto(c.edit, c.text);
+        ui_.AnswerNextBox(mrNo);
+        ui_.Click(form, c.button);
+        ASSERT_FALSE(ui_.Boxes().empty());
+        const TBoxRecord& box = ui_.Boxes().back();
+        EXPECT_EQ(box.text, c.question);
+        EXPECT_EQ(box.type, mtInformation);
+        EXPECT_EQ(box.buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    }
+    EXPECT_EQ(List(), (std::vector<String>{"A", "B"}));
+}
+
 TEST_F(SerialNumberTest, SortingPutsUpperCaseBeforeLowerCase) {
     TMainForm* form = StartOnList();
     SetList({"b", "a", "C"});
