@@ -17,6 +17,7 @@
 #include "platform/base/Paths.h"
 #include "records/ReadingDatabase.h"
 #include "tests/CsvReader.h"
+#include "tests/app/LineTrace.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -358,6 +359,84 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
             EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
                 << "request " << i << " came " << Ms(requests[i] - requests[i - 1])
                 << " ms after the one before";
+}
+
+// Modules 1, 3 and 4 on time and module 2 900 ms late, on one pair of wires
+// at 4800 baud, where a reply takes about 0.22 s: the late reply is still on
+// the line when module 3 falls due. Another client holds the X server while
+// that reply comes and releases it while the reply is still coming, just
+// after it, or a period later, so module 3 is due at once. The tool waits
+// for the quiet line, stores the late reading on module 2's tile, then asks
+// module 3; a request written into the reply would lose both readings.
+class HeldServerSharedLineE2e : public HeldWindowPollE2e {
+protected:
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config = HeldWindowPollE2e::Modules();
+        config.baud = 4800;
+        config.halfDuplex = true;
+        config.faults.push_back(sim::Fault{.kind = sim::FaultKind::Late, .module = 2, .times = 0, .ms = 900});
+        return config;
+    }
+    void WatchLine(sim::SimLink& link) override {
+        HeldWindowPollE2e::WatchLine(link);
+        trace.Watch(link);
+    }
+    size_t RequestsTo(uint8_t module) {
+        const std::vector<LineEvent> all = Events();
+        return static_cast<size_t>(std::count_if(
+            all.begin(), all.end(), [&](const LineEvent& e) { return !e.reply && e.address == module; }));
+    }
+    testing::LineTrace trace;
+};
+
+TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStoredOnItsOwnTile) {
+    ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+
+    // Each hold begins this long after module 2 was asked, once its request
+    // was given up, and lasts this long.
+    struct Hold {
+        unsigned afterMs, ms;
+    };
+    for (const Hold hold : {Hold{450, 620}, Hold{450, 780}, Hold{450, 1600}, Hold{450, 620}}) {
+        const size_t asked = RequestsTo(2);
+        ASSERT_TRUE(Await([&] { return RequestsTo(2) > asked; })) << "module 2 was not asked";
+        holder->Hold(hold.ms, hold.afterMs);
+        ASSERT_TRUE(Await([&] { return holder->Released(); })) << "the server was never released";
+        const size_t released = Count(false);
+        ASSERT_TRUE(Await([&] { return Count(false) >= released + 2; })) << "the requests stopped";
+    }
+    ASSERT_TRUE(Click("PC_All_Query"));
+    // The last reply is out once the line has rested longer than the late one takes.
+    ASSERT_TRUE(Await([&] {
+        return trace.QuietFor(1500ms) && MainForm->Comm1->LineQuiet() && MainForm->PollInProgress == 0;
+    }));
+    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+
+    const testing::LineTrace::Figures line = trace.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule();
+    std::cout << testing::LineTrace::Describe(line, stored);
+    const auto [written, requests] = Tally();
+    for (const Clock::time_point release : holder->Releases()) {
+        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
+        std::cout << "[          ] after a release, requests within 2 s at";
+        for (auto it = after; it != requests.end() && *it - release < 2s; ++it)
+            std::cout << " +" << Ms(*it - release);
+        std::cout << " ms\n";
+    }
+    EXPECT_EQ(line.intoReplies, 0);
+    EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
+    EXPECT_EQ(stored, line.answered) << "each reading stored once";
+    EXPECT_EQ(LinesPerModule("MoreModule.csv"), line.answered) << "each reading in the CSV file once";
+    EXPECT_FALSE(MainForm->ModuleReadings[1].timeText.empty()) << "module 2's tile has its reading";
+    EXPECT_EQ(MainForm->ReplyTimeoutCount, 0u) << "every late reading takes its time-out back";
+    // The information log, in the window and in the files it went to.
+    String log = MainForm->RE_Info->Lines()->Text();
+    for (const auto& file : fs::directory_iterator(AppPath("Info")))
+        log += ReadFileText(file.path().string());
+    EXPECT_EQ(log.find("from another module"), String::npos) << log;
 }
 
 // A few cases that show the fault run in CI; TARVEL_HELD_SERVER_MATRIX=1 runs
