@@ -391,6 +391,9 @@ protected:
 
 TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStoredOnItsOwnTile) {
     ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
+    // The reader's own pause ends a reply, as the tool has it: a loaded
+    // machine may pace the far end's bytes a few milliseconds apart.
+    MainForm->Comm1->SetTimeouts(CommTimeouts{});
     std::string why;
     const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
     ASSERT_TRUE(holder) << why;
