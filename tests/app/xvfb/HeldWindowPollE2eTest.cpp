@@ -108,6 +108,18 @@ protected:
     static long long Ms(Clock::duration d) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
     }
+    // When the requests went out after each release, those within `within` of it.
+    static void PrintRequestsAfterReleases(const std::vector<Clock::time_point>& releases,
+                                           const std::vector<Clock::time_point>& requests,
+                                           Clock::duration within) {
+        for (const Clock::time_point release : releases) {
+            const auto after = std::lower_bound(requests.begin(), requests.end(), release);
+            std::cout << "[          ] after a release, requests within " << Ms(within) << " ms at";
+            for (auto it = after; it != requests.end() && *it - release < within; ++it)
+                std::cout << " +" << Ms(*it - release);
+            std::cout << " ms\n";
+        }
+    }
 
     // Every module selected and both periods 1 s, confirmed.
     void SetUpEverySecond() {
@@ -267,6 +279,12 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
             << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
+// A hold of the X server by another client: it begins `afterMs` after it
+// is asked for and lasts `ms`.
+struct Hold {
+    unsigned afterMs, ms;
+};
+
 // The X server held by another client (XGrabServer), as a screenshot tool,
 // a window manager or a grab holds it: the window's thread then waits inside
 // an X call, while the clock's ticks and the module's reply, on time or late,
@@ -310,9 +328,6 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     // Each hold begins this long after a request went out (before its reply,
     // while it comes, after it, just before the next request) and lasts this
     // long: a screenshot's moment to a window manager's seconds.
-    struct Hold {
-        unsigned afterMs, ms;
-    };
     for (const Hold hold :
          {Hold{0, 2500}, Hold{450, 1}, Hold{200, 700}, Hold{900, 1200}, Hold{700, 2500}, Hold{950, 1}}) {
         const size_t sent = Count(false);
@@ -334,13 +349,7 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     for (size_t i = 1; i < requests.size(); ++i) least = std::min(least, requests[i] - requests[i - 1]);
     std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored; least gap "
               << Ms(least) << " ms\n";
-    for (const Clock::time_point release : holder->Releases()) {
-        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
-        std::cout << "[          ] after a release, requests within 3 s at";
-        for (auto it = after; it != requests.end() && *it - release < 3s; ++it)
-            std::cout << " +" << Ms(*it - release);
-        std::cout << " ms\n";
-    }
+    PrintRequestsAfterReleases(holder->Releases(), requests, 3s);
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
@@ -400,9 +409,6 @@ TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStored
 
     // Each hold begins this long after module 2 was asked, once its request
     // was given up, and lasts this long.
-    struct Hold {
-        unsigned afterMs, ms;
-    };
     for (const Hold hold : {Hold{450, 620}, Hold{450, 780}, Hold{450, 1600}, Hold{450, 620}}) {
         const size_t asked = RequestsTo(2);
         ASSERT_TRUE(Await([&] { return RequestsTo(2) > asked; })) << "module 2 was not asked";
@@ -422,13 +428,7 @@ TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStored
     const std::map<int, int> stored = StoredPerModule();
     std::cout << testing::LineTrace::Describe(line, stored);
     const auto [written, requests] = Tally();
-    for (const Clock::time_point release : holder->Releases()) {
-        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
-        std::cout << "[          ] after a release, requests within 2 s at";
-        for (auto it = after; it != requests.end() && *it - release < 2s; ++it)
-            std::cout << " +" << Ms(*it - release);
-        std::cout << " ms\n";
-    }
+    PrintRequestsAfterReleases(holder->Releases(), requests, 2s);
     EXPECT_EQ(line.intoReplies, 0);
     EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
     EXPECT_EQ(stored, line.answered) << "each reading stored once";
