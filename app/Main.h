@@ -224,6 +224,10 @@ public:
     void CountReplyTimeout(const TickRun& ticks);
     bool PollStep();  // true when it sent a request
     void SendPollQuery(int moduleIndex);
+    // Whether the clock's next request may go out now: the line the modules
+    // share is quiet and what came on it has been handled. A line busy that
+    // long (kLineBusyMostMs) gives the requests waiting for it up, unsent.
+    bool LineFreeForRequest();
     // The tile of the module asked last leaves its "asked" colour: answered
     // (the state colour kept for it) or silent.
     void SettleAskedTile(int slot);
@@ -943,6 +947,8 @@ public:
     int32_t RequestBusy = 0;
     int32_t ReplyTimeoutTicks = 0;
     int64_t ReplyWaitSince = 0;  // CounterNow() when the awaited request went out
+    // CounterNow() when a request due first found the line busy; none while it is quiet.
+    std::optional<int64_t> LineBusySince;
     uint32_t PollRequestCount = 0;
     uint32_t ReplyTimeoutCount = 0;
     int32_t PollInProgress = 0;

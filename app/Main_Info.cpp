@@ -6,6 +6,7 @@
 
 #include "app/InfoTexts.h"
 #include "app/Main.h"
+#include "app/Main_ReplyWait.h"
 #include "app/ShownNames.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
@@ -160,6 +161,8 @@ std::vector<String> InfoLineTexts() {
     // Data a module sends unasked names itself by its first bytes.
     const uint8_t unasked[frame::kMinReplyFrame] = {63, 0, 6, 1, 0x80, 0x55, 0xAA, 0, 0xFF};
     texts.push_back(ReplyName(ByteSpan(unasked, sizeof unasked)) + "...  Succeed!");
+    // The clock's requests, given up on a busy line.
+    texts.push_back(RequestResultText(CmdQuerySbs, kLineBusyEnding));
     return texts;
 }
 

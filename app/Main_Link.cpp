@@ -142,6 +142,13 @@ ReplyAction ActionFor(uint8_t code, bool parallel) {
 
 }  // namespace
 
+String RequestResultText(uint8_t command, const char* ending) {
+    const CommandRow* row = FindCommand(command);
+    const String name =
+        row && row->englishName ? String(row->englishName) : "Request " + HexText(&command, 1);
+    return name + ending;
+}
+
 // ---- sending ----
 
 int TMainForm::ModuleIndex() const { return CB_ModuleAddr ? ModuleAddrIndex : -1; }
@@ -188,12 +195,8 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
     if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10)) return;
-    const uint8_t command = AwaitedCommand;
-    const CommandRow* row = FindCommand(command);
+    const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
-    const String name =
-        row && row->englishName ? String(row->englishName) : "Request " + HexText(&command, 1);
-    const String text = name + "...  No answer!";
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }

@@ -182,8 +182,11 @@ void TMainForm::PollTick(const TickRun& ticks) {
         QueryDue = 1;
 
     // Within one tick the parallel poll goes first, then the cyclic query,
-    // then the one-shot query; each waits while a request is outstanding.
-    if (PollDue && RequestBusy == 0) {
+    // then the one-shot query; each waits while a request is outstanding,
+    // and for a quiet line.
+    if (RequestBusy != 0 || !(PollDue || QueryDue || TsbsOnceRequest)) LineBusySince.reset();
+    // A poll with no module selected sends nothing and waits for nothing.
+    if (PollDue && RequestBusy == 0 && (NextSelectedModule(0) < 0 || LineFreeForRequest())) {
         PollDue = 0;
         // A request from before a stop that is still unanswered is given up.
         SettleStoppedPoll();
@@ -206,19 +209,42 @@ void TMainForm::PollTick(const TickRun& ticks) {
         }
     }
     // The query of one module raises its flag and starts the time-out itself.
-    if (QueryDue && RequestBusy == 0) {
+    if (QueryDue && RequestBusy == 0 && LineFreeForRequest()) {
         QueryDue = 0;
         if (StartTsbsQuery(true)) {
             ++PollRequestCount;
             StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds);
         }
     }
-    if (TsbsOnceRequest && RequestBusy == 0) {
+    if (TsbsOnceRequest && RequestBusy == 0 && LineFreeForRequest()) {
         TsbsOnceRequest = 0;
         StartTsbsQuery(false);
     }
 
     CountReplyTimeout(ticks);
+}
+
+// The modules share one line. A request written while a reply is on it
+// spoils that reply on a two-wire bus; one written before a reply that came
+// has been handled makes that reply look like the new request's answer.
+// So the request waits, and goes out at the first tick that finds the line
+// quiet: its period counts from then.
+bool TMainForm::LineFreeForRequest() {
+    if (!Comm1 || Comm1->LineQuiet()) {
+        LineBusySince.reset();
+        return true;
+    }
+    if (!LineBusySince) LineBusySince = CounterNow();
+    if (CounterMsSince(*LineBusySince) < kLineBusyMostMs) return false;
+    // Nothing can be asked on this line now: the requests waiting are given
+    // up, and the jobs ask again when next due.
+    LineBusySince.reset();
+    PollDue = QueryDue = 0;
+    TsbsOnceRequest = 0;
+    const String text = RequestResultText(CmdQuerySbs, kLineBusyEnding);
+    ShowInfo(text, kFailureColor);
+    AddInfoLogLine(text, kFailureColor);
+    return false;
 }
 
 void TMainForm::StartReplyTimeout() {

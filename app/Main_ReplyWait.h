@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/SerialComm.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Ticks.h"
 
 namespace tarvel {
@@ -49,5 +50,22 @@ constexpr uint32_t kHandOverMostMs = 5000;
 inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
     return comm.Undelivered() > 0 && pastLimitMs < kHandOverMostMs;
 }
+
+// Milliseconds on the high-resolution counter since `since` (a CounterNow()).
+inline int64_t CounterMsSince(int64_t since) {
+    int64_t perSecond = 1;
+    QueryPerformanceFrequency(&perSecond);
+    return (CounterNow() - since) / std::max<int64_t>(perSecond / 1000, 1);
+}
+
+// The clock's requests wait for a quiet line as long as a late answer is
+// heard out at the most: a slow module's reply, or a loaded machine handing
+// it on, is through by then. Past that the requests waiting are given up
+// unsent, with this on the info line.
+constexpr uint32_t kLineBusyMostMs = kHandOverMostMs;
+constexpr char kLineBusyEnding[] = "...  Line busy!";
+
+// A request's name as its result line gives it, with `ending`.
+String RequestResultText(uint8_t command, const char* ending);
 
 }  // namespace tarvel

@@ -63,7 +63,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     };
     std::mutex outboxMutex;
     std::deque<Handed> outbox;
-    Clock::time_point lastByte{};
+    // When the last byte was read: set by the reader, read by LineQuiet too.
+    std::atomic<Clock::time_point> lastByte{Clock::time_point{}};
     uint32_t lastByteTick = 0;
     // Bytes read from the driver, and those of them handed to the window.
     std::atomic<uint64_t> taken{0};
@@ -184,7 +185,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             const Clock::time_point now = Clock::now();
             const milliseconds interval{readInterval.load()};
             WaitTime timeout;
-            if (!chunk.empty()) timeout = Until(lastByte + interval + milliseconds(1), now);
+            if (!chunk.empty()) timeout = Until(lastByte.load() + interval + milliseconds(1), now);
             if (watchLines)
                 timeout = std::min(timeout.value_or(milliseconds::max()), Until(nextLineCheck, now));
             switch (port.WaitReadable(&stop, timeout)) {
@@ -197,7 +198,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 case WaitResult::TimedOut: break;
             }
             const Clock::time_point after = Clock::now();
-            if (!chunk.empty() && after - lastByte > interval) Deliver();
+            if (!chunk.empty() && after - lastByte.load() > interval) Deliver();
             if (watchLines && after >= nextLineCheck) {
                 CheckLines(lines, counts);
                 nextLineCheck = after + kLineCheckPeriod;
@@ -283,6 +284,14 @@ size_t TComm::Undelivered() const {
     const size_t pending = session_->port.Pending();
     const size_t inRead = session_->reading ? 1 : 0;
     return pending + inRead + static_cast<size_t>(session_->taken - session_->handed);
+}
+
+bool TComm::LineQuiet() const {
+    if (!session_) return true;
+    // In this order: a byte read after the first question is either still
+    // undelivered or has moved the last byte's time on.
+    if (Undelivered() > 0) return false;
+    return Clock::now() - session_->lastByte.load() > milliseconds(session_->readInterval.load());
 }
 
 void TComm::StartComm() {

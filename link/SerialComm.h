@@ -88,6 +88,11 @@ public:
     // Bytes that have come on the line and not yet been handed to
     // OnReceiveData: in the driver, in the reader's chunk, or posted.
     size_t Undelivered() const;
+    // No byte has come for longer than the read interval (the pause that
+    // ends a reply) and every byte that came has been handed to
+    // OnReceiveData: a frame written now meets no reply on the line nor
+    // overtakes one. True while closed.
+    bool LineQuiet() const;
     bool Failed() const;
     bool SendQueueEmpty() const { return sendQueueEmpty_->load(); }
 

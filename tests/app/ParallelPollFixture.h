@@ -1,7 +1,8 @@
 #pragma once
 // The parallel poll against simulated modules on one line, set up and
 // started through the window's own controls. The poll clock ticks only when
-// the test says so; each request it sends is given real time to be answered.
+// the test says so; each request it sends is given real time to be answered,
+// and a busy line real time to fall quiet.
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,8 @@ protected:
         int ticks = 0;
         while (form_->PollRequestCount - start < static_cast<uint32_t>(steps)) {
             ASSERT_LT(++ticks, (steps + 2) * 200) << "the poll stalled";
+            // A request waits for a quiet line: the ticks wait with it.
+            ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LineQuiet(); })) << "the line never fell quiet";
             const uint32_t before = form_->PollRequestCount;
             form_->PollTick();
             ui_.RunUntilIdle();

@@ -323,6 +323,28 @@ TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
 
+// A module given up and then asked again answers twice. A late answer to
+// the first request could no longer be told from the answer to the second,
+// so only the first copy that comes is its reading: the second was not asked for.
+TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerAnswer) {
+    SetUpModules();
+    AddFault("silent:module=1,times=1");
+    std::atomic<int> written = 0;
+    Link().onReply = [&](const Bytes&) { ++written; };
+    TMainForm* form = StartPolling({1});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_EQ(form->GivenUpPollTile, 0);
+    AddFault("duplicate:module=1,times=1,ms=150");
+    PollSteps(1);
+    ASSERT_TRUE(WaitUntil([&] { return written == 2 && form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+
+    EXPECT_EQ(StoredRows(), std::vector<std::string>{"1"});
+    EXPECT_EQ(CsvRows(), std::vector<std::string>{"1"});
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (not asked)"));
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
+}
+
 // Modules that answer late, past the reply time-out but before the next
 // module is asked, on the running 10 ms clock: each reading is stored once
 // and shown on its tile, its result line said once, and only the module

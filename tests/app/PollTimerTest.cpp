@@ -13,6 +13,7 @@
 #include "link/DeviceFrame.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Ticks.h"
+#include "tests/WaitFor.h"
 #include "tests/app/PollWindowFixture.h"
 #include "tools/bms-sim/SimFrame.h"
 
@@ -251,6 +252,74 @@ TEST_F(PollWindowTest, APollDueWhileARequestIsOutstandingGoesOutOnceTheLineIsFre
     EXPECT_EQ(TickUntilSent(form, 1), 1);
     // Kept, not repeated: the next one is a whole period after it.
     EXPECT_EQ(TickUntilSent(form, 100), 100);
+}
+
+// The modules share the line: a poll due while bytes are on it, or while
+// what came is still to be handled, waits; it goes out at the first tick
+// that finds the line quiet, and the next a whole period after it.
+TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    StartPolling(form, {0}, 1);
+    ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: nothing answers
+    const sim::Bytes noise{0x11, 0x22, 0x33};
+    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+
+    // Due a whole period after the first request: the bytes are in the
+    // reader's chunk, or posted and not yet handled.
+    for (int tick = 0; tick < 100; ++tick) form->PollTick();
+    EXPECT_EQ(form->PollRequestCount, 1u);
+    EXPECT_EQ(form->PollDue, 1);
+
+    // Once its pause has passed and the chunk is handled.
+    ASSERT_TRUE(WaitFor([&] {
+        ui_.RunUntilIdle();
+        return form->Comm1->LineQuiet();
+    }));
+    EXPECT_EQ(TickUntilSent(form, 1), 1);
+    EXPECT_EQ(TickUntilSent(form, 1000), 100);
+}
+
+// A line that stays busy holds a due request as long as a late answer is
+// heard out at the most: then the request is given up unsent, the info line
+// and the log say so, and the poll asks again when next due.
+TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
+    const String busyText = "Query SBS data...  Line busy!";
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    StartPolling(form, {0}, 1);
+    ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    for (int tick = 0; tick < 39; ++tick) form->PollTick();
+    const sim::Bytes noise{0x11, 0x22, 0x33};
+    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+
+    // Nothing hands the bytes on while the clock ticks.
+    const auto busy = std::chrono::steady_clock::now();
+    for (int tick = 0; tick < 61; ++tick) form->PollTick();
+    ASSERT_EQ(form->PollDue, 1);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            form->PollTick();
+            return form->L_Info->Caption() == "    " + busyText;
+        },
+        20s, 10ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - busy, std::chrono::milliseconds(kLineBusyMostMs));
+    EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    EXPECT_EQ(form->PollRequestCount, 1u);
+    EXPECT_EQ(form->PollDue, 0);
+    TStrings* log = form->RE_Info->Lines();
+    ASSERT_GT(log->Count(), 0);
+    EXPECT_TRUE(log->Strings(log->Count() - 1).ends_with(busyText)) << log->Strings(log->Count() - 1);
+
+    ASSERT_TRUE(WaitFor([&] {
+        ui_.RunUntilIdle();
+        return form->Comm1->LineQuiet();
+    }));
+    EXPECT_NE(TickUntilSent(form, 100), 0);
+    EXPECT_EQ(form->PollRequestCount, 2u);
 }
 
 // Ticks the window was held back from run as one run: however many seconds

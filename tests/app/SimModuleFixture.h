@@ -30,7 +30,9 @@ protected:
         sim::SimConfig config;
         config.addresses = ModuleAddresses();
         config.baud = Baud();
+        config.halfDuplex = HalfDuplex();
         link_ = std::make_unique<sim::SimLink>(config);
+        WatchLine(*link_);
         // The window opens a link in the test's folder, never the terminal's
         // own name: once the module is gone that name may be another test's
         // terminal, and opening it again would take that test's line.
@@ -43,6 +45,10 @@ protected:
     virtual std::vector<uint8_t> ModuleAddresses() const { return {kModuleAddress}; }
     // The line's pace: replies at once unless a test times the wire itself.
     virtual uint32_t Baud() const { return 0; }
+    // Both ways on one pair of wires, as the modules of a parallel system share them.
+    virtual bool HalfDuplex() const { return false; }
+    // Sets the line's traces before it serves (they run on its own thread).
+    virtual void WatchLine(sim::SimLink&) {}
 
     void TearDown() override {
         // The module goes first, while the window that may hold its port

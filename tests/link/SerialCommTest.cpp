@@ -115,6 +115,38 @@ TEST_F(SerialCommTest, BytesAreUndeliveredUntilTheWindowHasThem) {
     EXPECT_EQ(comm_.Undelivered(), 0u);
 }
 
+// A request may go out only when the line is quiet: nothing came for longer
+// than the pause that ends a reply, and what came has been handed on.
+TEST_F(SerialCommTest, TheLineIsQuietOncePausedForTheReadIntervalAndEveryByteHandedOn) {
+    EXPECT_TRUE(comm_.LineQuiet()) << "closed";
+    comm_.StartComm();
+    ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ == 1; }, 15s)) << "the writer's first notice";
+    EXPECT_TRUE(comm_.LineQuiet()) << "nothing came";
+
+    // Ended by its pause, posted and not yet handed on.
+    const Bytes part(10, 0x42);
+    pty_.WriteAll(part.data(), part.size());
+    ASSERT_TRUE(WaitQueued(1));
+    EXPECT_FALSE(comm_.LineQuiet());
+    gui_.RunPending();
+    EXPECT_TRUE(comm_.LineQuiet());
+
+    // A full chunk is handed on at once, before any pause: the line is
+    // quiet only once the pause has passed.
+    CommTimeouts slow;
+    slow.readInterval = 10'000;
+    comm_.SetTimeouts(slow);
+    const Bytes full(TComm::kReadChunk, 0x17);
+    pty_.WriteAll(full.data(), full.size());
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10 + full.size(); }, 15s));
+    EXPECT_EQ(comm_.Undelivered(), 0u);
+    EXPECT_FALSE(comm_.LineQuiet());
+    CommTimeouts quick;
+    quick.readInterval = 50;
+    comm_.SetTimeouts(quick);
+    EXPECT_TRUE(testing::WaitFor([&] { return comm_.LineQuiet(); }, 15s));
+}
+
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
     comm_.StartComm();
     const Bytes data{0x11, 0x13, 0x55, 0xAA, 0x13, 0x11, 0x00, 0x0D, 0x0A, 0x03, 0x7F};

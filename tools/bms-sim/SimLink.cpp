@@ -76,19 +76,44 @@ void SimLink::Send(Bytes bytes) {
 bool SimLink::Stopping() const { return stop_.IsSignalled(); }
 
 void SimLink::Serve() {
-    uint8_t buffer[4096];
     while (!Stopping()) {
         switch (pty_.WaitReadable(&wake_, std::nullopt)) {
             case WaitResult::Ready: break;
             case WaitResult::Stopped:
-                if (!SendOutbox()) return;
+                if (!SendOutbox() || !AnswerHeard()) return;
                 continue;
             case WaitResult::TimedOut:
             case WaitResult::HungUp: return;
         }
-        const std::optional<size_t> n = pty_.ReadSome(buffer, sizeof buffer);
-        if (!n || !Answer(buffer, *n)) return;
+        bool met = false;
+        if (!Hear(false, met) || !AnswerHeard()) return;
     }
+}
+
+// Reads what the tool wrote. While a reply goes out (`replying`) that is a
+// second sender on the line: on a half-duplex line nobody hears it. False
+// once the line is gone.
+bool SimLink::Hear(bool replying, bool& met) {
+    uint8_t buffer[4096];
+    for (;;) {
+        const std::optional<size_t> n = pty_.ReadSome(buffer, sizeof buffer);
+        if (!n) return false;
+        if (*n == 0) return true;
+        const auto now = Clock::now();
+        const LineEvent event{false, Bytes(buffer, buffer + *n), now, now, replying};
+        met = met || replying;
+        if (!replying || !sim_.HalfDuplex()) heard_.push_back(Heard{event.bytes, GetTickCount()});
+        if (onLine) onLine(event);
+    }
+}
+
+bool SimLink::AnswerHeard() {
+    while (!heard_.empty()) {
+        const Heard next = std::move(heard_.front());
+        heard_.pop_front();
+        if (!Answer(next.bytes.data(), next.bytes.size(), next.tick)) return false;
+    }
+    return true;
 }
 
 bool SimLink::SendOutbox() {
@@ -104,9 +129,9 @@ bool SimLink::SendOutbox() {
     return true;
 }
 
-bool SimLink::Answer(const uint8_t* bytes, size_t count) {
+bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
     const size_t before = onRequest ? sim_.Requests().size() : 0;
-    const std::vector<Plan> plans = sim_.OnBytes({bytes, count}, GetTickCount());
+    const std::vector<Plan> plans = sim_.OnBytes({bytes, count}, tick);
     if (onRequest) {
         const std::vector<Bytes> all = sim_.Requests();
         for (size_t i = before; i < all.size(); ++i) onRequest(all[i]);
@@ -133,16 +158,33 @@ bool SimLink::Pause(uint32_t ms) { return !stop_.Wait(std::chrono::milliseconds(
 
 bool SimLink::WritePaced(const Bytes& bytes) {
     const uint32_t baud = sim_.Baud();
-    if (baud == 0) return pty_.WriteAll(bytes.data(), bytes.size(), &stop_) == WaitResult::Ready;
+    LineEvent sent{true, bytes, Clock::now(), {}, false};
+    if (baud == 0) {
+        if (pty_.WriteAll(bytes.data(), bytes.size(), &stop_) != WaitResult::Ready) return false;
+        sent.last = Clock::now();
+        if (onLine) onLine(sent);
+        return true;
+    }
+    // What came before the reply begins was asked before it, and is answered after it.
+    bool before = false;
+    if (!Hear(false, before)) return false;
     // Ten bits a byte on the wire: start, eight data, stop.
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
     auto next = Clock::now();
-    for (uint8_t b : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
         if (Stopping()) return false;
         std::this_thread::sleep_until(next);
+        if (i == 0)
+            sent.first = Clock::now();
+        else if (!Hear(true, sent.met))
+            return false;
+        // Two senders at once: from there on the tool hears neither.
+        const uint8_t b = sent.met && sim_.HalfDuplex() ? static_cast<uint8_t>(~bytes[i]) : bytes[i];
         if (pty_.WriteAll(&b, 1, &stop_) != WaitResult::Ready) return false;
         next += byteTime;
     }
+    sent.last = Clock::now();
+    if (onLine) onLine(sent);
     return true;
 }
 

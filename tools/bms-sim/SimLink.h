@@ -5,6 +5,8 @@
 // any serial port.
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,18 @@
 #include "tools/bms-sim/Simulator.h"
 
 namespace tarvel::sim {
+
+// One frame on the line as the far end saw it: a reply it wrote, from its
+// first byte to its last, or bytes it heard from the tool (a request), at
+// the moment it read them.
+struct LineEvent {
+    bool reply = false;
+    Bytes bytes;
+    std::chrono::steady_clock::time_point first, last;
+    // A request heard while a reply went out, and that reply. On a
+    // half-duplex line the request is lost and the reply spoiled.
+    bool met = false;
+};
 
 class SimLink {
 public:
@@ -43,13 +57,19 @@ public:
     // Called on the serving thread once each write of a reply has gone out
     // whole (a trace: what the far end wrote, and when).
     std::function<void(const Bytes& written)> onReply;
+    // Called on the serving thread for every frame that went over the line
+    // (a trace of the wire: when each reply began and ended, when each
+    // request came, and which met).
+    std::function<void(const LineEvent& event)> onLine;
 
 private:
     struct Outbox;
 
     void Serve();
     bool SendOutbox();
-    bool Answer(const uint8_t* bytes, size_t count);
+    bool Answer(const uint8_t* bytes, size_t count, uint32_t tick);
+    bool AnswerHeard();
+    bool Hear(bool replying, bool& met);
     bool Execute(const Plan& plan);
     bool Pause(uint32_t ms);
     bool WritePaced(const Bytes& bytes);
@@ -63,6 +83,13 @@ private:
     StopEvent wake_;  // Send() or Stop()
     std::atomic<bool> dropped_{false};
     std::unique_ptr<Outbox> outbox_;
+    // Requests read while a reply was on its way out, to be answered after
+    // it, with the tick count they came at (the serving thread's own).
+    struct Heard {
+        Bytes bytes;
+        uint32_t tick;
+    };
+    std::deque<Heard> heard_;
     std::thread thread_;
 };
 

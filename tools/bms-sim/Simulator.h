@@ -22,6 +22,10 @@ struct SimConfig {
     bool shortKb = false;
     bool shortVersion = false;
     uint32_t baud = 0;  // pace written bytes at this rate (10 bits a byte); 0 = at once
+    // One pair of wires for both ways, as a bus the modules share: a request
+    // that comes while a reply goes out is lost, and the reply is spoiled
+    // from there on. Only a paced line (baud not 0) has such a moment.
+    bool halfDuplex = false;
     std::vector<Fault> faults;
 };
 
@@ -53,6 +57,7 @@ public:
     void UpdateModule(uint8_t address, const std::function<void(ModuleState&)>& change);
 
     uint32_t Baud() const { return config_.baud; }
+    bool HalfDuplex() const { return config_.halfDuplex; }
 
     // Unprompted frames a module sends by itself.
     static Bytes DeviceTextFrame(uint8_t address, std::string_view text);

@@ -17,6 +17,7 @@
 #include "platform/base/Paths.h"
 #include "records/ReadingDatabase.h"
 #include "tests/CsvReader.h"
+#include "tests/app/LineTrace.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -106,6 +107,18 @@ protected:
     }
     static long long Ms(Clock::duration d) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    }
+    // When the requests went out after each release, those within `within` of it.
+    static void PrintRequestsAfterReleases(const std::vector<Clock::time_point>& releases,
+                                           const std::vector<Clock::time_point>& requests,
+                                           Clock::duration within) {
+        for (const Clock::time_point release : releases) {
+            const auto after = std::lower_bound(requests.begin(), requests.end(), release);
+            std::cout << "[          ] after a release, requests within " << Ms(within) << " ms at";
+            for (auto it = after; it != requests.end() && *it - release < within; ++it)
+                std::cout << " +" << Ms(*it - release);
+            std::cout << " ms\n";
+        }
     }
 
     // Every module selected and both periods 1 s, confirmed.
@@ -266,6 +279,12 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
             << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
 }
 
+// A hold of the X server by another client: it begins `afterMs` after it
+// is asked for and lasts `ms`.
+struct Hold {
+    unsigned afterMs, ms;
+};
+
 // The X server held by another client (XGrabServer), as a screenshot tool,
 // a window manager or a grab holds it: the window's thread then waits inside
 // an X call, while the clock's ticks and the module's reply, on time or late,
@@ -309,9 +328,6 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     // Each hold begins this long after a request went out (before its reply,
     // while it comes, after it, just before the next request) and lasts this
     // long: a screenshot's moment to a window manager's seconds.
-    struct Hold {
-        unsigned afterMs, ms;
-    };
     for (const Hold hold :
          {Hold{0, 2500}, Hold{450, 1}, Hold{200, 700}, Hold{900, 1200}, Hold{700, 2500}, Hold{950, 1}}) {
         const size_t sent = Count(false);
@@ -333,13 +349,7 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     for (size_t i = 1; i < requests.size(); ++i) least = std::min(least, requests[i] - requests[i - 1]);
     std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored; least gap "
               << Ms(least) << " ms\n";
-    for (const Clock::time_point release : holder->Releases()) {
-        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
-        std::cout << "[          ] after a release, requests within 3 s at";
-        for (auto it = after; it != requests.end() && *it - release < 3s; ++it)
-            std::cout << " +" << Ms(*it - release);
-        std::cout << " ms\n";
-    }
+    PrintRequestsAfterReleases(holder->Releases(), requests, 3s);
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
@@ -358,6 +368,78 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
             EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
                 << "request " << i << " came " << Ms(requests[i] - requests[i - 1])
                 << " ms after the one before";
+}
+
+// Modules 1, 3 and 4 on time and module 2 900 ms late, on one pair of wires
+// at 4800 baud, where a reply takes about 0.22 s: the late reply is still on
+// the line when module 3 falls due. Another client holds the X server while
+// that reply comes and releases it while the reply is still coming, just
+// after it, or a period later, so module 3 is due at once. The tool waits
+// for the quiet line, stores the late reading on module 2's tile, then asks
+// module 3; a request written into the reply would lose both readings.
+class HeldServerSharedLineE2e : public HeldWindowPollE2e {
+protected:
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config = HeldWindowPollE2e::Modules();
+        config.baud = 4800;
+        config.halfDuplex = true;
+        config.faults.push_back(sim::Fault{.kind = sim::FaultKind::Late, .module = 2, .times = 0, .ms = 900});
+        return config;
+    }
+    void WatchLine(sim::SimLink& link) override {
+        HeldWindowPollE2e::WatchLine(link);
+        trace.Watch(link);
+    }
+    size_t RequestsTo(uint8_t module) {
+        const std::vector<LineEvent> all = Events();
+        return static_cast<size_t>(std::count_if(
+            all.begin(), all.end(), [&](const LineEvent& e) { return !e.reply && e.address == module; }));
+    }
+    testing::LineTrace trace;
+};
+
+TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStoredOnItsOwnTile) {
+    ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
+    // The reader's own pause ends a reply, as the tool has it: a loaded
+    // machine may pace the far end's bytes a few milliseconds apart.
+    MainForm->Comm1->SetTimeouts(CommTimeouts{});
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+
+    // Each hold begins this long after module 2 was asked, once its request
+    // was given up, and lasts this long.
+    for (const Hold hold : {Hold{450, 620}, Hold{450, 780}, Hold{450, 1600}, Hold{450, 620}}) {
+        const size_t asked = RequestsTo(2);
+        ASSERT_TRUE(Await([&] { return RequestsTo(2) > asked; })) << "module 2 was not asked";
+        holder->Hold(hold.ms, hold.afterMs);
+        ASSERT_TRUE(Await([&] { return holder->Released(); })) << "the server was never released";
+        const size_t released = Count(false);
+        ASSERT_TRUE(Await([&] { return Count(false) >= released + 2; })) << "the requests stopped";
+    }
+    ASSERT_TRUE(Click("PC_All_Query"));
+    // The last reply is out once the line has rested longer than the late one takes.
+    ASSERT_TRUE(Await([&] {
+        return trace.QuietFor(1500ms) && MainForm->Comm1->LineQuiet() && MainForm->PollInProgress == 0;
+    }));
+    ASSERT_TRUE(MainForm->Readings->Drain(40s));
+
+    const testing::LineTrace::Figures line = trace.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule();
+    std::cout << testing::LineTrace::Describe(line, stored);
+    const auto [written, requests] = Tally();
+    PrintRequestsAfterReleases(holder->Releases(), requests, 2s);
+    EXPECT_EQ(line.intoReplies, 0);
+    EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
+    EXPECT_EQ(stored, line.answered) << "each reading stored once";
+    EXPECT_EQ(LinesPerModule("MoreModule.csv"), line.answered) << "each reading in the CSV file once";
+    EXPECT_FALSE(MainForm->ModuleReadings[1].timeText.empty()) << "module 2's tile has its reading";
+    EXPECT_EQ(MainForm->ReplyTimeoutCount, 0u) << "every late reading takes its time-out back";
+    // The information log, in the window and in the files it went to.
+    String log = MainForm->RE_Info->Lines()->Text();
+    for (const auto& file : fs::directory_iterator(AppPath("Info")))
+        log += ReadFileText(file.path().string());
+    EXPECT_EQ(log.find("from another module"), String::npos) << log;
 }
 
 // A few cases that show the fault run in CI; TARVEL_HELD_SERVER_MATRIX=1 runs

@@ -3,13 +3,16 @@
 // window will do it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "link/ReplyScanner.h"
 #include "link/ReplyValidator.h"
 #include "link/SerialComm.h"
+#include "tests/WaitFor.h"
 #include "tests/link/GuiQueueFixture.h"
 #include "tools/bms-sim/SimLink.h"
 
@@ -270,6 +273,61 @@ TEST(EndToEnd, ToolOpensTheSymlinkAndReconnects) {
     EXPECT_EQ(tool.hangups, 0);
     link.Stop();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(linkPath)));
+}
+
+// A second request written while the first one's reply is on its way: on a
+// line of two wires each way both get through; on a half-duplex bus the
+// request is lost and the reply spoiled, and the far end's trace says so.
+TEST(EndToEnd, ARequestIntoAReplyIsLostAndSpoilsItOnlyOnAHalfDuplexLine) {
+    struct Case {
+        bool halfDuplex;
+        long repliesWritten;
+        size_t framesFound, requestsHeard;
+    };
+    for (const Case c : {Case{false, 2, 2, 2}, Case{true, 1, 0, 1}}) {
+        SCOPED_TRACE(c.halfDuplex ? "half duplex" : "full duplex");
+        SimConfig config = Config(1, 9600);
+        config.halfDuplex = c.halfDuplex;
+        SimLink link(config);
+        std::mutex mutex;
+        std::vector<LineEvent> line;
+        link.onLine = [&](const LineEvent& e) {
+            std::lock_guard<std::mutex> lock(mutex);
+            line.push_back(e);
+        };
+        const auto replies = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return std::count_if(line.begin(), line.end(), [](const LineEvent& e) { return e.reply; });
+        };
+        ASSERT_TRUE(link.Start()) << link.Error();
+        testing::GuiQueue gui;
+        ToolLink tool(gui, link.DevicePath(), 1);
+        tool.comm.StartComm();
+
+        tool.Send(BuildRequest(1, CmdQuerySbs));
+        // The reply has begun: its first bytes reached the port.
+        ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() > 0; }));
+        tool.Send(BuildRequest(1, CmdQuerySbs));
+        ASSERT_TRUE(gui.RunUntil([&] { return replies() == c.repliesWritten; }, 3000ms));
+        ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() == 0; }));
+        gui.RunPending();
+
+        EXPECT_EQ(tool.seen.size(), c.framesFound);
+        for (const Seen& seen : tool.seen) EXPECT_EQ(seen.verdict, ReplyOk);
+        EXPECT_EQ(link.Sim().Requests().size(), c.requestsHeard);
+        std::lock_guard<std::mutex> lock(mutex);
+        // The first request; the second, heard while the first one's reply
+        // went out; that reply once written; then the second's, if heard.
+        ASSERT_GE(line.size(), 3u);
+        EXPECT_FALSE(line[0].reply || line[0].met);
+        EXPECT_FALSE(line[1].reply);
+        EXPECT_TRUE(line[1].met);
+        EXPECT_TRUE(line[2].reply);
+        EXPECT_TRUE(line[2].met);
+        EXPECT_LT(line[2].first, line[1].first);
+        EXPECT_GT(line[2].last, line[1].first);
+        tool.comm.StopComm();
+    }
 }
 
 TEST(EndToEnd, ParallelModulesAnswerThePoll) {

@@ -34,8 +34,8 @@ TEST(BmsSimProgram, HelpDocumentsItsOptions) {
     int status = 0;
     const std::string help = RunProgram("--help", status);
     EXPECT_EQ(status, 0);
-    for (const char* option :
-         {"--link", "--address", "--parallel", "--baud", "--fault", "--short-version", "--short-kb"})
+    for (const char* option : {"--link", "--address", "--parallel", "--baud", "--half-duplex", "--fault",
+                               "--short-version", "--short-kb"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     // Every fault kind is named, and shown by example.
     const std::string kinds = sim::FaultKindNames();

@@ -26,6 +26,8 @@ const char kHelp[] =
     "  --address N       serve one module at address N (0..63; default 0)\n"
     "  --parallel LIST   serve a parallel system at addresses 1..64, e.g. 1-8 or 1,3,5-7\n"
     "  --baud N          pace replies at N baud in real wire time (default 9600; 0 = at once)\n"
+    "  --half-duplex     one pair of wires for both ways, as a bus: a request that\n"
+    "                    comes while a reply goes out is lost, and the reply spoiled\n"
     "  --short-version   answer the version query with the short layout (10 data bytes)\n"
     "  --short-kb        keep the calibration block in the short layout (58 bytes)\n"
     "  --fault SPEC      misbehave, repeatable; SPEC is kind[:key=value,...]\n"
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--half-duplex") {
+            config.halfDuplex = true;
         } else if (arg == "--short-version") {
             config.shortVersion = true;
         } else if (arg == "--short-kb") {
@@ -147,13 +151,19 @@ int main(int argc, char** argv) {
     if (!quiet) {
         link.onRequest = [](const Bytes& request) { PrintFrame("<-", request); };
         link.onReply = [](const Bytes& written) { PrintFrame("->", written); };
+        // A request lost on a half-duplex line never reaches a module.
+        if (config.halfDuplex)
+            link.onLine = [](const LineEvent& e) {
+                if (!e.reply && e.met) PrintFrame("<x", e.bytes);
+            };
     }
     if (!link.Start(linkPath)) return Fail(link.Error());
     std::string modules;
     for (uint8_t a : config.addresses) modules += (modules.empty() ? "" : ",") + UIntToStr(a);
     std::printf("%s\n", link.DevicePath().c_str());
     if (!linkPath.empty()) std::printf("link %s -> %s\n", linkPath.c_str(), link.DevicePath().c_str());
-    std::printf("serving module address %s at %u baud\n", modules.c_str(), config.baud);
+    std::printf("serving module address %s at %u baud%s\n", modules.c_str(), config.baud,
+                config.halfDuplex ? ", half duplex" : "");
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);
