@@ -624,7 +624,7 @@ void TTeEdit::MouseLeave() {
 
 void TTeEdit::CMEnabledChanged(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
-    if (HandleAllocated()) EnableWindow(Handle(), Enabled());
+    if (HandleAllocated() && !ComponentState().Contains(csDesigning)) EnableWindow(Handle(), Enabled());
     Invalidate();
 }
 

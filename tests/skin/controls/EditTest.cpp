@@ -491,6 +491,19 @@ TEST_F(EditTest, TheHeightFollowsTheFontUnlessAutoSizeIsOff) {
 
 // Over the text the pointer is an I-beam, also when the cursor is left at
 // crDefault; another cursor set is shown as it is.
+// A window disabled on the designer's form would take no pointer there.
+TEST_F(EditTest, DisablingTheEditDisablesItsWindowOnlyAtRunTime) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        TTeEdit* e = Make();
+        e->SetDesigning(designing);
+        e->SetEnabled(false);
+        EXPECT_EQ(IsWindowEnabled(e->Handle()), designing);
+        e->SetEnabled(true);
+        EXPECT_TRUE(IsWindowEnabled(e->Handle()));
+    }
+}
+
 TEST_F(EditTest, TheDefaultCursorIsShownAsTheIBeam) {
     struct Case {
         TCursor cursor;
