@@ -100,6 +100,18 @@ TTeEdit::~TTeEdit() {
     }
 }
 
+// The designer stores the edit's own font, not the one a theme lends it.
+void TTeEdit::WriteState(TWriter& writer) {
+    BeforeWriteState(this);
+    try {
+        TTeControl::WriteState(writer);
+    } catch (...) {
+        AfterWriteState(this);
+        throw;
+    }
+    AfterWriteState(this);
+}
+
 void TTeEdit::Loaded() {
     AddObjectToStore(Font());
     TTeControl::Loaded();
