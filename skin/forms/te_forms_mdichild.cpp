@@ -73,6 +73,13 @@ TTeCustomMDIChild::~TTeCustomMDIChild() {
     SetWinControl(nullptr);
 }
 
+void TTeCustomMDIChild::SetActive(bool value) {
+    TTeHook::SetActive(value);
+    if (!Designing()) return;
+    Update();
+    InvalidateNow();
+}
+
 void TTeCustomMDIChild::Loaded() {
     TTeHook::Loaded();
     auto* control = dynamic_cast<TWinControl*>(Owner());
