@@ -89,6 +89,13 @@ struct CompositorStopper {
 // it cannot run. Stopped with StopWindowManager, and at the server's end.
 bool StartWindowManager(std::string& why);
 void StopWindowManager();
+// Another window manager takes over from the running one, as `openbox
+// --replace` does: the old one hands its windows back and ends, the new one
+// takes them. False, with the reason, when it did not come to own WM_S0.
+bool ReplaceWindowManager(std::string& why);
+// The window manager ends at once (SIGKILL), as one that crashes: the
+// server hands its windows back.
+void KillWindowManager();
 // Stops the window manager however the test that started it ends.
 struct WindowManagerStopper {
     ~WindowManagerStopper() { StopWindowManager(); }

@@ -179,13 +179,20 @@ TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == tree.form; }));
 
-    // Disabled under a modal dialog, it sends the keyboard back.
+    // Disabled under a modal dialog, it is not activated, and keeps the
+    // keyboard the display gave it (a window manager's Alt+Tab chose it):
+    // the keys typed go to the dialog all the same.
     SetActiveWindow(dialog);
     EnableWindow(tree.form, false);
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
-    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == backend->SdlWindowOf(dialog); }));
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == backend->SdlWindowOf(tree.form); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_EQ(SDL_GetKeyboardFocus(), backend->SdlWindowOf(tree.form)) << "the keyboard was taken back";
     EXPECT_EQ(GetActiveWindow(), dialog);
+    probe->log.clear();
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return Got(dialog, WM_KEYUP); })) << "the key did not reach the dialog";
 }
 
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
