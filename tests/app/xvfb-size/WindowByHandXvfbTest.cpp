@@ -7,11 +7,13 @@
 // windows it shows for another stay above that one.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/About.h"
@@ -1057,21 +1059,29 @@ enum class ManagerChange { Replaced, KilledAndStartedAgain, IconifiedAndRestored
 
 class ManagerChangeOnX11 : public WindowByHandOnX11, public ::testing::WithParamInterface<ManagerChange> {
 protected:
+    // The change, the tool's loop running all along as it does on a desktop.
     void Change() {
-        std::string why;
-        switch (GetParam()) {
-            case ManagerChange::Replaced: ASSERT_TRUE(ReplaceWindowManager(why)) << why; break;
-            case ManagerChange::KilledAndStartedAgain:
-                KillWindowManager();
-                ASSERT_TRUE(StartWindowManager(why)) << why;
-                break;
-            case ManagerChange::IconifiedAndRestored:
-                ASSERT_TRUE(XAskIconify(Window()));
-                ASSERT_TRUE(Await([&] { return IsIconic(MainForm->Handle()) && XIconic(Window()); }))
-                    << "the main window was not iconified";
-                ASSERT_TRUE(XAskActivate(Window()));
-                break;
+        if (GetParam() == ManagerChange::IconifiedAndRestored) {
+            ASSERT_TRUE(XAskIconify(Window()));
+            ASSERT_TRUE(Await([&] { return IsIconic(MainForm->Handle()) && XIconic(Window()); }))
+                << "the main window was not iconified";
+            ASSERT_TRUE(XAskActivate(Window()));
+            return;
         }
+        std::string why;
+        std::atomic<bool> done{false}, changed{false};
+        std::thread change([&] {
+            if (GetParam() == ManagerChange::Replaced) {
+                changed = ReplaceWindowManager(why);
+            } else {
+                KillWindowManager();
+                changed = StartWindowManager(why);
+            }
+            done = true;
+        });
+        Await([&] { return done.load(); }, 60000);
+        change.join();
+        ASSERT_TRUE(changed) << why;
     }
 };
 
@@ -1106,8 +1116,13 @@ TEST_P(ManagerChangeOnX11, TheClosedDetailWindowStaysClosedAndTheMainWindowNorma
         EXPECT_FALSE(IsIconic(main));
         EXPECT_FALSE(XIconic(Window()));
         EXPECT_EQ(MainForm->TeForm1->WindowState(), kwsNormal);
-        TTeTabSheet* page =
-            MainForm->PC_All->GetActivePage() == MainForm->TS_TSBS ? MainForm->TS_Adjust : MainForm->TS_TSBS;
+        // Another page with a tab, by a press on it.
+        TTePageControl* pages = MainForm->PC_All;
+        TTeTabSheet* page = nullptr;
+        for (int n = 0; n < pages->GetPageCount() && !page; ++n)
+            if (pages->GetPage(n)->TabIndex() >= 0 && pages->GetPage(n) != pages->GetActivePage())
+                page = pages->GetPage(n);
+        ASSERT_TRUE(page);
         EXPECT_TRUE(ShowPage(page));
     }
     EXPECT_TRUE(

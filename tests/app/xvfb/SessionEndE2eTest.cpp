@@ -447,16 +447,20 @@ TEST_F(SessionEndE2e, AKillDuringAStartUpBoxEndsTheProgramInOrder) {
 class AbruptEndings : public ProgramEndE2e {};
 
 TEST_F(AbruptEndings, AKillAsTheXServerGoesEndsTheProgramEveryTime) {
-    constexpr int kTries = 10;
+    constexpr int kTries = 12;
+    // The kill to the server's end, over the tries: from at once to past the
+    // program's own end, which takes some tens of milliseconds.
+    constexpr int kLatestMs = 60;
     const fs::path home = folder.Path() / "program";
     fs::create_directories(home);
     for (const char* record : {"ParaRecord.dat", "Version.dat"})
         fs::copy_file(folder.File(record), home / record);
     const std::string errors = (home / "stderr.txt").string();
     long longestMs = 0;
+    int ended = 0;
     for (int i = 0; i < kTries; ++i) {
-        const bool held = i % 2 == 0;
-        const auto gap = std::chrono::milliseconds(i / 2 * 5);
+        const bool held = i % 3 == 2;
+        const auto gap = std::chrono::milliseconds(i * kLatestMs / kTries);
         SCOPED_TRACE(::testing::Message() << "try " << i << (held ? ", the server held" : "") << ", "
                                           << gap.count() << " ms from the kill to the server's end");
         std::string display, why;
@@ -484,18 +488,26 @@ TEST_F(AbruptEndings, AKillAsTheXServerGoesEndsTheProgramEveryTime) {
         EndXServer();
         screen.Close();
         int status = 0;
-        ASSERT_TRUE(Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000))
-            << "the program runs on\n"
-            << FileText(errors);
+        if (!Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000)) {
+            ADD_FAILURE() << "the program runs on\n" << FileText(errors);
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+            program = -1;
+            continue;
+        }
         program = -1;
+        ++ended;
         longestMs = std::max<long>(longestMs, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::steady_clock::now() - gone)
                                                   .count());
-        ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n"
+        EXPECT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n"
                                        << FileText(errors);
         const std::string ini = FileText(home / "ParaSeting.ini");
         EXPECT_NE(ini.find("TotalNum="), std::string::npos) << ini;
     }
+    // Kept in the report: how many tries ended, and the longest end.
+    RecordProperty("tries", kTries);
+    RecordProperty("ended", ended);
     RecordProperty("longest_end_ms", static_cast<int>(longestMs));
 }
 

@@ -286,7 +286,7 @@ bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds) {
     return Done(d);
 }
 
-bool XIconifyAndRestore(SDL_Window* window) {
+bool XUnmapAndMap(SDL_Window* window) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window);
     if (!d || !w) return false;

@@ -195,6 +195,19 @@ TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     EXPECT_TRUE(PumpUntil([&] { return Got(dialog, WM_KEYUP); })) << "the key did not reach the dialog";
 }
 
+// A window manager that ends (replaced, restarted, killed) takes the window
+// off the screen and hands it back mapped, and tells no iconify: the window
+// stays as it is, neither minimized nor hidden, whatever reaches the
+// program of the unmap before the map.
+TEST_F(OnX11, AnUnmapAndMapFromAManagerThatEndsIsNoMinimize) {
+    ASSERT_TRUE(XUnmapAndMap(backend->SdlWindowOf(tree.form)));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(IsIconic(tree.form));
+    EXPECT_TRUE(IsWindowVisible(tree.form));
+    EXPECT_TRUE(PumpUntil([&] { return backend->WindowPixels(tree.form) != nullptr; }))
+        << "the window is not on the screen";
+}
+
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     HWND other =
         probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(500, 300, 120, 90), nullptr, RGB(90, 90, 90));
