@@ -1050,11 +1050,11 @@ TEST_F(WindowByHandOnX11, AltTabFromTheDetailWindowLeavesTheKeyboardWithTheOther
     EXPECT_EQ(seen.size(), 1u);
 }
 
-// A window manager that goes and comes changes nothing the tool shows: the
-// module detail window, opened and closed by its close button, stays
-// closed; the main window stays normal, is taken by
-// the new manager, and its tabs still answer a press. The same holds for
-// the manager's iconify and restore of the main window.
+// A window manager that goes and comes while the tool polls its module
+// changes nothing the tool shows: the module detail window, opened and
+// closed by its close button, stays closed; the main window stays normal,
+// is taken by the new manager, and its tabs still answer a press. The same
+// holds for the manager's iconify and restore of the main window.
 enum class ManagerChange { Replaced, KilledAndStartedAgain, IconifiedAndRestored };
 
 class ManagerChangeOnX11 : public WindowByHandOnX11, public ::testing::WithParamInterface<ManagerChange> {
@@ -1089,6 +1089,12 @@ TEST_P(ManagerChangeOnX11, TheClosedDetailWindowStaysClosedAndTheMainWindowNorma
     StartManager();
     StartManagedTool();
     HWND main = MainForm->Handle();
+    // The module polled all along, each second.
+    ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    ASSERT_TRUE(TypeInto(Control("CB_AutoQueryInterval"), "1"));
+    ASSERT_TRUE(Click("CB_AutoQuery"));
+    ASSERT_TRUE(Await([] { return MainForm->AutoQueryOn == 1; }));
     WhenModal([&](TCustomForm* detail) {
         ASSERT_TRUE(Await([&] { return XManaged(sdl->SdlWindowOf(detail->Handle())); }))
             << "the window manager did not take the detail window";
