@@ -235,7 +235,12 @@ void TTeDefaultForm::HookApplication() {
     // minimize and restore the application without coming back here.
     Application->OnMinimize = [this](TObject* sender) {
         TNotifyEvent self = std::move(Application->OnMinimize);
-        if (windowState_ != kwsMinimized && windowState_ != kwsTray && MinimizeApplication) Minimize();
+        // A form closed before stays closed: minimized, it would be shown
+        // (iconic) now, and come back with the application.
+        TCustomForm* form = GetForm();
+        if (windowState_ != kwsMinimized && windowState_ != kwsTray && MinimizeApplication && form &&
+            form->Visible())
+            Minimize();
         if (savedAppOnMinimize_) savedAppOnMinimize_(sender);
         Application->OnMinimize = std::move(self);
     };

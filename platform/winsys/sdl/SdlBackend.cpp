@@ -201,18 +201,26 @@ SdlBackend::~SdlBackend() {
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
     // display never gives: what SDL holds stays until the process ends.
-    if (DisplayLost()) {
+    auto leaveToTheEnd = [this] {
         clipboardOwner_.reset();
         X11CloseQueries();
+    };
+    if (DisplayLost()) {
+        leaveToTheEnd();
         return;
     }
     if (CurrentSoundOutput() == sound_) SetSoundOutput(nullptr);
     sound_.reset();
     for (auto& [hwnd, t] : tops_)
-        if (t.window) SDL_DestroyWindow(t.window);
+        if (t.window) AwaitServer(t.window, SDL_DestroyWindow);
     tops_.clear();
-    for (auto& [key, tray] : trays_) SDL_DestroyWindow(tray.window);
+    for (auto& [key, tray] : trays_) AwaitServer(tray.window, SDL_DestroyWindow);
     trays_.clear();
+    // Lost while the windows went.
+    if (DisplayLost()) {
+        leaveToTheEnd();
+        return;
+    }
     for (auto& [idc, cursor] : cursors_) SDL_FreeCursor(cursor);
     SDL_StopTextInput();
     X11CloseQueries();
@@ -361,9 +369,19 @@ void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
     stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), t.window), stacked_.end());
-    if (!DisplayLost()) SDL_DestroyWindow(t.window);
+    AwaitServer(t.window, SDL_DestroyWindow);
     t.window = nullptr;
     t.info.visible = false;
+}
+
+void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
+    if (!x11_ || !sdlDisplay_) return call(window);
+    struct Call {
+        void (*call)(SDL_Window*);
+        SDL_Window* window;
+    } made{call, window};
+    CallAwaitingX11(
+        sdlDisplay_, [](void* c) { static_cast<Call*>(c)->call(static_cast<Call*>(c)->window); }, &made);
 }
 
 void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
@@ -410,7 +428,10 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     if (b != was.bounds) t.movedAt = Now();
     if (info.title != was.title) SDL_SetWindowTitle(t.window, info.title.c_str());
     if (info.decorated != was.decorated) {
-        SDL_SetWindowBordered(t.window, info.decorated ? SDL_TRUE : SDL_FALSE);
+        // SDL waits for a shown window to be framed anew.
+        AwaitServer(
+            t.window, info.decorated ? +[](SDL_Window* w) { SDL_SetWindowBordered(w, SDL_TRUE); }
+                                     : +[](SDL_Window* w) { SDL_SetWindowBordered(w, SDL_FALSE); });
         if (!info.decorated && x11_) X11SetUndecorated(t.window);
     }
     if (Resizable(info) != Resizable(was))
@@ -429,16 +450,19 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     ApplyShape(t);
     ApplySizeLimits(t);
     if (newAlpha && !show && info.visible) CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
+    // SDL waits for the server to say a window is mapped or unmapped.
     if (show) {
-        SDL_ShowWindow(t.window);
+        // Shown for an owner it disables: the manager is to keep the keyboard off that one.
+        if (x11_ && !t.popup) X11SetModal(t.window, info.owner && !IsWindowEnabled(info.owner));
+        AwaitServer(t.window, SDL_ShowWindow);
         CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
     }
     if (hide) {
         if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
-        SDL_HideWindow(t.window);
+        AwaitServer(t.window, SDL_HideWindow);
     }
     if (minimize) SDL_MinimizeWindow(t.window);
-    if (restore) SDL_RestoreWindow(t.window);
+    if (restore) AwaitServer(t.window, SDL_RestoreWindow);
     if (show || hide || minimize || restore) Restack();
 }
 
@@ -461,8 +485,10 @@ void SdlBackend::Restack() {
 // The keyboard stays with our active window while the program has it (the
 // front ordinary window when none is active): a popup the display focused
 // on showing, or a window hidden or destroyed while it held the keys, must
-// not leave them elsewhere or nowhere. Another program's keyboard is left
-// alone.
+// not leave them elsewhere or nowhere. A window the display gave them to
+// keeps them, one under a modal window too (its keys go to the window
+// system's focus all the same): taking them back would undo a window
+// manager's Alt+Tab. Another program's keyboard is left alone.
 SDL_Window* SdlBackend::KeyboardTarget() {
     auto usable = [](const TopLevel* t) {
         return t && t->window && !t->popup && t->info.visible && !t->info.minimized;
@@ -477,8 +503,12 @@ SDL_Window* SdlBackend::KeyboardTarget() {
 void SdlBackend::KeepKeyboard() {
     if (!appActive_ || !x11_) return;
     SDL_Window* focused = SDL_GetKeyboardFocus();
-    const bool ours = focused && FindBySdlId(SDL_GetWindowID(focused));
-    if (!ours && !keyboardOrphaned_) return;
+    const TopLevel* holder = focused ? FindBySdlId(SDL_GetWindowID(focused)) : nullptr;
+    if (!holder && !keyboardOrphaned_) return;
+    if (holder && !keyboardOrphaned_ && !holder->popup && holder->info.visible && !holder->info.minimized) {
+        askedTarget_ = askedFrom_ = nullptr;
+        return;
+    }
     SDL_Window* target = KeyboardTarget();
     if (!target || focused == target) {
         keyboardOrphaned_ = false;
@@ -673,7 +703,7 @@ bool SdlBackend::AddTrayIcon(HWND notify, UINT id, UINT callbackMessage, const s
 void SdlBackend::RemoveTrayIcon(HWND notify, UINT id) {
     auto it = trays_.find({notify, id});
     if (it == trays_.end()) return;
-    if (it->second.window && !DisplayLost()) SDL_DestroyWindow(it->second.window);
+    if (it->second.window) AwaitServer(it->second.window, SDL_DestroyWindow);
     trays_.erase(it);
 }
 

@@ -148,6 +148,9 @@ private:
     // The window as `info` says, on the display it has.
     void ApplyShown(TopLevel& t, const TopLevelInfo& info);
     void ForgetSdlWindow(TopLevel& t);
+    // `call`, which SDL may make wait on the server's answer: a display lost
+    // meanwhile ends the wait. Not made once the display is lost.
+    void AwaitServer(SDL_Window* window, void (*call)(SDL_Window*));
     // The window is shown with its pixels' alpha, through the 32-bit visual.
     bool WantsArgb(const TopLevelInfo& info);
     void Restack();

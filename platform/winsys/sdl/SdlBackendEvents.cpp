@@ -467,7 +467,10 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
         // would get from its own buttons, after the fact; our own requests
         // echo back here and are known by the state last applied.
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!t->info.minimized) {
+            // SDL says so of every unmap, a manager's going or coming
+            // (which takes the window from its frame and back) too: only
+            // the display's iconify is one.
+            if (!t->info.minimized && (!x11_ || X11Iconic(t->window))) {
                 t->displayIconic = TopLevel::Iconic::Yes;
                 QueueDisplayState(hwnd, SC_MINIMIZE);
             }
@@ -555,7 +558,7 @@ void SdlBackend::WindowAnswered(HWND window) {
     if (t->info.minimized)
         SDL_MinimizeWindow(t->window);
     else
-        SDL_RestoreWindow(t->window);
+        AwaitServer(t->window, SDL_RestoreWindow);
 }
 
 // The display's maximized state is read from the server, not from SDL's

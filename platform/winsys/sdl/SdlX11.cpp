@@ -361,6 +361,38 @@ bool X11Maximized(SDL_Window* window) {
     return has(MaximizedAtom(x.display, true)) && has(MaximizedAtom(x.display, false));
 }
 
+bool X11Iconic(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const Atom wmState = XInternAtom(x.display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool iconic = XGetWindowProperty(x.display, x.window, wmState, 0, 2, False, wmState, &type, &format,
+                                     &count, &after, &data) == Success &&
+                  data && type == wmState && format == 32 && count >= 1 &&
+                  reinterpret_cast<const long*>(data)[0] == IconicState;
+    if (data) XFree(data);
+    const std::vector<Atom> states = WindowStates(x);
+    const Atom hidden = XInternAtom(x.display, "_NET_WM_STATE_HIDDEN", False);
+    return iconic || std::find(states.begin(), states.end(), hidden) != states.end();
+}
+
+bool X11SetModal(SDL_Window* window, bool modal) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const Atom property = XInternAtom(x.display, "_NET_WM_STATE", False);
+    const Atom modalState = XInternAtom(x.display, "_NET_WM_STATE_MODAL", False);
+    std::vector<Atom> states = WindowStates(x);
+    states.erase(std::remove(states.begin(), states.end(), modalState), states.end());
+    if (modal) states.push_back(modalState);
+    XChangeProperty(x.display, x.window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    XFlush(x.display);
+    return true;
+}
+
 bool X11DockInTray(SDL_Window* window) {
     XHandles h;
     if (!HandlesOf(window, h)) return false;

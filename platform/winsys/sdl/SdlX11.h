@@ -64,6 +64,14 @@ bool X11HasInputFocus(SDL_Window* window);
 bool X11SetUndecorated(SDL_Window* window);
 // The window manager shows the window maximized both ways (its _NET_WM_STATE).
 bool X11Maximized(SDL_Window* window);
+// The window manager keeps the window iconified (its WM_STATE, or
+// _NET_WM_STATE_HIDDEN): an unmap that leaves neither is no iconify (a
+// manager that goes or comes takes the window from its frame and back).
+bool X11Iconic(SDL_Window* window);
+// Tells a window manager, before the window is mapped, whether it is modal
+// for its owner (_NET_WM_STATE_MODAL): the manager then hands the keyboard
+// to it rather than to the owner, and leaves the owner out of its Alt+Tab.
+bool X11SetModal(SDL_Window* window, bool modal);
 // Asks the notification area of the window's screen (the freedesktop system
 // tray: the owner of _NET_SYSTEM_TRAY_S<screen>) to embed the window as an
 // icon (XEmbed); it maps and sizes the window. False when there is none.

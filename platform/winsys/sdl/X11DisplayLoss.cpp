@@ -1,6 +1,7 @@
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 
 #include <X11/Xlib.h>
+#include <setjmp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +42,9 @@ void KeepGoing(::Display*, void*) {}
 // thread can meet the dead connection again (SDL's wake-up goes through it).
 thread_local bool tInHandler = false;
 
-int OnIoError(::Display* display) {
+// The loss noted, and the window system's thread woken; whether the
+// connection is one of ours.
+bool NoteLoss(::Display* display) {
     bool kept = false;
     std::function<void()> wake;
     {
@@ -60,6 +63,23 @@ int OnIoError(::Display* display) {
         wake();
         tInHandler = false;
     }
+    return kept;
+}
+
+// A call of this thread that may wait on the server for an answer.
+struct Awaiting {
+    ::Display* display;
+    sigjmp_buf out;
+};
+thread_local Awaiting* tAwaiting = nullptr;
+
+int OnIoError(::Display* display) {
+    const bool kept = NoteLoss(display);
+    // Xlib would return to the wait, which then finds the connection dead
+    // and looks again, for ever. Between here and the call there are only
+    // SDL's and Xlib's frames; Xlib keeps the dead connection locked to
+    // this thread, the only one that uses it.
+    if (tAwaiting && tAwaiting->display == display) siglongjmp(tAwaiting->out, 1);
     if (kept) return 0;
     // A connection opened behind our back: Xlib ends the process when this
     // returns. On the window system's thread nothing of the tool's is made
@@ -99,6 +119,20 @@ bool ReleaseX11Connection(::Display* display) {
 }
 
 bool X11DisplayLost() { return gLost; }
+
+bool CallAwaitingX11(::Display* display, void (*call)(void*), void* context) {
+    if (gLost) return false;
+    Awaiting awaiting{display, {}};
+    Awaiting* const outer = tAwaiting;
+    if (sigsetjmp(awaiting.out, 0) != 0) {
+        tAwaiting = outer;
+        return false;
+    }
+    tAwaiting = &awaiting;
+    call(context);
+    tAwaiting = outer;
+    return !gLost;
+}
 
 std::string LostX11DisplayName() { return gNamed ? std::string(gLostName) : std::string(); }
 

@@ -22,6 +22,13 @@ void KeepX11ConnectionOnLoss(::Display* display);
 // it is left open (closing a dead connection talks to nobody and can wait).
 bool ReleaseX11Connection(::Display* display);
 bool X11DisplayLost();
+// Runs `call(context)` on the window system's thread where it may wait
+// inside Xlib for the server's answer on `display` (SDL waits so for a
+// window's map and unmap): a display lost during the call ends it there,
+// where Xlib would go on looking for that answer on the dead connection for
+// ever. Not called once the display is lost; false then, or when it was
+// lost during the call.
+bool CallAwaitingX11(::Display* display, void (*call)(void*), void* context);
 // The lost display's name, as its connection knew it.
 std::string LostX11DisplayName();
 

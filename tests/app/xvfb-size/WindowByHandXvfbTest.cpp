@@ -7,11 +7,13 @@
 // windows it shows for another stay above that one.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/About.h"
@@ -1016,6 +1018,136 @@ TEST_F(WindowByHandOnX11, TheDetailWindowGoesAndComesBackWithTheApplication) {
     SerialNum->ShowModule(1, MainForm->ModuleReadings[0], "TBM2024000001");
     EXPECT_EQ(seen.size(), 1u);
 }
+
+// Alt+Tab from the module detail window, with another program's window on
+// the screen, goes to that program, which keeps the keyboard: the tool
+// takes it back for no window of its own. The next Alt+Tab brings the
+// detail window back.
+TEST_F(WindowByHandOnX11, AltTabFromTheDetailWindowLeavesTheKeyboardWithTheOtherProgram) {
+    StartManager();
+    StartManagedTool();
+    TakeKeyboardAway();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(XAskActivate(Window()));
+    ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard back";
+    WhenModal([&](TCustomForm* detail) {
+        SDL_Window* window = sdl->SdlWindowOf(detail->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window) && SDL_GetKeyboardFocus() == window; }))
+            << "the detail window did not get the keyboard";
+        Settle(detail->Handle());
+        ASSERT_TRUE(AltTab());
+        auto away = [] { return SDL_GetKeyboardFocus() == nullptr; };
+        EXPECT_TRUE(Await(away)) << "Alt+Tab left the keyboard with the tool";
+        Settle(MainForm->Handle());
+        EXPECT_TRUE(away()) << "the tool took the keyboard back";
+        EXPECT_TRUE(SaveScreen("e2e-wm-alt-tab-from-the-detail-window.png"));
+        ASSERT_TRUE(AltTab());
+        EXPECT_TRUE(Await([&] { return SDL_GetKeyboardFocus() == window; }))
+            << "Alt+Tab did not bring the detail window back";
+        detail->SetModalResult(mrCancel);
+    });
+    SerialNum->ShowModule(1, MainForm->ModuleReadings[0], "TBM2024000001");
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+// A window manager that goes and comes while the tool polls its module
+// changes nothing the tool shows: the module detail window, opened and
+// closed by its close button, stays closed; the main window stays normal,
+// is taken by the new manager, and its tabs still answer a press. The same
+// holds for the manager's iconify and restore of the main window.
+enum class ManagerChange { Replaced, KilledAndStartedAgain, IconifiedAndRestored };
+
+class ManagerChangeOnX11 : public WindowByHandOnX11, public ::testing::WithParamInterface<ManagerChange> {
+protected:
+    // The change, the tool's loop running all along as it does on a desktop.
+    void Change() {
+        if (GetParam() == ManagerChange::IconifiedAndRestored) {
+            ASSERT_TRUE(XAskIconify(Window()));
+            ASSERT_TRUE(Await([&] { return IsIconic(MainForm->Handle()) && XIconic(Window()); }))
+                << "the main window was not iconified";
+            ASSERT_TRUE(XAskActivate(Window()));
+            return;
+        }
+        std::string why;
+        std::atomic<bool> done{false}, changed{false};
+        std::thread change([&] {
+            if (GetParam() == ManagerChange::Replaced) {
+                changed = ReplaceWindowManager(why);
+            } else {
+                KillWindowManager();
+                changed = StartWindowManager(why);
+            }
+            done = true;
+        });
+        Await([&] { return done.load(); }, 60000);
+        change.join();
+        ASSERT_TRUE(changed) << why;
+    }
+};
+
+TEST_P(ManagerChangeOnX11, TheClosedDetailWindowStaysClosedAndTheMainWindowNormal) {
+    StartManager();
+    StartManagedTool();
+    HWND main = MainForm->Handle();
+    // The module polled all along, each second.
+    ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
+    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+    ASSERT_TRUE(TypeInto(Control("CB_AutoQueryInterval"), "1"));
+    ASSERT_TRUE(Click("CB_AutoQuery"));
+    ASSERT_TRUE(Await([] { return MainForm->AutoQueryOn == 1; }));
+    WhenModal([&](TCustomForm* detail) {
+        ASSERT_TRUE(Await([&] { return XManaged(sdl->SdlWindowOf(detail->Handle())); }))
+            << "the window manager did not take the detail window";
+        Settle(detail->Handle());
+        ASSERT_TRUE(ClickCaptionButton(SerialNum->TeForm1, kbiClose));
+    });
+    SerialNum->ShowModule(1, MainForm->ModuleReadings[0], "TBM2024000001");
+    ASSERT_EQ(seen.size(), 1u);
+    SDL_Window* detail = sdl->SdlWindowOf(SerialNum->Handle());
+    ASSERT_TRUE(Await([&] { return !XViewable(detail); })) << "the detail window did not close";
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(::testing::Message() << "change " << round);
+        ASSERT_NO_FATAL_FAILURE(Change());
+        // Watched all along: the closed window must not show for a moment either.
+        bool detailShown = false;
+        auto settled = [&] {
+            detailShown = detailShown || XViewable(detail) || IsWindowVisible(SerialNum->Handle());
+            return XManaged(Window()) && XViewable(Window()) && !XIconic(Window());
+        };
+        EXPECT_TRUE(Await(settled)) << "the manager did not show the main window";
+        Settle(main);
+        settled();
+        EXPECT_FALSE(detailShown) << "the closed detail window came back";
+        EXPECT_FALSE(IsIconic(main));
+        EXPECT_FALSE(XIconic(Window()));
+        EXPECT_EQ(MainForm->TeForm1->WindowState(), kwsNormal);
+        // Another page with a tab, by a press on it.
+        TTePageControl* pages = MainForm->PC_All;
+        TTeTabSheet* page = nullptr;
+        for (int n = 0; n < pages->GetPageCount() && !page; ++n)
+            if (pages->GetPage(n)->TabIndex() >= 0 && pages->GetPage(n) != pages->GetActivePage())
+                page = pages->GetPage(n);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(ShowPage(page));
+    }
+    EXPECT_TRUE(
+        SaveScreen("e2e-wm-change-" + std::to_string(static_cast<int>(GetParam())) + "-detail-closed.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ManagerChangeOnX11,
+                         ::testing::Values(ManagerChange::Replaced, ManagerChange::KilledAndStartedAgain,
+                                           ManagerChange::IconifiedAndRestored),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case ManagerChange::Replaced: return std::string("Replaced");
+                                 case ManagerChange::KilledAndStartedAgain:
+                                     return std::string("KilledAndStartedAgain");
+                                 case ManagerChange::IconifiedAndRestored:
+                                     return std::string("IconifiedAndRestored");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace
 }  // namespace tarvel

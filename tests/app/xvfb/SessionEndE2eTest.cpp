@@ -125,13 +125,15 @@ protected:
         ToolOnX11::TearDown();
     }
 
-    // The program beside files of its own in `home`, on `display`, its
-    // errors in "stderr.txt" there.
+    // The program beside files of its own in `home` (copied there at the
+    // first start), on `display`, its errors in "stderr.txt" there.
     void StartProgram(const fs::path& home, const std::string& display, std::vector<std::string> settings,
                       const std::string& port) {
-        fs::create_directories(home / "res/theme");
-        fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "app/tarvel-bms", home / "tarvel-bms");
-        fs::copy_file(folder.Path() / "res/theme/dara.mskn", home / "res/theme/dara.mskn");
+        if (!fs::exists(home / "tarvel-bms")) {
+            fs::create_directories(home / "res/theme");
+            fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "app/tarvel-bms", home / "tarvel-bms");
+            fs::copy_file(folder.Path() / "res/theme/dara.mskn", home / "res/theme/dara.mskn");
+        }
         const std::string path = (home / "tarvel-bms").string();
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         if (!port.empty()) {
@@ -435,6 +437,78 @@ TEST_F(SessionEndE2e, AKillDuringAStartUpBoxEndsTheProgramInOrder) {
     EXPECT_TRUE(fs::is_fifo(home / "ParaRecord.dat")) << "the pipe was replaced";
     const std::string ini = FileText(home / "ParaSeting.ini");
     EXPECT_NE(ini.find("TotalNum="), std::string::npos) << ini;
+}
+
+// The desktop session ends as the program is told to end (a kill) and its
+// X server goes at the same moment, at any moment of the program's own end:
+// now and then another client holds the server just then, so the program
+// waits on it as it goes. Each time the program ends within seconds, by its
+// own exit, with its settings written whole.
+class AbruptEndings : public ProgramEndE2e {};
+
+TEST_F(AbruptEndings, AKillAsTheXServerGoesEndsTheProgramEveryTime) {
+    constexpr int kTries = 12;
+    // The kill to the server's end, over the tries: from at once to past the
+    // program's own end, which takes some tens of milliseconds.
+    constexpr int kLatestMs = 60;
+    const fs::path home = folder.Path() / "program";
+    fs::create_directories(home);
+    for (const char* record : {"ParaRecord.dat", "Version.dat"})
+        fs::copy_file(folder.File(record), home / record);
+    const std::string errors = (home / "stderr.txt").string();
+    long longestMs = 0;
+    int ended = 0;
+    for (int i = 0; i < kTries; ++i) {
+        const bool held = i % 3 == 2;
+        const auto gap = std::chrono::milliseconds(i * kLatestMs / kTries);
+        SCOPED_TRACE(::testing::Message() << "try " << i << (held ? ", the server held" : "") << ", "
+                                          << gap.count() << " ms from the kill to the server's end");
+        std::string display, why;
+        ASSERT_TRUE(LaunchXvfb(server, display, why)) << why;
+        fs::remove(home / "ParaSeting.ini");
+        ASSERT_NO_FATAL_FAILURE(StartProgram(home, display, {}, ""));
+        testing::XOtherScreen screen(display);
+        ASSERT_TRUE(screen.Open()) << display;
+        std::optional<TRect> window;
+        ASSERT_TRUE(Await(
+            [&] { return (window = testing::XMappedWindowTitled(kTitle, display.c_str())).has_value(); },
+            60000))
+            << "the program's window never showed\n"
+            << FileText(errors);
+        const TPoint menuBar{window->left + 300, window->top + 38};
+        ASSERT_TRUE(Await([&] { return screen.Pixel(menuBar) != 0; }, 60000)) << "the program never painted";
+        if (held)
+            ASSERT_TRUE(screen.Hold());
+        else
+            screen.Close();
+        kill(program, SIGTERM);
+        // The moment is the case.
+        std::this_thread::sleep_for(gap);
+        const auto gone = std::chrono::steady_clock::now();
+        EndXServer();
+        screen.Close();
+        int status = 0;
+        if (!Await([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000)) {
+            ADD_FAILURE() << "the program runs on\n" << FileText(errors);
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+            program = -1;
+            continue;
+        }
+        program = -1;
+        ++ended;
+        longestMs = std::max<long>(longestMs, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - gone)
+                                                  .count());
+        EXPECT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n"
+                                       << FileText(errors);
+        const std::string ini = FileText(home / "ParaSeting.ini");
+        EXPECT_NE(ini.find("TotalNum="), std::string::npos) << ini;
+    }
+    // Kept in the report: how many tries ended, and the longest end.
+    RecordProperty("tries", kTries);
+    RecordProperty("ended", ended);
+    RecordProperty("longest_end_ms", static_cast<int>(longestMs));
 }
 
 // The size of this process in memory, in KiB.

@@ -1,5 +1,7 @@
 #include "tests/app/xvfb/XTopWindows.h"
 
+#include <unistd.h>
+
 // Before X's headers, whose macros clash with ours.
 #include "platform/gdi/Gdi.h"
 
@@ -41,7 +43,12 @@ XOtherScreen::XOtherScreen(const std::string& display) : display_(XOpenDisplay(d
 XOtherScreen::~XOtherScreen() { Close(); }
 
 void XOtherScreen::Close() {
-    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+    // Closing the connection of a server that has gone would meet it gone
+    // (an I/O error, the end of the test): its socket alone is closed.
+    if (display_ && held_)
+        close(ConnectionNumber(static_cast<Display*>(display_)));
+    else if (display_)
+        XCloseDisplay(static_cast<Display*>(display_));
     display_ = nullptr;
 }
 
@@ -63,6 +70,15 @@ uint32_t XOtherScreen::Pixel(TPoint at) {
     const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0));
     XDestroyImage(image);
     return pixel;
+}
+
+bool XOtherScreen::Hold() {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    XGrabServer(d);
+    XSync(d, False);
+    held_ = true;
+    return true;
 }
 
 bool XOtherScreen::SavePng(const std::string& path) {

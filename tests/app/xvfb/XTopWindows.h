@@ -26,10 +26,15 @@ public:
     void Close();
     bool Click(TPoint at);
     uint32_t Pixel(TPoint at);  // 0 when it cannot be read
+    // Holds the server (XGrabServer) as a window manager or a screenshot
+    // tool does, until the server ends: it answers no other client meanwhile.
+    // Closed after that, the connection is left without a word to the server.
+    bool Hold();
     bool SavePng(const std::string& path);
 
 private:
     void* display_;
+    bool held_ = false;
 };
 
 }  // namespace tarvel::testing

@@ -104,6 +104,31 @@ TEST_F(FrameStatesTest, TheApplicationsMinimizeAndRestoreReachTheFrameAndTheTool
     Application->OnRestore = nullptr;
 }
 
+// A form of the application closed before the application minimizes (a
+// detail window, a dialog) stays closed through the minimize and the
+// restore: neither shown iconic with the others nor back with them.
+TEST_F(FrameStatesTest, AFormClosedBeforeTheApplicationMinimizesStaysClosed) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(600, 400, 200, 150);
+    main->Show();
+    ui_.RunUntilIdle();
+    TTeDefaultForm* frame = MakeForm(false);
+    ASSERT_TRUE(frame->MinimizeApplication);
+    form_->Hide();
+    ui_.RunUntilIdle();
+    ASSERT_FALSE(IsWindowVisible(Window()));
+
+    Application->Minimize();
+    ui_.RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(Window())) << "shown with the application's minimize";
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
+    Application->Restore();
+    ui_.RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(Window())) << "back with the application";
+    EXPECT_EQ(frame->WindowState(), kwsNormal);
+}
+
 // A form whose window the given window owns.
 class TOwnedForm : public TForm {
 public:

@@ -286,7 +286,7 @@ bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds) {
     return Done(d);
 }
 
-bool XIconifyAndRestore(SDL_Window* window) {
+bool XUnmapAndMap(SDL_Window* window) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window);
     if (!d || !w) return false;
@@ -468,23 +468,67 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
 
 }  // namespace
 
-bool StartWindowManager(std::string& why) {
-    StopWindowManager();
+namespace {
+
+// The window manager's settings in a file of its own, named in gWindowManagerConfig.
+bool WriteWindowManagerConfig() {
     char config[] = "/tmp/tarvel-openbox-XXXXXX";
     const int fd = mkstemp(config);
-    if (fd < 0) {
-        why = "no file for the window manager's settings";
-        return false;
-    }
+    if (fd < 0) return false;
     const bool written = write(fd, kWindowManagerConfig, std::strlen(kWindowManagerConfig)) ==
                          static_cast<ssize_t>(std::strlen(kWindowManagerConfig));
     close(fd);
     gWindowManagerConfig = config;  // it reads them after it owns its selection
-    const char* const argv[] = {"openbox", "--sm-disable", "--config-file", config, nullptr};
-    if (written && StartManager(gWindowManager, argv, kWindowManagerSelection, why)) return true;
-    if (!written) why = "the window manager's settings could not be written";
+    return written;
+}
+
+}  // namespace
+
+bool StartWindowManager(std::string& why) {
+    StopWindowManager();
+    if (!WriteWindowManagerConfig()) {
+        why = "the window manager's settings could not be written";
+    } else {
+        const char* const argv[] = {"openbox", "--sm-disable", "--config-file", gWindowManagerConfig.c_str(),
+                                    nullptr};
+        if (StartManager(gWindowManager, argv, kWindowManagerSelection, why)) return true;
+    }
     StopWindowManager();
     return false;
+}
+
+bool ReplaceWindowManager(std::string& why) {
+    ::Display* d = InputDisplay();
+    if (!d || gWindowManager <= 0) return StartWindowManager(why);
+    const Atom selection = XInternAtom(d, kWindowManagerSelection, False);
+    const ::Window before = XGetSelectionOwner(d, selection);
+    const pid_t old = gWindowManager;
+    const char* const argv[] = {
+        "openbox", "--sm-disable", "--replace", "--config-file", gWindowManagerConfig.c_str(), nullptr};
+    pid_t next = -1;
+    if (!StartManager(next, argv, kWindowManagerSelection, why)) return false;
+    // Owned still by the old one at first: the new one has it once the old has let go.
+    const bool taken = PollUntil([&] {
+        const ::Window now = XGetSelectionOwner(d, selection);
+        return now != None && now != before;
+    });
+    int status = 0;
+    const bool oldEnded = PollUntil([&] { return waitpid(old, &status, WNOHANG) != 0; });
+    gWindowManager = next;
+    if (!taken) why = "the new window manager did not take WM_S0";
+    if (!oldEnded) why = "the old window manager did not end";
+    return taken && oldEnded;
+}
+
+void KillWindowManager() {
+    if (gWindowManager <= 0) return;
+    kill(gWindowManager, SIGKILL);
+    waitpid(gWindowManager, nullptr, 0);
+    gWindowManager = -1;
+    if (::Display* d = InputDisplay()) {
+        const Atom selection = XInternAtom(d, kWindowManagerSelection, False);
+        PollUntil([&] { return XGetSelectionOwner(d, selection) == None; });
+    }
 }
 
 void StopWindowManager() {

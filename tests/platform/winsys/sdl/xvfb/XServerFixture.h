@@ -71,9 +71,10 @@ void XHideOtherWindow();
 // Moves and sizes the window from outside, as a window manager, a tiling
 // layout or a keyboard maximise does (screen coordinates).
 bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds);
-// Takes the window off the screen and maps it again, as a window manager
-// iconifies a window and the user restores it.
-bool XIconifyAndRestore(SDL_Window* window);
+// Takes the window off the screen and maps it again from outside, telling
+// it no iconic state (WM_STATE), as a window manager that ends does: it
+// unmaps the windows it framed, then hands them back mapped.
+bool XUnmapAndMap(SDL_Window* window);
 // A compositing manager (xcompmgr, without shadows or fading) on the
 // server, started and waited for until it owns _NET_WM_CM_S0; false, with
 // the reason, when it cannot run. Stopped with StopCompositor, and at the
@@ -89,6 +90,13 @@ struct CompositorStopper {
 // it cannot run. Stopped with StopWindowManager, and at the server's end.
 bool StartWindowManager(std::string& why);
 void StopWindowManager();
+// Another window manager takes over from the running one, as `openbox
+// --replace` does: the old one hands its windows back and ends, the new one
+// takes them. False, with the reason, when it did not come to own WM_S0.
+bool ReplaceWindowManager(std::string& why);
+// The window manager ends at once (SIGKILL), as one that crashes: the
+// server hands its windows back.
+void KillWindowManager();
 // Stops the window manager however the test that started it ends.
 struct WindowManagerStopper {
     ~WindowManagerStopper() { StopWindowManager(); }

@@ -179,13 +179,33 @@ TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == tree.form; }));
 
-    // Disabled under a modal dialog, it sends the keyboard back.
+    // Disabled under a modal dialog, it is not activated, and keeps the
+    // keyboard the display gave it (a window manager's Alt+Tab chose it):
+    // the keys typed go to the dialog all the same.
     SetActiveWindow(dialog);
     EnableWindow(tree.form, false);
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
-    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == backend->SdlWindowOf(dialog); }));
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == backend->SdlWindowOf(tree.form); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_EQ(SDL_GetKeyboardFocus(), backend->SdlWindowOf(tree.form)) << "the keyboard was taken back";
     EXPECT_EQ(GetActiveWindow(), dialog);
+    probe->log.clear();
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return Got(dialog, WM_KEYUP); })) << "the key did not reach the dialog";
+}
+
+// A window manager that ends (replaced, restarted, killed) takes the window
+// off the screen and hands it back mapped, and tells no iconify: the window
+// stays as it is, neither minimized nor hidden, whatever reaches the
+// program of the unmap before the map.
+TEST_F(OnX11, AnUnmapAndMapFromAManagerThatEndsIsNoMinimize) {
+    ASSERT_TRUE(XUnmapAndMap(backend->SdlWindowOf(tree.form)));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(IsIconic(tree.form));
+    EXPECT_TRUE(IsWindowVisible(tree.form));
+    EXPECT_TRUE(PumpUntil([&] { return backend->WindowPixels(tree.form) != nullptr; }))
+        << "the window is not on the screen";
 }
 
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
