@@ -109,6 +109,8 @@ public:
     // The whole screen (ScreenRect-sized) as people see it, opaque; null
     // when it cannot be had.
     virtual std::unique_ptr<Surface> ScreenPixels() const = 0;
+    // The part `area` of it (screen coordinates, within the screen), area-sized.
+    virtual std::unique_ptr<Surface> ScreenAreaPixels(const TRect& area);
 
     // The window has answered what the display did to it itself
     // (QueueDisplayState, QueueSurfaceMoved): where it took another state or

@@ -735,8 +735,14 @@ std::unique_ptr<Surface> SdlBackend::WindowPixels(HWND window) const {
     return ReadWindowSurface(t->window);
 }
 
-std::unique_ptr<Surface> SdlBackend::ScreenPixels() const {
-    TRect screen = DisplaysUnion();
+std::unique_ptr<Surface> SdlBackend::ScreenPixels() const { return ScreenPart(DisplaysUnion()); }
+
+std::unique_ptr<Surface> SdlBackend::ScreenAreaPixels(const TRect& area) {
+    const TRect part = Intersect(area, DisplaysUnion());
+    return part.IsEmpty() ? nullptr : ScreenPart(part);
+}
+
+std::unique_ptr<Surface> SdlBackend::ScreenPart(const TRect& screen) const {
     // The server blends windows only through a compositing manager: without
     // one, while a window of ours asks for blending, the screen is our own
     // composition.

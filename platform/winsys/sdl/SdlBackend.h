@@ -54,6 +54,7 @@ public:
     // mixed as the windows ask.
     std::unique_ptr<Surface> WindowPixels(HWND window) const;
     std::unique_ptr<Surface> ScreenPixels() const override;
+    std::unique_ptr<Surface> ScreenAreaPixels(const TRect& area) override;
     bool SaveWindowPng(HWND window, const std::string& path) const;
     bool SaveScreenPng(const std::string& path) const;
 
@@ -200,6 +201,8 @@ private:
     void FollowCompositor();
     // As last heard, without asking the server.
     bool CompositorHeard();
+    // The screen's pixels in `screen` (within the displays), as people see them.
+    std::unique_ptr<Surface> ScreenPart(const TRect& screen) const;
 
     bool TranslateTrayEvent(const SDL_Event& ev);
     void PaintTrayIcon(TrayIcon& tray);
