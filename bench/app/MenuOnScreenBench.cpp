@@ -21,6 +21,7 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "bench/app/MapWatch.h"
+#include "bench/app/ToolFolder.h"
 #include "platform/base/Paths.h"
 #include "platform/classlib/Application.h"
 #include "platform/classlib/Forms.h"
@@ -34,7 +35,6 @@
 #include "tests/platform/winsys/sdl/xvfb/XServerFixture.h"
 
 using namespace tarvel;
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -52,15 +52,7 @@ public:
             state.SkipWithError("Xvfb cannot start");
             return;
         }
-        std::string pattern = (fs::temp_directory_path() / "tarvel_bench_menu_XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        fs::create_directories(folder_ / "res/theme");
-        fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "res/theme/dara.mskn", folder_ / "res/theme/dara.mskn");
-        std::ofstream(folder_ / "ParaRecord.dat", std::ios::binary) << std::string(264, '\0');
-        std::ofstream(folder_ / "Version.dat", std::ios::binary) << std::string(1, '\0');
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        SetApplicationFolder(folder_.string());
+        folder_ = std::make_unique<ToolFolder>();
         std::string error;
         std::unique_ptr<SdlBackend> backend = SdlBackend::Open("x11", &error);
         if (!backend) {
@@ -89,12 +81,6 @@ public:
             app_.reset();
             DoneSkinLibrary();
             ShutdownWindowSystem();
-        }
-        if (!folder_.empty()) {
-            SetApplicationFolder("");
-            fs::current_path(previous_);
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
         }
     }
     bool Ready() const { return watch_ && watch_->Open(); }
@@ -130,7 +116,7 @@ public:
     }
 
 private:
-    fs::path folder_, previous_;
+    std::unique_ptr<ToolFolder> folder_;
     SdlBackend* sdl_ = nullptr;
     std::unique_ptr<TApplication> app_;
     std::unique_ptr<MapWatch> watch_;

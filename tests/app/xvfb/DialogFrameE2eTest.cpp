@@ -96,8 +96,6 @@ protected:
 
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
-    static constexpr DWORD kHandRestMs = 300;
-    static constexpr DWORD kHandStepRestMs = 200;
 };
 
 TEST_F(DialogFrameE2e, WithoutAManagerTheBoxIsFramedMovedByItsCaptionAndClosedByItsButton) {
