@@ -1,13 +1,17 @@
 #include "app/InfoLine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/Ticks.h"
 #include "platform/classlib/StdCtrls_Draw.h"
 
 namespace tarvel {
 
-void TInfoLine::DeclareMessages(TMessageTable& t) { t.Add<&TInfoLine::CMTextChanged>(CM_TEXTCHANGED); }
+void TInfoLine::DeclareMessages(TMessageTable& t) {
+    t.Add<&TInfoLine::CMTextChanged>(CM_TEXTCHANGED);
+    t.Add<&TInfoLine::CMFontChanged>(CM_FONTCHANGED);
+}
 
 TInfoLine::TInfoLine(TComponent* owner) : TLabel(owner), timer_(new TTimer(this)) {
     timer_->SetEnabled(false);
@@ -17,14 +21,50 @@ TInfoLine::TInfoLine(TComponent* owner) : TLabel(owner), timer_(new TTimer(this)
 
 int TInfoLine::TextWidth() { return MeasureText(Font(), Caption(), 0, ShowAccelChar()).cx; }
 
+bool TInfoLine::ShownWhole() {
+    const TSize text = MeasureText(Font(), Caption(), WordWrap() ? ClientWidth() : 0, ShowAccelChar());
+    return !Sliding() && text.cx <= ClientWidth() && text.cy <= ClientHeight();
+}
+
 void TInfoLine::CMTextChanged(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
     // Each new text starts at home and rests there to be read.
     slide_ = TTextSlide{};
     slide_.SetExactEnds(true);
     slide_.Rest();
-    timer_->SetEnabled(TextWidth() > ClientWidth());
+    timer_->SetEnabled(!FitText());
     Invalidate();
+}
+
+void TInfoLine::CMFontChanged(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
+    if (!fitting_) fullFontHeight_ = Font()->Height();
+}
+
+bool TInfoLine::FitText() {
+    if (fullFontHeight_ == 0) fullFontHeight_ = Font()->Height();
+    const int room = ClientWidth(), height = ClientHeight();
+    fitting_ = true;
+    bool fits = false;
+    // A result a person must read is seen whole: in the form's own font on
+    // one line where it fits, else wrapped, else smaller.
+    for (int size = std::abs(fullFontHeight_); size >= kLeastFontHeight && !fits; --size) {
+        Font()->SetHeight(fullFontHeight_ < 0 ? -size : size);
+        if (MeasureText(Font(), Caption(), 0, ShowAccelChar()).cx <= room) {
+            SetWordWrap(false);
+            fits = true;
+        } else if (const TSize wrapped = MeasureText(Font(), Caption(), room, ShowAccelChar());
+                   wrapped.cx <= room && wrapped.cy <= height) {
+            SetWordWrap(true);
+            fits = true;
+        }
+    }
+    if (!fits) {
+        Font()->SetHeight(fullFontHeight_);
+        SetWordWrap(false);
+    }
+    fitting_ = false;
+    return fits;
 }
 
 void TInfoLine::Step(TObject*) {
@@ -42,11 +82,11 @@ void TInfoLine::Step(TObject*) {
 }
 
 void TInfoLine::Paint() {
-    const int textWidth = TextWidth();
-    if (textWidth <= ClientWidth()) {
+    if (!Sliding()) {
         TLabel::Paint();
         return;
     }
+    const int textWidth = TextWidth();
     // Too wide: drawn from its start, wherever the slide has put it.
     HDC dc = Canvas()->Handle();
     TRect r = ClientRect();

@@ -14,6 +14,7 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "bench/app/ToolFolder.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/Paths.h"
@@ -31,32 +32,6 @@ using namespace tarvel;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder with the skin and the record files of an earlier run (so no
-// box waits for a person), made the application and the current folder.
-class ToolFolder {
-public:
-    ToolFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarvel_bench_app_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        fs::create_directories(path_ / "res/theme");
-        fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "res/theme/dara.mskn", path_ / "res/theme/dara.mskn");
-        std::ofstream(path_ / "ParaRecord.dat", std::ios::binary) << std::string(264, '\0');
-        std::ofstream(path_ / "Version.dat", std::ios::binary) << std::string(1, '\0');
-        previous_ = fs::current_path();
-        fs::current_path(path_);
-        SetApplicationFolder(path_.string());
-    }
-    ~ToolFolder() {
-        SetApplicationFolder("");
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path path_, previous_;
-};
 
 // The main window on the headless backend, shown, its clock stopped so the
 // 10 ms poll does not run between iterations.

@@ -155,6 +155,9 @@ TForm* CreateMessageDialog(const TBoxRequest& request) {
         textLeft += kIconSize + kMargin;
     }
     // The frame's own size: the box with its text, margins and buttons fits the screen.
+    // The frame is known once the window is made (the window system's own
+    // where no window manager frames it).
+    form->HandleNeeded();
     const TRect area = BoxScreenArea();
     const int frameWidth = form->Width() - form->ClientWidth();
     const int frameHeight = form->Height() - form->ClientHeight();

@@ -109,6 +109,8 @@ public:
     // The whole screen (ScreenRect-sized) as people see it, opaque; null
     // when it cannot be had.
     virtual std::unique_ptr<Surface> ScreenPixels() const = 0;
+    // The part `area` of it (screen coordinates, within the screen), area-sized.
+    virtual std::unique_ptr<Surface> ScreenAreaPixels(const TRect& area);
 
     // The window has answered what the display did to it itself
     // (QueueDisplayState, QueueSurfaceMoved): where it took another state or
@@ -119,6 +121,11 @@ public:
     // mixed with what lies below it now, and windows at an opacity mixed
     // with it too. Without one a window shows its pixels opaque.
     virtual bool ComposesWindows() { return false; }
+
+    // A window manager frames the decorated windows (their caption, border
+    // and close button); without one the window system draws the frame.
+    // A change is told through QueueDisplayFraming.
+    virtual bool FramesWindows() { return true; }
 };
 
 // One top-level window's pixels at its place on the screen: `pixels` holds
@@ -178,6 +185,8 @@ void QueueAppActivation(HWND window, bool active);
 // pointer for itself (a window manager's Alt-drag), which the windows never
 // see: the release opens no keyboard menu.
 void QueueAltInterrupted();
+// A window manager began (true) or stopped framing the decorated windows.
+void QueueDisplayFraming(bool frames);
 
 // The desktop session ends: every top-level and message-only window is asked
 // (WM_QUERYENDSESSION; an answer of 0 keeps the session) and then told

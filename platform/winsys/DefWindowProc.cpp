@@ -16,23 +16,45 @@ namespace tarvel {
 
 namespace {
 
-// Borders of the default frame. A top-level window with a caption is framed
-// by the display itself, so its whole rectangle is client area.
+// A top-level window with a caption is framed by the display's window
+// manager, so its whole rectangle is client area. With no manager running
+// nothing would frame it: the window system draws the frame itself, as it
+// does for any other window.
+bool FramedByDisplay(const Window* w) {
+    return IsTopLevel(w) && (w->style & WS_CAPTION) == WS_CAPTION && State().displayFrames;
+}
+
+// The outer border of the default frame, edges inside it not counted.
+int FrameBorder(const Window* w) {
+    if (w->style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
+        return GetSystemMetrics(SM_CXDLGFRAME);
+    if (w->style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+int CaptionHeight(const Window* w) {
+    if ((w->style & WS_CAPTION) != WS_CAPTION) return 0;
+    return GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+// Borders of the default frame.
 TRect DefaultFrameInsets(const Window* w) {
-    if (IsTopLevel(w) && (w->style & WS_CAPTION) == WS_CAPTION) return TRect{};
-    int b = 0;
-    if (w->style & WS_THICKFRAME)
-        b = GetSystemMetrics(SM_CXFRAME);
-    else if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME))
-        b = GetSystemMetrics(SM_CXDLGFRAME);
-    else if (w->style & WS_BORDER)
-        b = GetSystemMetrics(SM_CXBORDER);
+    if (FramedByDisplay(w)) return TRect{};
+    int b = FrameBorder(w);
     if (w->exStyle & WS_EX_CLIENTEDGE) b += GetSystemMetrics(SM_CXEDGE);
     if (w->exStyle & WS_EX_STATICEDGE) b += GetSystemMetrics(SM_CXBORDER);
-    int caption = 0;
-    if ((w->style & WS_CAPTION) == WS_CAPTION)
-        caption = GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-    return TRect{b, b + caption, b, b};
+    return TRect{b, b + CaptionHeight(w), b, b};
+}
+
+// The caption's close button, window coordinates; empty for a window with
+// no system menu, and where the display frames the window.
+TRect CloseButtonRect(const Window* w) {
+    if (!(w->style & WS_SYSMENU) || CaptionHeight(w) == 0 || FramedByDisplay(w)) return TRect{};
+    const int b = FrameBorder(w);
+    const int width = GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CXSMSIZE : SM_CXSIZE) - 2;
+    const int right = w->rect.Width() - b - 2;
+    return TRect{right - width, b + 2, right, b + CaptionHeight(w) - 3};
 }
 
 HWND Root(HWND hwnd) {
@@ -56,6 +78,7 @@ LRESULT NcHitTest(Window* w, TPoint screen) {
         if (left) return p.y < corner ? HTTOPLEFT : (p.y >= H - corner ? HTBOTTOMLEFT : HTLEFT);
         if (right) return p.y < corner ? HTTOPRIGHT : (p.y >= H - corner ? HTBOTTOMRIGHT : HTRIGHT);
     }
+    if (CloseButtonRect(w).Contains(p)) return HTCLOSE;
     if (p.y >= in.left && p.y < in.top && p.x >= in.left && p.x < W - in.right) return HTCAPTION;
     return HTBORDER;
 }
@@ -78,8 +101,8 @@ void PaintDefaultFrame(Window* w) {
         DeleteObject(frame);
     }
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
-        int b = in.left;
-        TRect cap{b, b, w->rect.Width() - b, in.top};
+        const int b = FrameBorder(w);
+        TRect cap{b, b, w->rect.Width() - b, b + CaptionHeight(w)};
         // A child is never the active window: only what it was told (an
         // MDI child by its client) makes its caption active.
         const bool active = w->ncActive;
@@ -88,8 +111,22 @@ void PaintDefaultFrame(Window* w) {
         DeleteObject(fill);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-        TRect text{cap.left + 2, cap.top, cap.right - 2, cap.bottom};
+        TRect close = CloseButtonRect(w);
+        TRect text{cap.left + 2, cap.top, (close.IsEmpty() ? cap.right : close.left) - 2, cap.bottom};
+        NONCLIENTMETRICSW metrics;
+        metrics.cbSize = sizeof metrics;
+        HFONT font = SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                         ? CreateFontIndirectW(metrics.lfCaptionFont)
+                         : HFONT{};
+        HGDIOBJ before = font ? SelectObject(dc, font) : HGDIOBJ{};
         DrawTextA(dc, w->text, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (font) {
+            SelectObject(dc, before);
+            DeleteObject(font);
+        }
+        if (!close.IsEmpty())
+            DrawFrameControl(dc, &close, DFC_CAPTION,
+                             DFCS_CAPTIONCLOSE | (w->ncPushed == HTCLOSE ? unsigned{DFCS_PUSHED} : 0u));
     }
     if (w->exStyle & WS_EX_CLIENTEDGE) {
         // Just inside the outer border, so the edge holds the window's
@@ -116,6 +153,51 @@ int CursorForHit(int hit) {
     return IDC_ARROW;
 }
 
+// A press on the caption's close button: the button shows pushed while the
+// pointer stays on it, and the window closes when the press is let go there.
+void TrackCloseButton(HWND hwnd) {
+    auto over = [hwnd](LPARAM clientPoint) {
+        Window* w = FindWindow(hwnd);
+        if (!w) return false;
+        TPoint p = PointFromLParam(clientPoint);
+        ClientToScreen(hwnd, p);
+        const TRect wr = WindowRectOnScreen(w);
+        return CloseButtonRect(w).Contains(TPoint{p.x - wr.left, p.y - wr.top});
+    };
+    auto push = [hwnd](bool on) {
+        Window* w = FindWindow(hwnd);
+        if (!w || (w->ncPushed == HTCLOSE) == on) return;
+        w->ncPushed = on ? HTCLOSE : 0;
+        if (IsWindowVisible(hwnd)) w->ncDirty = true;
+    };
+    push(true);
+    SetCapture(hwnd);
+    bool closes = false;
+    while (GetCapture() == hwnd && IsWindow(hwnd)) {
+        MSG m;
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
+            const bool on = over(m.lParam);
+            push(on);
+            if (m.message == WM_LBUTTONUP) {
+                closes = on;
+                break;
+            }
+        } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            break;
+        } else if ((m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
+                   (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST)) {
+            DispatchMessage(&m);
+        }
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    push(false);
+    if (closes && IsWindow(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 LRESULT SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     switch (cmd & 0xFFF0) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -130,6 +212,45 @@ LRESULT SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
 }
 
 }  // namespace
+
+void PutOwnFrameAround(Window* w) {
+    if (!IsTopLevel(w) || !w->defaultFrame || (w->style & WS_CAPTION) != WS_CAPTION) return;
+    const TRect in = DefaultFrameInsets(w);
+    if (in.left == 0 && in.top == 0) return;
+    w->rect.right += in.left + in.right;
+    w->rect.bottom += in.top + in.bottom;
+    RecalcClient(w, nullptr);
+}
+
+void FollowDisplayFraming(bool frames) {
+    WinsysState& s = State();
+    if (s.displayFrames == frames) return;
+    Window* desktop = FindWindow(s.desktop);
+    if (!desktop) return;
+    // Each window the change concerns keeps its client area where it is on
+    // the screen: the frame comes off or goes on around it, as a manager's.
+    std::vector<std::pair<HWND, TRect>> framed;
+    for (HWND h : desktop->children) {
+        const Window* w = FindWindow(h);
+        if (!w || !w->defaultFrame || (w->style & WS_CAPTION) != WS_CAPTION) continue;
+        TRect client = w->client;
+        client.Offset(w->rect.left, w->rect.top);
+        framed.emplace_back(h, client);
+    }
+    s.displayFrames = frames;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    for (const auto& [h, client] : framed) {
+        const Window* w = FindWindow(h);
+        if (!w) continue;
+        if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+            SetWindowPos(h, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
+            continue;
+        }
+        const TRect in = DefaultFrameInsets(w);
+        SetWindowPos(h, nullptr, client.left - in.left, client.top - in.top,
+                     client.Width() + in.left + in.right, client.Height() + in.top + in.bottom, flags);
+    }
+}
 
 void DefaultNcCalcSize(Window* w, NCCALCSIZE_PARAMS* params) {
     w->defaultFrame = true;
@@ -252,7 +373,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             w->ncPressed = hit;
             if (hit == HTCAPTION)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-            else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+            else if (hit == HTCLOSE && !CloseButtonRect(w).IsEmpty()) {
+                // The tracking takes the release itself: no later release
+                // may act on this press.
+                w->ncPressed = 0;
+                TrackCloseButton(hwnd);
+            } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
             return 0;
         }

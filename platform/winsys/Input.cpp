@@ -409,6 +409,12 @@ void QueueAltInterrupted() { Enqueue(InputEvent{InputEvent::AltInterrupted, TPoi
 
 void QueueSessionEnd() { Enqueue(InputEvent{InputEvent::SessionEnd, TPoint{}}); }
 
+void QueueDisplayFraming(bool frames) {
+    InputEvent ev{InputEvent::DisplayFraming, TPoint{}};
+    ev.value = frames ? 1 : 0;
+    Enqueue(ev);
+}
+
 void QueueSessionEndNow() {
     InputEvent ev{InputEvent::SessionEnd, TPoint{}};
     ev.value = 1;
@@ -442,6 +448,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
         case InputEvent::Moved:
         case InputEvent::AppActivation:
         case InputEvent::AltInterrupted:
+        case InputEvent::DisplayFraming:
         case InputEvent::SessionEnd: return true;
     }
     return false;
@@ -525,6 +532,9 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             return false;
         case InputEvent::AltInterrupted:
             if (commit) s.altAlone = false;
+            return false;
+        case InputEvent::DisplayFraming:
+            if (commit) FollowDisplayFraming(ev.value != 0);
             return false;
         case InputEvent::SessionEnd:
             if (commit) {

@@ -270,13 +270,16 @@ HWND FindPaintIn(Window* w, HWND filter) {
     return nullptr;
 }
 
-// A snapshot of the screen, DC (0, 0) at the screen's (0, 0).
-HDC ScreenDc() {
+// A snapshot of the screen, DC (0, 0) at the screen's (0, 0). With `only`
+// just that part of the screen is read; the DC holds nothing beyond it.
+HDC ScreenDc(const TRect* only) {
     DisplayBackend* backend = State().backend.get();
-    std::shared_ptr<Surface> shot = backend->ScreenPixels();
-    if (!shot) return CreateCompatibleDC(nullptr);
     const TRect screen = backend->ScreenRect();
-    return CreateSurfaceDC(shot, TPoint{-screen.left, -screen.top}, shot->BoundsRect());
+    const TRect part = only ? Intersect(*only, screen) : screen;
+    if (part.IsEmpty()) return CreateCompatibleDC(nullptr);
+    std::shared_ptr<Surface> shot = only ? backend->ScreenAreaPixels(part) : backend->ScreenPixels();
+    if (!shot) return CreateCompatibleDC(nullptr);
+    return CreateSurfaceDC(shot, TPoint{-part.left, -part.top}, shot->BoundsRect());
 }
 
 std::vector<TRect> RegionRects(HRGN region) {
@@ -529,7 +532,12 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     if (!hwnd) hwnd = GetDesktopWindow();
     Window* w = FindWindow(hwnd);
     if (!w) return nullptr;
-    if (hwnd == State().desktop) return ScreenDc();
+    if (hwnd == State().desktop) {
+        if (!clip || !(flags & DCX_INTERSECTRGN)) return ScreenDc(nullptr);
+        TRect only;
+        GetRgnBox(clip, &only);
+        return ScreenDc(&only);
+    }
     DcLimits limits;
     if (clip && (flags & DCX_INTERSECTRGN)) {
         limits.only.emplace();

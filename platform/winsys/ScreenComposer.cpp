@@ -28,6 +28,21 @@ uint32_t Coverage(const ScreenLayer& layer, uint32_t pixel, int x, int y) {
 
 }  // namespace
 
+std::unique_ptr<Surface> DisplayBackend::ScreenAreaPixels(const TRect& area) {
+    std::unique_ptr<Surface> whole = ScreenPixels();
+    if (!whole) return nullptr;
+    const TRect screen = ScreenRect();
+    TRect part = Intersect(area, screen);
+    part.Offset(-screen.left, -screen.top);
+    part = Intersect(part, whole->BoundsRect());
+    if (part.IsEmpty()) return nullptr;
+    auto out = std::make_unique<Surface>(part.Width(), part.Height());
+    if (!out->Valid()) return nullptr;
+    for (int y = 0; y < part.Height(); ++y)
+        std::copy_n(whole->Row(part.top + y) + part.left, part.Width(), out->Row(y));
+    return out;
+}
+
 ScreenLayer LayerOf(const TopLevelInfo& info, const Surface* pixels) {
     return ScreenLayer{pixels,          info.bounds,   &info.shape,        info.alpha,
                        info.colorKeyed, info.colorKey, info.perPixelAlpha, info.alphaMask.get()};

@@ -137,6 +137,7 @@ void InitWindowSystem(std::unique_ptr<DisplayBackend> backend) {
     s.backend = std::move(backend);
     s.guiThread = std::this_thread::get_id();
     s.cursor = LoadCursor(IDC_ARROW);
+    s.displayFrames = s.backend->FramesWindows();
 
     auto desktop = std::make_unique<Window>();
     desktop->hwnd = NewHandle();
@@ -290,6 +291,9 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
     }
     if (!(w = FindWindow(hwnd))) return nullptr;
     if (!w->messageOnly) RecalcClient(w, nullptr);
+    if (!(w = FindWindow(hwnd))) return nullptr;
+    PutOwnFrameAround(w);
+    if (!(w = FindWindow(hwnd))) return nullptr;
     if (IsTopLevel(w)) {
         ResizeBackBuffer(w);
         TopLevelInfo info;

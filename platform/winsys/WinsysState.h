@@ -59,6 +59,7 @@ struct Window {
     bool ncDirty = false;   // WM_NCPAINT due
     bool ncActive = false;  // the caption shows active: the last WM_NCACTIVATE said so
     int ncPressed = 0;      // the caption button whose press the default procedure took
+    int ncPushed = 0;       // the caption button held down (HTCLOSE), or 0
     bool validatedInPaint = false;
 
     std::vector<TRect> shape;  // window coordinates; empty: the rectangle
@@ -100,6 +101,7 @@ struct InputEvent {
         Moved,
         AppActivation,
         AltInterrupted,  // the display took a button or the keyboard while Alt was down
+        DisplayFraming,  // value: a window manager frames the windows now
         ImeStart,
         ImeComposition,  // value: the GCS_ flags
         ImeEnd,
@@ -170,6 +172,10 @@ struct WinsysState {
     bool sessionEndedWhileAsked = false;
 
     std::map<std::pair<HWND, UINT>, TrayIconState> trayIcons;
+
+    // The display frames top-level windows with a caption (a window manager
+    // runs); otherwise the window system does.
+    bool displayFrames = true;
 
     std::vector<Timer> timers;
     UINT_PTR nextThreadTimerId = 1;
@@ -307,6 +313,13 @@ void MdiFrameActivated(HWND top, bool active);
 
 // Default processing (DefWindowProc.cpp).
 void DefaultNcCalcSize(Window* w, NCCALCSIZE_PARAMS* params);
+// A new top-level window with a caption that the window system frames
+// itself (no window manager runs): the frame goes around the size asked,
+// as a manager's would, so its client area is the same either way.
+void PutOwnFrameAround(Window* w);
+// A window manager came (true) or went: the captions of the windows with
+// the default frame move between the manager and the window system.
+void FollowDisplayFraming(bool frames);
 void RunMoveSizeLoop(HWND hwnd, WPARAM command, TPoint screen);
 
 }  // namespace tarvel

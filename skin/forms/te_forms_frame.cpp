@@ -556,8 +556,9 @@ void TTeDefaultForm::WMWindowPosChanging(TMessage& m) {
             if (DisabledNCArea) InvalidateTransparentChildren();
         }
         if (wp->flags & SWP_FRAMECHANGED) UpdateNonClientArea();
-        // Also while a compositing manager mixes: it may go while the window is open.
-        if (Effects() && h) {
+        // Also while a compositing manager mixes: it may go while the window
+        // is open. A hidden window's place is read as it is shown.
+        if (Effects() && h && (IsWindowVisible(h) || loadedState_ != kwsNormal)) {
             const TRect now = WindowRect(h);
             const TPoint at = (wp->flags & SWP_NOMOVE) ? TPoint{now.left, now.top} : TPoint{wp->x, wp->y};
             CopyScreen(Bounds(at.x, at.y, sizes ? wp->cx : now.Width(), sizes ? wp->cy : now.Height()));

@@ -335,7 +335,10 @@ void TTeDefaultForm::CopyScreen(const TRect& rect) {
     }
     auto shot = std::make_unique<TteBitmap>();
     shot->SetSize(rect.Width(), rect.Height());
-    HDC screen = GetDC(nullptr);
+    // Only what lies beneath is read: the whole screen is many times its size.
+    HRGN beneath = CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    HDC screen = GetDCEx(nullptr, beneath, DCX_INTERSECTRGN);
+    DeleteObject(beneath);
     auto fromScreen = [&](const TRect& part) {
         if (!part.IsEmpty())
             BitBlt(shot->DC(), part.left - rect.left, part.top - rect.top, part.Width(), part.Height(),

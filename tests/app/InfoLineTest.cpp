@@ -77,42 +77,58 @@ TEST_F(InfoLineTest, TheInfoLineShowsItsTextAfterFourBlanksOnItsColour) {
     EXPECT_TRUE(form->L_Info->Visible());
 }
 
-// Each text the info line can show, measured in the line's own font: one
-// that fits stands still; a wider one slides until its right end has come
-// inside and back to its start, so every part of it is seen.
-TEST_F(InfoLineTest, EveryTextTheInfoLineCanShowIsSeenWhole) {
+// Each text the info line can show is read whole at once, as it is drawn:
+// on one line in the line's own font where it fits (it stays in that font),
+// else wrapped or smaller, never sliding; the failures' causes included.
+TEST_F(InfoLineTest, EveryTextTheInfoLineCanShowIsSeenWholeAtOnce) {
     TMainForm* form = StartLinked();
     auto* line = dynamic_cast<TInfoLine*>(form->L_Info);
     ASSERT_TRUE(line);
     const int room = line->ClientWidth();
-    int sliding = 0, widest = 0;
-    String widestText;
+    const int fullHeight = line->Font()->Height();
+    int fitted = 0;
     for (const String& text : InfoLineTexts()) {
         SCOPED_TRACE(text);
         form->ShowInfo(text, kFailureColor);
-        const int width = line->TextWidth();
-        EXPECT_EQ(width, MeasureText(line->Font(), line->Caption(), 0, true).cx);
-        if (width > widest) widest = width, widestText = text;
-        if (width <= room) {
-            EXPECT_FALSE(line->Sliding());
-            continue;
-        }
-        ++sliding;
-        ASSERT_TRUE(line->Sliding()) << width << " pixels in " << room;
-        EXPECT_EQ(line->TextOffset(), 0) << "a new text shows its start";
-        bool endSeen = false, backHome = false;
-        for (int tick = 0; tick < 2000 && !backHome; ++tick) {
-            ui_.AdvanceClock(TInfoLine::kStepInterval);
-            const int offset = line->TextOffset();
-            if (offset + width <= room) endSeen = true;
-            if (endSeen && offset >= 0) backHome = true;
-        }
-        EXPECT_TRUE(endSeen) << "the right end never came inside";
-        EXPECT_TRUE(backHome) << "the start never came back";
+        EXPECT_TRUE(line->ShownWhole()) << line->TextWidth() << " pixels in " << room;
+        if (line->Font()->Height() != fullHeight || line->WordWrap())
+            ++fitted;
+        else
+            EXPECT_LE(line->TextWidth(), room);
     }
-    EXPECT_GT(sliding, 0);
-    std::cout << sliding << " texts slide; the widest, " << widest << " pixels in " << room << ": "
-              << widestText << std::endl;
+    form->ShowInfo("set BMS...  Failed! (device status 255)", kFailureColor);
+    EXPECT_TRUE(line->ShownWhole());
+    // A text that fits goes back to the form's own font, on one line.
+    form->ShowInfo("Please login frist!", kSuccessColor);
+    EXPECT_EQ(line->Font()->Height(), fullHeight);
+    EXPECT_FALSE(line->WordWrap());
+    EXPECT_GT(fitted, 0);
+}
+
+// A text longer than any fit (texts added one to another) slides in the
+// line's own font until its right end has come inside and back to its
+// start, so every part of it is seen.
+TEST_F(InfoLineTest, ATextTooLongForAnyFitSlidesUntilEveryPartWasSeen) {
+    TMainForm* form = StartLinked();
+    auto* line = dynamic_cast<TInfoLine*>(form->L_Info);
+    ASSERT_TRUE(line);
+    const int fullHeight = line->Font()->Height();
+    const String text = "Query SBS data by serial number...  Failed! (from another module)";
+    form->ShowInfo(text + "  " + text + "  " + text, kFailureColor);
+    const int room = line->ClientWidth();
+    const int width = line->TextWidth();
+    ASSERT_TRUE(line->Sliding()) << width << " pixels in " << room;
+    EXPECT_EQ(line->Font()->Height(), fullHeight);
+    EXPECT_EQ(line->TextOffset(), 0) << "a new text shows its start";
+    bool endSeen = false, backHome = false;
+    for (int tick = 0; tick < 4000 && !backHome; ++tick) {
+        ui_.AdvanceClock(TInfoLine::kStepInterval);
+        const int offset = line->TextOffset();
+        if (offset + width <= room) endSeen = true;
+        if (endSeen && offset >= 0) backHome = true;
+    }
+    EXPECT_TRUE(endSeen) << "the right end never came inside";
+    EXPECT_TRUE(backHome) << "the start never came back";
 }
 
 // Every text a handler hands the info line as it stands in the source is

@@ -79,6 +79,12 @@ public:
     // As a display with a compositing manager (the screen is composed the
     // same either way).
     void SetComposing(bool on) { composing_ = on; }
+    // As a display whose window manager frames the decorated windows (one
+    // runs at start), or none: the change is told as a real display tells it.
+    void SetWindowManager(bool running) {
+        managed_ = running;
+        QueueDisplayFraming(running);
+    }
 
     // ---- DisplayBackend ----
     uint32_t Now() override { return now_; }
@@ -108,9 +114,11 @@ public:
     }
     void RemoveTrayIcon(HWND notify, UINT id) override { trays_.erase({notify, id}); }
     bool ComposesWindows() override { return composing_; }
+    bool FramesWindows() override { return managed_; }
 
 private:
     bool composing_ = false;
+    bool managed_ = true;
     TSize screen_;
     std::atomic<uint32_t> now_;
     std::mutex mutex_;

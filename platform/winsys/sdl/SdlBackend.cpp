@@ -26,8 +26,8 @@
 #include "platform/winsys/sdl/SdlX11.h"
 #include "platform/winsys/sdl/SessionClient.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
-#include "platform/winsys/sdl/X11CompositorWatch.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
+#include "platform/winsys/sdl/X11SelectionWatch.h"
 
 namespace tarvel {
 
@@ -182,7 +182,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     const char* driver = SDL_GetCurrentVideoDriver();
     b->x11_ = driver && std::strcmp(driver, "x11") == 0;
     if (b->x11_ && X11OpenQueries()) b->argbVisual_ = X11ArgbVisual();
-    if (b->x11_) b->compositorWatch_ = X11CompositorWatch::Open([raw = b.get()] { raw->Wake(); });
+    if (b->x11_) {
+        b->compositorWatch_ = X11SelectionWatch::Open("_NET_WM_CM_S",
+                                                      "watch for a compositing manager: windows are mixed "
+                                                      "with the screen as it was when they were shown",
+                                                      [raw = b.get()] { raw->Wake(); });
+        b->managerWatch_ = X11SelectionWatch::Open(
+            "WM_S", "watch for a window manager: a manager that comes or goes leaves the frames as they were",
+            [raw = b.get()] { raw->Wake(); });
+    }
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
     if (b->x11_) {
@@ -197,7 +205,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
 
 SdlBackend::~SdlBackend() {
     if (x11_) WatchX11DisplayLoss({});
-    compositorWatch_.reset();  // its thread wakes this backend
+    compositorWatch_.reset();  // their threads wake this backend
+    managerWatch_.reset();
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
     // display never gives: what SDL holds stays until the process ends.
@@ -297,6 +306,13 @@ void SdlBackend::DestroySurface(HWND window) {
 }
 
 bool SdlBackend::ComposesWindows() { return x11_ && X11CompositorRunning(); }
+
+// Not known (no watch, not X11): a manager is taken to frame them, as before.
+bool SdlBackend::FramesWindows() { return !managerWatch_ || managerWatch_->Running(); }
+
+void SdlBackend::FollowWindowManager() {
+    if (managerWatch_ && managerWatch_->TakeChange()) QueueDisplayFraming(managerWatch_->Running());
+}
 
 bool SdlBackend::CompositorHeard() {
     return compositorWatch_ ? compositorWatch_->Running() : ComposesWindows();
@@ -765,8 +781,14 @@ std::unique_ptr<Surface> SdlBackend::WindowPixels(HWND window) const {
     return ReadWindowSurface(t->window);
 }
 
-std::unique_ptr<Surface> SdlBackend::ScreenPixels() const {
-    TRect screen = DisplaysUnion();
+std::unique_ptr<Surface> SdlBackend::ScreenPixels() const { return ScreenPart(DisplaysUnion()); }
+
+std::unique_ptr<Surface> SdlBackend::ScreenAreaPixels(const TRect& area) {
+    const TRect part = Intersect(area, DisplaysUnion());
+    return part.IsEmpty() ? nullptr : ScreenPart(part);
+}
+
+std::unique_ptr<Surface> SdlBackend::ScreenPart(const TRect& screen) const {
     // The server blends windows only through a compositing manager: without
     // one, while a window of ours asks for blending, the screen is our own
     // composition.

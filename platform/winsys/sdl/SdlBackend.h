@@ -28,7 +28,7 @@ namespace tarvel {
 class SessionClient;
 class SoundOutput;
 class X11ClipboardOwner;
-class X11CompositorWatch;
+class X11SelectionWatch;
 
 class SdlBackend : public DisplayBackend {
 public:
@@ -54,6 +54,7 @@ public:
     // mixed as the windows ask.
     std::unique_ptr<Surface> WindowPixels(HWND window) const;
     std::unique_ptr<Surface> ScreenPixels() const override;
+    std::unique_ptr<Surface> ScreenAreaPixels(const TRect& area) override;
     bool SaveWindowPng(HWND window, const std::string& path) const;
     bool SaveScreenPng(const std::string& path) const;
 
@@ -96,6 +97,7 @@ public:
     // mixed with the live screen, and the screen is read back from the
     // server, which mixes.
     bool ComposesWindows() override;
+    bool FramesWindows() override;
 
     // ---- the session manager ----
     // On X11 where SESSION_MANAGER is set: registers with the manager (on a
@@ -203,6 +205,11 @@ private:
     void FollowCompositor();
     // As last heard, without asking the server.
     bool CompositorHeard();
+    // The screen's pixels in `screen` (within the displays), as people see them.
+    std::unique_ptr<Surface> ScreenPart(const TRect& screen) const;
+    // A window manager came or went: the window system takes over or gives
+    // up the frames of the decorated windows.
+    void FollowWindowManager();
 
     bool TranslateTrayEvent(const SDL_Event& ev);
     void PaintTrayIcon(TrayIcon& tray);
@@ -214,9 +221,10 @@ private:
     bool lossTold_ = false;               // the windows were told the session ends with the display
     unsigned long argbVisual_ = 0;        // the X server's 32-bit visual, 0 without one
     std::shared_ptr<SoundOutput> sound_;  // the sound output while this display is open
-    std::unique_ptr<X11ClipboardOwner> clipboardOwner_;    // made at the first picture copied
-    std::unique_ptr<X11CompositorWatch> compositorWatch_;  // on X11, while the display is open
-    std::unique_ptr<SessionClient> session_;               // while the program is in a managed session
+    std::unique_ptr<X11ClipboardOwner> clipboardOwner_;   // made at the first picture copied
+    std::unique_ptr<X11SelectionWatch> compositorWatch_;  // on X11, while the display is open
+    std::unique_ptr<X11SelectionWatch> managerWatch_;     // the same, for a window manager
+    std::unique_ptr<SessionClient> session_;              // while the program is in a managed session
     uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     // On X11 the window system waits on SDL's connection and this eventfd,

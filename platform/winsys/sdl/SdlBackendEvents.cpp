@@ -118,6 +118,7 @@ void SdlBackend::PumpEvents() {
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();
+    FollowWindowManager();
     SettleAltRelease(false);
     SettleFocus();
     // An activation just queued changes the window that should hold the

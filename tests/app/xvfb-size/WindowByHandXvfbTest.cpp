@@ -329,9 +329,6 @@ protected:
 
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
-    // A hand's rests: after the press, and after each move.
-    static constexpr DWORD kHandRestMs = 300;
-    static constexpr DWORD kHandStepRestMs = 200;
 };
 
 // Ten small moves of the held pointer, with a hand's rests: the window (or

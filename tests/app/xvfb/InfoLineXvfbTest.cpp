@@ -1,34 +1,62 @@
-// The hint line on the screen with the widest text it can show: its start
-// first, then, slid along, its end, both inside the line.
+// The hint line on the screen with a failure and its cause, and with the
+// widest text it can show: each stands whole inside the line, clear of both
+// its ends, as a person must read it.
+
+#include <algorithm>
 
 #include "app/InfoLine.h"
 #include "app/InfoTexts.h"
+#include "platform/classlib/StdCtrls_Draw.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
 namespace {
 
-TEST_F(ToolOnX11, TheHintLineShowsItsWidestTextWhole) {
+class InfoLineOnX11 : public ToolOnX11 {
+protected:
+    // The line's few columns at either end show only its colour: no text
+    // runs into them, cut at the edge.
+    ::testing::AssertionResult ClearOfBothEnds(TControl* line, TColor colour) const {
+        const uint32_t want = ColorRefToPixel(ColorToColorRef(colour)) & 0xFFFFFFu;
+        const int w = line->ClientWidth(), h = line->ClientHeight();
+        for (const TRect& end : {TRect{0, 0, 3, h}, TRect{w - 3, 0, w, h}}) {
+            const std::vector<uint32_t> pixels = PixelsOf(line, end);
+            if (pixels.empty()) return ::testing::AssertionFailure() << "the line is not on the screen";
+            for (uint32_t p : pixels)
+                if ((p & 0xFFFFFFu) != want)
+                    return ::testing::AssertionFailure() << "text at the end from " << end.left;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(InfoLineOnX11, TheHintLineShowsAFailuresCauseAndItsWidestTextWhole) {
     StartTool();
     auto* line = dynamic_cast<TInfoLine*>(MainForm->L_Info);
     ASSERT_TRUE(line);
+    // Measured in the line's own font, as the form gave it.
+    TFont full;
+    full.Assign(line->Font());
     String widest;
     int width = 0;
-    for (const String& text : InfoLineTexts()) {
+    for (const String& text : InfoLineTexts())
+        if (const int w = MeasureText(&full, "    " + text, 0, true).cx; w > width) width = w, widest = text;
+    ASSERT_GT(width, line->ClientWidth());
+    const std::pair<String, const char*> shown[] = {
+        {"set BMS...  Failed! (device status 255)", "hint-line-failure-cause.png"},
+        {widest, "hint-line-widest.png"},
+    };
+    for (const auto& [text, shot] : shown) {
+        SCOPED_TRACE(text);
         MainForm->ShowInfo(text, kFailureColor);
-        if (line->TextWidth() > width) width = line->TextWidth(), widest = text;
+        Still(MainForm->Handle());
+        EXPECT_TRUE(ClearOfBothEnds(line, kFailureColor));
+        const std::vector<uint32_t> pixels = PixelsOf(line);
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](uint32_t p) {
+            return p != pixels.front();
+        })) << "no text shows";
+        EXPECT_TRUE(Save(MainForm, shot));
     }
-    MainForm->ShowInfo(widest, kFailureColor);
-    const int room = line->ClientWidth();
-    ASSERT_GT(width, room);
-    Still(MainForm->Handle());
-    const std::vector<uint32_t> start = PixelsOf(line);
-    EXPECT_TRUE(Save(MainForm, "hint-line-widest-start.png"));
-    ASSERT_TRUE(Await([&] { return line->TextOffset() == room - width; }, 30000)) << widest;
-    Settle(MainForm->Handle());
-    EXPECT_NE(PixelsOf(line), start) << "the screen still shows the start";
-    EXPECT_TRUE(Save(MainForm, "hint-line-widest-end.png"));
-    ASSERT_TRUE(Await([&] { return line->TextOffset() == 0; }, 30000)) << "never back at its start";
 }
 
 // Before anything is said the line is not there and the tool bar closes up

@@ -475,6 +475,9 @@ protected:
     std::vector<ModalSeen> seen;
 
     static constexpr DWORD kSettleMs = 40;
+    // A hand's rests in a drag: after the press, and after each move.
+    static constexpr DWORD kHandRestMs = 300;
+    static constexpr DWORD kHandStepRestMs = 200;
 
 private:
     // One step of a menu choice: true when it has been taken; false to be

@@ -30,11 +30,11 @@ protected:
         return f;
     }
 
-    // The colour a user sees near the right end of the child's caption band
-    // (the text is at the left).
+    // The colour a user sees near the right end of the child's caption band,
+    // left of its close button (the text is at the left).
     static COLORREF Caption(TForm* child) {
         HDC dc = GetWindowDC(child->Handle());
-        const COLORREF c = GetPixel(dc, child->Width() - 20,
+        const COLORREF c = GetPixel(dc, child->Width() - GetSystemMetrics(SM_CXSIZE) - 12,
                                     GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
         ReleaseDC(child->Handle(), dc);
         return c;

@@ -343,9 +343,11 @@ bool XViewable(SDL_Window* window) {
     return d && w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
 }
 
-TRect XPlaceOnScreen(SDL_Window* window) {
+TRect XPlaceOnScreen(SDL_Window* window) { return XPlaceOnScreen(XWindowOf(window)); }
+
+TRect XPlaceOnScreen(unsigned long window) {
     ::Display* d = InputDisplay();
-    ::Window w = XWindowOf(window);
+    const ::Window w = window;
     XWindowAttributes a{};
     ::Window child = 0;
     int x = 0, y = 0;

@@ -219,6 +219,9 @@ bool XViewable(SDL_Window* window);
 // Where the server shows the window on the screen, asked of the server
 // itself (a window manager's frame moves it inside its own).
 TRect XPlaceOnScreen(SDL_Window* window);
+// The same by the server's id of the window, for a thread of the test's own
+// that asks nothing of SDL.
+TRect XPlaceOnScreen(unsigned long window);
 
 // Another client that holds the server (XGrabServer) as a screenshot tool or
 // a window manager does: while it holds, the program's X calls that need the

@@ -9,7 +9,7 @@
 #include "platform/gdi/Blend.h"
 #include "platform/winsys/DrawnCursors.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
-#include "platform/winsys/sdl/X11CompositorWatch.h"
+#include "platform/winsys/sdl/X11SelectionWatch.h"
 #include "tests/platform/winsys/sdl/SdlFixture.h"
 
 namespace tarvel {
@@ -588,7 +588,11 @@ TEST_F(OnX11, AWatchOfTheServerThatGetsNoThreadSaysSo) {
     {
         Refusal refusal;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(X11CompositorWatch::Open([] {}), nullptr);
+        EXPECT_EQ(X11SelectionWatch::Open("_NET_WM_CM_S",
+                                          "watch for a compositing manager: windows are mixed with the "
+                                          "screen as it was when they were shown",
+                                          [] {}),
+                  nullptr);
         EXPECT_EQ(X11ClipboardOwner::Open(), nullptr);
         said = testing::internal::GetCapturedStderr();
     }

@@ -1,4 +1,4 @@
-#include "platform/winsys/sdl/X11CompositorWatch.h"
+#include "platform/winsys/sdl/X11SelectionWatch.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -11,7 +11,7 @@
 
 namespace tarvel {
 
-struct X11CompositorWatch::State {
+struct X11SelectionWatch::State {
     Atom selection = None;
     int fixesEvent = 0;
     std::function<void()> changed;
@@ -20,19 +20,20 @@ struct X11CompositorWatch::State {
     std::unique_ptr<X11EventThread> events;  // last: its thread ends before the rest goes
 };
 
-X11CompositorWatch::X11CompositorWatch() : state_(std::make_unique<State>()) {}
+X11SelectionWatch::X11SelectionWatch() : state_(std::make_unique<State>()) {}
 
-std::unique_ptr<X11CompositorWatch> X11CompositorWatch::Open(std::function<void()> changed) {
+std::unique_ptr<X11SelectionWatch> X11SelectionWatch::Open(const std::string& prefix, const char* withoutIt,
+                                                           std::function<void()> changed) {
     std::unique_ptr<X11EventThread> events = X11EventThread::Open();
     if (!events) return nullptr;
     ::Display* d = events->Connection();
     int fixesEvent = 0, fixesError = 0;
     if (!XFixesQueryExtension(d, &fixesEvent, &fixesError)) return nullptr;
-    std::unique_ptr<X11CompositorWatch> watch(new X11CompositorWatch());
+    std::unique_ptr<X11SelectionWatch> watch(new X11SelectionWatch());
     State& s = *watch->state_;
     s.fixesEvent = fixesEvent;
     s.changed = std::move(changed);
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(d));
+    const std::string name = prefix + std::to_string(DefaultScreen(d));
     s.selection = XInternAtom(d, name.c_str(), False);
     // Asked for before the owner is read, so no change falls between the two.
     XFixesSelectSelectionInput(d, DefaultRootWindow(d), s.selection,
@@ -41,22 +42,20 @@ std::unique_ptr<X11CompositorWatch> X11CompositorWatch::Open(std::function<void(
     s.running = XGetSelectionOwner(d, s.selection) != None;
     s.events = std::move(events);
     if (!s.events->Start([w = watch.get()] { w->Listen(); }, -1)) {
-        std::fprintf(stderr,
-                     "tarvel-bms: no thread can be started to watch for a compositing manager: windows are "
-                     "mixed with the screen as it was when they were shown\n");
+        std::fprintf(stderr, "tarvel-bms: no thread can be started to %s\n", withoutIt);
         return nullptr;
     }
     return watch;
 }
 
-X11CompositorWatch::~X11CompositorWatch() = default;
+X11SelectionWatch::~X11SelectionWatch() = default;
 
-bool X11CompositorWatch::Running() const { return state_->running; }
+bool X11SelectionWatch::Running() const { return state_->running; }
 
-bool X11CompositorWatch::TakeChange() { return state_->changePending.exchange(false); }
+bool X11SelectionWatch::TakeChange() { return state_->changePending.exchange(false); }
 
 // What the server said since the last turn.
-void X11CompositorWatch::Listen() {
+void X11SelectionWatch::Listen() {
     State& s = *state_;
     ::Display* d = s.events->Connection();
     bool heard = false;

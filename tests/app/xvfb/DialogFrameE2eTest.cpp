@@ -1,0 +1,135 @@
+// The tool's question box with no window manager running, every press made
+// by the X server: the window system frames it itself with its title,
+// border and close button; a drag by the caption as a hand gives it moves
+// the box, and the close button closes it. A manager that comes takes the
+// frame over, one that goes hands it back.
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/app/xvfb/ToolXvfbFixture.h"
+
+namespace tarvel {
+namespace {
+
+class DialogFrameE2e : public ToolOnX11 {
+protected:
+    // The mode switch's way back asks its question (a plain box); `steps`
+    // are taken while it shows, and end it.
+    void AskTheQuestion(std::function<void(TCustomForm*)> steps) {
+        ASSERT_TRUE(Click("TB_SingleConvert"));
+        ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode == 1; }));
+        WhenModal(std::move(steps));
+        ASSERT_TRUE(Click("TB_SingleConvert"));
+        ASSERT_TRUE(Await([&] { return !seen.empty() && !testing::ShowingModalForm(); }));
+        EXPECT_EQ(seen.back().text, "Does it disconnect other modules?");
+    }
+    // Where the X server shows the box's window.
+    TRect OnScreen(TCustomForm* box) const { return XPlaceOnScreen(sdl->SdlWindowOf(box->Handle())); }
+    // The box's client area inside its window: the frame around it.
+    static TRect ClientInWindow(TCustomForm* box) {
+        TRect c = ClientRect(box->Handle());
+        MapWindowPoints(box->Handle(), nullptr, c);
+        const TRect w = WindowRect(box->Handle());
+        c.Offset(-w.left, -w.top);
+        return c;
+    }
+    static bool Framed(TCustomForm* box) {
+        const TRect inside = ClientInWindow(box);
+        return inside.left > 0 && inside.top - inside.left >= GetSystemMetrics(SM_CYCAPTION);
+    }
+    // The close button's centre on the screen: at the caption's right end.
+    TPoint CloseButton(TCustomForm* box) const {
+        const TRect at = OnScreen(box);
+        const TRect inside = ClientInWindow(box);
+        return TPoint{at.left + inside.right - 2 - (GetSystemMetrics(SM_CXSIZE) - 2) / 2,
+                      at.top + (inside.left + inside.top) / 2};
+    }
+    // A drag by the caption as a hand gives it: the pointer brought there
+    // and held still, pressed, held still, then small moves with a rest
+    // after each; the box follows every one, and stays where let go. The
+    // frame runs the drag in a loop of its own until the release, so the
+    // hand is a thread of the test's, which sees each step on the server.
+    void DragByCaption(TCustomForm* box) {
+        const TRect start = OnScreen(box);
+        const TRect inside = ClientInWindow(box);
+        const TPoint press{start.left + inside.Width() / 2, start.top + (inside.left + inside.top) / 2};
+        const TPoint step{12, 7};
+        auto moved = [&](int i) {
+            return TRect{start.left + step.x * i, start.top + step.y * i, start.right + step.x * i,
+                         start.bottom + step.y * i};
+        };
+        const unsigned long window = XWindowId(sdl->SdlWindowOf(box->Handle()));
+        std::atomic<bool> letGo{false};
+        std::string fault;  // the hand's, read once it is done
+        std::thread hand([&] {
+            auto rest = [](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+            bool ok = XMovePointer(press.x, press.y);
+            rest(kHandRestMs);
+            ok = ok && XButton(1, true);
+            rest(kHandRestMs);
+            for (int i = 1; i <= kSteps && ok && fault.empty(); ++i) {
+                ok = XMovePointer(press.x + step.x * i, press.y + step.y * i);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (XPlaceOnScreen(window) != moved(i) && std::chrono::steady_clock::now() < deadline)
+                    rest(5);
+                if (XPlaceOnScreen(window) != moved(i))
+                    fault = "the box did not follow step " + std::to_string(i);
+                rest(kHandStepRestMs);
+            }
+            if (!ok && fault.empty()) fault = "the server took no input";
+            XButton(1, false);
+            letGo = true;
+        });
+        const bool ended = Await([&] { return letGo.load() && GetCapture() == nullptr; }, 60000);
+        hand.join();
+        ASSERT_TRUE(fault.empty()) << fault;
+        ASSERT_TRUE(ended) << "the release did not end the drag";
+        Run(kHandRestMs);
+        EXPECT_EQ(OnScreen(box), moved(kSteps));
+        const TRect kept = WindowRect(box->Handle());
+        EXPECT_EQ(kept.left, moved(kSteps).left);
+        EXPECT_EQ(kept.top, moved(kSteps).top);
+    }
+
+    WindowManagerStopper stopManager;
+    static constexpr int kSteps = 10;
+};
+
+TEST_F(DialogFrameE2e, WithoutAManagerTheBoxIsFramedMovedByItsCaptionAndClosedByItsButton) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        ASSERT_TRUE(Framed(box)) << "no caption or border around the box";
+        EXPECT_TRUE(SaveScreen("e2e-box-own-frame.png"));
+        DragByCaption(box);
+        if (HasFatalFailure()) return box->SetModalResult(mrCancel);
+        EXPECT_TRUE(SaveScreen("e2e-box-own-frame-moved.png"));
+        ASSERT_TRUE(ClickScreen(CloseButton(box)));
+    });
+    // Closed, the question is answered No: the view stays.
+    EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
+
+TEST_F(DialogFrameE2e, AManagerThatComesTakesTheFrameOverAndOneThatGoesHandsItBack) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        ASSERT_TRUE(Framed(box));
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        std::string why;
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+        EXPECT_TRUE(Await([&] { return !Framed(box) && XManaged(window) && !XFrameExtents(window).empty(); }))
+            << "the frame stayed the tool's, or the manager took none";
+        EXPECT_EQ(ClientInWindow(box).left, 0);
+        StopWindowManager();
+        EXPECT_TRUE(Await([&] { return Framed(box); })) << "the frame did not come back";
+        Settle(box->Handle());
+        EXPECT_TRUE(SaveScreen("e2e-box-own-frame-back.png"));
+        ASSERT_TRUE(ClickScreen(CloseButton(box)));
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
+
+}  // namespace
+}  // namespace tarvel
