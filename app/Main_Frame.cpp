@@ -583,8 +583,11 @@ void TMainForm::KeepToolBarReachable() {
     if (!TeForm1 || !TeToolBar1 || !HandleAllocated()) return;
     const TRect inner = TeToolBar1->GetClientRect();
     int barWidth = TeToolBar1->Width() - inner.Width();
+    // The info line's place is kept while it waits for its first message:
+    // it comes then and stays, and the window would have to grow for it.
     for (int i = 0; i < TeToolBar1->ControlCount(); ++i)
-        if (TControl* control = TeToolBar1->Controls(i); control->Visible()) barWidth += control->Width();
+        if (TControl* control = TeToolBar1->Controls(i); control->Visible() || control == L_Info)
+            barWidth += control->Width();
     int barsHeight = 0;
     for (TControl* bar : std::initializer_list<TControl*>{TeMenuBar1, TeToolBar1, TeStatusBar1})
         if (bar && bar->Visible()) barsHeight += bar->Height();

@@ -78,12 +78,15 @@ protected:
                     picture->SetPixel(at.x + x, at.y + y, top->Pixel(x, y));
         EXPECT_TRUE(WritePng(*picture, (dir + "/" + name).c_str())) << name;
     }
-    // The pixel the display shows at point p of the control.
+    // The pixel the display shows at point p of the control. The window's
+    // pixels start at its frame, which the window system draws where no
+    // manager runs.
     uint32_t ShownAt(TControl* control, TForm* form, TPoint p) {
         const auto pixels = sdl->WindowPixels(form->Handle());
         if (!pixels) return 0;
-        const TPoint at = form->ScreenToClient(control->ClientToScreen(p));
-        return pixels->Pixel(at.x, at.y);
+        const TRect window = WindowRect(form->Handle());
+        const TPoint on = control->ClientToScreen(p);
+        return pixels->Pixel(on.x - window.left, on.y - window.top);
     }
 };
 
