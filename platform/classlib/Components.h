@@ -19,6 +19,7 @@ public:
 enum class TOperation { opInsert, opRemove };
 
 class TReader;
+class TWriter;
 
 enum TComponentStateFlag {
     csLoading,  // being built from its description; Loaded ends it
@@ -94,6 +95,9 @@ protected:
     // A component stream has just read this component's properties and
     // children; reader.Parent() is the component it is stored in.
     virtual void ReadState(TReader&) {}
+    // Writes this component's properties into a component stream; a
+    // descendant may prepare itself around the writing.
+    virtual void WriteState(TWriter& writer);
 
 private:
     friend class TLoadingScope;

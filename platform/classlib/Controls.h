@@ -672,6 +672,8 @@ public:
     virtual ~TDesignerHook() = default;
     // True when the designer handled the message and the control must not.
     virtual bool IsDesignMsg(TControl* sender, TMessage& message) = 0;
+    // A control changed the designed form by itself (a page added, say).
+    virtual void Modified() {}
 };
 // The control whose window this is; null for foreign windows.
 TWinControl* FindControl(HWND hwnd);

@@ -732,7 +732,8 @@ void TWinControl::CMVisibleChangedWin(TMessage&) {
 }
 
 void TWinControl::CMEnabledChangedWin(TMessage&) {
-    if (handle_) EnableWindow(handle_, Enabled());
+    // On a designed form the window stays within the designer's reach.
+    if (handle_ && !ComponentState().Contains(csDesigning)) EnableWindow(handle_, Enabled());
     Invalidate();
 }
 

@@ -36,8 +36,12 @@ public:
         if (index < 0 || index > Count())
             throw EListError("List index out of bounds (" + IntToStr(index) + ")");
         notebook_.InsertPage(index, s);
+        notebook_.TellDesigner();
     }
-    void Delete(int index) override { delete notebook_.Page(index); }
+    void Delete(int index) override {
+        delete notebook_.Page(index);
+        notebook_.TellDesigner();
+    }
     void Clear() override {
         while (Count() > 0) delete notebook_.Page(Count() - 1);
     }
@@ -80,6 +84,12 @@ TNotebook::~TNotebook() {
     // half-destroyed notebook.
     for (TPage* page : pages_) page->notebook_ = nullptr;
     pages_.clear();
+}
+
+void TNotebook::TellDesigner() {
+    if (!ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (TDesignerHook* designer = form ? form->Designer() : nullptr) designer->Modified();
 }
 
 TPage* TNotebook::Page(int index) const {

@@ -63,6 +63,8 @@ private:
 
     void InsertPage(int index, const String& name);
     void PageDestroyed(TPage* page);
+    // A page added or deleted on a designed form changes the form.
+    void TellDesigner();
     void ShowActivePage();
 
     std::vector<TPage*> pages_;

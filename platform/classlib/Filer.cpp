@@ -439,11 +439,13 @@ void TWriter::WriteComponent(TComponent* component) {
     WriteDepthGuard guard(depth_);
     WriteStr(component->ClassName());
     WriteStr(component->Name());
-    WriteProperties(component);
+    component->WriteState(*this);
     WriteListEnd();
     component->GetChildren([this](TComponent* child) { WriteComponent(child); });
     WriteListEnd();
 }
+
+void TComponent::WriteState(TWriter& writer) { writer.WriteProperties(this); }
 
 void TWriter::WriteProperties(TPersistent* instance) { WriteProperties(instance, String()); }
 

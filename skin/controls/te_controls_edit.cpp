@@ -100,6 +100,18 @@ TTeEdit::~TTeEdit() {
     }
 }
 
+// The designer stores the edit's own font, not the one a theme lends it.
+void TTeEdit::WriteState(TWriter& writer) {
+    BeforeWriteState(this);
+    try {
+        TTeControl::WriteState(writer);
+    } catch (...) {
+        AfterWriteState(this);
+        throw;
+    }
+    AfterWriteState(this);
+}
+
 void TTeEdit::Loaded() {
     AddObjectToStore(Font());
     TTeControl::Loaded();
@@ -634,7 +646,7 @@ void TTeEdit::MouseLeave() {
 
 void TTeEdit::CMEnabledChanged(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
-    if (HandleAllocated()) EnableWindow(Handle(), Enabled());
+    if (HandleAllocated() && !ComponentState().Contains(csDesigning)) EnableWindow(Handle(), Enabled());
     Invalidate();
 }
 

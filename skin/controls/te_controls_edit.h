@@ -163,6 +163,7 @@ protected:
     virtual void HideCaret();
 
     void Loaded() override;
+    void WriteState(TWriter& writer) override;
     void Notification(TComponent* component, TOperation operation) override;
     bool CanAutoSize(int& newWidth, int& newHeight) override;
     void HasFocus() override;

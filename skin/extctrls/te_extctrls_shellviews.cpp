@@ -255,6 +255,8 @@ void TTeCustomShellTreeView::SetUpNode(TTreeNode* node, TTeShellFolder* folder) 
 
 bool TTeCustomShellTreeView::CanExpand(TTreeNode* node) {
     if (!TTeCustomTreeView::CanExpand(node)) return false;
+    // On the designer's form only the top of the tree is read.
+    if (ComponentState().Contains(csDesigning) && node->Level() > 0) return true;
     // Expanding shows what a folder holds; it never opens anything.
     TTeShellFolder* folder = FolderOf(node);
     if (folder && folder->IsFolder() && node->Count() == 0) PopulateNode(node);

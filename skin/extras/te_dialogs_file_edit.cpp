@@ -27,13 +27,14 @@ TBitmap* TTeFileDirEdit::GetDefaultBitmap(bool& freeIt) {
 
 void TTeFileDirEdit::CreateWnd() {
     TTeEditButton::CreateWnd();
-    if (acceptFiles_) DragAcceptFiles(Handle(), true);
+    if (acceptFiles_ && !ComponentState().Contains(csDesigning)) DragAcceptFiles(Handle(), true);
 }
 
 void TTeFileDirEdit::SetAcceptFiles(bool value) {
     if (value == acceptFiles_) return;
     acceptFiles_ = value;
-    if (HandleAllocated()) DragAcceptFiles(Handle(), value);
+    // An edit on the designer's form keeps the value for run time only.
+    if (HandleAllocated() && !ComponentState().Contains(csDesigning)) DragAcceptFiles(Handle(), value);
 }
 
 void TTeFileDirEdit::DoBeforeDialog(String& name, bool& action) {

@@ -5,6 +5,7 @@
 #include "skin/core/te_theme_manager.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/extras/te_extended_skin.h"
+#include "skin/extras/te_extended_theme.h"
 
 namespace tarvel {
 
@@ -14,7 +15,8 @@ void TTeObjectDisplayer::DeclareMessages(TMessageTable& t) {
 
 TTeObjectDisplayer::TTeObjectDisplayer(TComponent* owner) : TTeExtraControl(owner) {
     TTeExtraControl::SetThemeObject("default");
-    fillColor_ = CurrentTheme ? CurrentTheme->Colors()->GetColor(ktcWindow) : ColorToRGB(clWindow);
+    fillColor_ = CurrentTheme ? CurrentTheme->Colors()->GetColor(ktcWindow)
+                              : ExtraGetThemeSysColor(clWindow, "Window");
     AddThemeNotification(this);
 }
 
@@ -85,7 +87,7 @@ void TTeObjectDisplayer::InitObject() {
     else if (TteTheme* theme = linked ? linked : CurrentTheme)
         fillColor_ = theme->Colors()->GetColor(themedColor_);
     else
-        fillColor_ = ColorToRGB(defaultColor_);
+        fillColor_ = ExtraGetThemeSysColor(defaultColor_, "Window");
 
     TteTheme* theme = Theme();
     if (!IsSkinSource(theme)) return;

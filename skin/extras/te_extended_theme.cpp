@@ -5,6 +5,7 @@
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_manager.h"
 #include "skin/core/te_winapi.h"
+#include "skin/themes/te_uxtheme.h"
 #include "skin/themes/theme_se3.h"
 
 namespace tarvel {
@@ -75,6 +76,25 @@ TSeSkinSource* LinkOrCurrentSkinSource(TteCustomThemeLink* link) {
 }
 
 bool UsesSystemVisualStyles() { return !CurrentTheme && UseThemes(); }
+
+TColor ExtraGetThemeSysColor(TColor color, const String& className) {
+    const auto bits = static_cast<uint32_t>(color);
+    // Its low bits would be read as a system colour index it does not have.
+    if (!(bits & 0x80000000u)) return color;
+    const WideString name = Utf8ToWide(className);
+    HTHEME theme = UsesSystemVisualStyles() && Te_winapi::UxTheme.OpenThemeData
+                       ? Te_winapi::UxTheme.OpenThemeData(nullptr, name.c_str())
+                       : Te_uxtheme::OpenThemeData(nullptr, name.c_str());
+    COLORREF answer = 0;
+    try {
+        answer = Te_uxtheme::GetThemeSysColor(theme, static_cast<int>(bits & 0x7FFFFFFFu));
+    } catch (...) {
+        Te_uxtheme::CloseThemeData(theme);
+        throw;
+    }
+    Te_uxtheme::CloseThemeData(theme);
+    return static_cast<TColor>(answer);
+}
 
 bool ExtraIsThemeAvailable(const String& name, int& index, TteThemeClass& themeClass, TTeOrvanta* engine) {
     index = -1;

@@ -38,6 +38,10 @@ bool LinkOrCurrentIsSkin(TteCustomThemeLink* link);
 TSeSkinSource* LinkOrCurrentSkinSource(TteCustomThemeLink* link);
 // No current theme, and the system's visual styles are in use.
 bool UsesSystemVisualStyles();
+// A system colour as the visual-style functions give it for the class name:
+// the current theme's, else the system's visual style's, else the colour
+// itself. A colour that is no system colour answers itself.
+TColor ExtraGetThemeSysColor(TColor color, const String& className);
 
 // Finds a theme by name: a built-in class (searched from the last registered,
 // case-sensitive; `index` stays -1 and `themeClass` is set), else an entry

@@ -226,6 +226,8 @@ public:
     // clipped to the window) at once, and nothing else.
     void InvalidateRect(const TRect& rect);
     void UpdateNonClientArea();
+    // The frame painted anew, the client left as it is.
+    void InvalidateNonClientArea() { UpdateNonClientArea(); }
     virtual void PaintNonClientArea(TCanvas& canvas);
     virtual void PaintClientArea(TCanvas& canvas);
     // While set, the client background is painted only within `rect` (client

@@ -75,6 +75,13 @@ TTeCustomMDIChild::~TTeCustomMDIChild() {
     if (icon_) DestroyIcon(icon_);
 }
 
+void TTeCustomMDIChild::SetActive(bool value) {
+    TTeHook::SetActive(value);
+    if (!Designing()) return;
+    Update();
+    InvalidateNow();
+}
+
 void TTeCustomMDIChild::Loaded() {
     TTeHook::Loaded();
     auto* control = dynamic_cast<TWinControl*>(Owner());

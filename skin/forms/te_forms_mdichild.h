@@ -27,6 +27,8 @@ class TTeCustomMDIChild : public TTeHook {
 public:
     explicit TTeCustomMDIChild(TComponent* owner);
     ~TTeCustomMDIChild() override;
+    // On a designed form the window is reframed and repainted at once.
+    void SetActive(bool value) override;
 
     TTeBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TTeBorderIcons value);

@@ -25,7 +25,9 @@ public:
         for (const TTaken& t : taken) n += t.sender == sender && t.msg == WM_LBUTTONDOWN;
         return n;
     }
+    void Modified() override { ++modified; }
     std::vector<TTaken> taken;
+    int modified = 0;  // how often the form was said to have changed
 };
 
 }  // namespace tarvel

@@ -1,9 +1,11 @@
 #include <random>
 #include <set>
 
+#include "platform/classlib/Filer.h"
 #include "platform/classlib/StdCtrls_Edit.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/InputApi.h"
+#include "skin/themes/theme_flat.h"
 #include "tests/skin/controls/EditFixture.h"
 
 namespace tarvel::testing {
@@ -501,6 +503,49 @@ TEST_F(EditTest, TheHeightFollowsTheFontUnlessAutoSizeIsOff) {
 
 // Over the text the pointer is an I-beam, also when the cursor is left at
 // crDefault; another cursor set is shown as it is.
+// A window disabled on the designer's form would take no pointer there.
+TEST_F(EditTest, DisablingTheEditDisablesItsWindowOnlyAtRunTime) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        TTeEdit* e = Make();
+        e->SetDesigning(designing);
+        e->SetEnabled(false);
+        EXPECT_EQ(IsWindowEnabled(e->Handle()), designing);
+        e->SetEnabled(true);
+        EXPECT_TRUE(IsWindowEnabled(e->Handle()));
+    }
+}
+
+// An edit that notes the font it has while it is written to form data.
+class TWrittenEdit : public TTeEdit {
+public:
+    using TTeEdit::TTeEdit;
+    String fontWhileWritten;
+
+protected:
+    void DefineProperties(TFiler& filer) override {
+        TTeEdit::DefineProperties(filer);
+        fontWhileWritten = Font()->Name();
+    }
+};
+
+// Form data keep the edit's own font, not the one a theme lends it.
+TEST_F(EditTest, ADesignedEditIsWrittenWithItsOwnFontUnderATheme) {
+    InitThemeFlat();
+    auto* e = Make<TWrittenEdit>();
+    e->Font()->SetName("Courier New");
+    ChangeTheme("Flat");
+    const String lent = e->Font()->Name();
+    ASSERT_NE(lent, "Courier New") << "the theme lends its font";
+    for (const bool designing : {false, true}) {
+        e->SetDesigning(designing);
+        TMemoryStream written;
+        TWriter(written).WriteRootComponent(e);
+        EXPECT_EQ(e->fontWhileWritten, designing ? "Courier New" : lent) << designing;
+        EXPECT_EQ(e->Font()->Name(), lent) << "the theme's font is back";
+    }
+}
+
 TEST_F(EditTest, TheDefaultCursorIsShownAsTheIBeam) {
     struct Case {
         TCursor cursor;

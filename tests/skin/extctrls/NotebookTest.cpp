@@ -8,6 +8,7 @@
 #include "ExtBarsFixture.h"
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/StdCtrls_Edit.h"
+#include "platform/classlib/testing/TestDesigner.h"
 #include "skin/extctrls/te_extctrls_notebook.h"
 
 namespace tarvel {
@@ -39,6 +40,22 @@ TEST_F(TeNotebookTest, ANewNotebookShowsOneSeeThroughDefaultPage) {
     nb->SetColor(clBlue);
     nb->ActivePageControl()->Invalidate();
     EXPECT_EQ(ShownAt(nb, 40, 40), ShownAt(form_, 5, 5));
+}
+
+TEST_F(TeNotebookTest, BeingDesignedEveryPageAddedOrDeletedTellsTheDesigner) {
+    auto* nb = Make<TTeNotebook>(10, 10);
+    TTestDesigner designer;
+    form_->SetDesigner(&designer);
+    nb->Pages()->Add("Cells");
+    nb->Pages()->Delete(1);
+    EXPECT_EQ(designer.modified, 0) << "at run time nobody is told";
+    nb->SetDesigning(true);
+    nb->Pages()->Add("Log");
+    nb->Pages()->Insert(0, "First");
+    nb->Pages()->Delete(1);
+    nb->Pages()->Move(0, 1);
+    EXPECT_EQ(designer.modified, 3);
+    form_->SetDesigner(nullptr);
 }
 
 TEST_F(TeNotebookTest, TheShownPageFollowsEveryChangeOfThePageList) {

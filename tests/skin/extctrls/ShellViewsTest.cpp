@@ -419,6 +419,28 @@ TEST_F(ShellViewsTest, TheTreeFillsANodeWhenItIsFirstExpanded) {
     EXPECT_TRUE(ui_.Boxes().empty()) << "no opener was tried";
 }
 
+TEST_F(ShellViewsTest, BeingDesignedTheTreeFillsItsTopLevelOnly) {
+    TTeShellTreeView* tree = MakeTree();
+    tree->SetDesigning(true);
+    tree->SetRoot(Path("Alpha"));
+    ui_.RunUntilIdle();
+    TTreeNode* top = tree->Items()->GetFirstNode();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(Children(top), (std::vector<String>{"Inner"}));
+
+    tree->SetRoot(Path());
+    ui_.RunUntilIdle();
+    top = tree->Items()->GetFirstNode();
+    TTreeNode* alpha = Child(top, "Alpha");
+    ASSERT_TRUE(alpha);
+    alpha->Expand(false);
+    EXPECT_EQ(alpha->Count(), 0) << "a branch below the top is not read";
+    tree->SetDesigning(false);
+    alpha->Collapse(false);
+    alpha->Expand(false);
+    EXPECT_EQ(Children(alpha), (std::vector<String>{"Inner"}));
+}
+
 TEST_F(ShellViewsTest, APathBelowClosedBranchesOpensEachAncestor) {
     TTeShellTreeView* tree = MakeTree();
     tree->SetPath(Path("Alpha/Inner"));

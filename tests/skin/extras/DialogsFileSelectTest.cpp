@@ -264,6 +264,27 @@ TEST_F(DialogsFileSelectTest, DroppedFilesGiveTheDirectoryEditTheirFolders) {
         << "a missing part keeps its existing levels";
 }
 
+TEST_F(DialogsFileSelectTest, AnEditBeingDesignedTakesNoDroppedFiles) {
+    // Set with a window, and again when the window is made anew.
+    for (const bool recreate : {false, true}) {
+        SCOPED_TRACE(recreate ? "window made anew" : "set with the window");
+        auto* edit = MakeEdit<TTeDirectoryEdit>();
+        edit->SetDesigning(true);
+        edit->SetAcceptFiles(true);
+        if (recreate) {
+            edit->RecreateWnd();
+            edit->HandleNeeded();
+        }
+        int drops = 0;
+        edit->OnDropFiles = [&](TObject*) { ++drops; };
+        QueueFileDrop(edit->ClientToScreen(TPoint{20, 10}), {File("notes.txt")});
+        ui_.RunUntilIdle();
+        EXPECT_EQ(drops, 0);
+        EXPECT_EQ(edit->GetText(), "");
+        EXPECT_TRUE(edit->AcceptFiles()) << "the value is kept";
+    }
+}
+
 TEST_F(DialogsFileSelectTest, ADroppedNameTheEditRefusesStillReleasesTheDrop) {
     auto* edit = MakeEdit<TTeFilenameEdit>();
     edit->SetAcceptFiles(true);

@@ -55,6 +55,22 @@ TEST_F(ExtendedThemeRegistryTest, InquiriesFollowTheCurrentTheme) {
     EXPECT_FALSE(LinkOrCurrentIsSkin(nullptr));
 }
 
+// A system colour through the visual-style functions: the current theme's
+// answer for it, without a theme the class library's system colour itself.
+TEST_F(ExtendedThemeRegistryTest, ASystemColourIsAskedOfTheThemesVisualStyleFunctions) {
+    EXPECT_EQ(ExtraGetThemeSysColor(clBtnFace, "Window"), clBtnFace);
+    EXPECT_EQ(ExtraGetThemeSysColor(clWindow, "NoSuchClass"), clWindow);
+    ChangeTheme(std::string_view("Flat"));
+    ASSERT_NE(CurrentTheme, nullptr);
+    for (TColor c : {clWindow, clBtnFace, clHighlight}) {
+        EXPECT_EQ(ExtraGetThemeSysColor(c, "Window"), CurrentTheme->SysColors()->GetColor(c))
+            << std::hex << c;
+        EXPECT_EQ(ExtraGetThemeSysColor(c, "Window") & 0x80000000u, 0u) << "an RGB answer";
+    }
+    // A colour of its own has no system index to look up.
+    EXPECT_EQ(ExtraGetThemeSysColor(TColor(0x102080), "Window"), TColor(0x102080));
+}
+
 TEST_F(ExtendedThemeRegistryTest, BuiltInNamesAreCaseSensitiveAndTheListsLastEqualEntryWins) {
     TTeOrvanta engine(nullptr);
     TTeThemeList list(nullptr);

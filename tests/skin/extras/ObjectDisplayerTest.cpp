@@ -53,12 +53,17 @@ protected:
 TEST_F(ObjectDisplayerTest, WithoutAThemeItFillsWithTheWindowColourOrItsOwn) {
     auto* d = MakeDisplayer();
     EXPECT_EQ(d->ThemeObject(), "default");
-    EXPECT_EQ(d->Color(), ColorToRGB(clWindow));
+    // The system colour as the visual-style functions answer it without a theme.
+    EXPECT_EQ(d->Color(), clWindow);
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(clWindow));
+    d->SetDefaultColor(clInfoBk);
+    d->InitObject();
+    EXPECT_EQ(d->Color(), clInfoBk);
+    EXPECT_EQ(ShownAt(d, 5, 5), Rgb(clInfoBk));
     // The colour settings wait for the next lookup.
     d->SetGetColorFromTheme(false);
     d->SetDefaultColor(TColor(0x102080));
-    EXPECT_EQ(d->Color(), ColorToRGB(clWindow));
+    EXPECT_EQ(d->Color(), clInfoBk);
     d->InitObject();
     EXPECT_EQ(d->Color(), TColor(0x102080));
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(TColor(0x102080)));

@@ -75,6 +75,25 @@ TEST_F(FrameLightTest, DialogTakesTheStandardWindowAndLeavesMovingToTheWindowSys
     EXPECT_FALSE(form_->Visible());
 }
 
+// Switched off and on, on a designed form as at run time, the window gives
+// the frame up and takes it on again at once.
+TEST_F(FrameLightTest, SwitchingTheFrameOffAndOnReframesTheWindowAtOnce) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        TTeDefaultForm2* frame = MakeLightForm(bsDialog, TBorderIcons{biSystemMenu}, true);
+        const TPoint caption = Screen(TPoint{60, frame->GetClientBounds().top / 2});
+        const uint32_t framed = PixelAt(ui_, caption);
+        frame->SetDesigning(designing);
+        frame->SetActive(false);
+        EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
+        frame->SetActive(true);
+        EXPECT_EQ(PixelAt(ui_, caption), framed);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+}
+
 TEST_F(FrameLightTest, SizeableFrameSizesAndDoubleClickMaximizesOnlyWithTheButton) {
     for (bool maximizable : {true, false}) {
         TBorderIcons icons{biSystemMenu, biMinimize};

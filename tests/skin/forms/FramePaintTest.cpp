@@ -195,6 +195,35 @@ TEST_F(FrameTest, TheContextHelpCommandRepaintsTheFrame) {
     EXPECT_EQ(PixelAt(ui_, caption), painted);
 }
 
+// The frame alone is painted again; the client keeps what it shows.
+TEST_F(FrameTest, InvalidatingTheNonClientAreaRepaintsTheFrameOnly) {
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light frame" : "full frame");
+        TTeDefaultForm* frame = light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false)
+                                      : static_cast<TTeDefaultForm*>(MakeForm(false));
+        const TRect cb = frame->GetClientBounds();
+        const TPoint caption = Screen(TPoint{cb.left + 60, cb.top / 2});
+        const TPoint client = Screen(Centre(cb));
+        const uint32_t painted = PixelAt(ui_, caption);
+        ASSERT_NE(painted, 0xFF0000u);
+        HDC dc = GetWindowDC(Window());
+        {
+            TCanvas canvas;
+            canvas.SetHandle(dc);
+            FillRect(canvas, TRect{0, 0, form_->Width(), form_->Height()}, clRed);
+            canvas.SetHandle(HDC{});
+        }
+        ReleaseDC(Window(), dc);
+        ASSERT_EQ(PixelAt(ui_, caption), 0xFF0000u);
+        frame->InvalidateNonClientArea();
+        EXPECT_EQ(PixelAt(ui_, caption), painted);
+        EXPECT_EQ(PixelAt(ui_, client), 0xFF0000u);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+}
+
 TEST_F(FrameTest, PaintToBitmapWithoutADcAnswersZero) {
     MakeForm(true);
     EXPECT_EQ(SendMessage(Window(), CM_PAINTTOBITMAP, 0, 0), 0);

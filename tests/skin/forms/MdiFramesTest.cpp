@@ -256,6 +256,22 @@ TEST_F(MdiFramesTest, AChildPaintsItsFrameAndClientIntoABitmapLookingActive) {
               ColorToRGB(ofA.Canvas()->Pixels(caption.x, caption.y)) & 0xFFFFFF);
 }
 
+// On a designed form the window gives the frame up and takes it on again at once.
+TEST_F(MdiFramesTest, SwitchedOffAndOnWhileDesignedTheChildIsReframedAtOnce) {
+    MakeParent(true);
+    TTeMDIChild* fa = nullptr;
+    TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
+    const uint32_t framed = PixelAt(ui_, caption);
+    fa->SetDesigning(true);
+    fa->SetActive(false);
+    ui_.RunUntilIdle();
+    EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
+    fa->SetActive(true);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(PixelAt(ui_, caption), framed);
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
