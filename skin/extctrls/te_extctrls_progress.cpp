@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "skin/core/te_const.h"
+#include "skin/core/te_forms.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_manager.h"
 #include "skin/core/te_utils.h"
 #include "skin/core/te_utils_draw.h"
+#include "skin/core/te_winapi.h"
 #include "skin/extctrls/te_extctrls_refs.h"
 
 namespace tarvel {
@@ -152,6 +154,11 @@ void TTeProgressBar::PaintFrame() {
                            ProgressInfo(r, Vertical() ? kppBarVert : kppBarHorz, kpdsNormal), themeObject_);
         return;
     }
+    if (UseThemes()) {
+        // Without its border the bar stands on whatever lies behind it.
+        if (showBorder_) DrawStyledBackground(c.Handle(), u"Progress", Vertical() ? 2 : 1, 0, r);
+        return;
+    }
     if (showBorder_) {
         DrawEdge(c, r, clBtnShadow, clBtnHighlight);
         r = RectOffset(r, -1);
@@ -168,6 +175,10 @@ void TTeProgressBar::PaintBar() {
         if (!filled.IsEmpty())
             GetThemeLink(themeLink_)
                 ->ProgressDraw(kpscProgressBar, c, ProgressInfo(filled, part, kpdsNormal), themeObject_);
+        return;
+    }
+    if (UseThemes()) {
+        DrawStyledBackground(c.Handle(), u"Progress", Vertical() ? 4 : 3, 0, filled);
         return;
     }
     if (smooth_) {

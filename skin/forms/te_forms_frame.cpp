@@ -144,6 +144,7 @@ TTeDefaultForm::~TTeDefaultForm() {
     UnhookMDIClient();
     UnhookApplication();
     hoverTimer_.reset();
+    if (icon_) DestroyIcon(icon_);
     if (systemMenuLink_) systemMenuLink_->RemoveFreeNotification(this);
     if (trayMenuLink_) trayMenuLink_->RemoveFreeNotification(this);
     ReleaseWindowMenu();
@@ -255,6 +256,13 @@ void TTeDefaultForm::SetWindowState(TTeWindowState value) {
     }
 }
 
+HICON TTeDefaultForm::GetIcon() {
+    if (icon_) DestroyIcon(icon_);
+    TCustomForm* form = GetForm();
+    icon_ = CopySmallIcon(form && form->HandleAllocated() ? form->Handle() : HWND{});
+    return icon_;
+}
+
 void TTeDefaultForm::Loaded() {
     inherited::Loaded();
     auto* form = dynamic_cast<TCustomForm*>(Owner());
@@ -301,6 +309,7 @@ void TTeDefaultForm::Loaded() {
     if (HWND h = GetHandle(); h && stayOnTop_) MakeTopmost(h, true);
     if (windowMenu_) SetWindowMenu(windowMenu_);
     if (hoverTimer_) hoverTimer_->SetEnabled(true);
+    GetIcon();
 }
 
 void TTeDefaultForm::Notification(TComponent* component, TOperation operation) {

@@ -259,6 +259,11 @@ public:
     TWinControl* MDIScrollHost(int bar) const { return bar == SB_VERT ? vertHost_ : horzHost_; }
     // The grip in the MDI client's window coordinates; empty without both bars.
     TRect MDIGripperRect() const { return gripperRect_; }
+    // A fresh small copy of the form's icon (else the application's, else the
+    // system's), owned by the frame; the light frame answers none without a form.
+    virtual HICON GetIcon();
+    // The copy last made, made now when there is none.
+    HICON GetIconFast() { return icon_ ? icon_ : GetIcon(); }
     // Fills `rect` of the canvas (the MDI client's window) as the grip.
     virtual void PaintGripper(TCanvas& canvas, const TRect& rect);
     // The link the skinned MDI bars draw from (none: the current theme).
@@ -415,6 +420,7 @@ private:
     bool shortCutsHooked_ = false;
     std::unique_ptr<TteBitmap> buffer_;
     std::unique_ptr<TTimer> hoverTimer_;
+    HICON icon_{};
     TPoint menuPos_;
     WideString captionText_;
     TPoint pressPoint_, lastPoint_;

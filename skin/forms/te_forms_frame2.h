@@ -32,6 +32,7 @@ public:
     void MinToTray() override {}
     TSize GetMinTrackSize() override { return TSize{}; }
     TSize GetMaxTrackSize() override { return TSize{}; }
+    HICON GetIcon() override { return GetForm() ? inherited::GetIcon() : HICON{}; }
 
 protected:
     static void DeclareMessages(TMessageTable& t);

@@ -14,6 +14,8 @@ namespace {
 
 using testing::ExtCtrlsTest;
 using testing::Rgb;
+using testing::TStyledDraw;
+using testing::TStylesInForce;
 
 // Notes the progress parts the bar asks for.
 class TProgressTheme : public TteTheme {
@@ -107,6 +109,36 @@ TEST_F(ProgressBarTest, TheBarRepaintsOnlyWhenTheFillChanges) {
     EXPECT_EQ(theme->draws[1].first, kppSolidHorz);
     EXPECT_EQ(theme->draws[1].second, bar->GetFilledRect());
     EXPECT_EQ(bar->GetFilledRect().Width(), 82);  // 60 % of 136, to the nearest pixel
+}
+
+// Under the system's visual style the frame is drawn only with a border;
+// the fill always is, each with the orientation's part.
+TEST_F(ProgressBarTest, UnderVisualStylesTheFrameIsDrawnOnlyWithABorder) {
+    TTeProgressBar* bar = Make<TTeProgressBar>(10, 10);
+    bar->SetBounds(10, 10, 104, 16);
+    bar->SetPosition(50);
+    TStylesInForce styles;
+    const struct {
+        bool vertical, border;
+        std::vector<int> parts;
+    } cases[] = {{false, true, {1, 3}}, {false, false, {3}}, {true, true, {2, 4}}, {true, false, {4}}};
+    for (const auto& c : cases) {
+        bar->SetOrientation(c.vertical ? kpoVertical : kpoHorizontal);
+        bar->SetShowBorder(c.border);
+        ui_.RunUntilIdle();
+        TStylesInForce::Draws().clear();
+        bar->Repaint();
+        ui_.RunUntilIdle();
+        std::vector<int> parts;
+        for (const TStyledDraw& d : TStylesInForce::Draws()) {
+            EXPECT_EQ(d.cls, u"Progress");
+            parts.push_back(d.part);
+        }
+        EXPECT_EQ(parts, c.parts) << c.vertical << c.border;
+        ASSERT_FALSE(TStylesInForce::Draws().empty());
+        EXPECT_EQ(TStylesInForce::Draws().back().rect, bar->GetFilledRect());
+        if (c.border) EXPECT_EQ(TStylesInForce::Draws().front().rect, (TRect{0, 0, 104, 16}));
+    }
 }
 
 TEST_F(ProgressBarTest, AVerticalBarFillsUpward) {

@@ -291,6 +291,42 @@ TEST_F(FrameTest, InvalidatingTheNonClientAreaRepaintsTheFrameOnly) {
     }
 }
 
+// The small icon is copied when the form is loaded and kept until asked
+// for afresh; without a form only the full frame still makes one.
+TEST_F(FrameTest, TheFrameKeepsASmallCopyOfTheFormsIconUntilAskedAgain) {
+    auto centre = [](HICON icon) {
+        ICONINFO info;
+        if (!GetIconInfo(icon, &info)) return 0u;
+        const uint32_t px = GetBitmapSurface(info.hbmColor)->Pixel(8, 8) & 0xFFFFFF;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return px;
+    };
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light frame" : "full frame");
+        TTeDefaultForm* frame = light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false)
+                                      : static_cast<TTeDefaultForm*>(MakeForm(false));
+        const HICON loaded = frame->GetIconFast();
+        ASSERT_TRUE(loaded) << "made when loaded";
+        HICON green = MakeGreenSquareIcon();
+        SendMessage(Window(), WM_SETICON, 0, static_cast<LPARAM>(green.Value()));
+        EXPECT_EQ(frame->GetIconFast(), loaded);
+        const HICON fresh = frame->GetIcon();
+        EXPECT_NE(fresh, green) << "a copy";
+        EXPECT_EQ(centre(fresh), 0x40C040u);
+        EXPECT_EQ(frame->GetIconFast(), fresh);
+        SendMessage(Window(), WM_SETICON, 0, 0);
+        DestroyIcon(green);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+    TTeDefaultForm full(nullptr);
+    EXPECT_TRUE(full.GetIcon()) << "the system's icon";
+    TTeDefaultForm2 light(nullptr);
+    EXPECT_FALSE(light.GetIcon());
+}
+
 TEST_F(FrameTest, PaintToBitmapWithoutADcAnswersZero) {
     MakeForm(true);
     EXPECT_EQ(SendMessage(Window(), CM_PAINTTOBITMAP, 0, 0), 0);
