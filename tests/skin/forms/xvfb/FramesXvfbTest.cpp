@@ -1430,7 +1430,11 @@ TEST_F(FramesOnX11, AnMdiChildsCaptionButtonClickedTwiceQuicklyActsTwice) {
         child->SetWindowState(wsNormal);
         ASSERT_TRUE(RunUntil([&] { return child->WindowState() == wsNormal; }));
     }
-    Run(600);  // the clicks to come are no double click with these
+    // The clicks to come must be no double click with these: past the
+    // double-click time since the last one, however long the machine took.
+    const DWORD lastClick = GetTickCount();
+    ASSERT_TRUE(RunUntil([&] { return GetTickCount() - lastClick > GetDoubleClickTime(); }))
+        << "the double-click time never passed";
 
     // Two clicks in one piece: the second press is a double click however
     // long the held server keeps them from the program.
