@@ -54,6 +54,9 @@ void TTeMenuBar::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeMenuBar::CMDialogChar>(CM_DIALOGCHAR);
     t.Add<&TTeMenuBar::CMMouseLeave>(CM_MOUSELEAVE);
     t.Add<&TTeMenuBar::WMLButtonDown>(WM_LBUTTONDOWN);
+    // A press soon after the last one on the spot is a double click to the
+    // window system, and still a press on an entry.
+    t.Add<&TTeMenuBar::WMLButtonDown>(WM_LBUTTONDBLCLK);
     t.Add<&TTeMenuBar::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeMenuBar::SNMLinkChanged>(SNM_LINKCHANGED);
 }

@@ -469,8 +469,12 @@ bool TTeItemView::MessageLoop() {
                 lastTimerPos = pos;
                 return true;
             }
+            // A press that follows the last one on the spot comes as a double
+            // click; it is a press all the same.
             case WM_LBUTTONDOWN:
-            case WM_RBUTTONDOWN: {
+            case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK: {
                 const TPoint p = MessageScreenPoint(msg);
                 if (HoldsPoint(p)) {
                     PostToCapture(WM_KEYDOWN, VK_RETURN);

@@ -323,6 +323,95 @@ TEST_F(MenuBarTest, TheKeyboardMenuWaitsWhileTheMouseIsCaptured) {
     }
 }
 
+// A press on a bar entry soon after the press that opened its menu reaches
+// the bar as a double click; once Escape has closed that menu and left the
+// bar, the press still opens the entry's menu, at the press, the button held.
+TEST_F(MenuBarTest, APressOnAnEntrySoonAfterItsMenuClosedOpensItAgain) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    std::vector<TTeItem*> openWhileHeld;
+    auto lookAndClose = [&] {
+        openWhileHeld.push_back(GetKeyState(VK_LBUTTON) < 0 ? OpenMenu() : nullptr);
+        screen.MouseUp(file);
+        screen.PressKey(VK_ESCAPE);  // the menu
+        screen.PressKey(VK_ESCAPE);  // the bar
+    };
+    uint32_t firstPress = 0, secondPress = 0;
+    ui_.WhenModal([&] {
+        lookAndClose();
+        secondPress = screen.Now();
+        screen.MouseDown(file);
+    });
+    ui_.WhenModal(lookAndClose);
+    screen.MouseMove(file);
+    firstPress = screen.Now();
+    screen.MouseDown(file);
+    ui_.RunUntilIdle();
+    ASSERT_LT(secondPress - firstPress, GetDoubleClickTime()) << "the second press is no double click";
+    EXPECT_EQ(openWhileHeld, (std::vector<TTeItem*>{file_, file_}));
+    EXPECT_EQ(MenuLoopLevel(), 0);
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+}
+
+// In the bar's keyboard mode a press away from its lit entry ends the mode
+// and goes on to the window under it, also when it follows the last press
+// on the spot and so comes as a double click.
+TEST_F(MenuBarTest, APressAwayFromTheLitEntryEndsTheKeyboardModeAlsoAsADoubleClick) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    int presses = 0, doubles = 0;
+    bar_->OnMouseDown = [&presses](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+    bar_->OnDblClick = [&doubles](TObject*) { ++doubles; };
+    // The bar right of its last entry: nothing opens there.
+    const TPoint bare = bar_->ClientToScreen(TPoint{bar_->Width() - 10, bar_->Height() / 2});
+    screen.MouseMove(bare);
+    screen.Click(bare);
+    ui_.RunUntilIdle();
+    int level = 0;
+    ui_.WhenModal([&] {
+        level = MenuLoopLevel();
+        screen.Click(bare);
+    });
+    ui_.PressKey(VK_F10);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(MenuLoopLevel(), 0);
+    EXPECT_EQ(presses, 2) << "the second press reached the bar";
+    EXPECT_EQ(doubles, 1);
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+}
+
+// Pressed again while its menu is open, however soon, a bar entry leaves the
+// menu open and chooses nothing in it.
+TEST_F(MenuBarTest, PressingTheEntryOfTheOpenMenuAgainLeavesItOpen) {
+    MakeBar(true);
+    int chosen = 0;
+    for (int i = 0; i < file_->Count(); ++i) file_->GetItem(i)->OnClick = [&chosen](TObject*) { ++chosen; };
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    HeadlessBackend& screen = ui_.Backend();
+    std::vector<TTeItem*> open;
+    ui_.WhenModal([&] {
+        screen.MouseUp(file);
+        screen.Click(file);  // with the press that opened the menu, a double click
+    });
+    ui_.WhenModal([&] {
+        open.push_back(OpenMenu());
+        screen.Click(file);
+    });
+    ui_.WhenModal([&] {
+        open.push_back(OpenMenu());
+        screen.PressKey(VK_ESCAPE);
+        screen.PressKey(VK_ESCAPE);
+    });
+    screen.MouseMove(file);
+    screen.MouseDown(file);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(open, (std::vector<TTeItem*>{file_, file_}));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(MenuLoopLevel(), 0);
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+}
+
 TEST_F(MenuBarTest, CtrlAltShortCutsReachHiddenItemsOfTheBar) {
     for (bool whileLoading : {false, true}) {
         SCOPED_TRACE(whileLoading ? "bar set while loading" : "bar set after loading");

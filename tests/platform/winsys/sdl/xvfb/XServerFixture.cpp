@@ -217,6 +217,25 @@ bool XKeyStroke(const std::vector<const char*>& keysymNames) {
     return Done(d) && ok;
 }
 
+bool XStrokes(const std::vector<XStroke>& strokes) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    // Queued by Xlib and sent with the sync, together.
+    bool ok = true;
+    for (const XStroke& s : strokes) {
+        if (s.key) {
+            const KeySym sym = XStringToKeysym(s.key);
+            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+            ok = ok && code && XTestFakeKeyEvent(d, code, s.down ? True : False, CurrentTime);
+        } else {
+            if (s.down) ++gPresses[s.button];
+            ok = ok &&
+                 XTestFakeButtonEvent(d, static_cast<unsigned>(s.button), s.down ? True : False, CurrentTime);
+        }
+    }
+    return Done(d) && ok;
+}
+
 namespace {
 
 ::Window XWindowOf(SDL_Window* window) {

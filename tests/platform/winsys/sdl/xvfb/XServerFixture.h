@@ -54,6 +54,16 @@ bool XKey(const char* keysymName, bool down);  // "a", "Alt_L", "F4" ...
 // machine keeps the test from running between them.
 bool XClick(int button, int times = 1);
 bool XKeyStroke(const std::vector<const char*>& keysymNames);
+// One move of a hand: a button (1 left, 2 middle, 3 right) or a key (a
+// keysym's name) going down or up.
+struct XStroke {
+    int button = 0;
+    const char* key = nullptr;
+    bool down = true;
+};
+// Presses, keys and releases that reach the server in one piece, in the
+// order given, as a quick hand's do while another client holds the server.
+bool XStrokes(const std::vector<XStroke>& strokes);
 // How many presses of the button the test has sent, clicks included.
 unsigned XPressesSent(int button);
 // What an input method hands the program, through SDL's event queue: the
