@@ -30,6 +30,9 @@ void TCustomForm::DeclareMessages(TMessageTable& t) {
     t.Add<&TCustomForm::WMNCPaint>(WM_NCPAINT);
     t.Add<&TCustomForm::WMNCHitTest>(WM_NCHITTEST);
     t.Add<&TCustomForm::WMNCLButtonDown>(WM_NCLBUTTONDOWN);
+    // A press on the menu bar soon after the last one on the spot is a
+    // double click, and still a press on an item; elsewhere it stays one.
+    t.Add<&TCustomForm::WMNCLButtonDown>(WM_NCLBUTTONDBLCLK);
     t.Add<&TCustomForm::WMSysCommand>(WM_SYSCOMMAND);
     t.Add<&TCustomForm::WMMDIActivate>(WM_MDIACTIVATE);
 }

@@ -393,6 +393,33 @@ TEST_F(MenuBarTest, EscapeClosesThePopupBackToTheBarAndThenTheBar) {
     EXPECT_TRUE(ui.Problems().empty());
 }
 
+// A press on a bar item soon after the one that opened its menu comes as a
+// double click once Escape has closed that menu; it opens the menu again.
+TEST_F(MenuBarTest, APressOnAnItemSoonAfterItsMenuClosedOpensItAgain) {
+    const TPoint onFile{WindowRect(form->Handle()).left + 12,
+                        form->ClientOrigin().y - GetSystemMetrics(SM_CYMENU) / 2};
+    std::vector<String> open;
+    auto lookAndEscape = [&] {
+        open.push_back(Hot());
+        ui.Backend().PressKey(VK_ESCAPE);
+    };
+    uint32_t firstPress = 0, secondPress = 0;
+    ui.WhenModal([&] {
+        lookAndEscape();
+        secondPress = ui.Backend().Now();
+        ui.Backend().Click(onFile);
+    });
+    ui.WhenModal(lookAndEscape);
+    ui.Backend().MouseMove(onFile);
+    firstPress = ui.Backend().Now();
+    ui.Backend().Click(onFile);
+    ui.RunUntilIdle();
+    ASSERT_LT(secondPress - firstPress, GetDoubleClickTime()) << "the second press is no double click";
+    EXPECT_EQ(open, (std::vector<String>{"&File", "&File"}));
+    EXPECT_EQ(ActiveMenuBarItem(), nullptr);
+    EXPECT_TRUE(ui.Problems().empty());
+}
+
 // A menu drawn elsewhere: holds the capture on its window and waits through
 // the application's idle call until it loses the capture or is told to end.
 HWND gForeignMenu = nullptr;
