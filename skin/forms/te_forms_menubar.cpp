@@ -265,6 +265,9 @@ void TTeMenuBar::CMMouseLeave(TMessage& m) {
 
 void TTeMenuBar::WMLButtonDown(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
+    // Taken while a menu of the bar is being readied (its pending messages
+    // handled first): a second loop inside the first would share its state.
+    if (view_->InLoop) return;
     const TPoint p{static_cast<int16_t>(m.LParam & 0xFFFF), static_cast<int16_t>((m.LParam >> 16) & 0xFFFF)};
     for (int i = 0; i < items_->Count(); ++i) {
         TTeItem* item = items_->GetItem(i);

@@ -381,6 +381,39 @@ TEST_F(MenuBarTest, APressAwayFromTheLitEntryEndsTheKeyboardModeAlsoAsADoubleCli
     EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
 }
 
+// Two presses on the bar taken before the first one's menu is readied (the
+// window's thread held up, the second on the spot a double click) run no
+// second menu loop inside the first: one menu opens, the one under the
+// pointer, and one Escape closes it.
+TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const struct {
+        const char* what;
+        TPoint second;
+        TTeItem* opens;
+    } cases[] = {{"File again", file, file_},
+                 {"Port Setting", bar_->ClientToScreen(Centre(port_->ItemRect)), port_}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<TTeItem*, int>> seen;  // the open menu and the number of loops running
+        ui_.WhenModal([&] {
+            seen.emplace_back(OpenMenu(), MenuLoopLevel());
+            screen.PressKey(VK_ESCAPE);
+        });
+        screen.MouseMove(file);
+        screen.Click(file);
+        screen.MouseMove(c.second);
+        screen.Click(c.second);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(seen, (std::vector<std::pair<TTeItem*, int>>{{c.opens, 2}}));
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+}
+
 // Pressed again while its menu is open, however soon, a bar entry leaves the
 // menu open and chooses nothing in it.
 TEST_F(MenuBarTest, PressingTheEntryOfTheOpenMenuAgainLeavesItOpen) {
