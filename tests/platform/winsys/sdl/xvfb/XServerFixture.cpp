@@ -66,6 +66,12 @@ bool Done(::Display* d) {
     return true;
 }
 
+// The key that types the keysym of that name ("a", "Alt_L" ...); 0 when none does.
+KeyCode KeyOf(::Display* d, const char* keysymName) {
+    const KeySym sym = XStringToKeysym(keysymName);
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+}
+
 }  // namespace
 
 bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* screen) {
@@ -195,8 +201,7 @@ bool XCurrentCursor(XCursorPicture& out) {
 bool XKey(const char* keysymName, bool down) {
     ::Display* d = InputDisplay();
     if (!d) return false;
-    KeySym sym = XStringToKeysym(keysymName);
-    KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    const KeyCode code = KeyOf(d, keysymName);
     return code && XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime) && Done(d);
 }
 
@@ -205,8 +210,7 @@ bool XKeyStroke(const std::vector<const char*>& keysymNames) {
     if (!d) return false;
     std::vector<KeyCode> codes;
     for (const char* name : keysymNames) {
-        const KeySym sym = XStringToKeysym(name);
-        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+        const KeyCode code = KeyOf(d, name);
         if (!code) return false;
         codes.push_back(code);
     }
@@ -224,8 +228,7 @@ bool XStrokes(const std::vector<XStroke>& strokes) {
     bool ok = true;
     for (const XStroke& s : strokes) {
         if (s.key) {
-            const KeySym sym = XStringToKeysym(s.key);
-            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+            const KeyCode code = KeyOf(d, s.key);
             ok = ok && code && XTestFakeKeyEvent(d, code, s.down ? True : False, CurrentTime);
         } else {
             if (s.down) ++gPresses[s.button];
