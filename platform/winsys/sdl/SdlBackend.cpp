@@ -28,6 +28,7 @@
 #include "platform/winsys/sdl/X11Clipboard.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 #include "platform/winsys/sdl/X11SelectionWatch.h"
+#include "platform/winsys/sdl/X11WorkAreaWatch.h"
 
 namespace tarvel {
 
@@ -190,6 +191,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
         b->managerWatch_ = X11SelectionWatch::Open(
             "WM_S", "watch for a window manager: a manager that comes or goes leaves the frames as they were",
             [raw = b.get()] { raw->Wake(); });
+        b->workAreaWatch_ = X11WorkAreaWatch::Open();
     }
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
@@ -207,6 +209,7 @@ SdlBackend::~SdlBackend() {
     if (x11_) WatchX11DisplayLoss({});
     compositorWatch_.reset();  // their threads wake this backend
     managerWatch_.reset();
+    workAreaWatch_.reset();
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
     // display never gives: what SDL holds stays until the process ends.
@@ -249,9 +252,11 @@ uint32_t SdlBackend::Now() { return GetTickCount(); }
 TRect SdlBackend::ScreenRect() { return DisplaysUnion(); }
 
 TRect SdlBackend::WorkArea() {
+    // Asked many times while a window opens; each read waits for the server.
+    if (workAreaWatch_ && !workAreaWatch_->TakeChange()) return workArea_;
     SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return FromSdl(r);
-    return ScreenRect();
+    workArea_ = SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0 ? FromSdl(r) : ScreenRect();
+    return workArea_;
 }
 
 int SdlBackend::PixelsPerInch() {

@@ -29,6 +29,7 @@ class SessionClient;
 class SoundOutput;
 class X11ClipboardOwner;
 class X11SelectionWatch;
+class X11WorkAreaWatch;
 
 class SdlBackend : public DisplayBackend {
 public:
@@ -224,7 +225,9 @@ private:
     std::unique_ptr<X11ClipboardOwner> clipboardOwner_;   // made at the first picture copied
     std::unique_ptr<X11SelectionWatch> compositorWatch_;  // on X11, while the display is open
     std::unique_ptr<X11SelectionWatch> managerWatch_;     // the same, for a window manager
-    std::unique_ptr<SessionClient> session_;              // while the program is in a managed session
+    std::unique_ptr<X11WorkAreaWatch> workAreaWatch_;     // on X11: the work area is read anew after a change
+    TRect workArea_;
+    std::unique_ptr<SessionClient> session_;  // while the program is in a managed session
     uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     // On X11 the window system waits on SDL's connection and this eventfd,

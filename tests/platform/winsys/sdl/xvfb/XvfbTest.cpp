@@ -208,6 +208,26 @@ TEST_F(OnX11, AnUnmapAndMapFromAManagerThatEndsIsNoMinimize) {
         << "the window is not on the screen";
 }
 
+// A panel that comes, moves or goes changes the area maximised windows and
+// menus are kept in; it is read again after each change, however often it
+// was read before.
+TEST_F(OnX11, TheWorkAreaFollowsTheDesktopsAsItChanges) {
+    const TRect screen = backend->ScreenRect();
+    const TRect belowAPanel{0, 30, screen.right, screen.bottom};
+    const TRect beside{100, 0, screen.right, screen.bottom - 40};
+    struct Taken {
+        ~Taken() { XSetWorkArea(nullptr); }
+    } taken;
+    for (const TRect* set : {&belowAPanel, &beside, static_cast<const TRect*>(nullptr)}) {
+        const TRect expected = set ? *set : screen;
+        for (int i = 0; i < 3; ++i) backend->WorkArea();
+        ASSERT_TRUE(XSetWorkArea(set));
+        EXPECT_TRUE(PumpUntil([&] { return backend->WorkArea() == expected; }))
+            << "still " << backend->WorkArea().left << "," << backend->WorkArea().top << " for "
+            << expected.left << "," << expected.top;
+    }
+}
+
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
     HWND other =
         probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(500, 300, 120, 90), nullptr, RGB(90, 90, 90));
