@@ -28,6 +28,7 @@
 #include "platform/winsys/sdl/X11Clipboard.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 #include "platform/winsys/sdl/X11SelectionWatch.h"
+#include "platform/winsys/sdl/X11WorkAreaWatch.h"
 
 namespace tarvel {
 
@@ -190,6 +191,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
         b->managerWatch_ = X11SelectionWatch::Open(
             "WM_S", "watch for a window manager: a manager that comes or goes leaves the frames as they were",
             [raw = b.get()] { raw->Wake(); });
+        b->workAreaWatch_ = X11WorkAreaWatch::Open();
     }
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
@@ -207,6 +209,7 @@ SdlBackend::~SdlBackend() {
     if (x11_) WatchX11DisplayLoss({});
     compositorWatch_.reset();  // their threads wake this backend
     managerWatch_.reset();
+    workAreaWatch_.reset();
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
     // display never gives: what SDL holds stays until the process ends.
@@ -223,6 +226,8 @@ SdlBackend::~SdlBackend() {
     for (auto& [hwnd, t] : tops_)
         if (t.window) AwaitServer(t.window, SDL_DestroyWindow);
     tops_.clear();
+    for (TopLevel& spare : sparePopups_) AwaitServer(spare.window, SDL_DestroyWindow);
+    sparePopups_.clear();
     for (auto& [key, tray] : trays_) AwaitServer(tray.window, SDL_DestroyWindow);
     trays_.clear();
     // Lost while the windows went.
@@ -249,9 +254,11 @@ uint32_t SdlBackend::Now() { return GetTickCount(); }
 TRect SdlBackend::ScreenRect() { return DisplaysUnion(); }
 
 TRect SdlBackend::WorkArea() {
+    // Asked many times while a window opens; each read waits for the server.
+    if (workAreaWatch_ && !workAreaWatch_->TakeChange()) return workArea_;
     SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return FromSdl(r);
-    return ScreenRect();
+    workArea_ = SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0 ? FromSdl(r) : ScreenRect();
+    return workArea_;
 }
 
 int SdlBackend::PixelsPerInch() {
@@ -305,7 +312,7 @@ void SdlBackend::DestroySurface(HWND window) {
     order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
 }
 
-bool SdlBackend::ComposesWindows() { return x11_ && X11CompositorRunning(); }
+bool SdlBackend::ComposesWindows() { return CompositorRunning(); }
 
 // Not known (no watch, not X11): a manager is taken to frame them, as before.
 bool SdlBackend::FramesWindows() { return !managerWatch_ || managerWatch_->Running(); }
@@ -314,8 +321,9 @@ void SdlBackend::FollowWindowManager() {
     if (managerWatch_ && managerWatch_->TakeChange()) QueueDisplayFraming(managerWatch_->Running());
 }
 
-bool SdlBackend::CompositorHeard() {
-    return compositorWatch_ ? compositorWatch_->Running() : ComposesWindows();
+// Asked whenever a window is placed or shown; asking the server would wait for it.
+bool SdlBackend::CompositorRunning() const {
+    return x11_ && (compositorWatch_ ? compositorWatch_->Running() : X11CompositorRunning());
 }
 
 void SdlBackend::FollowCompositor() {
@@ -342,6 +350,7 @@ bool SdlBackend::WantsArgb(const TopLevelInfo& info) {
 }
 
 bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
+    if (TakeSparePopup(info, t)) return true;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     t.popup = IsPopup(info);
     t.toolWindow = info.toolWindow;
@@ -385,9 +394,57 @@ void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
     stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), t.window), stacked_.end());
-    AwaitServer(t.window, SDL_DestroyWindow);
+    if (!KeepSparePopup(t)) AwaitServer(t.window, SDL_DestroyWindow);
     t.window = nullptr;
     t.info.visible = false;
+}
+
+namespace {
+constexpr size_t kSparePopups = 4;
+}  // namespace
+
+bool SdlBackend::KeepSparePopup(TopLevel& t) {
+    if (!t.popup || !x11_ || DisplayLost()) return false;
+    if (t.info.visible) AwaitServer(t.window, SDL_HideWindow);
+    // What SDL queued about it belonged to the window that goes.
+    uint32_t id = SDL_GetWindowID(t.window);
+    SDL_FilterEvents(
+        [](void* of, SDL_Event* ev) {
+            return ev->type == SDL_WINDOWEVENT && ev->window.windowID == *static_cast<uint32_t*>(of) ? 0 : 1;
+        },
+        &id);
+    TopLevel spare;
+    spare.window = t.window;
+    spare.info = t.info;
+    spare.info.visible = false;
+    spare.info.pixels.reset();
+    spare.info.alphaMask.reset();
+    spare.popup = true;
+    spare.toolWindow = t.toolWindow;
+    spare.argb = t.argb;
+    spare.shownShape = t.shownShape;
+    spare.toldLeast = t.toldLeast;
+    spare.toldLargest = t.toldLargest;
+    sparePopups_.push_back(std::move(spare));
+    if (sparePopups_.size() > kSparePopups) {
+        AwaitServer(sparePopups_.front().window, SDL_DestroyWindow);
+        sparePopups_.erase(sparePopups_.begin());
+    }
+    return true;
+}
+
+bool SdlBackend::TakeSparePopup(const TopLevelInfo& info, TopLevel& t) {
+    if (!IsPopup(info)) return false;
+    const auto fits = [&](const TopLevel& spare) {
+        return spare.toolWindow == info.toolWindow && spare.argb == WantsArgb(info) &&
+               spare.info.bounds == info.bounds && Resizable(spare.info) == Resizable(info);
+    };
+    const auto it = std::find_if(sparePopups_.rbegin(), sparePopups_.rend(), fits);
+    if (it == sparePopups_.rend()) return false;
+    // As it stands on the display: showing it tells only what differs.
+    t = std::move(*it);
+    sparePopups_.erase(std::next(it).base());
+    return true;
 }
 
 void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
@@ -579,7 +636,7 @@ void SdlBackend::CopyToWindow(TopLevel& t, const TRect& dirty) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     const Surface* mask = t.info.alphaMask.get();
     // A 32-bit window whose alpha nobody mixes shows its colours opaque.
-    const bool showsAlpha = t.argb && t.info.perPixelAlpha && CompositorHeard();
+    const bool showsAlpha = t.argb && t.info.perPixelAlpha && CompositorRunning();
     const bool opaque = t.argb && !showsAlpha;
     std::vector<uint32_t> masked(mask || opaque ? static_cast<size_t>(area.Width()) : 0);
     for (int y = area.top; y < area.bottom; ++y) {
@@ -796,7 +853,7 @@ std::unique_ptr<Surface> SdlBackend::ScreenPart(const TRect& screen) const {
         const TopLevelInfo& info = entry.second.info;
         return entry.second.window && info.visible && (info.alpha != 255 || info.perPixelAlpha);
     });
-    if (x11_ && (!blends || X11CompositorRunning())) {
+    if (x11_ && (!blends || CompositorRunning())) {
         for (const auto& [h, t] : tops_)
             if (t.window) return X11ReadScreen(t.window, screen);
     }

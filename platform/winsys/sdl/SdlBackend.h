@@ -29,6 +29,7 @@ class SessionClient;
 class SoundOutput;
 class X11ClipboardOwner;
 class X11SelectionWatch;
+class X11WorkAreaWatch;
 
 class SdlBackend : public DisplayBackend {
 public:
@@ -150,6 +151,11 @@ private:
     // The window as `info` says, on the display it has.
     void ApplyShown(TopLevel& t, const TopLevelInfo& info);
     void ForgetSdlWindow(TopLevel& t);
+    // A popup's SDL window, hidden, kept for the next popup of its kind at
+    // the same place and size: making one waits on the server many times,
+    // and moving or sizing one through SDL waits longer still.
+    bool KeepSparePopup(TopLevel& t);
+    bool TakeSparePopup(const TopLevelInfo& info, TopLevel& t);
     // `call`, which SDL may make wait on the server's answer: a display lost
     // meanwhile ends the wait. Not made once the display is lost.
     void AwaitServer(SDL_Window* window, void (*call)(SDL_Window*));
@@ -203,8 +209,8 @@ private:
     // 32-bit visual it now needs, and every window hears of it
     // (WM_DWMCOMPOSITIONCHANGED) to choose between live mixing and a snapshot.
     void FollowCompositor();
-    // As last heard, without asking the server.
-    bool CompositorHeard();
+    // As last heard, without asking the server, where a watch hears it.
+    bool CompositorRunning() const;
     // The screen's pixels in `screen` (within the displays), as people see them.
     std::unique_ptr<Surface> ScreenPart(const TRect& screen) const;
     // A window manager came or went: the window system takes over or gives
@@ -224,7 +230,10 @@ private:
     std::unique_ptr<X11ClipboardOwner> clipboardOwner_;   // made at the first picture copied
     std::unique_ptr<X11SelectionWatch> compositorWatch_;  // on X11, while the display is open
     std::unique_ptr<X11SelectionWatch> managerWatch_;     // the same, for a window manager
-    std::unique_ptr<SessionClient> session_;              // while the program is in a managed session
+    std::vector<TopLevel> sparePopups_;                   // hidden, the last kept last
+    std::unique_ptr<X11WorkAreaWatch> workAreaWatch_;     // on X11: the work area is read anew after a change
+    TRect workArea_;
+    std::unique_ptr<SessionClient> session_;  // while the program is in a managed session
     uint32_t wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     // On X11 the window system waits on SDL's connection and this eventfd,
@@ -245,6 +254,7 @@ private:
     bool captured_ = false;
     TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
     uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
+    uint32_t pointerAskedAt_ = 0;           // the tick the server's pointer was last asked in
     uint32_t releasesTold_ = 0;             // ... told released before SDL told it
 
     // Keyboard and focus bookkeeping of the event translation.

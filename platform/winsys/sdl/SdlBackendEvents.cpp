@@ -113,8 +113,13 @@ void SdlBackend::PumpEvents() {
     if (session_) session_->Pump();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
-    FollowCapturedPointer();
-    FollowAltHold();
+    // Each message of a burst pumps the display, and each ask of the
+    // server's pointer waits for its answer: asked once a tick at most.
+    if (const uint32_t tick = Now(); tick != pointerAskedAt_) {
+        pointerAskedAt_ = tick;
+        FollowCapturedPointer();
+        FollowAltHold();
+    }
     tPumping = false;
     FollowSettledWindows();
     FollowCompositor();

@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -44,15 +45,27 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 std::unique_ptr<Surface> ReadDrawable(::Display* display, ::Drawable drawable, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
     // A rectangle off the screen is an X error; it must not end the program.
+    // The sync hands earlier requests' errors to the usual handler; this
+    // request's error comes with its answer.
     XSync(display, False);
     auto* previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
     XImage* image = XGetImage(display, drawable, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                               AllPlanes, ZPixmap);
-    XSync(display, False);
     XSetErrorHandler(previous);
     if (!image) return nullptr;
     auto out = std::make_unique<Surface>(w, h);
-    if (out->Valid()) {
+    // The usual 24-bit screen holds our own pixel layout, in our byte order.
+    const bool ours = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    if (out->Valid() && ours) {
+        for (int row = 0; row < h; ++row) {
+            const auto* src = reinterpret_cast<const uint32_t*>(
+                image->data + static_cast<size_t>(row) * static_cast<size_t>(image->bytes_per_line));
+            uint32_t* dst = out->Row(row);
+            for (int col = 0; col < w; ++col) dst[col] = 0xFF000000u | src[col];
+        }
+    } else if (out->Valid()) {
         for (int row = 0; row < h; ++row) {
             uint32_t* dst = out->Row(row);
             for (int col = 0; col < w; ++col) {
@@ -211,14 +224,12 @@ std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
     if (!HandlesOf(window, x)) return nullptr;
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(x.display, x.window, &attrs) || attrs.map_state != IsViewable) return nullptr;
-    XSync(x.display, False);
     return ReadDrawable(x.display, x.window, 0, 0, attrs.width, attrs.height);
 }
 
 std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area) {
     XHandles x;
     if (!HandlesOf(anyWindow, x)) return nullptr;
-    XSync(x.display, False);
     ::Window root = DefaultRootWindow(x.display);
     return ReadDrawable(x.display, root, area.left, area.top, area.Width(), area.Height());
 }

@@ -704,7 +704,8 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
         std::string why;
         if (composing) ASSERT_TRUE(StartCompositor(why)) << why;
         CompositorStopper stop;
-        EXPECT_EQ(DesktopComposited(), composing);
+        // As the program's watch of the server hears it.
+        EXPECT_TRUE(RunUntil([&] { return DesktopComposited() == composing; }, kScreenWait));
 
         TPanel* content = nullptr;
         TTePopupMenu* menu = ShowFormWithBlendedMenu(content);
@@ -1106,6 +1107,7 @@ TEST_F(FramesOnX11, ABlendedFrameAndItsShadowShowAChangingWindowBehindThemWithAC
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
     CompositorStopper stop;
+    ASSERT_TRUE(RunUntil([] { return DesktopComposited(); }, kScreenWait));
     auto* under = new TForm(Application);
     under->SetBorderStyle(bsNone);
     under->SetColor(TColor(0x0000FF));

@@ -318,6 +318,20 @@ bool XUnmapAndMap(SDL_Window* window) {
     return Done(d);
 }
 
+bool XSetWorkArea(const TRect* area) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    Atom property = XInternAtom(d, "_NET_WORKAREA", False);
+    if (!area) {
+        XDeleteProperty(d, DefaultRootWindow(d), property);
+    } else {
+        const long items[4] = {area->left, area->top, area->Width(), area->Height()};
+        XChangeProperty(d, DefaultRootWindow(d), property, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(items), 4);
+    }
+    return Done(d);
+}
+
 namespace {
 
 // The 32-bit items of a window's property (Xlib hands them as longs).

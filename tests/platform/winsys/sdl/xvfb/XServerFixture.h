@@ -85,6 +85,9 @@ bool XConfigureFromOutside(SDL_Window* window, const TRect& bounds);
 // it no iconic state (WM_STATE), as a window manager that ends does: it
 // unmaps the windows it framed, then hands them back mapped.
 bool XUnmapAndMap(SDL_Window* window);
+// The desktop's work area as a panel or a window manager sets it on the
+// root window (_NET_WORKAREA); null takes it away.
+bool XSetWorkArea(const TRect* area);
 // A compositing manager (xcompmgr, without shadows or fading) on the
 // server, started and waited for until it owns _NET_WM_CM_S0; false, with
 // the reason, when it cannot run. Stopped with StopCompositor, and at the

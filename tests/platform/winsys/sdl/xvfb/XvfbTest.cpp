@@ -170,6 +170,43 @@ TEST_F(OnX11, APopupShowsAboveTheFormAndTypingStillGoesToTheForm) {
     EXPECT_EQ(ch->wParam, static_cast<WPARAM>('b'));
 }
 
+// Menus open and close again and again at the same place: the next one
+// shows only its own look there, and takes its own clicks.
+TEST_F(OnX11, APopupShownWhereAnotherWentShowsOnlyItsOwnLookAndTakesItsOwnClicks) {
+    const TPoint over = Center(tree.side);
+    const TRect at = Bounds(over.x - 60, over.y - 40, 120, 80);
+    const DWORD menu = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    const TPoint left{at.left + 20, at.top + 40}, right{at.left + 100, at.top + 40};
+    // Red, shaped to its left half, then gone.
+    HWND first = probe->Create(WS_POPUP, at, tree.form, RGB(200, 30, 30), "", menu);
+    ASSERT_TRUE(first);
+    SetWindowRgn(first, CreateRectRgn(0, 0, 60, 80), true);
+    ShowWindow(first, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenDcPixel(left) == 0xC81E1Eu; }));
+    ASSERT_NE(ScreenDcPixel(right), 0xC81E1Eu);
+    DestroyWindow(first);
+    ASSERT_TRUE(PumpUntilSettled());
+
+    HWND second = probe->Create(WS_POPUP, at, tree.form, RGB(20, 160, 60), "", menu);
+    ASSERT_TRUE(second);
+    ShowWindow(second, SW_SHOWNA);
+    EXPECT_TRUE(PumpUntil([&] {
+        return ScreenDcPixel(left) == 0x14A03Cu && ScreenDcPixel(right) == 0x14A03Cu;
+    })) << std::hex
+        << ScreenDcPixel(left) << " " << ScreenDcPixel(right);
+    probe->log.clear();
+    ASSERT_TRUE(XMovePointer(right.x, right.y));
+    ASSERT_TRUE(XClick(1));
+    EXPECT_TRUE(PumpUntil([&] { return Got(second, WM_LBUTTONUP); })) << "the click did not reach the popup";
+    EXPECT_FALSE(Got(tree.side, WM_LBUTTONDOWN));
+
+    // Shown, hidden and shown again, it stays where it is.
+    ShowWindow(second, SW_HIDE);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenDcPixel(right) != 0x14A03Cu; }));
+    ShowWindow(second, SW_SHOWNA);
+    EXPECT_TRUE(PumpUntil([&] { return ScreenDcPixel(right) == 0x14A03Cu; }));
+}
+
 TEST_F(OnX11, TheKeyboardGivenToAFormActivatesItUnlessAModalWindowIsOverIt) {
     HWND dialog =
         probe->Create(WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
@@ -206,6 +243,26 @@ TEST_F(OnX11, AnUnmapAndMapFromAManagerThatEndsIsNoMinimize) {
     EXPECT_TRUE(IsWindowVisible(tree.form));
     EXPECT_TRUE(PumpUntil([&] { return backend->WindowPixels(tree.form) != nullptr; }))
         << "the window is not on the screen";
+}
+
+// A panel that comes, moves or goes changes the area maximised windows and
+// menus are kept in; it is read again after each change, however often it
+// was read before.
+TEST_F(OnX11, TheWorkAreaFollowsTheDesktopsAsItChanges) {
+    const TRect screen = backend->ScreenRect();
+    const TRect belowAPanel{0, 30, screen.right, screen.bottom};
+    const TRect beside{100, 0, screen.right, screen.bottom - 40};
+    struct Taken {
+        ~Taken() { XSetWorkArea(nullptr); }
+    } taken;
+    for (const TRect* set : {&belowAPanel, &beside, static_cast<const TRect*>(nullptr)}) {
+        const TRect expected = set ? *set : screen;
+        for (int i = 0; i < 3; ++i) backend->WorkArea();
+        ASSERT_TRUE(XSetWorkArea(set));
+        EXPECT_TRUE(PumpUntil([&] { return backend->WorkArea() == expected; }))
+            << "still " << backend->WorkArea().left << "," << backend->WorkArea().top << " for "
+            << expected.left << "," << expected.top;
+    }
 }
 
 TEST_F(OnX11, CaptureTakesTheClicksOnOurOtherWindows) {
@@ -485,7 +542,8 @@ TEST_F(OnX11, WithACompositorAPerPixelAlphaWindowMixesWithTheLiveScreenThroughA3
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
     CompositorStopper stop;
-    EXPECT_TRUE(backend->ComposesWindows());
+    // Heard by the program's watch of the server, at once.
+    EXPECT_TRUE(PumpUntil([&] { return backend->ComposesWindows(); }));
     EXPECT_TRUE(DesktopComposited());
     // Over the panel, right of its button: five clear columns, then red at half opacity.
     const TRect panel = WindowRect(tree.panel);
@@ -514,7 +572,7 @@ TEST_F(OnX11, WithACompositorAPerPixelAlphaWindowMixesWithTheLiveScreenThroughA3
     EXPECT_TRUE(backend->SaveScreenPng(ScreenshotPath("sdl_xvfb_composited.png")));
 
     StopCompositor();
-    EXPECT_FALSE(backend->ComposesWindows());
+    EXPECT_TRUE(PumpUntil([&] { return !backend->ComposesWindows(); }));
     DestroyWindow(top);
 }
 
