@@ -400,6 +400,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             int hit = static_cast<int>(wParam);
             // On a caption button the second press is a press like the first.
             w->ncPressed = hit;
+            if (TookOwnCloseButton(w, hit)) return 0;
             if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU)
