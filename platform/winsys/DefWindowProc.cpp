@@ -115,8 +115,9 @@ void PaintDefaultFrame(Window* w) {
         TRect text{cap.left + 2, cap.top, (close.IsEmpty() ? cap.right : close.left) - 2, cap.bottom};
         NONCLIENTMETRICSW metrics;
         metrics.cbSize = sizeof metrics;
+        const bool tool = w->exStyle & WS_EX_TOOLWINDOW;  // as its caption's height
         HFONT font = SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
-                         ? CreateFontIndirectW(metrics.lfCaptionFont)
+                         ? CreateFontIndirectW(tool ? metrics.lfSmCaptionFont : metrics.lfCaptionFont)
                          : HFONT{};
         HGDIOBJ before = font ? SelectObject(dc, font) : HGDIOBJ{};
         DrawTextA(dc, w->text, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
