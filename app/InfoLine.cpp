@@ -48,7 +48,9 @@ bool TInfoLine::FitText() {
     bool fits = false;
     // A result a person must read is seen whole: in the form's own font on
     // one line where it fits, else wrapped, else smaller.
-    for (int size = std::abs(fullFontHeight_); size >= kLeastFontHeight && !fits; --size) {
+    // A font already below the least height is tried in its own size alone.
+    const int full = std::abs(fullFontHeight_);
+    for (int size = full; size >= std::min(full, kLeastFontHeight) && !fits; --size) {
         Font()->SetHeight(fullFontHeight_ < 0 ? -size : size);
         if (MeasureText(Font(), Caption(), 0, ShowAccelChar()).cx <= room) {
             SetWordWrap(false);

@@ -19,26 +19,27 @@ inline int64_t CounterNow() {
     return count;
 }
 
+// Milliseconds on the high-resolution counter since `since` (a CounterNow()).
+inline int64_t CounterMsSince(int64_t since) {
+    int64_t perSecond = 1;
+    QueryPerformanceFrequency(&perSecond);
+    return (CounterNow() - since) / std::max<int64_t>(perSecond / 1000, 1);
+}
+
 // Milliseconds since it was made, by the tick count or by the steady
 // counter, whichever has gone further: a tick source that stands still (a
 // test's clock) must not hold the window for ever.
 class WaitClock {
 public:
-    WaitClock() : startTick_(GetTickCount()) {
-        QueryPerformanceCounter(&startCount_);
-        QueryPerformanceFrequency(&perSecond_);
-    }
     uint32_t Elapsed() const {
-        int64_t now = 0;
-        QueryPerformanceCounter(&now);
-        const int64_t counted = (now - startCount_) / std::max<int64_t>(perSecond_ / 1000, 1);
-        return std::max(TicksSince(startTick_, GetTickCount()),
-                        static_cast<uint32_t>(std::clamp<int64_t>(counted, 0, UINT32_MAX)));
+        return std::max(
+            TicksSince(startTick_, GetTickCount()),
+            static_cast<uint32_t>(std::clamp<int64_t>(CounterMsSince(startCount_), 0, UINT32_MAX)));
     }
 
 private:
-    uint32_t startTick_;
-    int64_t startCount_ = 0, perSecond_ = 1;
+    uint32_t startTick_ = GetTickCount();
+    int64_t startCount_ = CounterNow();
 };
 
 // A wait's limit counts from the request. Bytes still on their way from
@@ -49,13 +50,6 @@ private:
 constexpr uint32_t kHandOverMostMs = 5000;
 inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
     return comm.Undelivered() > 0 && pastLimitMs < kHandOverMostMs;
-}
-
-// Milliseconds on the high-resolution counter since `since` (a CounterNow()).
-inline int64_t CounterMsSince(int64_t since) {
-    int64_t perSecond = 1;
-    QueryPerformanceFrequency(&perSecond);
-    return (CounterNow() - since) / std::max<int64_t>(perSecond / 1000, 1);
 }
 
 // The clock's requests wait for a quiet line as long as a late answer is

@@ -115,8 +115,9 @@ void PaintDefaultFrame(Window* w) {
         TRect text{cap.left + 2, cap.top, (close.IsEmpty() ? cap.right : close.left) - 2, cap.bottom};
         NONCLIENTMETRICSW metrics;
         metrics.cbSize = sizeof metrics;
+        const bool tool = w->exStyle & WS_EX_TOOLWINDOW;  // as its caption's height
         HFONT font = SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
-                         ? CreateFontIndirectW(metrics.lfCaptionFont)
+                         ? CreateFontIndirectW(tool ? metrics.lfSmCaptionFont : metrics.lfCaptionFont)
                          : HFONT{};
         HGDIOBJ before = font ? SelectObject(dc, font) : HGDIOBJ{};
         DrawTextA(dc, w->text, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -153,49 +154,67 @@ int CursorForHit(int hit) {
     return IDC_ARROW;
 }
 
-// A press on the caption's close button: the button shows pushed while the
-// pointer stays on it, and the window closes when the press is let go there.
-void TrackCloseButton(HWND hwnd) {
-    auto over = [hwnd](LPARAM clientPoint) {
-        Window* w = FindWindow(hwnd);
-        if (!w) return false;
-        TPoint p = PointFromLParam(clientPoint);
-        ClientToScreen(hwnd, p);
-        const TRect wr = WindowRectOnScreen(w);
-        return CloseButtonRect(w).Contains(TPoint{p.x - wr.left, p.y - wr.top});
-    };
-    auto push = [hwnd](bool on) {
-        Window* w = FindWindow(hwnd);
-        if (!w || (w->ncPushed == HTCLOSE) == on) return;
-        w->ncPushed = on ? HTCLOSE : 0;
-        if (IsWindowVisible(hwnd)) w->ncDirty = true;
-    };
-    push(true);
+enum class TrackEnd { Released, Cancelled, Lost };
+
+// Holds the pointer for `hwnd` until the left button is let go, Escape is
+// pressed or the capture goes elsewhere. Each move and the release reach
+// `follow` in screen coordinates; other pointer messages and keys are
+// swallowed, the rest dispatched, so windows go on painting meanwhile.
+template <class Follow>
+TrackEnd TrackPointer(HWND hwnd, Follow&& follow) {
     SetCapture(hwnd);
-    bool closes = false;
-    while (GetCapture() == hwnd && IsWindow(hwnd)) {
+    TrackEnd end = TrackEnd::Lost;
+    while (end == TrackEnd::Lost && GetCapture() == hwnd && IsWindow(hwnd)) {
         MSG m;
         if (!GetMessage(&m, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
         if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
-            const bool on = over(m.lParam);
-            push(on);
-            if (m.message == WM_LBUTTONUP) {
-                closes = on;
-                break;
-            }
+            TPoint p = PointFromLParam(m.lParam);
+            ClientToScreen(hwnd, p);
+            follow(p);
+            if (m.message == WM_LBUTTONUP) end = TrackEnd::Released;
         } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-            break;
+            end = TrackEnd::Cancelled;
         } else if ((m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
                    (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST)) {
             DispatchMessage(&m);
         }
     }
     if (GetCapture() == hwnd) ReleaseCapture();
+    return end;
+}
+
+// A press on the caption's close button: the button shows pushed while the
+// pointer stays on it, and the window closes when the press is let go there.
+void TrackCloseButton(HWND hwnd) {
+    auto push = [hwnd](bool on) {
+        Window* w = FindWindow(hwnd);
+        if (!w || (w->ncPushed == HTCLOSE) == on) return;
+        w->ncPushed = on ? HTCLOSE : 0;
+        if (IsWindowVisible(hwnd)) w->ncDirty = true;
+    };
+    bool on = true;
+    push(true);
+    const TrackEnd end = TrackPointer(hwnd, [&](TPoint screen) {
+        const Window* w = FindWindow(hwnd);
+        const TRect wr = w ? WindowRectOnScreen(w) : TRect{};
+        on = w && CloseButtonRect(w).Contains(TPoint{screen.x - wr.left, screen.y - wr.top});
+        push(on);
+    });
     push(false);
-    if (closes && IsWindow(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (end == TrackEnd::Released && on && IsWindow(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The close button the window system draws tracks a press on it itself,
+// the second of a double click too, and takes its release: no later
+// release may act on that press.
+bool TookOwnCloseButton(Window* w, int hit) {
+    if (hit != HTCLOSE || CloseButtonRect(w).IsEmpty()) return false;
+    w->ncPressed = 0;
+    TrackCloseButton(w->hwnd);
+    return true;
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
@@ -371,14 +390,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDOWN: {
             int hit = static_cast<int>(wParam);
             w->ncPressed = hit;
+            if (TookOwnCloseButton(w, hit)) return 0;
             if (hit == HTCAPTION)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-            else if (hit == HTCLOSE && !CloseButtonRect(w).IsEmpty()) {
-                // The tracking takes the release itself: no later release
-                // may act on this press.
-                w->ncPressed = 0;
-                TrackCloseButton(hwnd);
-            } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+            else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
             return 0;
         }
@@ -386,6 +401,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             int hit = static_cast<int>(wParam);
             // On a caption button the second press is a press like the first.
             w->ncPressed = hit;
+            if (TookOwnCloseButton(w, hit)) return 0;
             if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU)
@@ -464,38 +480,22 @@ void RunMoveSizeLoop(HWND hwnd, WPARAM command, TPoint screen) {
     MINMAXINFO mmi = QueryMinMaxInfo(hwnd);
 
     SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    SetCapture(hwnd);
-    bool done = false;
-    while (!done && GetCapture() == hwnd && IsWindow(hwnd)) {
-        MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
+    const TrackEnd end = TrackPointer(hwnd, [&](TPoint p) {
+        const int dx = p.x - screen.x, dy = p.y - screen.y;
+        TRect r = start;
+        if (move) {
+            r.Offset(dx, dy);
+        } else {
+            if (left) r.left = std::min(start.left + dx, start.right - mmi.ptMinTrackSize.x);
+            if (right) r.right = std::max(start.right + dx, start.left + mmi.ptMinTrackSize.x);
+            if (top) r.top = std::min(start.top + dy, start.bottom - mmi.ptMinTrackSize.y);
+            if (bottom) r.bottom = std::max(start.bottom + dy, start.top + mmi.ptMinTrackSize.y);
         }
-        if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
-            TPoint p = PointFromLParam(m.lParam);
-            ClientToScreen(hwnd, p);
-            int dx = p.x - screen.x, dy = p.y - screen.y;
-            TRect r = start;
-            if (move) {
-                r.Offset(dx, dy);
-            } else {
-                if (left) r.left = std::min(start.left + dx, start.right - mmi.ptMinTrackSize.x);
-                if (right) r.right = std::max(start.right + dx, start.left + mmi.ptMinTrackSize.x);
-                if (top) r.top = std::min(start.top + dy, start.bottom - mmi.ptMinTrackSize.y);
-                if (bottom) r.bottom = std::max(start.bottom + dy, start.top + mmi.ptMinTrackSize.y);
-            }
-            SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-            done = m.message == WM_LBUTTONUP;
-        } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-            SetWindowPos(hwnd, nullptr, start.left, start.top, start.Width(), start.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            done = true;
-        } else if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) {
-            if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST) DispatchMessage(&m);
-        }
-    }
-    if (GetCapture() == hwnd) ReleaseCapture();
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    if (end == TrackEnd::Cancelled && IsWindow(hwnd))
+        SetWindowPos(hwnd, nullptr, start.left, start.top, start.Width(), start.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     if (IsWindow(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 

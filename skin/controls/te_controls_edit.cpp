@@ -56,7 +56,6 @@ void TTeEdit::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeEdit::WMImeEndComposition>(WM_IME_ENDCOMPOSITION);
     t.Add<&TTeEdit::WMSetFocus>(WM_SETFOCUS);
     t.Add<&TTeEdit::WMKillFocus>(WM_KILLFOCUS);
-    t.Add<&TTeEdit::CMEnabledChanged>(CM_ENABLEDCHANGED);
     t.Add<&TTeEdit::CMFontChanged>(CM_FONTCHANGED);
     t.Add<&TTeEdit::CMTextChanged>(CM_TEXTCHANGED);
     t.Add<&TTeEdit::SNMThemeMessage>(SNM_THEMEMESSAGE);
@@ -641,12 +640,6 @@ void TTeEdit::MouseEnter() {
 
 void TTeEdit::MouseLeave() {
     TTeControl::MouseLeave();
-    Invalidate();
-}
-
-void TTeEdit::CMEnabledChanged(TMessage& m) {
-    DispatchFrom(inherited::StaticClass(), m);
-    if (HandleAllocated() && !ComponentState().Contains(csDesigning)) EnableWindow(Handle(), Enabled());
     Invalidate();
 }
 

@@ -209,7 +209,6 @@ private:
     void WMImeEndComposition(TMessage& m);
     void WMSetFocus(TMessage& m);
     void WMKillFocus(TMessage& m);
-    void CMEnabledChanged(TMessage& m);
     void CMFontChanged(TMessage& m);
     void CMTextChanged(TMessage& m);
     void SNMThemeMessage(TMessage& m);

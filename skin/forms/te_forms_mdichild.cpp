@@ -473,7 +473,7 @@ bool TTeCustomMDIChild::NCMouseUp(TMouseButton button, TShiftState shift, int x,
                 return true;
             case TFrameRelease::Part:
                 pressedHit_ = hoverHit_ = kwhtClient;
-                switch (GetHitTest(x, y)) {
+                switch (code) {
                     case kwhtCloseButton: form->Close(); return true;
                     case kwhtMinButton: form->SetWindowState(Minimized() ? wsNormal : wsMinimized); break;
                     case kwhtMaxButton: form->SetWindowState(Maximized() ? wsNormal : wsMaximized); break;

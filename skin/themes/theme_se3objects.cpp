@@ -294,10 +294,11 @@ void TSeSkinObject::AfterLoad() {
     for (TSeSkinObject* child : children_) child->AfterLoad();
 }
 
+// Each object of the tree takes the control's reading order on its way down.
 void TSeSkinObject::SetParentControl(TWinControl* control) {
     parentControl_ = control;
+    if (control) biDiMode_ = control->BiDiMode();
     for (TSeSkinObject* child : children_) child->SetParentControl(control);
-    if (control) SetBiDiMode(control->BiDiMode());
 }
 
 void TSeSkinObject::SetBiDiMode(TBiDiMode mode) {

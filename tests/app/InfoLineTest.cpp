@@ -105,6 +105,19 @@ TEST_F(InfoLineTest, EveryTextTheInfoLineCanShowIsSeenWholeAtOnce) {
     EXPECT_GT(fitted, 0);
 }
 
+// A line whose own font is already smaller than the least it shrinks to
+// still shows a text that fits in that font whole, standing still.
+TEST_F(InfoLineTest, AShortTextInAFontBelowTheLeastHeightStandsStill) {
+    TMainForm* form = StartLinked();
+    auto* line = dynamic_cast<TInfoLine*>(form->L_Info);
+    ASSERT_TRUE(line);
+    line->Font()->SetHeight(-(TInfoLine::kLeastFontHeight - 2));
+    form->ShowInfo("Login...  Succeed!", kSuccessColor);
+    EXPECT_FALSE(line->Sliding());
+    EXPECT_TRUE(line->ShownWhole());
+    EXPECT_EQ(line->Font()->Height(), -(TInfoLine::kLeastFontHeight - 2));
+}
+
 // A text longer than any fit (texts added one to another) slides in the
 // line's own font until its right end has come inside and back to its
 // start, so every part of it is seen.

@@ -96,6 +96,56 @@ TEST_F(OwnFrameTests, TheCloseButtonClosesTheWindowWhenThePressIsLetGoOnIt) {
     }
 }
 
+// The second press of a double click on the close button is tracked as the
+// first: the button shows pushed while it is held, and a release there asks
+// the window to close again (this one refuses, as a form that may not close).
+TEST_F(OwnFrameTests, TheSecondPressOfADoubleClickOnTheCloseButtonIsTrackedAsTheFirst) {
+    TPoint close;
+    std::vector<uint32_t> unpushed;
+    int closeAsked = 0, pushedShown = 0;
+    auto look = [&] {
+        const std::unique_ptr<Surface> screen = backend->ScreenPixels();
+        std::vector<uint32_t> pixels;
+        for (int y = close.y - 5; y <= close.y + 5; ++y)
+            for (int x = close.x - 6; x <= close.x + 6; ++x) pixels.push_back(screen->Pixel(x, y));
+        return pixels;
+    };
+    // Each press is let go once the frame has shown the button pushed.
+    HWND h = Create(
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(100, 80, 200, 120), nullptr,
+        [&](HWND w, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+            if (m == WM_CLOSE) {
+                ++closeAsked;
+                return 0;
+            }
+            if (m != WM_NCPAINT || unpushed.empty()) return std::nullopt;
+            DefWindowProc(w, m, wp, lp);
+            if (look() != unpushed) {
+                ++pushedShown;
+                backend->MouseUp(close);
+            }
+            return 0;
+        },
+        WS_EX_DLGMODALFRAME);
+    Pump();
+    const TRect r = WindowRect(h);
+    close = TPoint{r.right - 3 - 8, r.top + 3 + 9};
+    unpushed = look();
+    backend->MouseMove(close);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press == 1 ? "first press" : "second press");
+        backend->MouseDown(close);
+        Pump();
+        EXPECT_EQ(pushedShown, press);
+        if (pushedShown < press) {
+            backend->MouseUp(close);
+            Pump();
+        }
+        EXPECT_EQ(closeAsked, press);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
 // A drag by the caption moves the window with every step of the pointer.
 TEST_F(OwnFrameTests, ADragByTheCaptionMovesTheWindow) {
     HWND h = Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(100, 80, 200, 120), nullptr, {},
