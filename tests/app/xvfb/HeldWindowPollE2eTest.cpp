@@ -121,9 +121,16 @@ protected:
         }
     }
 
+    // The reader's own pause ends a reply, as the tool has it, not the
+    // test's short one: a loaded machine may pace the far end's bytes a few
+    // milliseconds apart, and a late reply still on the line when the next
+    // request falls due would seem to end there.
+    virtual bool ToolsOwnReaderGap() const { return false; }
+
     // Every module selected and both periods 1 s, confirmed.
     void SetUpEverySecond() {
         StartTool();
+        if (ToolsOwnReaderGap()) MainForm->Comm1->SetTimeouts(CommTimeouts{});
         ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
         for (int k = 0; k < ModuleCount(); ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
         ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
@@ -288,23 +295,33 @@ struct Hold {
 // The X server held by another client (XGrabServer), as a screenshot tool,
 // a window manager or a grab holds it: the window's thread then waits inside
 // an X call, while the clock's ticks and the module's reply, on time or late,
-// wait for it in the queue in whatever runs they came. The poll's requests
-// stay a period apart, and every reply is stored once.
+// wait for it in the queue in whatever runs they came. Or the window's
+// thread held up itself, in a long paint. The poll's requests stay a period
+// apart, and every reply is stored once.
 enum class Job { Poll, CyclicQuery };
+enum class Held { Server, Window };
 struct HeldServerCase {
     Job job;
     int modules;
     int lateMs;  // 0: on time
+    Held held = Held::Server;
 };
 std::string CaseName(const ::testing::TestParamInfo<HeldServerCase>& info) {
     const HeldServerCase& c = info.param;
-    return std::string(c.job == Job::Poll ? "Poll" : "CyclicQuery") + std::to_string(c.modules) + "Modules" +
+    return std::string(c.held == Held::Window ? "WindowHeld" : "") +
+           (c.job == Job::Poll ? "Poll" : "CyclicQuery") + std::to_string(c.modules) + "Modules" +
            (c.lateMs ? std::to_string(c.lateMs) + "msLate" : "OnTime");
 }
 
 class HeldServerPollE2e : public HeldWindowPollE2e, public ::testing::WithParamInterface<HeldServerCase> {
 protected:
     static constexpr auto kPeriod = 1000ms;
+    bool ToolsOwnReaderGap() const override { return true; }
+    void WatchLine(sim::SimLink& link) override {
+        HeldWindowPollE2e::WatchLine(link);
+        trace.Watch(link);
+    }
+    testing::LineTrace trace;
     int ModuleCount() const override { return GetParam().modules; }
     sim::SimConfig Modules() const override {
         sim::SimConfig config = HeldWindowPollE2e::Modules();
@@ -321,9 +338,13 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
         ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
     else
         ASSERT_NO_FATAL_FAILURE(StartCyclicQueryEverySecond());
-    std::string why;
-    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
-    ASSERT_TRUE(holder) << why;
+    std::unique_ptr<XServerHolder> holder;
+    std::vector<Clock::time_point> windowReleases;
+    if (GetParam().held == Held::Server) {
+        std::string why;
+        holder = XServerHolder::Start(why);
+        ASSERT_TRUE(holder) << why;
+    }
 
     // Each hold begins this long after a request went out (before its reply,
     // while it comes, after it, just before the next request) and lasts this
@@ -332,8 +353,15 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
          {Hold{0, 2500}, Hold{450, 1}, Hold{200, 700}, Hold{900, 1200}, Hold{700, 2500}, Hold{950, 1}}) {
         const size_t sent = Count(false);
         ASSERT_TRUE(Await([&] { return Count(false) != sent; })) << "no request came";
-        holder->Hold(hold.ms, hold.afterMs);
-        ASSERT_TRUE(Await([&] { return holder->Released(); })) << "the server was never released";
+        if (holder) {
+            holder->Hold(hold.ms, hold.afterMs);
+            ASSERT_TRUE(Await([&] { return holder->Released(); })) << "the server was never released";
+        } else {
+            // The window runs on until the hold begins; the hold itself is no wait for anything.
+            Run(hold.afterMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(hold.ms));
+            windowReleases.push_back(Clock::now());
+        }
         // Three requests after the release.
         const size_t released = Count(false);
         ASSERT_TRUE(Await([&] { return Count(false) >= released + 3; })) << "the requests stopped";
@@ -349,7 +377,12 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     for (size_t i = 1; i < requests.size(); ++i) least = std::min(least, requests[i] - requests[i - 1]);
     std::cout << "[          ] " << storedAll << " of " << writtenAll << " readings stored; least gap "
               << Ms(least) << " ms\n";
-    PrintRequestsAfterReleases(holder->Releases(), requests, 3s);
+    const int intoReplies = trace.Tally(kPeriod).intoReplies;
+    std::cout << "[          ] " << MainForm->ReplyTimeoutCount << " requests given up, " << intoReplies
+              << " written into a reply\n";
+    PrintRequestsAfterReleases(holder ? holder->Releases() : windowReleases, requests, 3s);
+    EXPECT_EQ(intoReplies, 0) << "a request went out while a reply was on the line";
+    EXPECT_EQ(MainForm->ReplyTimeoutCount, 0u) << "every late reading takes its time-out back";
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
@@ -379,6 +412,7 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
 // module 3; a request written into the reply would lose both readings.
 class HeldServerSharedLineE2e : public HeldWindowPollE2e {
 protected:
+    bool ToolsOwnReaderGap() const override { return true; }
     sim::SimConfig Modules() const override {
         sim::SimConfig config = HeldWindowPollE2e::Modules();
         config.baud = 4800;
@@ -400,9 +434,6 @@ protected:
 
 TEST_F(HeldServerSharedLineE2e, ALateReadingReleasedWithTheNextModuleDueIsStoredOnItsOwnTile) {
     ASSERT_NO_FATAL_FAILURE(StartPollingEverySecond());
-    // The reader's own pause ends a reply, as the tool has it: a loaded
-    // machine may pace the far end's bytes a few milliseconds apart.
-    MainForm->Comm1->SetTimeouts(CommTimeouts{});
     std::string why;
     const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
     ASSERT_TRUE(holder) << why;
@@ -448,9 +479,11 @@ std::vector<HeldServerCase> Cases() {
     if (!std::getenv("TARVEL_HELD_SERVER_MATRIX"))
         return {{Job::Poll, 4, 450}, {Job::Poll, 1, 0}, {Job::CyclicQuery, 1, 450}};
     std::vector<HeldServerCase> cases;
-    for (const Job job : {Job::Poll, Job::CyclicQuery})
-        for (const int modules : {1, 4, 16})
-            for (const int lateMs : {0, 300, 450, 600}) cases.push_back(HeldServerCase{job, modules, lateMs});
+    for (const Held held : {Held::Server, Held::Window})
+        for (const Job job : {Job::Poll, Job::CyclicQuery})
+            for (const int modules : {1, 4, 16})
+                for (const int lateMs : {0, 300, 450, 600, 900})
+                    cases.push_back(HeldServerCase{job, modules, lateMs, held});
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(HeldServer, HeldServerPollE2e, ::testing::ValuesIn(Cases()), CaseName);
