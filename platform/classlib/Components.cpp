@@ -145,7 +145,10 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
         else
             RemoveFreeNotification(component);
     }
-    if (!components_.empty()) NotifyOwned(component, operation);
+    // An insertion is the owner's news: nothing it owns listens for one, and
+    // telling each of a main form's thousands of components made every
+    // window opened for it (a menu's) wait.
+    if (!components_.empty() && operation == TOperation::opRemove) NotifyOwned(component, operation);
 }
 
 void TComponent::NotifyOwned(TComponent* component, TOperation operation) {

@@ -254,7 +254,7 @@ private:
     bool captured_ = false;
     TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
     uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
-    uint32_t pointerAskedAt_ = 0;           // the tick the server's pointer was last asked in
+    uint32_t pointerAskedAt_ = 0;           // when the server's pointer was last asked
     uint32_t releasesTold_ = 0;             // ... told released before SDL told it
 
     // Keyboard and focus bookkeeping of the event translation.

@@ -106,6 +106,10 @@ void SdlBackend::WaitOnConnection(uint32_t timeoutMs) {
     [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
 }
 
+namespace {
+constexpr uint32_t kPointerAskMs = 5;
+}  // namespace
+
 void SdlBackend::PumpEvents() {
     tPumping = true;
     activationQueued_ = false;
@@ -114,9 +118,10 @@ void SdlBackend::PumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
     // Each message of a burst pumps the display, and each ask of the
-    // server's pointer waits for its answer: asked once a tick at most.
-    if (const uint32_t tick = Now(); tick != pointerAskedAt_) {
-        pointerAskedAt_ = tick;
+    // server's pointer waits for its answer: asked every few milliseconds at
+    // most, still oftener than a screen shows a change.
+    if (const uint32_t now = Now(); now - pointerAskedAt_ >= kPointerAskMs) {
+        pointerAskedAt_ = now;
         FollowCapturedPointer();
         FollowAltHold();
     }

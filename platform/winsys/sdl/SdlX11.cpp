@@ -42,16 +42,8 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
 }
 
-std::unique_ptr<Surface> ReadDrawable(::Display* display, ::Drawable drawable, int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return nullptr;
-    // A rectangle off the screen is an X error; it must not end the program.
-    // The sync hands earlier requests' errors to the usual handler; this
-    // request's error comes with its answer.
-    XSync(display, False);
-    auto* previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-    XImage* image = XGetImage(display, drawable, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
-    XSetErrorHandler(previous);
+// `image` as our pixels, and freed; null without it.
+std::unique_ptr<Surface> SurfaceOfImage(XImage* image, int w, int h) {
     if (!image) return nullptr;
     auto out = std::make_unique<Surface>(w, h);
     // The usual 24-bit screen holds our own pixel layout, in our byte order.
@@ -77,6 +69,19 @@ std::unique_ptr<Surface> ReadDrawable(::Display* display, ::Drawable drawable, i
     }
     XDestroyImage(image);
     return out->Valid() ? std::move(out) : nullptr;
+}
+
+std::unique_ptr<Surface> ReadDrawable(::Display* display, ::Drawable drawable, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    // A window gone meanwhile is an X error; it must not end the program.
+    // The sync hands earlier requests' errors to the usual handler; this
+    // request's error comes with its answer.
+    XSync(display, False);
+    auto* previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XImage* image = XGetImage(display, drawable, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    XSetErrorHandler(previous);
+    return SurfaceOfImage(image, w, h);
 }
 
 int ReportXError(::Display* display, XErrorEvent* error) {
@@ -230,8 +235,13 @@ std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
 std::unique_ptr<Surface> X11ReadScreen(SDL_Window* anyWindow, const TRect& area) {
     XHandles x;
     if (!HandlesOf(anyWindow, x)) return nullptr;
-    ::Window root = DefaultRootWindow(x.display);
-    return ReadDrawable(x.display, root, area.left, area.top, area.Width(), area.Height());
+    if (area.IsEmpty()) return nullptr;
+    // Within the screen, as callers keep it: no error to expect, so no wait
+    // to set earlier requests' errors apart (a rare one is reported).
+    XImage* image = XGetImage(x.display, DefaultRootWindow(x.display), area.left, area.top,
+                              static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()),
+                              AllPlanes, ZPixmap);
+    return SurfaceOfImage(image, area.Width(), area.Height());
 }
 
 namespace {

@@ -290,11 +290,13 @@ protected:
     }
 };
 
+// Only the owner: what it owns does not hear its siblings come.
 TEST(ComponentsTest, OwnerHearsOfInsertions) {
     Counter form(nullptr);
-    new Counter(&form);
+    auto* first = new Counter(&form);
     new TComponent(&form);
     EXPECT_EQ(form.inserted, 2);
+    EXPECT_EQ(first->inserted, 0);
 }
 
 TEST(ComponentsTest, AnAbandonedBuildOnlyClearsTheFlags) {
