@@ -26,9 +26,8 @@
 #include "platform/winsys/sdl/SdlX11.h"
 #include "platform/winsys/sdl/SessionClient.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
+#include "platform/winsys/sdl/X11DesktopWatch.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
-#include "platform/winsys/sdl/X11SelectionWatch.h"
-#include "platform/winsys/sdl/X11WorkAreaWatch.h"
 
 namespace tarvel {
 
@@ -184,14 +183,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     b->x11_ = driver && std::strcmp(driver, "x11") == 0;
     if (b->x11_ && X11OpenQueries()) b->argbVisual_ = X11ArgbVisual();
     if (b->x11_) {
-        b->compositorWatch_ = X11SelectionWatch::Open("_NET_WM_CM_S",
-                                                      "watch for a compositing manager: windows are mixed "
-                                                      "with the screen as it was when they were shown",
-                                                      [raw = b.get()] { raw->Wake(); });
-        b->managerWatch_ = X11SelectionWatch::Open(
-            "WM_S", "watch for a window manager: a manager that comes or goes leaves the frames as they were",
-            [raw = b.get()] { raw->Wake(); });
-        b->workAreaWatch_ = X11WorkAreaWatch::Open();
+        b->desktopWatch_ = X11DesktopWatch::Open([raw = b.get()] { raw->Wake(); });
     }
     b->wakeEvent_ = SDL_RegisterEvents(1);
     if (b->wakeEvent_ == static_cast<uint32_t>(-1)) return fail("SDL has no user events left");
@@ -207,9 +199,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
 
 SdlBackend::~SdlBackend() {
     if (x11_) WatchX11DisplayLoss({});
-    compositorWatch_.reset();  // their threads wake this backend
-    managerWatch_.reset();
-    workAreaWatch_.reset();
+    desktopWatch_.reset();  // its thread wakes this backend
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
     // display never gives: what SDL holds stays until the process ends.
@@ -255,7 +245,7 @@ TRect SdlBackend::ScreenRect() { return DisplaysUnion(); }
 
 TRect SdlBackend::WorkArea() {
     // Asked many times while a window opens; each read waits for the server.
-    if (workAreaWatch_ && !workAreaWatch_->TakeChange()) return workArea_;
+    if (desktopWatch_ && !desktopWatch_->TakeWorkAreaChange()) return workArea_;
     SDL_Rect r;
     workArea_ = SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0 ? FromSdl(r) : ScreenRect();
     return workArea_;
@@ -314,20 +304,26 @@ void SdlBackend::DestroySurface(HWND window) {
 
 bool SdlBackend::ComposesWindows() { return CompositorRunning(); }
 
+bool SdlBackend::HearsManagers() const { return desktopWatch_ && desktopWatch_->HearsManagers(); }
+
 // Not known (no watch, not X11): a manager is taken to frame them, as before.
-bool SdlBackend::FramesWindows() { return !managerWatch_ || managerWatch_->Running(); }
+bool SdlBackend::FramesWindows() {
+    return !HearsManagers() || desktopWatch_->Running(X11DesktopWatch::Manager::Window);
+}
 
 void SdlBackend::FollowWindowManager() {
-    if (managerWatch_ && managerWatch_->TakeChange()) QueueDisplayFraming(managerWatch_->Running());
+    if (HearsManagers() && desktopWatch_->TakeChange(X11DesktopWatch::Manager::Window))
+        QueueDisplayFraming(desktopWatch_->Running(X11DesktopWatch::Manager::Window));
 }
 
 // Asked whenever a window is placed or shown; asking the server would wait for it.
 bool SdlBackend::CompositorRunning() const {
-    return x11_ && (compositorWatch_ ? compositorWatch_->Running() : X11CompositorRunning());
+    return x11_ && (HearsManagers() ? desktopWatch_->Running(X11DesktopWatch::Manager::Compositing)
+                                    : X11CompositorRunning());
 }
 
 void SdlBackend::FollowCompositor() {
-    if (!compositorWatch_ || !compositorWatch_->TakeChange()) return;
+    if (!HearsManagers() || !desktopWatch_->TakeChange(X11DesktopWatch::Manager::Compositing)) return;
     std::vector<HWND> windows;
     for (auto& [h, t] : tops_) {
         windows.push_back(h);

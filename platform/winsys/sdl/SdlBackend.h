@@ -28,8 +28,7 @@ namespace tarvel {
 class SessionClient;
 class SoundOutput;
 class X11ClipboardOwner;
-class X11SelectionWatch;
-class X11WorkAreaWatch;
+class X11DesktopWatch;
 
 class SdlBackend : public DisplayBackend {
 public:
@@ -211,6 +210,9 @@ private:
     void FollowCompositor();
     // As last heard, without asking the server, where a watch hears it.
     bool CompositorRunning() const;
+    // Whether the desktop watch follows the managers: without it a window
+    // manager is taken to frame the windows, and a compositor is asked for.
+    bool HearsManagers() const;
     // The screen's pixels in `screen` (within the displays), as people see them.
     std::unique_ptr<Surface> ScreenPart(const TRect& screen) const;
     // A window manager came or went: the window system takes over or gives
@@ -227,11 +229,11 @@ private:
     bool lossTold_ = false;               // the windows were told the session ends with the display
     unsigned long argbVisual_ = 0;        // the X server's 32-bit visual, 0 without one
     std::shared_ptr<SoundOutput> sound_;  // the sound output while this display is open
-    std::unique_ptr<X11ClipboardOwner> clipboardOwner_;   // made at the first picture copied
-    std::unique_ptr<X11SelectionWatch> compositorWatch_;  // on X11, while the display is open
-    std::unique_ptr<X11SelectionWatch> managerWatch_;     // the same, for a window manager
-    std::vector<TopLevel> sparePopups_;                   // hidden, the last kept last
-    std::unique_ptr<X11WorkAreaWatch> workAreaWatch_;     // on X11: the work area is read anew after a change
+    std::unique_ptr<X11ClipboardOwner> clipboardOwner_;  // made at the first picture copied
+    // On X11, while the display is open: the managers as last heard, and
+    // the work area read anew only after a change.
+    std::unique_ptr<X11DesktopWatch> desktopWatch_;
+    std::vector<TopLevel> sparePopups_;  // hidden, the last kept last
     TRect workArea_;
     std::unique_ptr<SessionClient> session_;  // while the program is in a managed session
     uint32_t wakeEvent_ = 0;

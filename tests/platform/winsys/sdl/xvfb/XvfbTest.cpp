@@ -2,6 +2,7 @@
 // (XTest), pixels read back from it, popups over forms, layered windows, and
 // the real wait.
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "XServerFixture.h"
@@ -9,7 +10,7 @@
 #include "platform/gdi/Blend.h"
 #include "platform/winsys/DrawnCursors.h"
 #include "platform/winsys/sdl/X11Clipboard.h"
-#include "platform/winsys/sdl/X11SelectionWatch.h"
+#include "platform/winsys/sdl/X11DesktopWatch.h"
 #include "tests/platform/winsys/sdl/SdlFixture.h"
 
 namespace tarvel {
@@ -646,22 +647,73 @@ TEST_F(OnX11, AWatchOfTheServerThatGetsNoThreadSaysSo) {
     {
         Refusal refusal;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(X11SelectionWatch::Open("_NET_WM_CM_S",
-                                          "watch for a compositing manager: windows are mixed with the "
-                                          "screen as it was when they were shown",
-                                          [] {}),
-                  nullptr);
+        EXPECT_EQ(X11DesktopWatch::Open([] {}), nullptr);
         EXPECT_EQ(X11ClipboardOwner::Open(), nullptr);
         said = testing::internal::GetCapturedStderr();
     }
-    EXPECT_NE(said.find("no thread can be started to watch for a compositing manager: windows are mixed with "
-                        "the screen as it was when they were shown"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find(
+            "no thread can be started to watch the desktop: windows are mixed with the screen as it "
+            "was when they were shown, and a manager that comes or goes leaves the frames as they were"),
+        std::string::npos)
         << said;
     EXPECT_NE(said.find("no thread can be started to hand out pictures: a picture copied is not on the "
                         "clipboard"),
               std::string::npos)
         << said;
+}
+
+// The compositor, the window manager and the work area are heard on one
+// thread: each change is told apart, and only a manager's wakes the window.
+TEST_F(OnX11, OneWatchHearsTheManagersAndTheWorkAreaEachApart) {
+    using Manager = X11DesktopWatch::Manager;
+    auto threads = [] {
+        int n = 0;
+        if (DIR* dir = opendir("/proc/self/task")) {
+            while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
+            closedir(dir);
+        }
+        return n;
+    };
+    std::atomic<int> woken{0};
+    const int before = threads();
+    std::unique_ptr<X11DesktopWatch> watch = X11DesktopWatch::Open([&] { ++woken; });
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(threads(), before + 1);
+    ASSERT_TRUE(watch->HearsManagers());
+    EXPECT_TRUE(watch->TakeWorkAreaChange()) << "read at first";
+    EXPECT_FALSE(watch->TakeWorkAreaChange());
+    auto heard = [&](Manager m, bool running) {
+        return PumpUntil([&] { return watch->Running(m) == running; }) && watch->TakeChange(m);
+    };
+
+    CompositorStopper stopCompositor;
+    WindowManagerStopper stopManager;
+    std::string why;
+    ASSERT_TRUE(StartCompositor(why)) << why;
+    EXPECT_TRUE(heard(Manager::Compositing, true));
+    EXPECT_FALSE(watch->TakeChange(Manager::Window));
+    EXPECT_EQ(woken, 1);
+    ASSERT_TRUE(StartWindowManager(why)) << why;
+    EXPECT_TRUE(heard(Manager::Window, true));
+    EXPECT_FALSE(watch->TakeChange(Manager::Compositing));
+    EXPECT_EQ(woken, 2);
+
+    struct Taken {
+        ~Taken() { XSetWorkArea(nullptr); }
+    } taken;
+    const TRect panel{0, 30, 400, 300};
+    while (watch->TakeWorkAreaChange()) {
+    }
+    ASSERT_TRUE(XSetWorkArea(&panel));
+    EXPECT_TRUE(PumpUntil([&] { return watch->TakeWorkAreaChange(); }));
+    EXPECT_EQ(woken, 2) << "a change of the work area wakes nothing";
+
+    StopWindowManager();
+    EXPECT_TRUE(heard(Manager::Window, false));
+    StopCompositor();
+    EXPECT_TRUE(heard(Manager::Compositing, false));
+    EXPECT_EQ(woken, 4);
 }
 
 TEST_F(OnX11, APostFromAnotherThreadEndsTheServerWait) { ExpectAPostFromAnotherThreadEndsTheWait(); }
