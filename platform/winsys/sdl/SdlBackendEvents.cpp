@@ -445,6 +445,13 @@ void SdlBackend::TranslateWindowEvent(const SDL_Event& ev) {
     if (!t) return;
     switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE: QueueCloseRequest(hwnd); break;
+        case SDL_WINDOWEVENT_SHOWN:
+            // Mapped by another: a window manager that ended while it still
+            // kept a window we had just hidden hands it back mapped (so does
+            // the server, from that manager's save-set). The program holds
+            // it hidden.
+            if (!t->info.visible && t->window) AwaitServer(t->window, SDL_HideWindow);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             CopyToWindow(*t, TRect{0, 0, t->info.bounds.Width(), t->info.bounds.Height()});
             break;

@@ -1102,6 +1102,11 @@ TEST_P(ManagerChangeOnX11, TheClosedDetailWindowStaysClosedAndTheMainWindowNorma
     ASSERT_EQ(seen.size(), 1u);
     SDL_Window* detail = sdl->SdlWindowOf(SerialNum->Handle());
     ASSERT_TRUE(Await([&] { return !XViewable(detail); })) << "the detail window did not close";
+    // Let go by the manager too: one that ends while it still keeps a window
+    // hands it back mapped, for the window system to hide again
+    // (OnX11.AWindowHiddenJustBeforeTheManagerEndsStaysHidden); here not a
+    // moment of it may show.
+    ASSERT_TRUE(Await([&] { return !XManaged(detail); })) << "the manager kept the closed detail window";
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(::testing::Message() << "change " << round);

@@ -441,6 +441,7 @@ bool StartManager(pid_t& pid, const char* const* argv, const char* selectionName
 void StopManager(pid_t& pid, const char* selectionName) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT);  // one held hears it only once it runs again
     // One that does not end when asked is ended.
     int status = 0;
     if (!PollUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; })) {
@@ -567,6 +568,10 @@ void KillWindowManager() {
         const Atom selection = XInternAtom(d, kWindowManagerSelection, False);
         PollUntil([&] { return XGetSelectionOwner(d, selection) == None; });
     }
+}
+
+void HoldWindowManager() {
+    if (gWindowManager > 0) kill(gWindowManager, SIGSTOP);
 }
 
 void StopWindowManager() {

@@ -110,6 +110,9 @@ bool ReplaceWindowManager(std::string& why);
 // The window manager ends at once (SIGKILL), as one that crashes: the
 // server hands its windows back.
 void KillWindowManager();
+// The window manager stops answering (SIGSTOP), as one too busy or hung:
+// what it holds stays as it is until it ends (KillWindowManager).
+void HoldWindowManager();
 // Stops the window manager however the test that started it ends.
 struct WindowManagerStopper {
     ~WindowManagerStopper() { StopWindowManager(); }

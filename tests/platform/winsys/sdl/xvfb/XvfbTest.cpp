@@ -246,6 +246,30 @@ TEST_F(OnX11, AnUnmapAndMapFromAManagerThatEndsIsNoMinimize) {
         << "the window is not on the screen";
 }
 
+// A window hidden while the window manager is too busy to let it go is
+// still in the manager's keeping when the manager ends: the server (or the
+// manager on its way out) maps it again. The program holds it hidden, and
+// so it stays.
+TEST_F(OnX11, AWindowHiddenJustBeforeTheManagerEndsStaysHidden) {
+    WindowManagerStopper stop;
+    std::string why;
+    ASSERT_TRUE(StartWindowManager(why)) << why;
+    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
+                               RGB(90, 90, 90), "other");
+    SDL_Window* window = backend->SdlWindowOf(other);
+    ASSERT_TRUE(PumpUntil([&] { return XManaged(window) && XViewable(window); }));
+    HoldWindowManager();
+    ShowWindow(other, SW_HIDE);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_FALSE(XViewable(window));
+    KillWindowManager();
+    EXPECT_TRUE(PumpUntil([&] { return !XViewable(window); })) << "the hidden window came back";
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(XViewable(window)) << "the hidden window came back";
+    EXPECT_FALSE(IsWindowVisible(other));
+    DestroyWindow(other);
+}
+
 // A panel that comes, moves or goes changes the area maximised windows and
 // menus are kept in; it is read again after each change, however often it
 // was read before.
