@@ -69,6 +69,12 @@ int TickUntilSent(TMainForm* form, int limit) {
     return 0;
 }
 
+// The information log's last line, empty when it has none.
+String LastLogLine(TMainForm* form) {
+    TStrings* log = form->RE_Info->Lines();
+    return log->Count() > 0 ? log->Strings(log->Count() - 1) : String();
+}
+
 std::vector<uint8_t> PollRequest(uint8_t address) {
     return {address, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
 }
@@ -273,9 +279,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
     for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: nothing answers
-    const sim::Bytes noise{0x11, 0x22, 0x33};
-    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
-    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+    ASSERT_TRUE(BusyLine(form));
 
     // Due a whole period after the first request: the bytes are in the
     // reader's chunk, or posted and not yet handled.
@@ -284,10 +288,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     EXPECT_EQ(form->PollDue, 1);
 
     // Once its pause has passed and the chunk is handled.
-    ASSERT_TRUE(WaitFor([&] {
-        ui_.RunUntilIdle();
-        return form->Comm1->LineQuiet();
-    }));
+    ASSERT_TRUE(QuietLine(form));
     EXPECT_EQ(TickUntilSent(form, 1), 1);
     EXPECT_EQ(TickUntilSent(form, 1000), 100);
 }
@@ -302,9 +303,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
     for (int tick = 0; tick < 39; ++tick) form->PollTick();
-    const sim::Bytes noise{0x11, 0x22, 0x33};
-    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
-    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+    ASSERT_TRUE(BusyLine(form));
 
     // Nothing hands the bytes on while the clock ticks.
     const auto busy = std::chrono::steady_clock::now();
@@ -320,14 +319,9 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     EXPECT_EQ(form->L_Info->Color(), kFailureColor);
     EXPECT_EQ(form->PollRequestCount, 1u);
     EXPECT_EQ(form->PollDue, 0);
-    TStrings* log = form->RE_Info->Lines();
-    ASSERT_GT(log->Count(), 0);
-    EXPECT_TRUE(log->Strings(log->Count() - 1).ends_with(busyText)) << log->Strings(log->Count() - 1);
+    EXPECT_TRUE(LastLogLine(form).ends_with(busyText)) << LastLogLine(form);
 
-    ASSERT_TRUE(WaitFor([&] {
-        ui_.RunUntilIdle();
-        return form->Comm1->LineQuiet();
-    }));
+    ASSERT_TRUE(QuietLine(form));
     EXPECT_NE(TickUntilSent(form, 100), 0);
     EXPECT_EQ(form->PollRequestCount, 2u);
 }
@@ -351,9 +345,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesEveryWaitingRequestUp) {
     EXPECT_EQ(std::vector<uint8_t>(asked.begin(), asked.begin() + 8), PollRequest(1));
     EXPECT_EQ(std::vector<uint8_t>(asked.begin() + 8, asked.end()), PollRequest(5)) << "the cyclic query";
 
-    const sim::Bytes noise{0x11, 0x22, 0x33};
-    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
-    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+    ASSERT_TRUE(BusyLine(form));
     // Nothing hands the bytes on while the clock ticks: the one-shot query
     // and both jobs come due and wait.
     form->PortOpen = 1;
@@ -370,14 +362,9 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesEveryWaitingRequestUp) {
         },
         20s));
     form->PollTick();
-    TStrings* log = form->RE_Info->Lines();
-    ASSERT_GT(log->Count(), 0);
-    EXPECT_TRUE(log->Strings(log->Count() - 1).ends_with(busyText)) << log->Strings(log->Count() - 1);
+    EXPECT_TRUE(LastLogLine(form).ends_with(busyText)) << LastLogLine(form);
 
-    ASSERT_TRUE(WaitFor([&] {
-        ui_.RunUntilIdle();
-        return form->Comm1->LineQuiet();
-    }));
+    ASSERT_TRUE(QuietLine(form));
     form->PollTick();
     EXPECT_EQ(LineBytes(8), std::vector<uint8_t>{}) << "a request given up went out";
 
