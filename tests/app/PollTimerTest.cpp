@@ -48,6 +48,16 @@ void StartPolling(TMainForm* form, std::initializer_list<int> slots, int periodS
     StartPolling(form, slots, periodSec, IntToStr(periodSec));
 }
 
+// The cyclic query of `module` switched on as its check box leaves it.
+void StartCyclicQuery(TMainForm* form, const String& module) {
+    form->TSBS_SeqNum->SetText(module);
+    form->TSBS_Cyc->SetText("1");
+    auto click = std::move(form->TSBS_CycQuery->OnClick);
+    form->TSBS_CycQuery->SetChecked(true);
+    form->TSBS_CycQuery->OnClick = std::move(click);
+    form->TsbsStartPending = 1;
+}
+
 // Ticks until the poll sends a request; how many ticks that took, 0 when it
 // sent none within `limit`.
 int TickUntilSent(TMainForm* form, int limit) {
@@ -57,6 +67,12 @@ int TickUntilSent(TMainForm* form, int limit) {
         if (form->PollRequestCount != before) return tick;
     }
     return 0;
+}
+
+// The information log's last line, empty when it has none.
+String LastLogLine(TMainForm* form) {
+    TStrings* log = form->RE_Info->Lines();
+    return log->Count() > 0 ? log->Strings(log->Count() - 1) : String();
 }
 
 std::vector<uint8_t> PollRequest(uint8_t address) {
@@ -263,9 +279,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
     for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: nothing answers
-    const sim::Bytes noise{0x11, 0x22, 0x33};
-    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
-    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+    ASSERT_TRUE(BusyLine(form));
 
     // Due a whole period after the first request: the bytes are in the
     // reader's chunk, or posted and not yet handled.
@@ -274,10 +288,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     EXPECT_EQ(form->PollDue, 1);
 
     // Once its pause has passed and the chunk is handled.
-    ASSERT_TRUE(WaitFor([&] {
-        ui_.RunUntilIdle();
-        return form->Comm1->LineQuiet();
-    }));
+    ASSERT_TRUE(QuietLine(form));
     EXPECT_EQ(TickUntilSent(form, 1), 1);
     EXPECT_EQ(TickUntilSent(form, 1000), 100);
 }
@@ -292,9 +303,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
     for (int tick = 0; tick < 39; ++tick) form->PollTick();
-    const sim::Bytes noise{0x11, 0x22, 0x33};
-    ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
-    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); }));
+    ASSERT_TRUE(BusyLine(form));
 
     // Nothing hands the bytes on while the clock ticks.
     const auto busy = std::chrono::steady_clock::now();
@@ -310,16 +319,62 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     EXPECT_EQ(form->L_Info->Color(), kFailureColor);
     EXPECT_EQ(form->PollRequestCount, 1u);
     EXPECT_EQ(form->PollDue, 0);
-    TStrings* log = form->RE_Info->Lines();
-    ASSERT_GT(log->Count(), 0);
-    EXPECT_TRUE(log->Strings(log->Count() - 1).ends_with(busyText)) << log->Strings(log->Count() - 1);
+    EXPECT_TRUE(LastLogLine(form).ends_with(busyText)) << LastLogLine(form);
 
-    ASSERT_TRUE(WaitFor([&] {
-        ui_.RunUntilIdle();
-        return form->Comm1->LineQuiet();
-    }));
+    ASSERT_TRUE(QuietLine(form));
     EXPECT_NE(TickUntilSent(form, 100), 0);
     EXPECT_EQ(form->PollRequestCount, 2u);
+}
+
+// Every request waiting for the busy line is given up with the poll's: the
+// cyclic query's and the one-shot query's too. None of them goes out once
+// the line falls quiet; the two jobs ask again when next due.
+TEST_F(PollWindowTest, ALineBusyTooLongGivesEveryWaitingRequestUp) {
+    const String busyText = "Query SBS data...  Line busy!";
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    StartPolling(form, {0}, 1);
+    StartCyclicQuery(form, "5");
+    // Both jobs ask once and are given up: nothing answers.
+    for (int tick = 0; tick < 400 && (form->PollRequestCount < 2 || form->RequestBusy != 0); ++tick)
+        form->PollTick();
+    ASSERT_EQ(form->PollRequestCount, 2u);
+    ASSERT_EQ(form->RequestBusy, 0);
+    const std::vector<uint8_t> asked = LineBytes(16);
+    ASSERT_EQ(asked.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(asked.begin(), asked.begin() + 8), PollRequest(1));
+    EXPECT_EQ(std::vector<uint8_t>(asked.begin() + 8, asked.end()), PollRequest(5)) << "the cyclic query";
+
+    ASSERT_TRUE(BusyLine(form));
+    // Nothing hands the bytes on while the clock ticks: the one-shot query
+    // and both jobs come due and wait.
+    form->PortOpen = 1;
+    form->TSBS_OnceQueryClick(form->TSBS_OnceQuery);
+    for (int tick = 0; tick < 200 && !(form->PollDue && form->QueryDue); ++tick) form->PollTick();
+    ASSERT_EQ(form->PollDue, 1);
+    ASSERT_EQ(form->QueryDue, 1);
+    ASSERT_EQ(form->TsbsOnceRequest, 1);
+    // The first tick a little past the longest a line may be busy gives up.
+    const auto busy = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return std::chrono::steady_clock::now() - busy >= std::chrono::milliseconds(kLineBusyMostMs + 20);
+        },
+        20s));
+    form->PollTick();
+    EXPECT_TRUE(LastLogLine(form).ends_with(busyText)) << LastLogLine(form);
+
+    ASSERT_TRUE(QuietLine(form));
+    form->PollTick();
+    EXPECT_EQ(LineBytes(8), std::vector<uint8_t>{}) << "a request given up went out";
+
+    for (int tick = 0; tick < 400 && (form->PollRequestCount < 4 || form->RequestBusy != 0); ++tick)
+        form->PollTick();
+    EXPECT_EQ(form->PollRequestCount, 4u);
+    const std::vector<uint8_t> again = LineBytes(16);
+    ASSERT_EQ(again.size(), 16u) << "the one-shot query is never asked again";
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + 8), PollRequest(1));
+    EXPECT_EQ(std::vector<uint8_t>(again.begin() + 8, again.end()), PollRequest(5));
 }
 
 // Ticks the window was held back from run as one run: however many seconds

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/serial/PseudoTerminal.h"
+#include "tests/WaitFor.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace tarvel::testing {
@@ -68,6 +69,23 @@ protected:
             if (bytes.size() >= count) wait = std::chrono::milliseconds(50);
         }
         return bytes;
+    }
+
+    // A few bytes on the line that nobody hands on until the window's loop
+    // runs: to the clock the line stays busy. Whether they came.
+    bool BusyLine(TMainForm* form) {
+        const std::vector<uint8_t> noise{0x11, 0x22, 0x33};
+        return pty_.WriteAll(noise.data(), noise.size()) == WaitResult::Ready &&
+               WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); });
+    }
+
+    // Runs the loop until what came has been handed on and the line has
+    // rested past the end of a reply.
+    bool QuietLine(TMainForm* form) {
+        return WaitFor([&] {
+            ui_.RunUntilIdle();
+            return form->Comm1->LineQuiet();
+        });
     }
 
     PseudoTerminal pty_;

@@ -4,6 +4,7 @@
 // line busy past the time the next request falls due; the clock runs on
 // its own thread and the reader hands on what came, as in the tool.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -25,7 +26,7 @@ struct SharedLineCase {
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
 
-class SharedLineTest : public ParallelPollTest, public ::testing::WithParamInterface<SharedLineCase> {
+class SharedLine : public ParallelPollTest {
 protected:
     std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4}; }
     uint32_t Baud() const override { return 9600; }
@@ -41,6 +42,8 @@ protected:
 
     LineTrace trace_;
 };
+
+class SharedLineTest : public SharedLine, public ::testing::WithParamInterface<SharedLineCase> {};
 
 TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
     const SharedLineCase& c = GetParam();
@@ -85,6 +88,62 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false},
         SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one-shot query asked again while the module's late answer to the
+// first is on the line: the module answers a second late, long after the
+// clock gave the first query up, and a reply takes about 0.45 s at 2400
+// baud, so the clock's next tick falls well inside it.
+class LateReplyOnceQueryTest : public SharedLine {
+protected:
+    uint32_t Baud() const override { return 2400; }
+};
+
+TEST_F(LateReplyOnceQueryTest, AOneShotQueryAskedDuringALateReplyWaitsForTheQuietLine) {
+    using Clock = std::chrono::steady_clock;
+    AddFault("late:module=1,times=1,ms=1000");
+    TMainForm* form = StartConfirmed({1});
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    form->TSBS_SeqNum->SetText("1");
+    form->StartPollTimer();
+    ASSERT_NE(form->PollTimerId, 0u);
+    auto replies = [&] {
+        const std::vector<sim::LineEvent> events = trace_.Events();
+        return std::count_if(events.begin(), events.end(), [](const sim::LineEvent& e) { return e.reply; });
+    };
+    ui_.Click(form->TSBS_OnceQuery);
+    // Its reply begins on the line (or, on a machine too slow to see it
+    // begin, has already been heard out).
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->Undelivered() > 0 || replies() > 0; }));
+    const Clock::time_point asked = Clock::now();
+    ui_.Click(form->TSBS_OnceQuery);
+    // Its answer comes, or the query met the reply and neither will.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return (replies() >= 2 || trace_.Tally(1000ms).intoReplies > 0) && trace_.QuietFor(300ms) &&
+                   form->Comm1->LineQuiet();
+        },
+        30s));
+    ASSERT_TRUE(form->KillPollTimer());
+    ui_.RunUntilIdle();
+
+    std::vector<sim::LineEvent> requests, answers;
+    for (const sim::LineEvent& e : trace_.Events()) (e.reply ? answers : requests).push_back(e);
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    EXPECT_EQ(line.intoReplies, 0) << "the query was written into the late reply";
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_GT(requests[1].first, answers[0].last) << "the query went out before the late reply ended";
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "[  figures ] asked " << duration_cast<milliseconds>(asked - answers[0].first).count()
+              << " ms into the late reply of "
+              << duration_cast<milliseconds>(answers[0].last - answers[0].first).count() << " ms, written "
+              << duration_cast<milliseconds>(requests[1].first - answers[0].last).count()
+              << " ms after its end\n";
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::SingleModule);
+    EXPECT_EQ(line.answered, (std::map<int, int>{{1, 2}})) << "both replies whole";
+    EXPECT_EQ(stored, line.answered) << "the late reading and the query's, each stored once";
+}
 
 }  // namespace
 }  // namespace tarvel::testing

@@ -166,25 +166,29 @@ TEST_F(DialogsFileCtrlTest, TheFilterBoxGivesTheFileListItsMasks) {
     EXPECT_EQ(empty.Mask(), "*.*");
 }
 
-// The file and directory lists of a right-to-left form read their names
-// from the right: a name "ab!" shows as "!ab" does left to right, and so
-// does a sub-folder "cd!".
+// The file and directory lists and the file combo of a right-to-left form
+// read their names from the right: a name "ab!" shows as "!ab" does left
+// to right, and so does a sub-folder "cd!".
 TEST_F(DialogsFileCtrlTest, RightToLeftListsReadTheirNamesFromTheRight) {
     for (const char* name : {"L/!cd/x", "R/cd!/x"})
         std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
     std::ofstream(File("L/!ab")) << "l";
     std::ofstream(File("R/ab!")) << "r";
+    auto* combo = Place<TTeFileCombo>(8, 270, 200, 22);
     auto shown = [&](TBiDiMode mode, const char* folder) {
         form_->SetBiDiMode(mode);
         files_->SetFileType({ftNormal});
         files_->SetDirectory(File(folder));
         dirs_->SetDirectory(File(folder));
+        combo->SetDirectory(File(folder));
         ui_.RunUntilIdle();
         const auto screen = ui_.Backend().ScreenPixels();
         std::vector<uint32_t> pixels;
-        // The whole file list, and the directory list's last row: the sub-folder.
-        const std::pair<TControl*, TRect> areas[] = {
-            {files_, files_->ClientRect()}, {dirs_, dirs_->GetItemRect(dirs_->Items()->Count() - 1)}};
+        // The whole file list, the directory list's last row (the
+        // sub-folder) and the combo's face, which shows its file.
+        const std::pair<TControl*, TRect> areas[] = {{files_, files_->ClientRect()},
+                                                     {dirs_, dirs_->GetItemRect(dirs_->Items()->Count() - 1)},
+                                                     {combo, combo->ClientRect()}};
         for (const auto& [c, r] : areas) {
             const TPoint o = c->ClientToScreen(TPoint{0, 0});
             for (int y = r.top; y < r.bottom; ++y)

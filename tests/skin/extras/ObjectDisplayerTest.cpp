@@ -75,6 +75,19 @@ TEST_F(ObjectDisplayerTest, WithoutAThemeItFillsWithTheWindowColourOrItsOwn) {
     EXPECT_EQ(ShownAt(d, 5, 5), Rgb(TColor(0x102080)));
 }
 
+// Made while a theme is current, the displayer fills with that theme's
+// window colour before it has looked anything up.
+TEST_F(ObjectDisplayerTest, BeforeItsFirstLookupItHasTheCurrentThemesWindowColour) {
+    constexpr TColor kThemeWindow = TColor(0x405060);
+    ASSERT_NE(kThemeWindow, clWindow);
+    auto* theme = new PanelTheme(false);
+    theme->Colors()->SetColor(ktcWindow, kThemeWindow);
+    ChangeTheme(theme);
+    ui_.RunUntilIdle();
+    TTeObjectDisplayer unplaced(nullptr);
+    EXPECT_EQ(unplaced.Color(), kThemeWindow);
+}
+
 TEST_F(ObjectDisplayerTest, WithoutASkinItDrawsAThemePanelOrFills) {
     struct Case {
         const char* themeObject;

@@ -294,14 +294,6 @@ TEST_F(FrameTest, InvalidatingTheNonClientAreaRepaintsTheFrameOnly) {
 // The small icon is copied when the form is loaded and kept until asked
 // for afresh; without a form only the full frame still makes one.
 TEST_F(FrameTest, TheFrameKeepsASmallCopyOfTheFormsIconUntilAskedAgain) {
-    auto centre = [](HICON icon) {
-        ICONINFO info;
-        if (!GetIconInfo(icon, &info)) return 0u;
-        const uint32_t px = GetBitmapSurface(info.hbmColor)->Pixel(8, 8) & 0xFFFFFF;
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
-        return px;
-    };
     for (const bool light : {false, true}) {
         SCOPED_TRACE(light ? "light frame" : "full frame");
         TTeDefaultForm* frame = light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false)
@@ -313,7 +305,7 @@ TEST_F(FrameTest, TheFrameKeepsASmallCopyOfTheFormsIconUntilAskedAgain) {
         EXPECT_EQ(frame->GetIconFast(), loaded);
         const HICON fresh = frame->GetIcon();
         EXPECT_NE(fresh, green) << "a copy";
-        EXPECT_EQ(centre(fresh), 0x40C040u);
+        EXPECT_EQ(IconCentre(fresh), 0x40C040u);
         EXPECT_EQ(frame->GetIconFast(), fresh);
         SendMessage(Window(), WM_SETICON, 0, 0);
         DestroyIcon(green);
@@ -325,6 +317,31 @@ TEST_F(FrameTest, TheFrameKeepsASmallCopyOfTheFormsIconUntilAskedAgain) {
     EXPECT_TRUE(full.GetIcon()) << "the system's icon";
     TTeDefaultForm2 light(nullptr);
     EXPECT_FALSE(light.GetIcon());
+}
+
+// The full frame copies the form's small icon as the form finishes loading:
+// an icon the form takes afterwards (the frame only repaints for it) is not
+// the frame's copy until the frame asks afresh.
+TEST_F(FrameTest, TheFullFrameCopiesTheFormsIconWhenTheFormIsLoaded) {
+    constexpr uint32_t kLoadedRgb = 0xC04040, kLaterRgb = 0x40C040;
+    const HICON loaded = MakeSquareIcon(kLoadedRgb), later = MakeSquareIcon(kLaterRgb);
+    for (const bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed" : "classic");
+        TTeDefaultForm* frame = MakeForm<TTeDefaultForm>(
+            themed, TTeBorderIcons{kbiClose, kbiSystemMenu}, TSize{400, 300}, [&](TTeDefaultForm*) {
+                SendMessage(form_->Handle(), WM_SETICON, 0, static_cast<LPARAM>(loaded.Value()));
+            });
+        SendMessage(Window(), WM_SETICON, 0, static_cast<LPARAM>(later.Value()));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(IconCentre(frame->GetIconFast()), kLoadedRgb);
+        EXPECT_EQ(IconCentre(frame->GetIcon()), kLaterRgb);
+        SendMessage(Window(), WM_SETICON, 0, 0);
+        delete form_;
+        form_ = nullptr;
+        ui_.RunUntilIdle();
+    }
+    DestroyIcon(loaded);
+    DestroyIcon(later);
 }
 
 TEST_F(FrameTest, PaintToBitmapWithoutADcAnswersZero) {

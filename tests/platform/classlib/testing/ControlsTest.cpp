@@ -26,6 +26,28 @@ private:
     TColor color_;
 };
 
+// Shows which side its text starts from: a red bar there on white.
+template <class Base>
+class TLeadingBar : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void Paint() override {
+        TCanvas* canvas = this->Canvas();
+        const TRect r = this->ClientRect();
+        canvas->Brush()->SetColor(clWhite);
+        canvas->FillRect(r);
+        TRect bar = r;
+        if (this->UseRightToLeftAlignment())
+            bar.left = bar.right - 10;
+        else
+            bar.right = bar.left + 10;
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect(bar);
+    }
+};
+
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,6 +175,45 @@ TEST_F(ControlsTest, BiDiModeReachesTheChildrenThatFollowTheirParent) {
     // A control put on a parent takes the parent's at once.
     auto* later = Add<TLabel>("Later", Bounds(0, 40, 50, 17), panel);
     EXPECT_EQ(later->BiDiMode(), bdRightToLeft);
+}
+
+// A shown control whose mode changes is painted anew at once, with a
+// window of its own or painted by its parent, set itself or following its
+// parent: its texts now read and align otherwise.
+TEST_F(ControlsTest, AShownControlIsRepaintedWhenItsBiDiModeChanges) {
+    auto* panel = Add<TPanel>("Panel", Bounds(0, 0, 280, 180));
+    auto* windowless = Add<TLeadingBar<TGraphicControl>>("Windowless", Bounds(10, 10, 100, 30), panel);
+    auto* windowed = Add<TLeadingBar<TCustomControl>>("Windowed", Bounds(10, 50, 100, 30), panel);
+    auto* inner = Add<TPanel>("Inner", Bounds(10, 90, 260, 80), panel);
+    auto* follower = Add<TLeadingBar<TCustomControl>>("Follower", Bounds(10, 10, 100, 30), inner);
+    form->Show();
+    ui.RunUntilIdle();
+    // Red at the left end and white at the right, or the other way round.
+    auto leadsFrom = [&](TControl* c) -> std::string {
+        const auto screen = ui.Backend().ScreenPixels();
+        auto rgb = [&](int x) {
+            const TPoint p = c->ClientToScreen(TPoint{x, 15});
+            return screen->Pixel(p.x, p.y) & 0xFFFFFF;
+        };
+        const uint32_t left = rgb(3), right = rgb(c->Width() - 4);
+        if (left == 0xFF0000u && right == 0xFFFFFFu) return "left";
+        if (left == 0xFFFFFFu && right == 0xFF0000u) return "right";
+        return "neither";
+    };
+    const struct {
+        TControl* shown;
+        TControl* changed;
+    } cases[] = {{windowless, windowless}, {windowed, windowed}, {follower, inner}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown->Name());
+        ASSERT_EQ(leadsFrom(c.shown), "left");
+        c.changed->SetBiDiMode(bdRightToLeft);
+        ui.RunUntilIdle();
+        EXPECT_EQ(leadsFrom(c.shown), "right");
+        c.changed->SetBiDiMode(bdLeftToRight);
+        ui.RunUntilIdle();
+        EXPECT_EQ(leadsFrom(c.shown), "left");
+    }
 }
 
 TEST_F(ControlsTest, StateChangesSendTheirNotificationsOncePerChangeEvenWithoutAWindow) {
