@@ -43,11 +43,6 @@ void TMainForm::BindCapacityHandlers() {
     if (B_GetHistory) return;  // bound already
     if (Getcap) Getcap->OnClick = [this](TObject* sender) { GetcapClick(sender); };
     if (Setcap) Setcap->OnClick = [this](TObject* sender) { SetcapClick(sender); };
-    // The capacity is a number like the tool's other number edits.
-    if (Capdis)
-        Capdis->OnKeyPress = [this](TObject* sender, char16_t& key) {
-            E_AutoQueryIntervalKeyPress(sender, key);
-        };
     if (B_SetLife) B_SetLife->OnClick = [this](TObject* sender) { B_SetLifeClick(sender); };
     if (B_SetHistory) B_SetHistory->OnClick = [this](TObject* sender) { B_SetHistoryClick(sender); };
     for (TStringGrid* grid : {SG_Life, SG_History}) {

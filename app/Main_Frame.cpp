@@ -323,7 +323,6 @@ void TMainForm::BuildFrame() {
     L_Info->SetAutoSize(false);
     L_Info->SetTransparent(false);
     L_Info->SetLayout(tlCenter);
-    L_Info->SetAlignment(taCenter);
     L_Info->Font()->SetName("MS Sans Serif");
     L_Info->Font()->SetHeight(-16);
     L_Info->Font()->SetStyle(TFontStyles{fsBold});

@@ -95,9 +95,8 @@ void TMainForm::AllModule_SetClick(TObject*) {
     // Built once, before anything goes out: every module gets the same block.
     std::optional<FrameBytes> request = BmsWriteFromGrid(*this, 0);
     if (!request) return;
-    const String question = "多机并联更改参数未提示完成前，请等待!\n确定更改所选的 " +
-                            IntToStr(static_cast<int64_t>(modules.size())) + " 个模块的参数吗?";
-    if (Application->MessageBox(question, "", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+    // A notice, not a question: the writes follow however it is closed.
+    Application->MessageBox("多机并联更改参数未提示完成前，请等待!");
 
     std::vector<uint8_t> silent;
     const bool ran = SendToEachModule(modules, std::move(*request), ReplyCode(CmdWriteBms), kWriteWaitMs, {},

@@ -268,7 +268,8 @@ void TTeEdit::PaintText() {
     }
     ApplyStateFont(c.Font());
     // Grey before the options: an option's colour is laid over it.
-    if (!Themed() && !Enabled() && fontOptions_.FontColor() == clDefault) c.Font()->SetColor(clGrayText);
+    if (!Themed() && !Enabled() && fontOptions_.FontColor() == TTeFontOptions::NoColor)
+        c.Font()->SetColor(clGrayText);
     TRect box{GetCharX(first), r.top, r.right, r.bottom};
     DrawText(c, std::u16string_view(text_).substr(first), box, DT_NOPREFIX | DT_LEFT);
 }

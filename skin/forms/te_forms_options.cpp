@@ -134,7 +134,7 @@ void TTeFontOptions::ApplyOptions(TFont* font) const {
     font->SetStyle(style);
     font->SetSize(font->Size() + sizeDelta_);
     if (!fontName_.empty()) font->SetName(fontName_);
-    if (fontColor_ != clDefault) font->SetColor(fontColor_);
+    if (fontColor_ != NoColor) font->SetColor(fontColor_);
 }
 
 }  // namespace tarvel

@@ -152,6 +152,11 @@ class TTeFontOptions : public TPersistent {
     TARVEL_CLASS(TTeFontOptions, TPersistent)
 
 public:
+    // The colour that is no colour: the font keeps its own. It is clNone's
+    // number, 0x1FFFFFFF, not the class library's clDefault (0x20000000),
+    // which is a value a font may be given like any other.
+    static constexpr TColor NoColor = clNone;
+
     void Assign(TPersistent* source) override;
     // Adds the styles asked for (never removes one), shifts the size,
     // replaces the name and colour when they are set.
@@ -183,7 +188,7 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
     int sizeDelta_ = 0;
     String fontName_;
-    TColor fontColor_ = clDefault;
+    TColor fontColor_ = NoColor;
 };
 
 }  // namespace tarvel

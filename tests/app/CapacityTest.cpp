@@ -64,6 +64,7 @@ TEST_F(CapacityTest, RatedCapacitySetAndReadBack) {
     EXPECT_TRUE(NewBoxes().empty());
 }
 
+// The edit takes whatever is typed, as typed; the set alone judges it.
 TEST_F(CapacityTest, CapacityWriteRefusals) {
     struct Case {
         const char* capdis;
@@ -76,15 +77,20 @@ TEST_F(CapacityTest, CapacityWriteRefusals) {
         {"-5", mtCustom, "容量修改范围为40AH--300AH，请重新设置!"},
         {"", mtError, "Design Capacity: '' is not a valid integer value."},
         {"1e2", mtError, "Design Capacity: '1e2' is not a valid integer value."},
+        {"12 Ah", mtError, "Design Capacity: '12 Ah' is not a valid integer value."},
     };
     TMainForm* form = StartMonitoring();
     Module().ClearRequests();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capdis);
-        form->Capdis->SetText(c.capdis);
+        form->Capdis->SetText("");
+        form->Capdis->SetFocus();
+        ui_.Type(c.capdis);
+        EXPECT_EQ(form->Capdis->Text(), c.capdis);
+        EXPECT_TRUE(NewBoxes().empty()) << "a key brought a box";
         ui_.Click(form->Setcap);
         const auto boxes = NewBoxes();
-        ASSERT_FALSE(boxes.empty());
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes.back().text, c.text);
         EXPECT_EQ(boxes.back().type, c.box);
         EXPECT_TRUE(boxes.back().buttons.Contains(mbOK));

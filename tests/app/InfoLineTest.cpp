@@ -13,6 +13,7 @@
 
 #include "app/InfoLine.h"
 #include "app/InfoTexts.h"
+#include "platform/classlib/StdCtrls_Draw.h"
 #include "tests/app/LinkFixture.h"
 #include "tests/app/ReadOnlyFolderFixture.h"
 
@@ -57,6 +58,27 @@ protected:
         if (form_->RE_ExtInfo) return;
         form_->RE_ExtInfo = new TRichEdit(form_);
         form_->RE_ExtInfo->SetParent(form_);
+    }
+    // The box of the info line's text on the screen, from the line's top
+    // left corner, counting only rows from `fromRow` down: the pixels that
+    // are not the colour of the line's corner.
+    TRect TextInk(int fromRow = 0) {
+        ui_.RunUntilIdle();
+        const std::unique_ptr<Surface> screen = ui_.Backend().WindowPixels(form_->Handle());
+        if (!screen) return {};
+        const TRect window = WindowRect(form_->Handle());
+        const TPoint origin = form_->L_Info->ClientToScreen(TPoint{0, 0});
+        auto rgb = [&](int x, int y) {
+            return screen->Pixel(origin.x - window.left + x, origin.y - window.top + y) & 0xFFFFFFu;
+        };
+        const uint32_t fill = rgb(0, 0);
+        TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (int y = fromRow; y < form_->L_Info->ClientHeight(); ++y)
+            for (int x = 0; x < form_->L_Info->ClientWidth(); ++x)
+                if (rgb(x, y) != fill)
+                    box = TRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                std::max(box.bottom, y + 1)};
+        return box.left == INT32_MAX ? TRect{} : box;
     }
 };
 
@@ -103,6 +125,36 @@ TEST_F(InfoLineTest, EveryTextTheInfoLineCanShowIsSeenWholeAtOnce) {
     EXPECT_EQ(line->Font()->Height(), fullHeight);
     EXPECT_FALSE(line->WordWrap());
     EXPECT_GT(fitted, 0);
+}
+
+// The text stands at the left of the line, after its four blanks, and a
+// wrapped text's further lines start at the line's left edge.
+TEST_F(InfoLineTest, TheTextStandsAtTheLeftOfTheLine) {
+    TMainForm* form = StartLinked();
+    auto* line = dynamic_cast<TInfoLine*>(form->L_Info);
+    ASSERT_TRUE(line);
+    String widest;
+    for (const String& text : InfoLineTexts())
+        if (MeasureText(line->Font(), text, 0, true).cx > MeasureText(line->Font(), widest, 0, true).cx)
+            widest = text;
+    // A short text, one that wraps in the line's own font, and the widest.
+    int wrapped = 0;
+    for (const String& text :
+         {String("Please login frist!"), String("Please turn off automatic query frist!"), widest}) {
+        SCOPED_TRACE(text);
+        form->ShowInfo(text, kFailureColor);
+        const TSize blanks = MeasureText(line->Font(), "    ", 0, true);
+        if (!line->WordWrap()) {
+            EXPECT_NEAR(TextInk().left, blanks.cx, 2);
+            continue;
+        }
+        ++wrapped;
+        const TRect first = TextInk();
+        const TRect rest = TextInk(first.top + blanks.cy);
+        ASSERT_FALSE(rest.IsEmpty());
+        EXPECT_LE(rest.left, 2);
+    }
+    EXPECT_GT(wrapped, 0);
 }
 
 // A line whose own font is already smaller than the least it shrinks to

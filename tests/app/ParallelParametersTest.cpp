@@ -1,6 +1,6 @@
 // The parallel parameter group against simulated modules on one line: the
 // write of the grid's parameters to every selected module with the count of
-// who acknowledged, its question and refusals, and the read and write of one
+// who acknowledged, its notice and refusals, and the read and write of one
 // module chosen by number.
 
 #include "tests/app/ParallelRunFixture.h"
@@ -8,7 +8,7 @@
 namespace tarvel::testing {
 namespace {
 
-constexpr const char* kQuestion = "多机并联更改参数未提示完成前，请等待!\n确定更改所选的 5 个模块的参数吗?";
+constexpr const char* kNotice = "多机并联更改参数未提示完成前，请等待!";
 
 class ParallelParametersTest : public ParallelRunTest {
 protected:
@@ -93,11 +93,11 @@ TEST_F(ParallelParametersTest,
         // Ticks on the set-up tab do not count: the saved selection does.
         form->ModuleChecks[5]->SetChecked(true);
 
-        ui_.AnswerNextBox(mrYes);
+        ui_.AnswerNextBox(mrOk);
         ui_.AnswerNextBox(mrOk);
         ui_.Click(form, "AllModule_Set");
 
-        ASSERT_EQ(BoxTexts(), (std::vector<String>{kQuestion, c.says}));
+        ASSERT_EQ(BoxTexts(), (std::vector<String>{kNotice, c.says}));
         // Each selected module received the one write, in module order; the
         // others nothing.
         const std::vector<Bytes> requests = Module().Requests();
@@ -122,7 +122,7 @@ TEST_F(ParallelParametersTest, AnEarlierAcknowledgementOfTheModuleIsNotTakenForI
     Module().UpdateModule(1, [](sim::ModuleState& m) { m.ignored = {CmdWriteBms}; });
     SaveSelection({1});
 
-    ui_.AnswerNextBox(mrYes);
+    ui_.AnswerNextBox(mrOk);
     ui_.AnswerNextBox(mrOk);
     ui_.Click(form, "AllModule_Set");
 
@@ -130,15 +130,19 @@ TEST_F(ParallelParametersTest, AnEarlierAcknowledgementOfTheModuleIsNotTakenForI
     EXPECT_EQ(ui_.Boxes()[1].text, "TBMS保护参数修改未全部确认: 0/1 个模块已确认，未确认的模块: 1");
 }
 
-TEST_F(ParallelParametersTest, AnsweringNoSendsNothing) {
+// The notice asks nothing: however it is closed, the writes follow it.
+TEST_F(ParallelParametersTest, TheWriteIsAnnouncedWithAnOkOnlyNoticeAndThenSent) {
     TMainForm* form = StartGroup();
-    ui_.AnswerNextBox(mrNo);
     ui_.Click(form, "AllModule_Set");
-    ASSERT_EQ(BoxTexts(), (std::vector<String>{kQuestion}));
-    EXPECT_TRUE(RequestsBeforeSync().empty());
+    ASSERT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+    const TBoxRecord& notice = ui_.Boxes().front();
+    EXPECT_FALSE(notice.scripted) << "closed unanswered";
+    EXPECT_TRUE(notice.buttons == TMsgDlgButtons{mbOK}) << "OK only";
+    for (uint8_t address = 1; address <= 5; ++address)
+        EXPECT_EQ(WritesTo(address).size(), 1u) << int(address);
 }
 
-TEST_F(ParallelParametersTest, AValueItsFieldCannotHoldStopsTheWriteBeforeTheQuestion) {
+TEST_F(ParallelParametersTest, AValueItsFieldCannotHoldStopsTheWriteBeforeTheNotice) {
     TMainForm* form = StartGroup();
     TypeIntoCell(1, 12, "70000");
     ui_.Click(form, "AllModule_Set");

@@ -1,6 +1,6 @@
 // The hint line on the screen with a failure and its cause, and with the
-// widest text it can show: each stands whole inside the line, clear of both
-// its ends, as a person must read it.
+// widest text it can show: each stands whole inside the line, cut at
+// neither end, as a person must read it.
 
 #include <algorithm>
 
@@ -14,18 +14,32 @@ namespace {
 
 class InfoLineOnX11 : public ToolOnX11 {
 protected:
-    // The line's few columns at either end show only its colour: no text
-    // runs into them, cut at the edge.
+    // No text runs into the line's right end, cut at the edge: its few
+    // columns there show only its colour. At the left the text starts after
+    // its four blanks, so in its top line's rows those columns are clear
+    // too; a wrapped line below starts at the left edge.
     ::testing::AssertionResult ClearOfBothEnds(TControl* line, TColor colour) const {
         const uint32_t want = ColorRefToPixel(ColorToColorRef(colour)) & 0xFFFFFFu;
         const int w = line->ClientWidth(), h = line->ClientHeight();
-        for (const TRect& end : {TRect{0, 0, 3, h}, TRect{w - 3, 0, w, h}}) {
-            const std::vector<uint32_t> pixels = PixelsOf(line, end);
-            if (pixels.empty()) return ::testing::AssertionFailure() << "the line is not on the screen";
-            for (uint32_t p : pixels)
-                if ((p & 0xFFFFFFu) != want)
-                    return ::testing::AssertionFailure() << "text at the end from " << end.left;
-        }
+        const std::vector<uint32_t> pixels = PixelsOf(line);
+        if (pixels.size() != static_cast<size_t>(w * h))
+            return ::testing::AssertionFailure() << "the line is not on the screen";
+        auto inked = [&](int x, int y) {
+            return (pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFFu) != want;
+        };
+        int top = 0;
+        while (top < h && std::none_of(pixels.begin() + top * w, pixels.begin() + (top + 1) * w,
+                                       [&](uint32_t p) { return (p & 0xFFFFFFu) != want; }))
+            ++top;
+        const int blanks = MeasureText(line->Font(), "    ", 0, true).cx;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!inked(x, y)) continue;
+                if (x >= w - 3) return ::testing::AssertionFailure() << "text at the right end in row " << y;
+                if (x < blanks - 1 && y < top + 4)
+                    return ::testing::AssertionFailure()
+                           << "text in the blanks at column " << x << ", row " << y;
+            }
         return ::testing::AssertionSuccess();
     }
 };

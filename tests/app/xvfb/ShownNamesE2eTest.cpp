@@ -1,6 +1,6 @@
 // Messages about a cell or an edit, met as a person meets them through the
 // X server: they name what the window shows, and the capacity edit takes
-// only numbers, with Ctrl+A selecting what it holds.
+// what is typed, with Ctrl+A selecting what it holds.
 
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
@@ -22,20 +22,27 @@ protected:
     }
 };
 
-TEST_F(ShownNamesE2e, TheCapacityEditTakesNumbersAndCtrlASelectsAll) {
+TEST_F(ShownNamesE2e, TheCapacityEditTakesWhatIsTypedAndCtrlASelectsAll) {
     ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
     ShowPage(MainForm->TS_Monitor);
     TControl* capacity = Control("Capdis");
     ASSERT_TRUE(TypeInto(capacity, "350"));
     ASSERT_TRUE(Key("a", {"Control_L"}));
-    EXPECT_TRUE(seen.empty()) << "Ctrl+A brought a box: " << seen.front().text;
-    ASSERT_TRUE(Type("120"));
-    EXPECT_EQ(MainForm->Capdis->Text(), "120");
+    ASSERT_TRUE(Type("-5"));
+    EXPECT_EQ(MainForm->Capdis->Text(), "-5");
+    EXPECT_TRUE(seen.empty()) << "a key brought a box: " << seen.front().text;
+    // The set judges what was typed.
+    AnswerBox("OK");
+    ASSERT_TRUE(Click("Setcap"));
+    ASSERT_TRUE(Await([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen.back().text, "容量修改范围为40AH--300AH，请重新设置!");
+    ASSERT_TRUE(TypeInto(capacity, "12a"));
+    EXPECT_EQ(MainForm->Capdis->Text(), "12a");
     AnswerBox("OK", "e2e-capacity-letter.png");
-    ASSERT_TRUE(Type("a"));
-    ASSERT_TRUE(Await([&] { return !seen.empty(); }));
-    EXPECT_EQ(seen.back().text, "Please input numeric!");
-    EXPECT_EQ(MainForm->Capdis->Text(), "120");
+    ASSERT_TRUE(Click("Setcap"));
+    ASSERT_TRUE(Await([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen.back().text, "Design Capacity: '12a' is not a valid integer value.");
+    EXPECT_EQ(line->Sim().Module(0).capacity, 100000) << "nothing reached the module";
 }
 
 // The calibration write refuses a K its field cannot hold and names the

@@ -163,6 +163,36 @@ TEST_F(EditPaintTest, DisabledTextIsGreyInEveryEditKind) {
     }
 }
 
+// In the classic look a disabled edit's text is grey, unless its font
+// options give it a colour of their own.
+TEST_F(EditPaintTest, ADisabledClassicEditIsGreyUnlessItsOptionsGiveAColour) {
+    const struct {
+        TColor option;
+        TColor shown;
+    } cases[] = {{0x1FFFFFFF, clGrayText}, {clRed, clRed}};  // 0x1FFFFFFF: no colour
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        TTeEdit* e = Make(20, 20, 150);
+        e->SetText("Wide WWW");
+        TTeFontOptions options;
+        options.SetFontColor(c.option);
+        e->SetFontOptions(&options);
+        e->SetEnabled(false);
+        Ui().RunUntilIdle();
+        std::set<uint32_t> inks;  // the colours of the text area
+        const TRect r = e->GetEditRect();
+        const auto screen = Ui().Backend().ScreenPixels();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const TPoint p = e->ClientToScreen(TPoint{x, y});
+                inks.insert(screen->Pixel(p.x, p.y) & 0xFFFFFF);
+            }
+        EXPECT_TRUE(inks.contains(Rgb(c.shown)));
+        EXPECT_FALSE(inks.contains(Rgb(clWindowText))) << "dark text while disabled";
+        delete e;
+    }
+}
+
 // Bold, four points larger and red over whichever font the edit draws with:
 // the theme's font of the state, the theme's selected-text font, or its own
 // font in the classic look. The edit measures with them too, and its height

@@ -458,6 +458,25 @@ TEST(FormOptionsTest, FontOptionsAddStylesAndShiftTheSize) {
     o.ApplyOptions(nullptr);
 }
 
+// 0x1FFFFFFF is the options' "no colour": a new set has it, and the font
+// keeps its own colour under it; any other value is laid over the font.
+TEST(FormOptionsTest, OnlyTheNoColourOfTheFontOptionsLeavesTheFontsColour) {
+    EXPECT_EQ(TTeFontOptions{}.FontColor(), TColor{0x1FFFFFFF}) << "a new option set has no colour";
+    const struct {
+        TColor option;
+        TColor shown;
+    } cases[] = {{0x1FFFFFFF, clRed}, {clNavy, clNavy}, {clBtnText, clBtnText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        TFont font;
+        font.SetColor(clRed);
+        TTeFontOptions o;
+        o.SetFontColor(c.option);
+        o.ApplyOptions(&font);
+        EXPECT_EQ(font.Color(), c.shown);
+    }
+}
+
 TEST_F(FrameTest, AThemeChangeReadsTheCaptionFontsAndMetricsAgain) {
     MakeForm(false);
     const String face = CaptionFont->Name(), smallFace = SmCaptionFont->Name();
