@@ -96,6 +96,7 @@ public:
     explicit TTeDefaultForm(TComponent* owner);
     ~TTeDefaultForm() override;
 
+    // Reframes and repaints the window at once (SwitchFrame).
     void SetActive(bool value) override;
 
     // ---- properties ----
@@ -594,6 +595,15 @@ TteWindowSubclass WindowSubclassOf(TTeBorderStyle style);
 TteWindowButtons WindowButtonsOf(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowState state);
 // The theme's button for a caption icon in a window state (kwbCustom: none).
 TteWindowButtonClass WindowButtonOf(TTeBorderIcon icon, TTeWindowState state);
+// A frame switched on or off hooks or unhooks its window, which then takes
+// the frame on or gives it up and is repainted at once, designed or not:
+// else the frame last painted stays on the screen.
+template <class Frame>
+void SwitchFrame(Frame& frame, bool value) {
+    frame.TTeHook::SetActive(value);
+    frame.Update();
+    frame.InvalidateNow();
+}
 // The first active frame of class Frame on the form a control lies on, or null.
 template <class Frame>
 Frame* FirstActiveFrame(TControl* control) {

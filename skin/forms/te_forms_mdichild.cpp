@@ -75,12 +75,7 @@ TTeCustomMDIChild::~TTeCustomMDIChild() {
     if (icon_) DestroyIcon(icon_);
 }
 
-void TTeCustomMDIChild::SetActive(bool value) {
-    TTeHook::SetActive(value);
-    if (!Designing()) return;
-    Update();
-    InvalidateNow();
-}
+void TTeCustomMDIChild::SetActive(bool value) { SwitchFrame(*this, value); }
 
 void TTeCustomMDIChild::Loaded() {
     TTeHook::Loaded();

@@ -256,20 +256,26 @@ TEST_F(MdiFramesTest, AChildPaintsItsFrameAndClientIntoABitmapLookingActive) {
               ColorToRGB(ofA.Canvas()->Pixels(caption.x, caption.y)) & 0xFFFFFF);
 }
 
-// On a designed form the window gives the frame up and takes it on again at once.
-TEST_F(MdiFramesTest, SwitchedOffAndOnWhileDesignedTheChildIsReframedAtOnce) {
+// Switched off and on, at run time as on a designed form, the window gives
+// the frame up and takes it on again at once.
+TEST_F(MdiFramesTest, SwitchedOffAndOnTheChildIsReframedAtOnce) {
     MakeParent(true);
-    TTeMDIChild* fa = nullptr;
-    TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
-    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
-    const uint32_t framed = PixelAt(ui_, caption);
-    fa->SetDesigning(true);
-    fa->SetActive(false);
-    ui_.RunUntilIdle();
-    EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
-    fa->SetActive(true);
-    ui_.RunUntilIdle();
-    EXPECT_EQ(PixelAt(ui_, caption), framed);
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        TTeMDIChild* fa = nullptr;
+        TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+        const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
+        const uint32_t framed = PixelAt(ui_, caption);
+        fa->SetDesigning(designing);
+        fa->SetActive(false);
+        ui_.RunUntilIdle();
+        EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
+        fa->SetActive(true);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(PixelAt(ui_, caption), framed);
+        delete a;
+        ui_.RunUntilIdle();
+    }
 }
 
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
