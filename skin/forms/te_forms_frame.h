@@ -564,10 +564,12 @@ bool DrawClassicCaptionButton(HDC dc, HWND h, const TRect& rect, TTeBorderIcon i
 // The raised edge and the borders around `cb` over (0, 0, W, H).
 void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
 // The caption band's gradient and its text, shortened to `room` pixels, right
-// of the icon's square when there is one and left of `textRight`; `flags` as
-// DrawText's.
+// of the icon's square when there is one. The text reads and aligns as the
+// form's `mode` has `flags` (DrawText's) do; placed from the right, it ends
+// before the first of the caption `buttons`.
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, int textRight = INT_MAX);
+                            const WideString& text, int room, unsigned flags, TBiDiMode mode,
+                            const std::vector<TRect>& buttons);
 // A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
 // the offset in wParam, x low and y high, both signed): its parts at the
 // offset, then its client at the client bounds `cb` past it, looking active

@@ -77,7 +77,13 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb) {
 }
 
 void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, int textRight) {
+                            const WideString& text, int room, unsigned flags, TBiDiMode mode,
+                            const std::vector<TRect>& buttons) {
+    flags = BiDiTextFlags(flags, mode);
+    int textRight = band.right;
+    if (flags & DT_RIGHT)
+        for (const TRect& r : buttons)
+            if (!r.IsEmpty()) textRight = std::min(textRight, static_cast<int>(r.left));
     canvas.Font()->Assign(tool ? SmCaptionFont : CaptionFont);
     FillGradientRect(canvas, band, active ? clActiveCaption : clInactiveCaption,
                      active ? clGradientActiveCaption : clGradientInactiveCaption, false);
@@ -196,20 +202,14 @@ void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     } buttons[] = {{kbiClose, kwhtCloseButton},  {kbiSystemMenu, kwhtSysMenu}, {kbiMinimize, kwhtMinButton},
                    {kbiMaximize, kwhtMaxButton}, {kbiRollup, kwhtRollButton},  {kbiTray, kwhtTrayButton},
                    {kbiHelp, kwhtHelpButton}};
-    // The caption reads and aligns as its form does; placed from the right,
-    // it ends before the first button.
-    unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (TCustomForm* form = GetForm()) flags = form->DrawTextBiDiModeFlags(flags);
-    int textRight = band.right;
-    if (flags & DT_RIGHT)
-        for (const auto& b : buttons) {
-            if (!borderIcons_.Contains(b.icon) || b.icon == kbiSystemMenu || (tool && b.icon != kbiClose))
-                continue;
-            const TRect r = GetCaptionButtonRect(b.icon);
-            if (!r.IsEmpty()) textRight = std::min(textRight, static_cast<int>(r.left));
-        }
+    std::vector<TRect> right;
+    for (const auto& b : buttons)
+        if (borderIcons_.Contains(b.icon) && b.icon != kbiSystemMenu && (!tool || b.icon == kbiClose))
+            right.push_back(GetCaptionButtonRect(b.icon));
+    TCustomForm* form = GetForm();
     DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Caption(), room, flags, textRight);
+                           Caption(), room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+                           form ? form->BiDiMode() : bdLeftToRight, right);
     for (const auto& b : buttons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TteWindowButtonDrawState s = ButtonDrawState(b.part);

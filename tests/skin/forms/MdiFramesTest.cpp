@@ -278,6 +278,25 @@ TEST_F(MdiFramesTest, SwitchedOffAndOnTheChildIsReframedAtOnce) {
     }
 }
 
+// A right-to-left child's classic caption reads and aligns as the full
+// frame's does: from the right, clear of the caption buttons.
+TEST_F(MdiFramesTest, ARightToLeftChildsClassicCaptionReadsAndAlignsFromTheRight) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("", ::tarvel::Bounds(10, 10, 300, 180), &fa);
+    int firstButton = fa->GetWidth();
+    for (const TTeBorderIcon icon : {kbiClose, kbiMinimize, kbiMaximize})
+        firstButton = std::min(firstButton, static_cast<int>(fa->GetCaptionButtonRect(icon).left));
+    auto band = [&](TBiDiMode mode, const std::string& caption) {
+        a->SetBiDiMode(mode);
+        a->SetCaption(caption);
+        fa->InvalidateNow();
+        ui_.RunUntilIdle();
+        return WindowTopRows(ui_, a->Handle(), fa->GetClientBounds().top);
+    };
+    ExpectCaptionReadsAndAlignsFromTheRight(band, fa->GetWidth(), firstButton);
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
