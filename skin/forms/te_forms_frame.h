@@ -393,7 +393,6 @@ private:
     // Puts the icon with `tip` in the notification area; false when there is none.
     bool AddTrayIcon(const String& tip);
     void TakeWindowSize();
-    int CaptionButtonCount() const;
 
     TTeBorderStyle borderStyle_ = kbsStandard;
     TTeBorderIcons borderIcons_{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiRollup, kbiTray};
@@ -563,6 +562,10 @@ bool DrawClassicCaptionButton(HDC dc, HWND h, const TRect& rect, TTeBorderIcon i
                               bool minimized, bool maximized);
 // The raised edge and the borders around `cb` over (0, 0, W, H).
 void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
+// The width a classic caption's text is shortened to in a frame `width`
+// wide: what the caption buttons of `icons` leave, or a tool window's two
+// small captions.
+int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons);
 // The caption band's gradient and its text, shortened to `room` pixels, right
 // of the icon's square when there is one. The text reads and aligns as the
 // form's `mode` has `flags` (DrawText's) do; placed from the right, it ends

@@ -182,11 +182,12 @@ void TTeDefaultForm::PaintNonClientArea(TCanvas& canvas) {
     DrawCaption(canvas);
 }
 
-int TTeDefaultForm::CaptionButtonCount() const {
+int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons) {
+    if (tool) return width - cb.left - 2 * DefaultToolCaptionHeight;
     int n = 1;
     for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
-        if (borderIcons_.Contains(i)) ++n;
-    return n;
+        if (icons.Contains(i)) ++n;
+    return width - cb.left - n * DefaultButtonHeight;
 }
 
 void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
@@ -194,8 +195,7 @@ void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    const int room = tool ? formWidth_ - cb.left - 2 * DefaultToolCaptionHeight
-                          : formWidth_ - cb.left - CaptionButtonCount() * DefaultButtonHeight;
+    const int room = ClassicCaptionRoom(formWidth_, cb, tool, borderIcons_);
     const struct {
         TTeBorderIcon icon;
         TteWindowHitTest part;

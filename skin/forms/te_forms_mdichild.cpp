@@ -341,17 +341,15 @@ void TTeCustomMDIChild::DrawCaption(TCanvas& canvas) {
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (!form || band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    int n = 1;
-    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
-        if (borderIcons_.Contains(i)) ++n;
     std::vector<TRect> right;
     for (const auto& b : kButtons)
         if (borderIcons_.Contains(b.icon) && b.icon != kbiSystemMenu && (!tool || b.icon == kbiClose))
             right.push_back(GetCaptionButtonRect(b.icon));
     // An ampersand in the form's text underlines the next letter.
     DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Utf8ToWide(form->Caption()), GetWidth() - cb.left - n * DefaultButtonHeight,
-                           DT_SINGLELINE | DT_VCENTER, form->BiDiMode(), right);
+                           Utf8ToWide(form->Caption()),
+                           ClassicCaptionRoom(GetWidth(), cb, tool, borderIcons_), DT_SINGLELINE | DT_VCENTER,
+                           form->BiDiMode(), right);
     for (const auto& b : kButtons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TRect r = GetCaptionButtonRect(b.icon);

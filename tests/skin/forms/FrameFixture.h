@@ -38,6 +38,19 @@ inline std::vector<uint32_t> WindowTopRows(TUiDriver& ui, HWND h, int rows) {
     return pixels;
 }
 
+// The first and the last column where two pictures `width` wide differ;
+// {width, -1} when they do not.
+inline std::pair<int, int> ChangedColumns(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                          int width) {
+    std::pair<int, int> columns{width, -1};
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            const int x = static_cast<int>(i) % width;
+            columns = {std::min(columns.first, x), std::max(columns.second, x)};
+        }
+    return columns;
+}
+
 // A classic caption band in each reading order. `band`(mode, caption)
 // shows the caption in that mode and answers the band's pixels, `width`
 // wide. Left to right the text stands in the left half; in bdRightToLeft
@@ -46,16 +59,8 @@ inline std::vector<uint32_t> WindowTopRows(TUiDriver& ui, HWND h, int rows) {
 // right ("ab!" shows as "!ab") and place it as left to right.
 inline void ExpectCaptionReadsAndAlignsFromTheRight(
     const std::function<std::vector<uint32_t>(TBiDiMode, const std::string&)>& band, int width, int textEnd) {
-    // The columns where the caption changed the band.
     auto textColumns = [&](TBiDiMode mode) {
-        const std::vector<uint32_t> empty = band(mode, ""), shown = band(mode, "Volts");
-        std::pair<int, int> columns{width, -1};
-        for (size_t i = 0; i < shown.size() && i < empty.size(); ++i)
-            if (shown[i] != empty[i]) {
-                const int x = static_cast<int>(i) % width;
-                columns = {std::min(columns.first, x), std::max(columns.second, x)};
-            }
-        return columns;
+        return ChangedColumns(band(mode, ""), band(mode, "Volts"), width);
     };
     const auto ltr = textColumns(bdLeftToRight);
     ASSERT_GE(ltr.second, 0);

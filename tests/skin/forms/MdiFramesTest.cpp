@@ -297,6 +297,30 @@ TEST_F(MdiFramesTest, ARightToLeftChildsClassicCaptionReadsAndAlignsFromTheRight
     ExpectCaptionReadsAndAlignsFromTheRight(band, fa->GetWidth(), firstButton);
 }
 
+// A tool window's caption is shortened as the full frame's: to the band
+// less two small captions, whatever buttons its icons would give.
+TEST_F(MdiFramesTest, AToolWindowChildsCaptionIsShortenedAsTheFullFramesToolWindow) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("", ::tarvel::Bounds(10, 10, 300, 180), &fa);
+    fa->SetBorderStyle(kbsToolWindow);
+    fa->SetBorderIcons(TTeBorderIcons{kbiClose, kbiMinimize, kbiMaximize, kbiHelp});
+    const TRect cb = fa->GetClientBounds();
+    auto band = [&](const char* caption) {
+        a->SetCaption(caption);
+        fa->InvalidateNow();
+        ui_.RunUntilIdle();
+        return WindowTopRows(ui_, a->Handle(), cb.top);
+    };
+    const std::pair<int, int> text =
+        ChangedColumns(band(""), band("Cell voltages and temperatures of every module"), fa->GetWidth());
+    ASSERT_GE(text.second, 0);
+    const int room = fa->GetWidth() - cb.left - 2 * DefaultToolCaptionHeight;
+    EXPECT_LT(text.second - text.first, room) << room;
+    EXPECT_GT(text.second - text.first, room - 2 * DefaultButtonHeight)
+        << "the shortened text nearly fills its room";
+}
+
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
     bool created = false;
     bool edgeless = false;
