@@ -7,7 +7,6 @@
 // frame from a theme (its link's, else the current one) as long as that
 // theme defines a window for the frame's kind.
 
-#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -562,17 +561,15 @@ bool DrawClassicCaptionButton(HDC dc, HWND h, const TRect& rect, TTeBorderIcon i
                               bool minimized, bool maximized);
 // The raised edge and the borders around `cb` over (0, 0, W, H).
 void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
-// The width a classic caption's text is shortened to in a frame `width`
-// wide: what the caption buttons of `icons` leave, or a tool window's two
-// small captions.
-int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons);
-// The caption band's gradient and its text, shortened to `room` pixels, right
-// of the icon's square when there is one. The text reads and aligns as the
-// form's `mode` has `flags` (DrawText's) do; placed from the right, it ends
-// before the first of the caption `buttons`.
-void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, TBiDiMode mode,
-                            const std::vector<TRect>& buttons);
+// The caption band of a frame `width` wide (its gradient and its text) over
+// the client bounds `cb`. The text is shortened to what the caption
+// buttons of `icons` leave (a tool window: two small captions), stands
+// right of the icon's square when there is one, and reads and aligns as
+// the form's `mode` has `flags` (DrawText's) do; placed from the right, it
+// ends before the first button (`buttonRect`).
+void DrawClassicCaptionBand(TCanvas& canvas, int width, const TRect& cb, bool active, TTeBorderStyle style,
+                            TTeBorderIcons icons, const WideString& text, unsigned flags, TBiDiMode mode,
+                            const std::function<TRect(TTeBorderIcon)>& buttonRect);
 // A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
 // the offset in wParam, x low and y high, both signed): its parts at the
 // offset, then its client at the client bounds `cb` past it, looking active

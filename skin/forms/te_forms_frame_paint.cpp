@@ -76,20 +76,39 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb) {
     FillRect(canvas, TRect{r.left, r.top, r.right, cb.top}, clBtnFace);
 }
 
-void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, TBiDiMode mode,
-                            const std::vector<TRect>& buttons) {
+namespace {
+
+int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons) {
+    if (tool) return width - cb.left - 2 * DefaultToolCaptionHeight;
+    int n = 1;
+    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
+        if (icons.Contains(i)) ++n;
+    return width - cb.left - n * DefaultButtonHeight;
+}
+
+}  // namespace
+
+void DrawClassicCaptionBand(TCanvas& canvas, int width, const TRect& cb, bool active, TTeBorderStyle style,
+                            TTeBorderIcons icons, const WideString& text, unsigned flags, TBiDiMode mode,
+                            const std::function<TRect(TTeBorderIcon)>& buttonRect) {
+    const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
+    const bool tool = style == kbsToolWindow;
+    const int room = ClassicCaptionRoom(width, cb, tool, icons);
     flags = BiDiTextFlags(flags, mode);
     int textRight = band.right;
+    // Placed from the right, the text ends before the first button; a tool
+    // window shows only the close button.
     if (flags & DT_RIGHT)
-        for (const TRect& r : buttons)
-            if (!r.IsEmpty()) textRight = std::min(textRight, static_cast<int>(r.left));
+        for (TTeBorderIcon i : {kbiClose, kbiMinimize, kbiMaximize, kbiRollup, kbiTray, kbiHelp})
+            if (icons.Contains(i) && (!tool || i == kbiClose))
+                if (const TRect r = buttonRect(i); !r.IsEmpty())
+                    textRight = std::min(textRight, static_cast<int>(r.left));
     canvas.Font()->Assign(tool ? SmCaptionFont : CaptionFont);
     FillGradientRect(canvas, band, active ? clActiveCaption : clInactiveCaption,
                      active ? clGradientActiveCaption : clGradientInactiveCaption, false);
     const WideString shown = FormatStr(canvas.Handle(), text, room);
     TRect t = band;
-    if (iconSquare) t.left += band.Height();
+    if (icons.Contains(kbiSystemMenu) && !tool) t.left += band.Height();
     t = TRect{t.left + 2, t.top, t.right - 2, t.bottom};
     t.right = std::min(t.right, textRight);
     canvas.Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
@@ -182,34 +201,21 @@ void TTeDefaultForm::PaintNonClientArea(TCanvas& canvas) {
     DrawCaption(canvas);
 }
 
-int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons) {
-    if (tool) return width - cb.left - 2 * DefaultToolCaptionHeight;
-    int n = 1;
-    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
-        if (icons.Contains(i)) ++n;
-    return width - cb.left - n * DefaultButtonHeight;
-}
-
 void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     const TRect cb = GetClientBounds();
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    const int room = ClassicCaptionRoom(formWidth_, cb, tool, borderIcons_);
     const struct {
         TTeBorderIcon icon;
         TteWindowHitTest part;
     } buttons[] = {{kbiClose, kwhtCloseButton},  {kbiSystemMenu, kwhtSysMenu}, {kbiMinimize, kwhtMinButton},
                    {kbiMaximize, kwhtMaxButton}, {kbiRollup, kwhtRollButton},  {kbiTray, kwhtTrayButton},
                    {kbiHelp, kwhtHelpButton}};
-    std::vector<TRect> right;
-    for (const auto& b : buttons)
-        if (borderIcons_.Contains(b.icon) && b.icon != kbiSystemMenu && (!tool || b.icon == kbiClose))
-            right.push_back(GetCaptionButtonRect(b.icon));
     TCustomForm* form = GetForm();
-    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Caption(), room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
-                           form ? form->BiDiMode() : bdLeftToRight, right);
+    DrawClassicCaptionBand(canvas, formWidth_, cb, frameActive_, borderStyle_, borderIcons_, Caption(),
+                           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, form ? form->BiDiMode() : bdLeftToRight,
+                           [this](TTeBorderIcon i) { return GetCaptionButtonRect(i); });
     for (const auto& b : buttons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TteWindowButtonDrawState s = ButtonDrawState(b.part);

@@ -341,15 +341,10 @@ void TTeCustomMDIChild::DrawCaption(TCanvas& canvas) {
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (!form || band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    std::vector<TRect> right;
-    for (const auto& b : kButtons)
-        if (borderIcons_.Contains(b.icon) && b.icon != kbiSystemMenu && (!tool || b.icon == kbiClose))
-            right.push_back(GetCaptionButtonRect(b.icon));
     // An ampersand in the form's text underlines the next letter.
-    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Utf8ToWide(form->Caption()),
-                           ClassicCaptionRoom(GetWidth(), cb, tool, borderIcons_), DT_SINGLELINE | DT_VCENTER,
-                           form->BiDiMode(), right);
+    DrawClassicCaptionBand(canvas, GetWidth(), cb, frameActive_, borderStyle_, borderIcons_,
+                           Utf8ToWide(form->Caption()), DT_SINGLELINE | DT_VCENTER, form->BiDiMode(),
+                           [this](TTeBorderIcon i) { return GetCaptionButtonRect(i); });
     for (const auto& b : kButtons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TRect r = GetCaptionButtonRect(b.icon);
