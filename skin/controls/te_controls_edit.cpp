@@ -461,8 +461,9 @@ void TTeEdit::KeyDown(WORD& key, TShiftState shift) {
         case VK_BACK:
         case VK_DELETE:
             if (readOnly_) break;
+            // A selection goes alike with either key: exactly Shift cuts it.
             if (SelLength() > 0) {
-                if (onlyShift && key == VK_BACK)
+                if (onlyShift)
                     CutToClipboard();
                 else
                     ClearSelection();

@@ -154,12 +154,7 @@ TTeDefaultForm::~TTeDefaultForm() {
     if (outlineWindow_) DestroyWindow(outlineWindow_);
 }
 
-void TTeDefaultForm::SetActive(bool value) {
-    inherited::SetActive(value);
-    if (Designing()) return;
-    Update();
-    InvalidateNow();
-}
+void TTeDefaultForm::SetActive(bool value) { SwitchFrame(*this, value); }
 
 void TTeDefaultForm::SetBorderStyle(TTeBorderStyle value) {
     borderStyle_ = value;

@@ -7,7 +7,6 @@
 // frame from a theme (its link's, else the current one) as long as that
 // theme defines a window for the frame's kind.
 
-#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -96,6 +95,7 @@ public:
     explicit TTeDefaultForm(TComponent* owner);
     ~TTeDefaultForm() override;
 
+    // Reframes and repaints the window at once (SwitchFrame).
     void SetActive(bool value) override;
 
     // ---- properties ----
@@ -392,7 +392,6 @@ private:
     // Puts the icon with `tip` in the notification area; false when there is none.
     bool AddTrayIcon(const String& tip);
     void TakeWindowSize();
-    int CaptionButtonCount() const;
 
     TTeBorderStyle borderStyle_ = kbsStandard;
     TTeBorderIcons borderIcons_{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiRollup, kbiTray};
@@ -562,11 +561,15 @@ bool DrawClassicCaptionButton(HDC dc, HWND h, const TRect& rect, TTeBorderIcon i
                               bool minimized, bool maximized);
 // The raised edge and the borders around `cb` over (0, 0, W, H).
 void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb);
-// The caption band's gradient and its text, shortened to `room` pixels, right
-// of the icon's square when there is one and left of `textRight`; `flags` as
-// DrawText's.
-void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, int textRight = INT_MAX);
+// The caption band of a frame `width` wide (its gradient and its text) over
+// the client bounds `cb`. The text is shortened to what the caption
+// buttons of `icons` leave (a tool window: two small captions), stands
+// right of the icon's square when there is one, and reads and aligns as
+// the form's `mode` has `flags` (DrawText's) do; placed from the right, it
+// ends before the first button (`buttonRect`).
+void DrawClassicCaptionBand(TCanvas& canvas, int width, const TRect& cb, bool active, TTeBorderStyle style,
+                            TTeBorderIcons icons, const WideString& text, unsigned flags, TBiDiMode mode,
+                            const std::function<TRect(TTeBorderIcon)>& buttonRect);
 // A frame painted into a foreign DC (CM_PAINTTOBITMAP: the DC in lParam,
 // the offset in wParam, x low and y high, both signed): its parts at the
 // offset, then its client at the client bounds `cb` past it, looking active
@@ -594,6 +597,15 @@ TteWindowSubclass WindowSubclassOf(TTeBorderStyle style);
 TteWindowButtons WindowButtonsOf(TTeBorderStyle style, TTeBorderIcons icons, TTeWindowState state);
 // The theme's button for a caption icon in a window state (kwbCustom: none).
 TteWindowButtonClass WindowButtonOf(TTeBorderIcon icon, TTeWindowState state);
+// A frame switched on or off hooks or unhooks its window, which then takes
+// the frame on or gives it up and is repainted at once, designed or not:
+// else the frame last painted stays on the screen.
+template <class Frame>
+void SwitchFrame(Frame& frame, bool value) {
+    frame.TTeHook::SetActive(value);
+    frame.Update();
+    frame.InvalidateNow();
+}
 // The first active frame of class Frame on the form a control lies on, or null.
 template <class Frame>
 Frame* FirstActiveFrame(TControl* control) {

@@ -69,12 +69,6 @@ TTeDefaultForm2::TTeDefaultForm2(TComponent* owner) : TTeForm(owner) {
     SyncLook();
 }
 
-void TTeDefaultForm2::SetActive(bool value) {
-    TTeHook::SetActive(value);
-    Update();
-    InvalidateNow();
-}
-
 TWindowState TTeDefaultForm2::FormWindowState() const {
     auto* form = dynamic_cast<TCustomForm*>(Owner());
     return form ? form->WindowState() : wsNormal;

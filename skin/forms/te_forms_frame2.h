@@ -21,8 +21,6 @@ public:
     TFormBorderStyle FormBorderStyle() const;
     bool Sizeable() const;
 
-    // On a designed form too, the window is reframed and repainted at once.
-    void SetActive(bool value) override;
     void Maximize() override;
     void Minimize() override;
     void Restore() override;

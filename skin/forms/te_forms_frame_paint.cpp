@@ -76,14 +76,39 @@ void PaintClassicBorders(TCanvas& canvas, TSize size, const TRect& cb) {
     FillRect(canvas, TRect{r.left, r.top, r.right, cb.top}, clBtnFace);
 }
 
-void DrawClassicCaptionBand(TCanvas& canvas, const TRect& band, bool active, bool tool, bool iconSquare,
-                            const WideString& text, int room, unsigned flags, int textRight) {
+namespace {
+
+int ClassicCaptionRoom(int width, const TRect& cb, bool tool, TTeBorderIcons icons) {
+    if (tool) return width - cb.left - 2 * DefaultToolCaptionHeight;
+    int n = 1;
+    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
+        if (icons.Contains(i)) ++n;
+    return width - cb.left - n * DefaultButtonHeight;
+}
+
+}  // namespace
+
+void DrawClassicCaptionBand(TCanvas& canvas, int width, const TRect& cb, bool active, TTeBorderStyle style,
+                            TTeBorderIcons icons, const WideString& text, unsigned flags, TBiDiMode mode,
+                            const std::function<TRect(TTeBorderIcon)>& buttonRect) {
+    const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
+    const bool tool = style == kbsToolWindow;
+    const int room = ClassicCaptionRoom(width, cb, tool, icons);
+    flags = BiDiTextFlags(flags, mode);
+    int textRight = band.right;
+    // Placed from the right, the text ends before the first button; a tool
+    // window shows only the close button.
+    if (flags & DT_RIGHT)
+        for (TTeBorderIcon i : {kbiClose, kbiMinimize, kbiMaximize, kbiRollup, kbiTray, kbiHelp})
+            if (icons.Contains(i) && (!tool || i == kbiClose))
+                if (const TRect r = buttonRect(i); !r.IsEmpty())
+                    textRight = std::min(textRight, static_cast<int>(r.left));
     canvas.Font()->Assign(tool ? SmCaptionFont : CaptionFont);
     FillGradientRect(canvas, band, active ? clActiveCaption : clInactiveCaption,
                      active ? clGradientActiveCaption : clGradientInactiveCaption, false);
     const WideString shown = FormatStr(canvas.Handle(), text, room);
     TRect t = band;
-    if (iconSquare) t.left += band.Height();
+    if (icons.Contains(kbiSystemMenu) && !tool) t.left += band.Height();
     t = TRect{t.left + 2, t.top, t.right - 2, t.bottom};
     t.right = std::min(t.right, textRight);
     canvas.Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
@@ -176,40 +201,21 @@ void TTeDefaultForm::PaintNonClientArea(TCanvas& canvas) {
     DrawCaption(canvas);
 }
 
-int TTeDefaultForm::CaptionButtonCount() const {
-    int n = 1;
-    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
-        if (borderIcons_.Contains(i)) ++n;
-    return n;
-}
-
 void TTeDefaultForm::DrawCaption(TCanvas& canvas) {
     const TRect cb = GetClientBounds();
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    const int room = tool ? formWidth_ - cb.left - 2 * DefaultToolCaptionHeight
-                          : formWidth_ - cb.left - CaptionButtonCount() * DefaultButtonHeight;
     const struct {
         TTeBorderIcon icon;
         TteWindowHitTest part;
     } buttons[] = {{kbiClose, kwhtCloseButton},  {kbiSystemMenu, kwhtSysMenu}, {kbiMinimize, kwhtMinButton},
                    {kbiMaximize, kwhtMaxButton}, {kbiRollup, kwhtRollButton},  {kbiTray, kwhtTrayButton},
                    {kbiHelp, kwhtHelpButton}};
-    // The caption reads and aligns as its form does; placed from the right,
-    // it ends before the first button.
-    unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (TCustomForm* form = GetForm()) flags = form->DrawTextBiDiModeFlags(flags);
-    int textRight = band.right;
-    if (flags & DT_RIGHT)
-        for (const auto& b : buttons) {
-            if (!borderIcons_.Contains(b.icon) || b.icon == kbiSystemMenu || (tool && b.icon != kbiClose))
-                continue;
-            const TRect r = GetCaptionButtonRect(b.icon);
-            if (!r.IsEmpty()) textRight = std::min(textRight, static_cast<int>(r.left));
-        }
-    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Caption(), room, flags, textRight);
+    TCustomForm* form = GetForm();
+    DrawClassicCaptionBand(canvas, formWidth_, cb, frameActive_, borderStyle_, borderIcons_, Caption(),
+                           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, form ? form->BiDiMode() : bdLeftToRight,
+                           [this](TTeBorderIcon i) { return GetCaptionButtonRect(i); });
     for (const auto& b : buttons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TteWindowButtonDrawState s = ButtonDrawState(b.part);

@@ -75,12 +75,7 @@ TTeCustomMDIChild::~TTeCustomMDIChild() {
     if (icon_) DestroyIcon(icon_);
 }
 
-void TTeCustomMDIChild::SetActive(bool value) {
-    TTeHook::SetActive(value);
-    if (!Designing()) return;
-    Update();
-    InvalidateNow();
-}
+void TTeCustomMDIChild::SetActive(bool value) { SwitchFrame(*this, value); }
 
 void TTeCustomMDIChild::Loaded() {
     TTeHook::Loaded();
@@ -346,13 +341,10 @@ void TTeCustomMDIChild::DrawCaption(TCanvas& canvas) {
     const TRect band{cb.left, DefaultBorderWidth, cb.right, cb.top};
     if (!form || band.IsEmpty()) return;
     const bool tool = borderStyle_ == kbsToolWindow;
-    int n = 1;
-    for (TTeBorderIcon i : {kbiMaximize, kbiClose, kbiMinimize, kbiHelp, kbiRollup, kbiTray})
-        if (borderIcons_.Contains(i)) ++n;
     // An ampersand in the form's text underlines the next letter.
-    DrawClassicCaptionBand(canvas, band, frameActive_, tool, borderIcons_.Contains(kbiSystemMenu) && !tool,
-                           Utf8ToWide(form->Caption()), GetWidth() - cb.left - n * DefaultButtonHeight,
-                           DT_SINGLELINE | DT_VCENTER);
+    DrawClassicCaptionBand(canvas, GetWidth(), cb, frameActive_, borderStyle_, borderIcons_,
+                           Utf8ToWide(form->Caption()), DT_SINGLELINE | DT_VCENTER, form->BiDiMode(),
+                           [this](TTeBorderIcon i) { return GetCaptionButtonRect(i); });
     for (const auto& b : kButtons) {
         if (!borderIcons_.Contains(b.icon) || (tool && b.icon != kbiClose)) continue;
         const TRect r = GetCaptionButtonRect(b.icon);

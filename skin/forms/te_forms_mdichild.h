@@ -27,7 +27,7 @@ class TTeCustomMDIChild : public TTeHook {
 public:
     explicit TTeCustomMDIChild(TComponent* owner);
     ~TTeCustomMDIChild() override;
-    // On a designed form the window is reframed and repainted at once.
+    // Reframes and repaints the window at once (SwitchFrame).
     void SetActive(bool value) override;
 
     TTeBorderIcons BorderIcons() const { return borderIcons_; }

@@ -40,6 +40,12 @@ TEST_F(EditTest, KeysMoveCaretAndSelectionAsTheTableSays) {
          11,
          0,
          "one two thr"},
+        {"Shift+Delete without a selection deletes the next character",
+         {{VK_HOME, {}}, {VK_DELETE, {ssShift}}},
+         0,
+         0,
+         0,
+         "ne two three"},
         {"Up and Down are not handled", {{VK_UP, {}}, {VK_DOWN, {}}}, 13, 13, 0, "one two three"},
         {"Ctrl+A selects all", {{VK_HOME, {}}, {'A', {ssCtrl}}}, 13, 0, 13, "one two three"},
         {"Ctrl+Shift+A is no select-all",
@@ -113,7 +119,8 @@ TEST_F(EditTest, SelectingThenTypingLeavesTheCaretAfterTheNewCharacter) {
     EXPECT_EQ(e->SelLength(), 0);
 }
 
-TEST_F(EditTest, ClipboardKeysWithExactlyCtrlAndSkipPasswords) {
+// On "two" selected in "one two".
+TEST_F(EditTest, ClipboardKeysWantExactlyTheirModifierAndSkipPasswords) {
     struct Case {
         const char* name;
         UINT key;
@@ -133,6 +140,11 @@ TEST_F(EditTest, ClipboardKeysWithExactlyCtrlAndSkipPasswords) {
         {"Ctrl+Shift+C is no copy", 'C', {ssCtrl, ssShift}, pkNone, "old", "one two"},
         {"a password copies nothing", 'C', {ssCtrl}, pkCircle, "old", "one two"},
         {"a password cut only deletes", 'X', {ssCtrl}, pkRect, "old", "one "},
+        // A selection goes alike with Backspace and Delete: cut with exactly Shift.
+        {"Shift+Backspace cuts", VK_BACK, {ssShift}, pkNone, "two", "one "},
+        {"Shift+Delete cuts", VK_DELETE, {ssShift}, pkNone, "two", "one "},
+        {"Delete only deletes", VK_DELETE, {}, pkNone, "old", "one "},
+        {"Ctrl+Shift+Delete only deletes", VK_DELETE, {ssCtrl, ssShift}, pkNone, "old", "one "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/Forms.h"
@@ -24,6 +26,55 @@ namespace tarvel::testing {
 // The colour of a screen pixel.
 inline uint32_t PixelAt(TUiDriver& ui, TPoint screen) {
     return ui.Backend().ScreenPixels()->Pixel(screen.x, screen.y) & 0xFFFFFF;
+}
+
+// The top `rows` rows of a window as the screen shows them, row by row.
+inline std::vector<uint32_t> WindowTopRows(TUiDriver& ui, HWND h, int rows) {
+    const TRect r = WindowRect(h);
+    std::unique_ptr<Surface> screen = ui.Backend().ScreenPixels();
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.top + rows; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(screen->Pixel(x, y) & 0xFFFFFF);
+    return pixels;
+}
+
+// The first and the last column where two pictures `width` wide differ;
+// {width, -1} when they do not.
+inline std::pair<int, int> ChangedColumns(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                          int width) {
+    std::pair<int, int> columns{width, -1};
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) {
+            const int x = static_cast<int>(i) % width;
+            columns = {std::min(columns.first, x), std::max(columns.second, x)};
+        }
+    return columns;
+}
+
+// A classic caption band in each reading order. `band`(mode, caption)
+// shows the caption in that mode and answers the band's pixels, `width`
+// wide. Left to right the text stands in the left half; in bdRightToLeft
+// it stands in the right half, whole and ending before `textEnd` (the
+// first caption button); the other right-to-left modes read it from the
+// right ("ab!" shows as "!ab") and place it as left to right.
+inline void ExpectCaptionReadsAndAlignsFromTheRight(
+    const std::function<std::vector<uint32_t>(TBiDiMode, const std::string&)>& band, int width, int textEnd) {
+    auto textColumns = [&](TBiDiMode mode) {
+        return ChangedColumns(band(mode, ""), band(mode, "Volts"), width);
+    };
+    const auto ltr = textColumns(bdLeftToRight);
+    ASSERT_GE(ltr.second, 0);
+    EXPECT_LT(ltr.second, width / 2);
+    const auto rtl = textColumns(bdRightToLeft);
+    ASSERT_GE(rtl.second, 0);
+    EXPECT_GT(rtl.first, width / 2) << "columns " << rtl.first << "-" << rtl.second << " of " << width;
+    EXPECT_LT(rtl.second, textEnd);
+    EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first) << "the whole caption shows";
+    for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
+        EXPECT_EQ(textColumns(mode), ltr) << mode << ": read from the right, placed as left to right";
+        EXPECT_TRUE(band(mode, "ab!") == band(bdLeftToRight, "!ab")) << mode;
+        EXPECT_FALSE(band(mode, "ab!") == band(bdLeftToRight, "ab!")) << mode;
+    }
 }
 
 // A 16 x 16 icon: an opaque square of `rgb` (0xRRGGBB) from 4 to 12 on a

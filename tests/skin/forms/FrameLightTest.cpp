@@ -76,22 +76,26 @@ TEST_F(FrameLightTest, DialogTakesTheStandardWindowAndLeavesMovingToTheWindowSys
 }
 
 // Switched off and on, on a designed form as at run time, the window gives
-// the frame up and takes it on again at once.
+// the frame up and takes it on again at once; the light and the full frame
+// alike.
 TEST_F(FrameLightTest, SwitchingTheFrameOffAndOnReframesTheWindowAtOnce) {
-    for (const bool designing : {false, true}) {
-        SCOPED_TRACE(designing ? "designing" : "at run time");
-        TTeDefaultForm2* frame = MakeLightForm(bsDialog, TBorderIcons{biSystemMenu}, true);
-        const TPoint caption = Screen(TPoint{60, frame->GetClientBounds().top / 2});
-        const uint32_t framed = PixelAt(ui_, caption);
-        frame->SetDesigning(designing);
-        frame->SetActive(false);
-        EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
-        frame->SetActive(true);
-        EXPECT_EQ(PixelAt(ui_, caption), framed);
-        delete form_;
-        form_ = nullptr;
-        ui_.RunUntilIdle();
-    }
+    for (const bool light : {true, false})
+        for (const bool designing : {false, true}) {
+            SCOPED_TRACE(std::string(light ? "light frame " : "full frame ") +
+                         (designing ? "designing" : "at run time"));
+            TTeDefaultForm* frame =
+                light ? MakeLightForm(bsDialog, TBorderIcons{biSystemMenu}, true) : MakeForm(true);
+            const TPoint caption = Screen(TPoint{60, frame->GetClientBounds().top / 2});
+            const uint32_t framed = PixelAt(ui_, caption);
+            frame->SetDesigning(designing);
+            frame->SetActive(false);
+            EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
+            frame->SetActive(true);
+            EXPECT_EQ(PixelAt(ui_, caption), framed);
+            delete form_;
+            form_ = nullptr;
+            ui_.RunUntilIdle();
+        }
 }
 
 TEST_F(FrameLightTest, SizeableFrameSizesAndDoubleClickMaximizesOnlyWithTheButton) {

@@ -44,17 +44,17 @@ TEST_F(FrameTest, ClassicFrameIsDrawnWhenNoThemeDefinesTheWindow) {
     EXPECT_TRUE(frame->Active());
 }
 
-// A right-to-left form's classic caption reads from the right ("ab!" shows
-// as "!ab") and, in bdRightToLeft, stands at the band's right end, clear
-// of the caption buttons; the full and the light frame alike. The pairs
-// are saved for the eye.
+// A right-to-left form's classic caption reads from the right and, in
+// bdRightToLeft, stands at the band's right end, clear of the caption
+// buttons; the full and the light frame alike. The pairs are saved for the
+// eye.
 TEST_F(FrameTest, ARightToLeftFormsClassicCaptionReadsAndAlignsFromTheRight) {
     for (const bool light : {false, true})
         for (const bool buttons : {false, true}) {
             SCOPED_TRACE(std::string(light ? "light frame" : "full frame") +
                          (buttons ? " with buttons" : ""));
             int width = 0, firstButton = 0;
-            auto band = [&](TBiDiMode mode, const std::string& caption, const char* picture = nullptr) {
+            auto band = [&](TBiDiMode mode, const std::string& caption) {
                 delete form_;
                 form_ = nullptr;
                 TTeDefaultForm* frame =
@@ -67,47 +67,21 @@ TEST_F(FrameTest, ARightToLeftFormsClassicCaptionReadsAndAlignsFromTheRight) {
                 frame->SetCaption(Utf8ToWide(caption));
                 frame->InvalidateNow();
                 ui_.RunUntilIdle();
-                if (picture)
+                if (caption == "Volts" && (mode == bdLeftToRight || mode == bdRightToLeft))
                     EXPECT_TRUE(ui_.Backend().SaveWindowPng(
                         Window(), std::string(TARVEL_BINARY_DIR) + "/" + (light ? "light_" : "full_") +
-                                      (buttons ? "buttons_" : "") + picture));
-                std::unique_ptr<Surface> pixels = ui_.Backend().WindowPixels(Window());
-                width = pixels->Width();
+                                      (buttons ? "buttons_" : "") +
+                                      (mode == bdLeftToRight ? "caption_ltr.png" : "caption_rtl.png")));
+                width = Bounds().Width();
                 firstButton = width;
                 for (const TTeBorderIcon icon : {kbiClose, kbiMinimize, kbiMaximize, kbiHelp}) {
                     const TRect r = frame->GetCaptionButtonRect(icon);
                     if (!r.IsEmpty()) firstButton = std::min(firstButton, static_cast<int>(r.left));
                 }
-                std::vector<uint32_t> rows;
-                for (int y = 0; y < frame->GetClientBounds().top; ++y)
-                    for (int x = 0; x < width; ++x) rows.push_back(pixels->Pixel(x, y));
-                return rows;
+                return WindowTopRows(ui_, Window(), frame->GetClientBounds().top);
             };
-            // The columns where the caption changed the band.
-            auto textColumns = [&](TBiDiMode mode, const std::string& caption, const char* picture) {
-                const std::vector<uint32_t> empty = band(mode, ""), shown = band(mode, caption, picture);
-                std::pair<int, int> columns{width, -1};
-                for (size_t i = 0; i < shown.size(); ++i)
-                    if (shown[i] != empty[i]) {
-                        const int x = static_cast<int>(i) % width;
-                        columns = {std::min(columns.first, x), std::max(columns.second, x)};
-                    }
-                return columns;
-            };
-            const auto ltr = textColumns(bdLeftToRight, "Volts", "caption_ltr.png");
-            ASSERT_GE(ltr.second, 0);
-            EXPECT_LT(ltr.second, width / 2);
-            const auto rtl = textColumns(bdRightToLeft, "Volts", "caption_rtl.png");
-            ASSERT_GE(rtl.second, 0);
-            EXPECT_GT(rtl.first, width / 2);
-            EXPECT_LT(rtl.second, firstButton);
-            EXPECT_EQ(rtl.second - rtl.first, ltr.second - ltr.first) << "the whole caption shows";
-            for (const TBiDiMode mode : {bdRightToLeftNoAlign, bdRightToLeftReadingOnly}) {
-                const auto reading = textColumns(mode, "Volts", nullptr);
-                EXPECT_EQ(reading, ltr) << mode << ": read from the right, placed as left to right";
-                EXPECT_EQ(band(mode, "ab!"), band(bdLeftToRight, "!ab")) << mode;
-                EXPECT_NE(band(mode, "ab!"), band(bdLeftToRight, "ab!")) << mode;
-            }
+            band(bdLeftToRight, "");
+            ExpectCaptionReadsAndAlignsFromTheRight(band, width, firstButton);
         }
 }
 

@@ -256,20 +256,69 @@ TEST_F(MdiFramesTest, AChildPaintsItsFrameAndClientIntoABitmapLookingActive) {
               ColorToRGB(ofA.Canvas()->Pixels(caption.x, caption.y)) & 0xFFFFFF);
 }
 
-// On a designed form the window gives the frame up and takes it on again at once.
-TEST_F(MdiFramesTest, SwitchedOffAndOnWhileDesignedTheChildIsReframedAtOnce) {
+// Switched off and on, at run time as on a designed form, the window gives
+// the frame up and takes it on again at once.
+TEST_F(MdiFramesTest, SwitchedOffAndOnTheChildIsReframedAtOnce) {
     MakeParent(true);
-    TTeMDIChild* fa = nullptr;
-    TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
-    const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
-    const uint32_t framed = PixelAt(ui_, caption);
-    fa->SetDesigning(true);
-    fa->SetActive(false);
-    ui_.RunUntilIdle();
-    EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
-    fa->SetActive(true);
-    ui_.RunUntilIdle();
-    EXPECT_EQ(PixelAt(ui_, caption), framed);
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "designing" : "at run time");
+        TTeMDIChild* fa = nullptr;
+        TForm* a = MakeChild<TTeMDIChild>("Module A", ::tarvel::Bounds(10, 10, 260, 180), &fa);
+        const TPoint caption = ScreenOf(a, TPoint{60, fa->GetClientBounds().top / 2});
+        const uint32_t framed = PixelAt(ui_, caption);
+        fa->SetDesigning(designing);
+        fa->SetActive(false);
+        ui_.RunUntilIdle();
+        EXPECT_NE(PixelAt(ui_, caption), framed) << "the window system's own caption";
+        fa->SetActive(true);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(PixelAt(ui_, caption), framed);
+        delete a;
+        ui_.RunUntilIdle();
+    }
+}
+
+// A right-to-left child's classic caption reads and aligns as the full
+// frame's does: from the right, clear of the caption buttons.
+TEST_F(MdiFramesTest, ARightToLeftChildsClassicCaptionReadsAndAlignsFromTheRight) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("", ::tarvel::Bounds(10, 10, 300, 180), &fa);
+    int firstButton = fa->GetWidth();
+    for (const TTeBorderIcon icon : {kbiClose, kbiMinimize, kbiMaximize})
+        firstButton = std::min(firstButton, static_cast<int>(fa->GetCaptionButtonRect(icon).left));
+    auto band = [&](TBiDiMode mode, const std::string& caption) {
+        a->SetBiDiMode(mode);
+        a->SetCaption(caption);
+        fa->InvalidateNow();
+        ui_.RunUntilIdle();
+        return WindowTopRows(ui_, a->Handle(), fa->GetClientBounds().top);
+    };
+    ExpectCaptionReadsAndAlignsFromTheRight(band, fa->GetWidth(), firstButton);
+}
+
+// A tool window's caption is shortened as the full frame's: to the band
+// less two small captions, whatever buttons its icons would give.
+TEST_F(MdiFramesTest, AToolWindowChildsCaptionIsShortenedAsTheFullFramesToolWindow) {
+    MakeParent(false);
+    TTeCustomMDIChild* fa = nullptr;
+    TForm* a = MakeChild("", ::tarvel::Bounds(10, 10, 300, 180), &fa);
+    fa->SetBorderStyle(kbsToolWindow);
+    fa->SetBorderIcons(TTeBorderIcons{kbiClose, kbiMinimize, kbiMaximize, kbiHelp});
+    const TRect cb = fa->GetClientBounds();
+    auto band = [&](const char* caption) {
+        a->SetCaption(caption);
+        fa->InvalidateNow();
+        ui_.RunUntilIdle();
+        return WindowTopRows(ui_, a->Handle(), cb.top);
+    };
+    const std::pair<int, int> text =
+        ChangedColumns(band(""), band("Cell voltages and temperatures of every module"), fa->GetWidth());
+    ASSERT_GE(text.second, 0);
+    const int room = fa->GetWidth() - cb.left - 2 * DefaultToolCaptionHeight;
+    EXPECT_LT(text.second - text.first, room) << room;
+    EXPECT_GT(text.second - text.first, room - 2 * DefaultButtonHeight)
+        << "the shortened text nearly fills its room";
 }
 
 TEST_F(MdiFramesTest, TheFrameHasTakenTheClientOverWhenItsOnCreateRuns) {
