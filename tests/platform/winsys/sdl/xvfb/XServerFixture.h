@@ -137,6 +137,9 @@ int XWindowDepth(SDL_Window* window);
 // The window's _NET_WM_STATE property as atom names ("_NET_WM_STATE_ABOVE"
 // ...): what the window manager is to keep for a window being mapped.
 std::vector<std::string> XWindowStates(SDL_Window* window);
+// What the window manager lets be done to the window: its
+// _NET_WM_ALLOWED_ACTIONS as atom names ("_NET_WM_ACTION_MAXIMIZE_HORZ" ...).
+std::vector<std::string> XAllowedActions(SDL_Window* window);
 
 // The window tells a window manager it is shown for `owner`'s window
 // (WM_TRANSIENT_FOR).
@@ -144,6 +147,9 @@ bool XTransientFor(SDL_Window* window, SDL_Window* owner);
 // The kind of window it tells a window manager: the first atom's name of its
 // _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_DIALOG" ...), empty without one.
 std::string XWindowType(SDL_Window* window);
+// A window manager's frame holds the window: its parent is not the root
+// window. A manager that ends, or is killed, hands it back to the root.
+bool XInManagerFrame(SDL_Window* window);
 // The server shows `upper` above `lower`: their top-level windows (a window
 // manager's frames around them) compared in the root window's stacking order.
 bool XStackedAbove(SDL_Window* upper, SDL_Window* lower);
