@@ -526,10 +526,13 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         return;
     }
     t.heardWhileSettling = false;
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(t.window, &x, &y);
-    SDL_GetWindowSize(t.window, &w, &h);
-    TRect now = Bounds(x, y, w, h);
+    TRect now;
+    if (!x11_ || !X11PlaceOnScreen(t.window, now)) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(t.window, &x, &y);
+        SDL_GetWindowSize(t.window, &w, &h);
+        now = Bounds(x, y, w, h);
+    }
     if (now == t.info.bounds) {
         t.passedOn = TRect{};
         return;
