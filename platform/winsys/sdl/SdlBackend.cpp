@@ -318,7 +318,10 @@ bool SdlBackend::ComposesWindows() { return CompositorRunning(); }
 bool SdlBackend::FramesWindows() { return !managerWatch_ || managerWatch_->Running(); }
 
 void SdlBackend::FollowWindowManager() {
-    if (managerWatch_ && managerWatch_->TakeChange()) QueueDisplayFraming(managerWatch_->Running());
+    if (!managerWatch_ || !managerWatch_->TakeChange()) return;
+    const bool running = managerWatch_->Running();
+    QueueDisplayFraming(running);
+    if (!running) KeepKeyboardAsTheManagerGoes();
 }
 
 // Asked whenever a window is placed or shown; asking the server would wait for it.

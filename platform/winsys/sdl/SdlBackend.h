@@ -210,6 +210,9 @@ private:
     // The input method's pre-edit text; `start` counts characters.
     void TranslateEditing(const char* utf8, int start);
     void SettleFocus();
+    // The keyboard, ours until the window manager went, given back to our
+    // active window.
+    void KeepKeyboardAsTheManagerGoes();
     void SyncLockKeys();
     void FollowCaret();
 

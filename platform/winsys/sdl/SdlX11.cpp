@@ -382,6 +382,15 @@ bool X11HasInputFocus(SDL_Window* window) {
     return focus == x.window || focus == PointerRoot;
 }
 
+bool X11KeyboardWithNobody(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus == None || focus == PointerRoot;
+}
+
 bool X11SetUndecorated(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return false;

@@ -68,6 +68,9 @@ X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
 // The server gives the keyboard to the window (its input focus is the
 // window, or follows the pointer); false once it has gone elsewhere.
 bool X11HasInputFocus(SDL_Window* window);
+// No window has the keyboard on the window's display: its input focus is
+// none, or follows the pointer, as when the window that had it went.
+bool X11KeyboardWithNobody(SDL_Window* window);
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);

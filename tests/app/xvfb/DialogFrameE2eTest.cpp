@@ -3,7 +3,7 @@
 // border and close button; a drag by the caption as a hand gives it moves
 // the box, and the close button closes it. A manager that comes takes the
 // frame over, one that goes hands it back, and the box stays where it
-// stands on the screen. Under a manager the box,
+// stands on the screen, with the keyboard it had. Under a manager the box,
 // whose size is fixed, is offered no maximise.
 
 #include <algorithm>
@@ -201,6 +201,45 @@ TEST_F(DialogFrameE2e, TheBoxStaysWhereItStandsWhenAManagerComesGoesOrIsReplaced
     });
     EXPECT_EQ(MainForm->MultiModuleMode, 1);
 }
+
+// A manager that goes while the box has the keyboard leaves it with the
+// box: its caption stays lit, and Return answers it at once, with no press
+// on it first, as it did before any manager came.
+class DialogKeyboardE2e : public DialogFrameE2e, public ::testing::WithParamInterface<ManagerStep> {};
+
+TEST_P(DialogKeyboardE2e, TheBoxKeepsTheKeyboardWhenTheManagerGoes) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        Take(kManagerStarted, box);
+        if (HasFatalFailure()) return box->SetModalResult(mrCancel);
+        const auto hasKeyboard = [&] {
+            return SDL_GetKeyboardFocus() == window && GetActiveWindow() == box->Handle();
+        };
+        // A manager that starts hands the keyboard to whom it likes: the box is given it, as a task bar does.
+        ASSERT_TRUE(XAskActivate(window));
+        ASSERT_TRUE(Await(hasKeyboard)) << "the box did not have the keyboard under the manager";
+        // The pointer off the box: keys must not reach it by where the pointer is.
+        const TRect main = WindowRect(MainForm->Handle());
+        ASSERT_TRUE(XMovePointer(main.left + 20, main.bottom - 20));
+        Take(GetParam(), box);
+        if (HasFatalFailure()) return box->SetModalResult(mrCancel);
+        EXPECT_TRUE(Await(hasKeyboard)) << "the box lost the keyboard with the manager";
+        ASSERT_TRUE(XKeyStroke({"Return"}));
+        // Answered, the box ends once these steps hand it back its loop.
+        if (!Await([&] { return box->ModalResult() != mrNone; }, 5000)) {
+            ADD_FAILURE() << "Return did not answer the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    // Return is the box's default answer, Yes: the single view.
+    EXPECT_EQ(MainForm->MultiModuleMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DialogKeyboardE2e, ::testing::Values(kManagerKilled, kManagerStopped),
+                         [](const auto& info) {
+                             return std::string(info.param.take == KillManager ? "Killed" : "Stopped");
+                         });
 
 // A box's size is fixed: it tells a window manager so (its least size is
 // its largest, its own), and the manager offers no maximise nor sizing.
