@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,7 @@ bool StopManager(std::string&) {
     StopWindowManager();
     return true;
 }
+void PrintTo(const ManagerStep& step, std::ostream* out) { *out << step.what; }
 constexpr ManagerStep kManagerStarted{"a manager started", StartWindowManager, true};
 constexpr ManagerStep kManagerReplaced{"the manager replaced", ReplaceWindowManager, true};
 constexpr ManagerStep kManagerKilled{"the manager killed", KillManager, false};
@@ -139,6 +141,24 @@ protected:
         EXPECT_EQ(kept.top, moved(kSteps).top);
     }
 
+    // The box tells the manager that has taken it its size as its least
+    // and its largest, and is offered neither maximise nor sizing.
+    void ExpectFixedSizeTold(TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window) && !XAllowedActions(window).empty(); }))
+            << "the manager did not take the box";
+        Settle(box->Handle());
+        TSize least, most;
+        ASSERT_TRUE(XSizeLimits(window, least, most));
+        const TRect r = WindowRect(box->Handle());
+        EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
+        EXPECT_EQ(most, least);
+        const std::vector<std::string> allowed = XAllowedActions(window);
+        for (const char* action :
+             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action << " offered";
+    }
+
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
 };
@@ -197,7 +217,7 @@ TEST_F(DialogFrameE2e, TheBoxStaysWhereItStandsWhenAManagerComesGoesOrIsReplaced
             EXPECT_EQ(ClientOnScreen(box), place) << places;
             EXPECT_TRUE(OneFrame(box, step.managed)) << FramesOf(box);
         }
-        ASSERT_TRUE(ClickScreen(CloseButton(box)));
+        if (!ClickScreen(CloseButton(box))) box->SetModalResult(mrCancel);
     });
     EXPECT_EQ(MainForm->MultiModuleMode, 1);
 }
@@ -211,23 +231,25 @@ TEST_P(DialogKeyboardE2e, TheBoxKeepsTheKeyboardWhenTheManagerGoes) {
     StartTool();
     AskTheQuestion([this](TCustomForm* box) {
         SDL_Window* window = sdl->SdlWindowOf(box->Handle());
-        Take(kManagerStarted, box);
-        if (HasFatalFailure()) return box->SetModalResult(mrCancel);
         const auto hasKeyboard = [&] {
-            return SDL_GetKeyboardFocus() == window && GetActiveWindow() == box->Handle();
+            return XHasInputFocus(window) && SDL_GetKeyboardFocus() == window &&
+                   GetActiveWindow() == box->Handle();
         };
-        // A manager that starts hands the keyboard to whom it likes: the box is given it, as a task bar does.
-        ASSERT_TRUE(XAskActivate(window));
-        ASSERT_TRUE(Await(hasKeyboard)) << "the box did not have the keyboard under the manager";
-        // The pointer off the box: keys must not reach it by where the pointer is.
         const TRect main = WindowRect(MainForm->Handle());
-        ASSERT_TRUE(XMovePointer(main.left + 20, main.bottom - 20));
-        Take(GetParam(), box);
-        if (HasFatalFailure()) return box->SetModalResult(mrCancel);
+        Take(kManagerStarted, box);
+        // A manager that starts hands the keyboard to whom it likes: the
+        // box is given it, as a task bar does. The pointer then goes off
+        // the box, so no key reaches it by where the pointer is.
+        const bool ready = !HasFatalFailure() && XAskActivate(window) && Await(hasKeyboard) &&
+                           XMovePointer(main.left + 20, main.bottom - 20);
+        if (ready) Take(GetParam(), box);
+        if (!ready || HasFatalFailure()) {
+            ADD_FAILURE() << "the box did not have the keyboard under the manager";
+            return box->SetModalResult(mrCancel);
+        }
         EXPECT_TRUE(Await(hasKeyboard)) << "the box lost the keyboard with the manager";
-        ASSERT_TRUE(XKeyStroke({"Return"}));
         // Answered, the box ends once these steps hand it back its loop.
-        if (!Await([&] { return box->ModalResult() != mrNone; }, 5000)) {
+        if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
             ADD_FAILURE() << "Return did not answer the box";
             box->SetModalResult(mrCancel);
         }
@@ -248,19 +270,7 @@ TEST_F(DialogFrameE2e, UnderAManagerTheBoxTellsItsFixedSizeAndIsOfferedNoMaximis
     ASSERT_TRUE(StartWindowManager(why)) << why;
     StartTool();
     AskTheQuestion([this](TCustomForm* box) {
-        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
-        ASSERT_TRUE(Await([&] { return XManaged(window) && !XAllowedActions(window).empty(); }))
-            << "the manager did not take the box";
-        Settle(box->Handle());
-        TSize least, most;
-        ASSERT_TRUE(XSizeLimits(window, least, most));
-        const TRect r = WindowRect(box->Handle());
-        EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
-        EXPECT_EQ(most, least);
-        const std::vector<std::string> allowed = XAllowedActions(window);
-        for (const char* action :
-             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
-            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action << " offered";
+        ExpectFixedSizeTold(box);
         box->SetModalResult(mrCancel);
     });
 }

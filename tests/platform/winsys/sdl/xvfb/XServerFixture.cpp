@@ -258,6 +258,13 @@ bool XGiveFocus(SDL_Window* window) {
     return Done(d);
 }
 
+bool XHasInputFocus(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window), focus = None;
+    int revert = 0;
+    return d && w && XGetInputFocus(d, &focus, &revert) && focus == w;
+}
+
 namespace {
 ::Window gOtherWindow = 0;
 }  // namespace

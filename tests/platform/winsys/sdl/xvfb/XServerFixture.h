@@ -73,6 +73,8 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// The server gives the keyboard to the window: its input focus is that window.
+bool XHasInputFocus(SDL_Window* window);
 // Another program's window at `place` (screen coordinates), mapped on top
 // and given the keyboard, as a click on another program does; hidden again
 // by XHideOtherWindow (the test's next windows would be behind it).
