@@ -312,8 +312,10 @@ bool SdlBackend::FramesWindows() {
 }
 
 void SdlBackend::FollowWindowManager() {
-    if (HearsManagers() && desktopWatch_->TakeChange(X11DesktopWatch::Manager::Window))
-        QueueDisplayFraming(desktopWatch_->Running(X11DesktopWatch::Manager::Window));
+    if (!HearsManagers() || !desktopWatch_->TakeChange(X11DesktopWatch::Manager::Window)) return;
+    const bool running = desktopWatch_->Running(X11DesktopWatch::Manager::Window);
+    QueueDisplayFraming(running);
+    if (!running) KeepKeyboardAsTheManagerGoes();
 }
 
 // Asked whenever a window is placed or shown; asking the server would wait for it.
@@ -351,7 +353,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     t.popup = IsPopup(info);
     t.toolWindow = info.toolWindow;
     if (!info.decorated) flags |= SDL_WINDOW_BORDERLESS;
-    if (Resizable(info)) flags |= SDL_WINDOW_RESIZABLE;
+    if (SdlResizable(info)) flags |= SDL_WINDOW_RESIZABLE;
     if (t.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (info.toolWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (info.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -366,12 +368,13 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
         ::_XDisplay* connection = KeepX11ConnectionOf(t.window);
         if (!sdlDisplay_) sdlDisplay_ = connection;
         if (!info.decorated) X11SetUndecorated(t.window);
+        if (!t.popup) X11KeepContentsInPlace(t.window);
     }
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
     ApplyShape(t);
     t.toldLeast = t.toldLargest = TSize{};
-    ApplySizeLimits(t);
+    ApplySizeLimits(t, info);
     // Where the display cannot blend windows they stay opaque.
     if (info.alpha != 255) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);
     if (info.icon) SetIcon(t.window, *info.icon);
@@ -491,7 +494,13 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     // Before the bounds: a window manager keeps the bounds from before its
     // maximize to restore to.
     if (info.maximized != was.maximized) AskMaximized(t, info.maximized);
-    if (b.left != was.bounds.left || b.top != was.bounds.top) SDL_SetWindowPosition(t.window, b.left, b.top);
+    if (SdlResizable(info) != SdlResizable(was)) {
+        SDL_SetWindowResizable(t.window, SdlResizable(info) ? SDL_TRUE : SDL_FALSE);
+        t.toldLeast = t.toldLargest = TSize{};  // SDL set its own
+    }
+    // Before the size: a window manager keeps a fixed size to the limits it knows.
+    ApplySizeLimits(t, info);
+    if (b.left != was.bounds.left || b.top != was.bounds.top) MoveSdlWindow(t, TPoint{b.left, b.top});
     if (b.Width() != was.bounds.Width() || b.Height() != was.bounds.Height())
         SDL_SetWindowSize(t.window, std::max(1, b.Width()), std::max(1, b.Height()));
     if (b != was.bounds) t.movedAt = Now();
@@ -503,8 +512,6 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
                                      : +[](SDL_Window* w) { SDL_SetWindowBordered(w, SDL_FALSE); });
         if (!info.decorated && x11_) X11SetUndecorated(t.window);
     }
-    if (Resizable(info) != Resizable(was))
-        SDL_SetWindowResizable(t.window, Resizable(info) ? SDL_TRUE : SDL_FALSE);
     if (info.alpha != was.alpha) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);
     if (info.icon && info.icon != was.icon) SetIcon(t.window, *info.icon);
     if (info.topmost != was.topmost) SDL_SetWindowAlwaysOnTop(t.window, info.topmost ? SDL_TRUE : SDL_FALSE);
@@ -514,10 +521,8 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     const bool minimize = info.visible && info.minimized && !(was.visible && was.minimized);
     const bool restore = info.visible && !info.minimized && was.visible && was.minimized;
     const bool newAlpha = info.alphaMask != was.alphaMask;
-    if (Resizable(info) != Resizable(was)) t.toldLeast = t.toldLargest = TSize{};  // SDL set its own
     t.info = info;
     ApplyShape(t);
-    ApplySizeLimits(t);
     if (newAlpha && !show && info.visible) CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
     // SDL waits for the server to say a window is mapped or unmapped.
     if (show) {
@@ -603,12 +608,30 @@ void SdlBackend::ApplyShape(TopLevel& t) {
     t.shownShape = std::move(shape);
 }
 
-// Never narrower than the window is now, nor wider: a window manager would
+// On X11 SDL moves a window of fixed size whenever it sizes it, to where the
+// frame it reckons a manager draws would put it; our windows keep their
+// place by their gravity instead. So SDL takes every window that a manager
+// may frame for sizable, and its size limits say which is not.
+bool SdlBackend::SdlResizable(const TopLevelInfo& info) const {
+    return Resizable(info) || (x11_ && !IsPopup(info));
+}
+
+void SdlBackend::MoveSdlWindow(TopLevel& t, TPoint at) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!x11_ || t.popup || SDL_GetWindowBordersSize(t.window, &top, &left, &bottom, &right) != 0)
+        top = left = 0;
+    SDL_SetWindowPosition(t.window, at.x + left, at.y + top);
+}
+
+// A window of fixed size has it as its least and largest; a sizable one is
+// never told narrower than it is now, nor wider: a window manager would
 // size it to fit at once.
-void SdlBackend::ApplySizeLimits(TopLevel& t) {
-    if (!x11_ || !Resizable(t.info)) return;
-    const TRect& b = t.info.bounds;
-    TSize least = t.info.leastSize, largest = t.info.largestSize;
+void SdlBackend::ApplySizeLimits(TopLevel& t, const TopLevelInfo& info) {
+    if (!x11_ || t.popup) return;
+    const TRect& b = info.bounds;
+    const TSize size{std::max(1, b.Width()), std::max(1, b.Height())};
+    TSize least = Resizable(info) ? info.leastSize : size;
+    TSize largest = Resizable(info) ? info.largestSize : size;
     if (least.cx > 0 && least.cy > 0)
         least =
             TSize{std::max(1, std::min(least.cx, b.Width())), std::max(1, std::min(least.cy, b.Height()))};

@@ -166,8 +166,16 @@ private:
     void CopyToWindow(TopLevel& t, const TRect& dirty);
     // The window's region, less what a colour key or pixels' alpha hide.
     void ApplyShape(TopLevel& t);
-    // The sizes a window manager may give a sizable window.
-    void ApplySizeLimits(TopLevel& t);
+    // The sizes a window manager may give the window `info` describes.
+    void ApplySizeLimits(TopLevel& t, const TopLevelInfo& info);
+    // SDL is to let the window be sized (SDL_WINDOW_RESIZABLE).
+    bool SdlResizable(const TopLevelInfo& info) const;
+    // Puts the window's contents at `at` on the screen. SDL moves a window
+    // to where the frame it reckons a manager drew would stand (NorthWest
+    // gravity, and a frame that may be stale once the manager has gone);
+    // ours keep their contents in place instead (StaticGravity): the frame
+    // SDL takes off is added first.
+    void MoveSdlWindow(TopLevel& t, TPoint at);
     TPoint ToScreen(uint32_t windowId, int x, int y);
     // A move of the mouse to the window system, remembered as the last told.
     void QueuePointerMove(TPoint screen);
@@ -201,6 +209,9 @@ private:
     // The input method's pre-edit text; `start` counts characters.
     void TranslateEditing(const char* utf8, int start);
     void SettleFocus();
+    // The keyboard, ours until the window manager went, given back to our
+    // active window.
+    void KeepKeyboardAsTheManagerGoes();
     void SyncLockKeys();
     void FollowCaret();
 

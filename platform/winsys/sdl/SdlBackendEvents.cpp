@@ -37,6 +37,9 @@ constexpr uint32_t kOwnMoveSettleMs = 250;
 // whether the keyboard stays.
 constexpr uint32_t kAltReleaseSettleMs = 150;
 
+// A keyboard that went this shortly before the window manager did went with it.
+constexpr uint32_t kManagerLeftWithKeyboardMs = 1000;
+
 // Set while this thread pumps: the input it queues needs no wake-up.
 thread_local bool tPumping = false;
 
@@ -533,10 +536,13 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         return;
     }
     t.heardWhileSettling = false;
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(t.window, &x, &y);
-    SDL_GetWindowSize(t.window, &w, &h);
-    TRect now = Bounds(x, y, w, h);
+    TRect now;
+    if (!x11_ || !X11PlaceOnScreen(t.window, now)) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(t.window, &x, &y);
+        SDL_GetWindowSize(t.window, &w, &h);
+        now = Bounds(x, y, w, h);
+    }
     if (now == t.info.bounds) {
         t.passedOn = TRect{};
         return;
@@ -646,6 +652,18 @@ void SdlBackend::SettleFocus() {
     appActive_ = false;
     QueueAppActivation(GetActiveWindow(), false);
     activationQueued_ = true;
+}
+
+// A window manager that goes takes the keyboard with it: the server hands
+// it to nobody as the manager's frames go. It was ours, or was until just
+// before, so ours it stays: our active window gets it back, as it had it
+// before any manager came.
+void SdlBackend::KeepKeyboardAsTheManagerGoes() {
+    const bool ours = appActive_ || focusLossPending_ || Now() - focusLostAt_ < kManagerLeftWithKeyboardMs;
+    SDL_Window* target = ours ? KeyboardTarget() : nullptr;
+    if (!target || !X11KeyboardWithNobody(target)) return;
+    askedTarget_ = askedFrom_ = nullptr;
+    SDL_SetWindowInputFocus(target);
 }
 
 // The input method shows its candidates beside the caret.

@@ -224,6 +224,33 @@ bool X11SetSizeLimits(SDL_Window* window, TSize least, TSize most) {
     return true;
 }
 
+bool X11KeepContentsInPlace(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return false;
+    long supplied = 0;
+    XGetWMNormalHints(x.display, x.window, hints, &supplied);
+    hints->flags |= PWinGravity;
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(x.display, x.window, hints);
+    XFree(hints);
+    XFlush(x.display);
+    return true;
+}
+
+bool X11PlaceOnScreen(SDL_Window* window, TRect& place) {
+    XHandles x;
+    XWindowAttributes attrs;
+    ::Window child = 0;
+    int left = 0, top = 0;
+    if (!HandlesOf(window, x) || !XGetWindowAttributes(x.display, x.window, &attrs) ||
+        !XTranslateCoordinates(x.display, x.window, attrs.root, 0, 0, &left, &top, &child))
+        return false;
+    place = TRect{left, top, left + attrs.width, top + attrs.height};
+    return true;
+}
+
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return nullptr;
@@ -353,6 +380,15 @@ bool X11HasInputFocus(SDL_Window* window) {
     int revert = 0;
     XGetInputFocus(x.display, &focus, &revert);
     return focus == x.window || focus == PointerRoot;
+}
+
+bool X11KeyboardWithNobody(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x.display, &focus, &revert);
+    return focus == None || focus == PointerRoot;
 }
 
 bool X11SetUndecorated(SDL_Window* window) {

@@ -40,9 +40,18 @@ void X11Restack(const std::vector<SDL_Window*>& topToBottom);
 // The window's shape as rectangles in window coordinates; empty removes it.
 bool X11SetShape(SDL_Window* window, const std::vector<TRect>& shape);
 // The least and the largest size a window manager may give the window
-// (WM_NORMAL_HINTS); a size of 0 sets no limit. SDL's own way raises the
-// window and sets the size again.
+// (WM_NORMAL_HINTS); a size of 0 sets no limit, equal ones fix the size.
+// SDL's own way raises the window and sets the size again.
 bool X11SetSizeLimits(SDL_Window* window, TSize least, TSize most);
+// Tells any window manager, now or later, that the window's place is where
+// its contents stand on the screen (StaticGravity in WM_NORMAL_HINTS): a
+// manager that comes puts its frame around them there, one that goes
+// leaves them there, and a move puts them where it says.
+bool X11KeepContentsInPlace(SDL_Window* window);
+// Where the server shows the window on the screen now, asked of it: SDL's
+// own reckoning of a window that a manager takes into its frame or hands
+// back can be the place inside the frame.
+bool X11PlaceOnScreen(SDL_Window* window, TRect& place);
 // The window's pixels as the server holds them, or a rectangle of the whole
 // screen (the root window of `anyWindow`'s screen), opaque.
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window);
@@ -59,6 +68,9 @@ X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
 // The server gives the keyboard to the window (its input focus is the
 // window, or follows the pointer); false once it has gone elsewhere.
 bool X11HasInputFocus(SDL_Window* window);
+// No window has the keyboard on the window's display: its input focus is
+// none, or follows the pointer, as when the window that had it went.
+bool X11KeyboardWithNobody(SDL_Window* window);
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);

@@ -7,13 +7,11 @@
 // windows it shows for another stay above that one.
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/About.h"
@@ -1066,18 +1064,11 @@ protected:
             return;
         }
         std::string why;
-        std::atomic<bool> done{false}, changed{false};
-        std::thread change([&] {
-            if (GetParam() == ManagerChange::Replaced) {
-                changed = ReplaceWindowManager(why);
-            } else {
-                KillWindowManager();
-                changed = StartWindowManager(why);
-            }
-            done = true;
+        const bool changed = WhileRunning([&] {
+            if (GetParam() == ManagerChange::Replaced) return ReplaceWindowManager(why);
+            KillWindowManager();
+            return StartWindowManager(why);
         });
-        Await([&] { return done.load(); }, 60000);
-        change.join();
         ASSERT_TRUE(changed) << why;
     }
 };

@@ -2,10 +2,14 @@
 // by the X server: the window system frames it itself with its title,
 // border and close button; a drag by the caption as a hand gives it moves
 // the box, and the close button closes it. A manager that comes takes the
-// frame over, one that goes hands it back.
+// frame over, one that goes hands it back, and the box stays where it
+// stands on the screen, with the keyboard it had. Under a manager the box,
+// whose size is fixed, is offered no maximise.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -13,6 +17,26 @@
 
 namespace tarvel {
 namespace {
+
+// What happens to the window manager, and whether one frames the windows after it.
+struct ManagerStep {
+    const char* what;
+    bool (*take)(std::string& why);
+    bool managed;
+};
+bool KillManager(std::string&) {
+    KillWindowManager();
+    return true;
+}
+bool StopManager(std::string&) {
+    StopWindowManager();
+    return true;
+}
+void PrintTo(const ManagerStep& step, std::ostream* out) { *out << step.what; }
+constexpr ManagerStep kManagerStarted{"a manager started", StartWindowManager, true};
+constexpr ManagerStep kManagerReplaced{"the manager replaced", ReplaceWindowManager, true};
+constexpr ManagerStep kManagerKilled{"the manager killed", KillManager, false};
+constexpr ManagerStep kManagerStopped{"the manager stopped", StopManager, false};
 
 class DialogFrameE2e : public ToolOnX11 {
 protected:
@@ -39,6 +63,29 @@ protected:
     static bool Framed(TCustomForm* box) {
         const TRect inside = ClientInWindow(box);
         return inside.left > 0 && inside.top - inside.left >= GetSystemMetrics(SM_CYCAPTION);
+    }
+    // Where the box's client area is on the screen, as the server shows it.
+    TPoint ClientOnScreen(TCustomForm* box) const {
+        const TRect at = OnScreen(box);
+        const TRect inside = ClientInWindow(box);
+        return TPoint{at.left + inside.left, at.top + inside.top};
+    }
+    // Exactly one frame around the box: a manager's where one runs, the
+    // window system's own where none does.
+    bool OneFrame(TCustomForm* box, bool managed) const {
+        return Framed(box) != managed && XInManagerFrame(sdl->SdlWindowOf(box->Handle())) == managed;
+    }
+    std::string FramesOf(TCustomForm* box) const {
+        return std::string("own frame ") + (Framed(box) ? "yes" : "no") + ", the manager's " +
+               (XInManagerFrame(sdl->SdlWindowOf(box->Handle())) ? "yes" : "no");
+    }
+    // Takes the step while the tool runs, and waits for the box to be in
+    // the frame that belongs to it after the step.
+    void Take(const ManagerStep& step, TCustomForm* box) {
+        std::string why;
+        ASSERT_TRUE(WhileRunning([&] { return step.take(why); })) << why;
+        EXPECT_TRUE(Await([&] { return OneFrame(box, step.managed); })) << FramesOf(box);
+        Settle(box->Handle());
     }
     // The close button's centre on the screen: at the caption's right end.
     TPoint CloseButton(TCustomForm* box) const {
@@ -94,9 +141,29 @@ protected:
         EXPECT_EQ(kept.top, moved(kSteps).top);
     }
 
+    // The box tells the manager that has taken it its size as its least
+    // and its largest, and is offered neither maximise nor sizing.
+    void ExpectFixedSizeTold(TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        ASSERT_TRUE(Await([&] { return XManaged(window) && !XAllowedActions(window).empty(); }))
+            << "the manager did not take the box";
+        Settle(box->Handle());
+        TSize least, most;
+        ASSERT_TRUE(XSizeLimits(window, least, most));
+        const TRect r = WindowRect(box->Handle());
+        EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
+        EXPECT_EQ(most, least);
+        const std::vector<std::string> allowed = XAllowedActions(window);
+        for (const char* action :
+             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action << " offered";
+    }
+
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
 };
+
+std::string PlaceText(TPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
 TEST_F(DialogFrameE2e, WithoutAManagerTheBoxIsFramedMovedByItsCaptionAndClosedByItsButton) {
     StartTool();
@@ -129,6 +196,83 @@ TEST_F(DialogFrameE2e, AManagerThatComesTakesTheFrameOverAndOneThatGoesHandsItBa
         ASSERT_TRUE(ClickScreen(CloseButton(box)));
     });
     EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
+
+// The box's client area stays where it stands on the screen whatever a
+// window manager does: one that comes frames it where it is, one replaced
+// or one that ends (killed or asked to) hands it back where it is, and the
+// window system's frame goes on around it there.
+TEST_F(DialogFrameE2e, TheBoxStaysWhereItStandsWhenAManagerComesGoesOrIsReplaced) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        const TPoint place = ClientOnScreen(box);
+        std::string places = "without a manager " + PlaceText(place);
+        for (const ManagerStep& step :
+             {kManagerStarted, kManagerReplaced, kManagerKilled, kManagerStarted, kManagerStopped}) {
+            SCOPED_TRACE(step.what);
+            Take(step, box);
+            if (HasFatalFailure()) return box->SetModalResult(mrCancel);
+            Await([&] { return ClientOnScreen(box) == place; });
+            places += "; " + std::string(step.what) + " " + PlaceText(ClientOnScreen(box));
+            EXPECT_EQ(ClientOnScreen(box), place) << places;
+            EXPECT_TRUE(OneFrame(box, step.managed)) << FramesOf(box);
+        }
+        if (!ClickScreen(CloseButton(box))) box->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
+
+// A manager that goes while the box has the keyboard leaves it with the
+// box: its caption stays lit, and Return answers it at once, with no press
+// on it first, as it did before any manager came.
+class DialogKeyboardE2e : public DialogFrameE2e, public ::testing::WithParamInterface<ManagerStep> {};
+
+TEST_P(DialogKeyboardE2e, TheBoxKeepsTheKeyboardWhenTheManagerGoes) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        const auto hasKeyboard = [&] {
+            return XHasInputFocus(window) && SDL_GetKeyboardFocus() == window &&
+                   GetActiveWindow() == box->Handle();
+        };
+        const TRect main = WindowRect(MainForm->Handle());
+        Take(kManagerStarted, box);
+        // A manager that starts hands the keyboard to whom it likes: the
+        // box is given it, as a task bar does. The pointer then goes off
+        // the box, so no key reaches it by where the pointer is.
+        const bool ready = !HasFatalFailure() && XAskActivate(window) && Await(hasKeyboard) &&
+                           XMovePointer(main.left + 20, main.bottom - 20);
+        if (ready) Take(GetParam(), box);
+        if (!ready || HasFatalFailure()) {
+            ADD_FAILURE() << "the box did not have the keyboard under the manager";
+            return box->SetModalResult(mrCancel);
+        }
+        EXPECT_TRUE(Await(hasKeyboard)) << "the box lost the keyboard with the manager";
+        // Answered, the box ends once these steps hand it back its loop.
+        if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "Return did not answer the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    // Return is the box's default answer, Yes: the single view.
+    EXPECT_EQ(MainForm->MultiModuleMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DialogKeyboardE2e, ::testing::Values(kManagerKilled, kManagerStopped),
+                         [](const auto& info) {
+                             return std::string(info.param.take == KillManager ? "Killed" : "Stopped");
+                         });
+
+// A box's size is fixed: it tells a window manager so (its least size is
+// its largest, its own), and the manager offers no maximise nor sizing.
+TEST_F(DialogFrameE2e, UnderAManagerTheBoxTellsItsFixedSizeAndIsOfferedNoMaximise) {
+    std::string why;
+    ASSERT_TRUE(StartWindowManager(why)) << why;
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        ExpectFixedSizeTold(box);
+        box->SetModalResult(mrCancel);
+    });
 }
 
 }  // namespace

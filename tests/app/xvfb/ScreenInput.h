@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -435,6 +436,19 @@ protected:
     // that is met ends at once.
     static bool Await(const std::function<bool()>& done, DWORD ms = 20000, WaitPlace where = WaitPlace{}) {
         return RunUntil(done, ms, where);
+    }
+    // Runs `change` on a thread of the test's while the tool's loop runs, as
+    // another program acts beside the tool (a window manager started,
+    // replaced or killed); false when it says it failed.
+    static bool WhileRunning(const std::function<bool()>& change) {
+        std::atomic<bool> done{false}, ok{false};
+        std::thread other([&] {
+            ok = change();
+            done = true;
+        });
+        Await([&] { return done.load(); }, 60000);
+        other.join();
+        return ok;
     }
 
     // ---- boxes and other modal windows ----

@@ -258,6 +258,13 @@ bool XGiveFocus(SDL_Window* window) {
     return Done(d);
 }
 
+bool XHasInputFocus(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    ::Window w = XWindowOf(window), focus = None;
+    int revert = 0;
+    return d && w && XGetInputFocus(d, &focus, &revert) && focus == w;
+}
+
 namespace {
 ::Window gOtherWindow = 0;
 }  // namespace
@@ -404,13 +411,17 @@ bool StartManager(pid_t& pid, const char* const* argv, const char* selectionName
         why = "no X server";
         return false;
     }
+    // A manager ends with the test program if it dies, but not with the
+    // thread that started it (the parent's death that signals it is that
+    // thread's end): one a test's own thread starts ends with the server.
+    const bool fromMainThread = gettid() == getpid();
     pid = fork();
     if (pid < 0) {
         why = "cannot fork";
         return false;
     }
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (fromMainThread) prctl(PR_SET_PDEATHSIG, SIGTERM);
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
@@ -666,11 +677,22 @@ std::string AtomName(::Display* d, Atom atom) {
 
 }  // namespace
 
-std::vector<std::string> XWindowStates(SDL_Window* window) {
+namespace {
+
+// The names of the atoms a window's property lists.
+std::vector<std::string> XAtomNames(SDL_Window* window, const char* property) {
     std::vector<std::string> out;
-    for (unsigned long atom : XWindowProperty32(window, "_NET_WM_STATE", XA_ATOM, 64))
+    for (unsigned long atom : XWindowProperty32(window, property, XA_ATOM, 64))
         out.push_back(AtomName(InputDisplay(), static_cast<Atom>(atom)));
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> XWindowStates(SDL_Window* window) { return XAtomNames(window, "_NET_WM_STATE"); }
+
+std::vector<std::string> XAllowedActions(SDL_Window* window) {
+    return XAtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
 }
 
 bool XTransientFor(SDL_Window* window, SDL_Window* owner) {
@@ -700,6 +722,12 @@ namespace {
 }
 
 }  // namespace
+
+bool XInManagerFrame(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    const ::Window w = XWindowOf(window);
+    return d && w && TopLevelOf(d, w) != w;
+}
 
 bool XStackedAbove(SDL_Window* upper, SDL_Window* lower) {
     ::Display* d = InputDisplay();

@@ -73,6 +73,8 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// The server gives the keyboard to the window: its input focus is that window.
+bool XHasInputFocus(SDL_Window* window);
 // Another program's window at `place` (screen coordinates), mapped on top
 // and given the keyboard, as a click on another program does; hidden again
 // by XHideOtherWindow (the test's next windows would be behind it).
@@ -140,6 +142,9 @@ int XWindowDepth(SDL_Window* window);
 // The window's _NET_WM_STATE property as atom names ("_NET_WM_STATE_ABOVE"
 // ...): what the window manager is to keep for a window being mapped.
 std::vector<std::string> XWindowStates(SDL_Window* window);
+// What the window manager lets be done to the window: its
+// _NET_WM_ALLOWED_ACTIONS as atom names ("_NET_WM_ACTION_MAXIMIZE_HORZ" ...).
+std::vector<std::string> XAllowedActions(SDL_Window* window);
 
 // The window tells a window manager it is shown for `owner`'s window
 // (WM_TRANSIENT_FOR).
@@ -147,6 +152,9 @@ bool XTransientFor(SDL_Window* window, SDL_Window* owner);
 // The kind of window it tells a window manager: the first atom's name of its
 // _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_DIALOG" ...), empty without one.
 std::string XWindowType(SDL_Window* window);
+// A window manager's frame holds the window: its parent is not the root
+// window. A manager that ends, or is killed, hands it back to the root.
+bool XInManagerFrame(SDL_Window* window);
 // The server shows `upper` above `lower`: their top-level windows (a window
 // manager's frames around them) compared in the root window's stacking order.
 bool XStackedAbove(SDL_Window* upper, SDL_Window* lower);

@@ -415,14 +415,23 @@ TEST_F(OnX11, TheServerShowsTheDrawnSplitCursorOverOurWindow) {
     SetCursor(LoadCursor(IDC_ARROW));
 }
 
+// Sizable only with a thick frame: a window manager is told a fixed
+// dialog's size as both the least and the largest it may give.
 TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
     HWND dialog =
         probe->Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
     ASSERT_TRUE(PumpUntilSettled());
-    EXPECT_FALSE(FlagsOf(dialog) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS));
+    EXPECT_FALSE(FlagsOf(dialog) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS));
     EXPECT_EQ(GetActiveWindow(), dialog);  // a dialog takes the keyboard
+    SDL_Window* window = backend->SdlWindowOf(dialog);
+    TSize least, most;
+    ASSERT_TRUE(XSizeLimits(window, least, most));
+    const TRect r = WindowRect(dialog);
+    EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
+    EXPECT_EQ(most, least);
     SetWindowLongPtr(dialog, GWL_STYLE, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    EXPECT_TRUE(FlagsOf(dialog) & SDL_WINDOW_RESIZABLE);
+    ASSERT_TRUE(XSizeLimits(window, least, most));
+    EXPECT_NE(most, least);
 }
 
 // A window manager reads the owner of a window when it is asked to map it,
