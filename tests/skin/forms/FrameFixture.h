@@ -26,21 +26,33 @@ inline uint32_t PixelAt(TUiDriver& ui, TPoint screen) {
     return ui.Backend().ScreenPixels()->Pixel(screen.x, screen.y) & 0xFFFFFF;
 }
 
-// A 16 x 16 icon: an opaque green (0x40C040) square from 4 to 12 on a
-// see-through ring. The caller destroys it.
-inline HICON MakeGreenSquareIcon() {
+// A 16 x 16 icon: an opaque square of `rgb` from 4 to 12 on a see-through
+// ring. The caller destroys it.
+inline HICON MakeSquareIcon(uint32_t rgb) {
     HBITMAP colour = CreateCompatibleBitmap(nullptr, 16, 16);
     {
         auto px = GetBitmapSurface(colour);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF40C040u : 0u);
+                px->SetPixel(x, y, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF000000u | rgb : 0u);
     }
     ICONINFO ii;
     ii.hbmColor = colour;
     HICON icon = CreateIconIndirect(&ii);
     DeleteObject(colour);
     return icon;
+}
+inline HICON MakeGreenSquareIcon() { return MakeSquareIcon(0x40C040); }
+
+// The colour at the middle of an icon's picture; 0 for no icon.
+inline uint32_t IconCentre(HICON icon) {
+    ICONINFO info;
+    if (!GetIconInfo(icon, &info)) return 0u;
+    auto px = GetBitmapSurface(info.hbmColor);
+    const uint32_t centre = px->Pixel(px->Width() / 2, px->Height() / 2) & 0xFFFFFF;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return centre;
 }
 
 // A skinned combo box's list, dropped down while it lives: records who
