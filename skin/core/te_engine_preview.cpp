@@ -134,7 +134,8 @@ TIcon* TTeThemePreview::GetIcon() {
         if (const auto px = GetBitmapSurface(info.hbmColor)) {
             std::vector<uint32_t> argb;
             argb.reserve(size_t(px->Width()) * size_t(px->Height()));
-            for (int y = 0; y < px->Height(); ++y) argb.insert(argb.end(), px->Row(y), px->Row(y) + px->Width());
+            for (int y = 0; y < px->Height(); ++y)
+                argb.insert(argb.end(), px->Row(y), px->Row(y) + px->Width());
             icon_->SetPixels(px->Width(), px->Height(), argb);
         }
         DeleteObject(info.hbmColor);
