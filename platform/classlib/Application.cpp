@@ -36,7 +36,13 @@ TApplication::~TApplication() {
     Destroying();
     DestroyComponents();
     hints_ = nullptr;
+    if (icon_) DestroyIcon(icon_);
     if (Application == this) Application = nullptr;
+}
+
+void TApplication::SetIcon(HICON icon) {
+    if (icon_) DestroyIcon(icon_);
+    icon_ = icon ? CopyImage(icon, IMAGE_ICON, 0, 0, 0) : HICON{};
 }
 
 String TApplication::ExeName() const { return ApplicationFolder() + "/" + ProgramFileName(); }

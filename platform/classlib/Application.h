@@ -30,6 +30,11 @@ public:
     void SetTitle(const String& title) { title_ = title; }
     String ExeName() const;
 
+    // What a form without an icon of its own shows; null until one is given.
+    // The application keeps a copy of the icon given.
+    HICON Icon() const { return icon_; }
+    void SetIcon(HICON icon);
+
     // The first form created through CreateForm; closing it ends Run.
     TCustomForm* MainForm() const { return mainForm_; }
     template <class T>
@@ -110,6 +115,7 @@ private:
     void TrackMouse(const MSG& msg);
 
     String title_;
+    HICON icon_{};
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     int modalLevel_ = 0;

@@ -1,5 +1,8 @@
 #include "skin/core/te_engine_preview.h"
 
+#include <vector>
+
+#include "platform/classlib/Application.h"
 #include "platform/winsys/Winsys.h"
 #include "skin/core/te_const.h"
 #include "skin/core/te_theme_api.h"
@@ -123,8 +126,22 @@ void TTeThemePreview::SNMThemeMessage(TMessage& message) {
 }
 
 TIcon* TTeThemePreview::GetIcon() {
-    // The application carries no icon of its own here, so the copy is empty.
     icon_ = std::make_unique<TIcon>();
+    if (!Application || !Application->Icon()) return icon_.get();
+    const HICON copy = CopySmallIcon(HWND{});
+    ICONINFO info;
+    if (GetIconInfo(copy, &info)) {
+        if (const auto px = GetBitmapSurface(info.hbmColor)) {
+            std::vector<uint32_t> argb;
+            argb.reserve(size_t(px->Width()) * size_t(px->Height()));
+            for (int y = 0; y < px->Height(); ++y)
+                argb.insert(argb.end(), px->Row(y), px->Row(y) + px->Width());
+            icon_->SetPixels(px->Width(), px->Height(), argb);
+        }
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    DestroyIcon(copy);
     return icon_.get();
 }
 

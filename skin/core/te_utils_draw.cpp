@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/classlib/Application.h"
 #include "platform/classlib/Bitmaps.h"
 #include "skin/core/te_canvas_state.h"
 #include "skin/core/te_const.h"
@@ -268,6 +269,21 @@ void DrawIcon(HDC dc, const TRect& r, HICON icon) {
 }
 
 void DrawIcon(TCanvas& canvas, const TRect& r, HICON icon) { DrawIcon(canvas.Handle(), r, icon); }
+
+HICON SmallIcon(HWND h) {
+    LRESULT own = h ? SendMessage(h, WM_GETICON, 0, 0) : 0;
+    if (!own && h) own = SendMessage(h, WM_GETICON, 1, 0);
+    if (own) return HICON(static_cast<uint64_t>(own));
+    if (Application && Application->Icon()) return Application->Icon();
+    return LoadIcon(IDI_APPLICATION);
+}
+
+HICON CopySmallIcon(HWND h) {
+    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    if (cx == 0) cx = GetSystemMetrics(SM_CXSIZE);
+    if (cy == 0) cy = GetSystemMetrics(SM_CYSIZE);
+    return CopyImage(SmallIcon(h), IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE);
+}
 
 void DrawFrameControlGlyph(TCanvas& canvas, const TRect& r, unsigned kind, unsigned state, TColor color) {
     if (r.IsEmpty()) return;

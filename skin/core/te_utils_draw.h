@@ -13,6 +13,7 @@
 
 #include "platform/classlib/Graphics.h"
 #include "platform/classlib/Icons.h"
+#include "platform/winsys/WinTypes.h"
 #include "skin/core/te_bitmap.h"
 
 namespace tarvel {
@@ -54,6 +55,12 @@ void DrawIcon(TCanvas& canvas, const TRect& r, TIcon* icon);
 void DrawIcon(HDC dc, const TRect& r, TIcon* icon);
 void DrawIcon(TCanvas& canvas, const TRect& r, HICON icon);
 void DrawIcon(HDC dc, const TRect& r, HICON icon);
+// The icon a window shows: its own (the small one, else the big one), else
+// the application's, else the system's application icon. Shared: never
+// destroyed.
+HICON SmallIcon(HWND h);
+// A copy of that icon at the system's small-icon size, the caller's to destroy.
+HICON CopySmallIcon(HWND h);
 
 // The frame-control glyph (black in the system's drawing) in color on a
 // transparent background.

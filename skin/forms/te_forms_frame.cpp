@@ -8,6 +8,7 @@
 #include "skin/core/te_controls_scrollbar.h"
 #include "skin/core/te_theme_api.h"
 #include "skin/core/te_theme_manager.h"
+#include "skin/core/te_utils_draw.h"
 #include "skin/forms/te_forms_frame.h"
 #include "skin/forms/te_forms_menubar.h"
 #include "skin/forms/te_forms_popupmenu.h"
@@ -265,11 +266,8 @@ void TTeDefaultForm::Loaded() {
         SetBorderStyle(borderStyle_);
         SetBorderIcons(borderIcons_);
     }
-    if (auto* control = dynamic_cast<TWinControl*>(Owner()); control && !Designing()) {
-        SetWinControl(control);
-        TakeWindowSize();
-        HookShortCuts();
-    }
+    AttachToOwner();
+    if (GetWinControl() && !Designing()) HookShortCuts();
     if (!Designing() && dragging_.DragMode == kfdmSystemSettings) {
         int full = 1;
         SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
@@ -303,8 +301,19 @@ void TTeDefaultForm::Loaded() {
     if (OnCreate) OnCreate(this);
     if (HWND h = GetHandle(); h && stayOnTop_) MakeTopmost(h, true);
     if (windowMenu_) SetWindowMenu(windowMenu_);
-    if (hoverTimer_) hoverTimer_->SetEnabled(true);
+    StartHoverTimer();
     GetIcon();
+}
+
+void TTeDefaultForm::AttachToOwner() {
+    auto* control = dynamic_cast<TWinControl*>(Owner());
+    if (!control || Designing()) return;
+    SetWinControl(control);
+    TakeWindowSize();
+}
+
+void TTeDefaultForm::StartHoverTimer() {
+    if (hoverTimer_) hoverTimer_->SetEnabled(true);
 }
 
 void TTeDefaultForm::Notification(TComponent* component, TOperation operation) {

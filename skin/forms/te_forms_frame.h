@@ -272,6 +272,10 @@ public:
 protected:
     static void DeclareMessages(TMessageTable& t);
     void Loaded() override;
+    // What every frame's Loaded does first: hook and measure the owner's
+    // window (not while designing); and last: start the hover timer.
+    void AttachToOwner();
+    void StartHoverTimer();
     void Notification(TComponent* component, TOperation operation) override;
     void DoAfterMessage(TMessage& message, bool& handled) override;
     virtual void ChangeSize();
@@ -545,12 +549,7 @@ int FrameHitCode(TteWindowHitTest part, bool moveable, bool sizing);
 enum class TFrameRelease : uint8_t { Nothing, ToggleMaximize, Close, Part };
 TFrameRelease FrameReleaseAction(TteWindowHitTest released, TteWindowHitTest pressed, bool doubleClick,
                                  bool canMaximize);
-// The window's small icon, the application's without one (shared: never
-// destroyed).
-HICON SmallIcon(HWND h);
-// A copy of that icon at the small-icon size, the caller's to destroy.
-HICON CopySmallIcon(HWND h);
-// That icon centred in `r`.
+// The window's icon (SmallIcon) centred in `r`.
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r);
 // That icon on a 16 x 16 transparent key-colour bitmap: the glyph a theme
 // draws on a system-menu button. Without a window it stays empty.

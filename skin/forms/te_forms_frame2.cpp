@@ -116,9 +116,19 @@ void TTeDefaultForm2::SyncLook() {
 // the ones this frame never draws included.
 TteWindowButtons TTeDefaultForm2::ThemeButtons() { return WindowButtons2(this); }
 
+// Shorter than the full frame's: no tray, state, events or menus to set up,
+// and the small icon is copied when first asked for.
 void TTeDefaultForm2::Loaded() {
     SyncLook();
-    inherited::Loaded();
+    TTeHook::Loaded();
+    AttachToOwner();
+    if (Designing()) return;
+    Update();
+    StartHoverTimer();
+    if (Themed()) {
+        SetActive(true);
+        Update();
+    }
 }
 
 void TTeDefaultForm2::DoBeforeMessage(TMessage& message, bool& handled) {

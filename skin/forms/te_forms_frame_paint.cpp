@@ -12,18 +12,6 @@
 
 namespace tarvel {
 
-HICON SmallIcon(HWND h) {
-    const LRESULT icon = h ? SendMessage(h, WM_GETICON, 0, 0) : 0;
-    return icon ? HICON(static_cast<uint64_t>(icon)) : LoadIcon(IDI_APPLICATION);
-}
-
-HICON CopySmallIcon(HWND h) {
-    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-    if (cx == 0) cx = GetSystemMetrics(SM_CXSIZE);
-    if (cy == 0) cy = GetSystemMetrics(SM_CYSIZE);
-    return CopyImage(SmallIcon(h), IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE);
-}
-
 void DrawFrameIcon(HDC dc, HWND h, const TRect& r) {
     if (r.IsEmpty()) return;
     const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);

@@ -9,6 +9,7 @@
 #include "platform/winsys/PaintApi.h"
 #include "platform/winsys/WindowApi.h"
 #include "skin/core/te_theme_draw.h"
+#include "skin/core/te_utils_draw.h"
 #include "skin/core/te_winapi.h"
 #include "skin/forms/te_forms_frame.h"
 
@@ -90,13 +91,6 @@ void TTeDefaultForm::MinToTray() {
 
 namespace {
 
-// The form's icon, else the application's.
-HICON TrayIconOf(HWND h) {
-    LRESULT icon = h ? SendMessage(h, WM_GETICON, 0, 0) : 0;
-    if (!icon && h) icon = SendMessage(h, WM_GETICON, 1, 0);
-    return icon ? HICON(static_cast<uint64_t>(icon)) : LoadIcon(IDI_APPLICATION);
-}
-
 // At most 63 characters of `text`, whole ones, into the tip.
 void SetTip(NOTIFYICONDATA& data, const String& text) {
     const std::string tip = WideToUtf8(Utf8ToWide(text).substr(0, 63));
@@ -107,14 +101,14 @@ void SetTip(NOTIFYICONDATA& data, const String& text) {
 
 bool TTeDefaultForm::AddTrayIcon(const String& tip) {
     if (!trayData_.hWnd) return false;
-    trayData_.hIcon = TrayIconOf(GetHandle()).Value();
+    trayData_.hIcon = SmallIcon(GetHandle()).Value();
     SetTip(trayData_, tip);
     return Shell_NotifyIcon(NIM_ADD, &trayData_) || Shell_NotifyIcon(NIM_MODIFY, &trayData_);
 }
 
 void TTeDefaultForm::UpdateTrayIcon() {
     if (!trayData_.hWnd) return;
-    trayData_.hIcon = TrayIconOf(GetHandle()).Value();
+    trayData_.hIcon = SmallIcon(GetHandle()).Value();
     SetTip(trayData_, Application ? Application->Title() : String());
     Shell_NotifyIcon(NIM_MODIFY, &trayData_);
 }

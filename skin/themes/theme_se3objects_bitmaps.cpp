@@ -124,16 +124,16 @@ void FollowButtons(bool& visible, TSeAction action, TSeState state, TteWindowBut
     visible = buttons.Contains(button);
 }
 
-// Our forms carry no icon of their own, so the system menu button shows the
-// platform's standard application icon.
-// It is drawn at the small-icon size from the button's top-left corner: at
-// its own size the standard icon spills over the caption beside the button.
-void DrawSysMenuIcon(TCanvas& canvas, const TRect& bounds) {
-    HICON icon = LoadIcon(IDI_APPLICATION);
+// The icon of the form the button lies on, else the application's, else
+// the system's. It is drawn at the small-icon size from the button's
+// top-left corner: at its own size the standard icon spills over the caption
+// beside the button.
+void DrawSysMenuIcon(TCanvas& canvas, const TRect& bounds, TWinControl* parent) {
+    auto* form = dynamic_cast<TCustomForm*>(parent);
+    const HICON icon = CopySmallIcon(form && form->HandleAllocated() ? form->Handle() : HWND{});
     if (!icon) return;
-    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-    DrawIconEx(canvas.Handle(), bounds.left, bounds.top, icon, cx ? cx : GetSystemMetrics(SM_CXSIZE),
-               cy ? cy : GetSystemMetrics(SM_CYSIZE), 0, HBRUSH{}, DI_NORMAL);
+    DrawIconEx(canvas.Handle(), bounds.left, bounds.top, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
+    DestroyIcon(icon);
 }
 
 void DeclareBitmapObject(TPropertyTable& t) {
@@ -492,7 +492,7 @@ void TSeSystemButton::AfterLoad() {
 void TSeSystemButton::Draw(TCanvas& canvas, const TRect& clip) {
     if (GetWidth() <= 0 || GetHeight() <= 0) return;
     if (action_ == sbaSysMenu) {
-        DrawSysMenuIcon(canvas, GetBoundsRect());
+        DrawSysMenuIcon(canvas, GetBoundsRect(), GetParentControl());
         return;
     }
     const bool wasActive = active_;
@@ -813,7 +813,7 @@ void TSeSysButtonSkinObject::AfterLoad() {
 void TSeSysButtonSkinObject::Draw(TCanvas& canvas, const TRect& clip) {
     if (GetWidth() <= 0 || GetHeight() <= 0) return;
     if (action_ == sbaSysMenu) {
-        DrawSysMenuIcon(canvas, GetBoundsRect());
+        DrawSysMenuIcon(canvas, GetBoundsRect(), GetParentControl());
         return;
     }
     switch (ButtonState) {

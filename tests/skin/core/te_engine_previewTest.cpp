@@ -2,6 +2,7 @@
 // and what it shows (pictures written for people to look at).
 #include <gtest/gtest.h>
 
+#include "platform/classlib/Application.h"
 #include "platform/winsys/Winsys.h"
 #include "skin/core/te_bitmap_colors.h"
 #include "skin/core/te_engine_preview.h"
@@ -96,6 +97,29 @@ TEST_F(ThemePreviewTest, ClassicCaptionButtonsStandRightToLeft) {
     EXPECT_EQ(preview.GetCaptionButtonRect(kbiSystemMenu, f), (TRect{5, m.BorderWidth + 1, 5 + h, 23}));
     EXPECT_EQ(preview.GetCaptionButtonRect(kbiTop, f), (TRect{0, 0, 0, 0}));
     EXPECT_EQ(preview.GetCaptionButtonRect(kbiCustom, f), (TRect{0, 0, 0, 0}));
+}
+
+// The icon is the application's, at the small-icon size; none without one.
+TEST_F(ThemePreviewTest, ItsIconIsASmallCopyOfTheApplicationsIcon) {
+    TApplication application(nullptr);
+    TTeThemePreview preview(nullptr);
+    EXPECT_TRUE(preview.GetIcon()->Empty());
+    HBITMAP colour = CreateCompatibleBitmap(nullptr, 32, 32);
+    {
+        auto px = GetBitmapSurface(colour);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) px->SetPixel(x, y, 0xFF40C040u);
+    }
+    ICONINFO ii;
+    ii.hbmColor = colour;
+    HICON green = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    application.SetIcon(green);
+    DestroyIcon(green);
+    const TIcon* icon = preview.GetIcon();
+    EXPECT_EQ(icon->Width(), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(icon->Height(), GetSystemMetrics(SM_CYSMICON));
+    EXPECT_EQ(icon->Pixel(8, 8), 0xFF40C040u);
 }
 
 TEST_F(ThemePreviewTest, WithoutAThemeItShowsTheClassicMiniature) {

@@ -95,14 +95,15 @@ inline HICON MakeSquareIcon(uint32_t rgb) {
 }
 inline HICON MakeGreenSquareIcon() { return MakeSquareIcon(0x40C040); }
 
-// The colour (0xRRGGBB) at the middle of a 16 x 16 icon; 0 without one.
+// The colour at the middle of an icon's picture; 0 for no icon.
 inline uint32_t IconCentre(HICON icon) {
     ICONINFO info;
     if (!GetIconInfo(icon, &info)) return 0u;
-    const uint32_t px = GetBitmapSurface(info.hbmColor)->Pixel(8, 8) & 0xFFFFFF;
+    auto px = GetBitmapSurface(info.hbmColor);
+    const uint32_t centre = px->Pixel(px->Width() / 2, px->Height() / 2) & 0xFFFFFF;
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
-    return px;
+    return centre;
 }
 
 // A skinned combo box's list, dropped down while it lives: records who

@@ -1,11 +1,14 @@
 // The frame's painting, the option groups it reads, and pictures of a
 // frame for the eye.
 
+#include <functional>
 #include <string>
 
 #include "platform/classlib/StdCtrls.h"
 #include "skin/core/te_utils_draw.h"
+#include "skin/forms/te_forms_mdichild.h"
 #include "skin/forms/te_forms_options.h"
+#include "skin/themes/theme_se3objects.h"
 #include "tests/skin/forms/FrameFixture.h"
 
 namespace tarvel::testing {
@@ -265,24 +268,29 @@ TEST_F(FrameTest, InvalidatingTheNonClientAreaRepaintsTheFrameOnly) {
     }
 }
 
-// The small icon is copied when the form is loaded and kept until asked
-// for afresh; without a form only the full frame still makes one.
+// The full frame copies the small icon when the form is loaded, the light
+// frame when it is first asked; both keep it until asked for afresh. Without
+// a form only the full frame still makes one.
 TEST_F(FrameTest, TheFrameKeepsASmallCopyOfTheFormsIconUntilAskedAgain) {
     for (const bool light : {false, true}) {
         SCOPED_TRACE(light ? "light frame" : "full frame");
         TTeDefaultForm* frame = light ? MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false)
                                       : static_cast<TTeDefaultForm*>(MakeForm(false));
-        const HICON loaded = frame->GetIconFast();
-        ASSERT_TRUE(loaded) << "made when loaded";
         HICON green = MakeGreenSquareIcon();
         SendMessage(Window(), WM_SETICON, 0, static_cast<LPARAM>(green.Value()));
-        EXPECT_EQ(frame->GetIconFast(), loaded);
-        const HICON fresh = frame->GetIcon();
-        EXPECT_NE(fresh, green) << "a copy";
-        EXPECT_EQ(IconCentre(fresh), 0x40C040u);
-        EXPECT_EQ(frame->GetIconFast(), fresh);
+        const HICON kept = frame->GetIconFast();
+        ASSERT_TRUE(kept);
+        EXPECT_NE(kept, green) << "a copy";
+        if (light)
+            EXPECT_EQ(IconCentre(kept), 0x40C040u) << "made when first asked";
+        else
+            EXPECT_EQ(IconCentre(kept), 0xFFFFFFu) << "made when loaded, before the form had its icon";
         SendMessage(Window(), WM_SETICON, 0, 0);
         DestroyIcon(green);
+        EXPECT_EQ(frame->GetIconFast(), kept);
+        const HICON fresh = frame->GetIcon();
+        EXPECT_EQ(IconCentre(fresh), 0xFFFFFFu) << "the system's, the form having none";
+        EXPECT_EQ(frame->GetIconFast(), fresh);
         delete form_;
         form_ = nullptr;
         ui_.RunUntilIdle();
@@ -316,6 +324,106 @@ TEST_F(FrameTest, TheFullFrameCopiesTheFormsIconWhenTheFormIsLoaded) {
     }
     DestroyIcon(loaded);
     DestroyIcon(later);
+}
+
+// Every frame, its tray icon, its classic caption and a skin's system-menu
+// button show the form's icon, else the application's, else the system's.
+TEST_F(FrameTest, AFormWithoutAnIconShowsTheApplicationsElseTheSystems) {
+    constexpr uint32_t kBlue = 0x3050E0, kGreen = 0x40C040, kSystems = 0xFFFFFF;
+    // The centre of the icon shown, `give` handing the icons out once the
+    // form exists.
+    using Place = std::function<uint32_t(const std::function<void()>& give)>;
+    const struct {
+        const char* name;
+        Place shown;
+    } places[] = {
+        {"full frame's copy",
+         [&](auto& give) {
+             TTeDefaultForm* frame = MakeForm(false);
+             give();
+             return IconCentre(frame->GetIcon());
+         }},
+        {"light frame's copy",
+         [&](auto& give) {
+             TTeDefaultForm2* frame = MakeLightForm(bsSizeable, TBorderIcons{biSystemMenu}, false);
+             give();
+             return IconCentre(frame->GetIcon());
+         }},
+        {"MDI child frame's copy",
+         [&](auto& give) {
+             form_ = new TForm(Application);
+             TTeCustomMDIChild* frame = nullptr;
+             {
+                 TLoadingScope scope(form_);
+                 frame = new TTeCustomMDIChild(form_);
+                 frame->SetActive(true);
+                 scope.Finish();
+             }
+             form_->Show();
+             ui_.RunUntilIdle();
+             give();
+             return IconCentre(frame->GetIcon());
+         }},
+        {"classic caption",
+         [&](auto& give) {
+             TTeDefaultForm* frame = MakeForm(false, TTeBorderIcons{kbiClose, kbiSystemMenu});
+             give();
+             frame->InvalidateNonClientArea();
+             return PixelAt(ui_, Screen(Centre(frame->GetCaptionButtonRect(kbiSystemMenu))));
+         }},
+        {"tray icon",
+         [&](auto& give) {
+             TTeDefaultForm* frame = MakeForm(false);
+             frame->MinimizeApplication = false;
+             give();
+             frame->MinToTray();
+             ui_.RunUntilIdle();
+             const auto icons = ui_.Backend().TrayIcons();
+             if (icons.size() != 1 || !icons.begin()->second.icon) return 0u;
+             const Surface& px = *icons.begin()->second.icon;
+             return px.Pixel(px.Width() / 2, px.Height() / 2) & 0xFFFFFF;
+         }},
+        {"skin's system-menu button",
+         [&](auto& give) {
+             MakeForm(false);
+             give();
+             TSeSystemButton button(nullptr);
+             button.SetAction(sbaSysMenu);
+             button.SetParentControl(form_);
+             button.SetBoundsRect(TRect{0, 0, 16, 16});
+             TteBitmap paper;
+             paper.SetSize(16, 16);
+             paper.Clear(0xFF000000);
+             button.Draw(*paper.GetCanvas(), TRect{});
+             return paper.GetPixel(8, 8) & 0xFFFFFF;
+         }},
+    };
+    const struct {
+        bool application, form;
+        uint32_t shown;
+    } cases[] = {
+        {true, false, kGreen},
+        {true, true, kBlue},
+        {false, false, kSystems},
+    };
+    HICON green = MakeGreenSquareIcon();
+    HICON blue = MakeSquareIcon(kBlue);
+    for (const auto& place : places)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(place.name) + (c.application ? ", the application's icon" : "") +
+                         (c.form ? ", the form's icon" : ""));
+            const uint32_t shown = place.shown([&] {
+                Application->SetIcon(c.application ? green : HICON{});
+                if (c.form) SendMessage(Window(), WM_SETICON, 0, static_cast<LPARAM>(blue.Value()));
+            });
+            EXPECT_EQ(shown, c.shown);
+            delete form_;
+            form_ = nullptr;
+            ui_.RunUntilIdle();
+        }
+    Application->SetIcon(HICON{});
+    DestroyIcon(green);
+    DestroyIcon(blue);
 }
 
 TEST_F(FrameTest, PaintToBitmapWithoutADcAnswersZero) {
