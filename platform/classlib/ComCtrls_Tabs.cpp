@@ -362,7 +362,10 @@ int TTabControl::TabImageIndex(int index) { return OnGetImageIndex ? OnGetImageI
 
 // ---- TTabSheet -------------------------------------------------------------------------------
 
-void TTabSheet::DeclareMessages(TMessageTable& t) { t.Add<&TTabSheet::CMTextChangedSheet>(CM_TEXTCHANGED); }
+void TTabSheet::DeclareMessages(TMessageTable& t) {
+    t.Add<&TTabSheet::CMTextChangedSheet>(CM_TEXTCHANGED);
+    t.Add<&TTabSheet::CMShowingChangedSheet>(CM_SHOWINGCHANGED);
+}
 
 TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
     ControlStyle = {csAcceptsControls, csClickEvents, csDoubleClicks, csOpaque};
@@ -429,6 +432,13 @@ void TTabSheet::SetImageIndex(int i) {
 void TTabSheet::CMTextChangedSheet(TMessage& m) {
     DispatchFrom(inherited::StaticClass(), m);
     if (pageControl_) pageControl_->TabsChanged();
+}
+
+void TTabSheet::CMShowingChangedSheet(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
+    FireShowingChanged(this, [this](bool showing) {
+        if (const TNotifyEvent& event = showing ? OnShow : OnHide) event(this);
+    });
 }
 
 void TTabSheet::PaintWindow(HDC dc) { FillColor(dc, ClientRect(), Color()); }
@@ -521,8 +531,6 @@ void TPageControl::ShowOnly(TTabSheet* page) {
             p->SetBounds(d.left, d.top, d.Width(), d.Height());
         }
         p->SetVisible(show);
-        if (show && p->OnShow) p->OnShow(p);
-        if (!show && p->OnHide) p->OnHide(p);
     }
 }
 

@@ -146,6 +146,8 @@ public:
 protected:
     static void DeclareMessages(TMessageTable& t);
     void CMTextChangedSheet(TMessage& m);
+    // OnShow when the sheet starts showing, OnHide when it stops.
+    void CMShowingChangedSheet(TMessage& m);
     void PaintWindow(HDC dc) override;
 
 private:

@@ -384,8 +384,10 @@ void TControl::ConstraintsChanged(TObject*) { SetBounds(left_, top_, width_, hei
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    Perform(CM_VISIBLECHANGED, visible ? 1 : 0, 0);
+    // Laid out first: a window shown tells it starts showing, and what hears
+    // that sees the control at its place and size.
     RequestAlign();
+    Perform(CM_VISIBLECHANGED, visible ? 1 : 0, 0);
 }
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }

@@ -66,6 +66,8 @@ constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 constexpr UINT CM_MENUCHANGED = CM_BASE + 21;
 constexpr UINT CM_APPKEYDOWN = CM_BASE + 22;
 constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
+// Sent to a windowed control whose Showing changed: it started or stopped
+// showing, by its own Visible or a parent's (a form: by its own Visible).
 constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
@@ -78,6 +80,10 @@ constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 31;
 // message goes to it; 0: the designer takes the message.
 constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 46;
+// Asked of a control before its hint shows; lParam is the hint's THintInfo
+// (HintWindow.h), which the control may change for the point (HintStr for
+// the text). Nonzero: no hint shows.
+constexpr UINT CM_HINTSHOW = CM_BASE + 48;
 // A control's value changed; lParam is the control. Windowed controls pass
 // it on to their parent, so a form learns of every change below it.
 constexpr UINT CM_CHANGED = CM_BASE + 37;
@@ -796,6 +802,12 @@ protected:
     virtual void DestroyWnd();
     // The window was made (and its children with it).
     virtual void CreateHandleDone() {}
+    // Tells this control and its windowed descendants whose Showing differs
+    // from what they were last told (CM_SHOWINGCHANGED).
+    void UpdateShowing();
+    // Whether UpdateShowing tells this control; a form hears of its own
+    // Visible instead, and shows or hides its window in the answer.
+    virtual bool HearsShowingChanges() const { return true; }
     virtual void PaintWindow(HDC dc);
     void PaintWindowAround(HDC dc);
     virtual void AlignControls(TControl* control, TRect& rect);
@@ -834,7 +846,6 @@ protected:
     void CMDialogChar(TMessage& m);
     void CMEnter(TMessage& m);
     void CMExit(TMessage& m);
-    void CMShowingChanged(TMessage& m);
     void CMVisibleChangedWin(TMessage& m);
     void CMEnabledChangedWin(TMessage& m);
     void CMColorChangedWin(TMessage& m);
@@ -851,7 +862,9 @@ private:
     friend LRESULT StdWndProc(HWND, UINT, WPARAM, LPARAM);
     friend class TControl;
     void UpdateBoundsFromWindow();
+    // Makes the windows, then tells what now shows.
     void CreateHandle();
+    void CreateWindows();
     // Calls WindowProc and keeps exceptions inside the window procedure.
     LRESULT MainWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     bool IsControlMouseMsg(TMessage& m);
@@ -861,12 +874,18 @@ private:
     static void SetAlignedBounds(TControl* control, const TRect& bounds);
 
     std::vector<TWinControl*> tabList_;
+    bool showing_ = false;  // as CM_SHOWINGCHANGED last told it
     bool tabStop_ = false;
     int alignDisabled_ = 0;
     bool aligning_ = false;
     bool doubleBuffered_ = false;
     bool dockSite_ = false;
 };
+
+// The answer to CM_SHOWINGCHANGED of a control with OnShow and OnHide: `fire`
+// runs with whether it now shows. What it throws is the application's to
+// report, so whatever changed the showing (a page switch) still finishes.
+void FireShowingChanged(TWinControl* control, const std::function<void(bool showing)>& fire);
 
 // ---- TGraphicControl / TCustomControl ----------------------------------------
 

@@ -171,6 +171,12 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateHandle() {
     if (handle_) return;
+    CreateWindows();
+    UpdateShowing();
+}
+
+void TWinControl::CreateWindows() {
+    if (handle_) return;
     ControlState.Include(csCreating);
     try {
         CreateWnd();
@@ -180,10 +186,31 @@ void TWinControl::CreateHandle() {
     }
     ControlState.Exclude(csCreating);
     std::vector<TWinControl*> children = tabList_;
-    for (TWinControl* c : children) c->CreateHandle();
+    for (TWinControl* c : children) c->CreateWindows();
     UpdateBoundsFromWindow();
     Realign();
     CreateHandleDone();
+}
+
+void TWinControl::UpdateShowing() {
+    const bool now = Showing();
+    if (now != showing_) {
+        showing_ = now;
+        if (HearsShowingChanges()) Perform(CM_SHOWINGCHANGED, 0, 0);
+    }
+    const std::vector<TWinControl*> children = tabList_;
+    for (TWinControl* c : children)
+        // An answer before may have taken the child away.
+        if (std::ranges::find(tabList_, c) != tabList_.end() && c->handle_) c->UpdateShowing();
+}
+
+void FireShowingChanged(TWinControl* control, const std::function<void(bool showing)>& fire) {
+    try {
+        fire(control->Showing());
+    } catch (...) {
+        if (!Application) throw;
+        Application->HandleException(control);
+    }
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
@@ -411,6 +438,9 @@ void TWinControl::WMMove(TMessage& m) {
 void TWinControl::WMWindowPosChanged(TMessage& m) {
     DefaultHandler(m);
     UpdateBoundsFromWindow();
+    // Shown or hidden, this window takes its descendants with it.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if (pos && (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && Showing() != showing_) UpdateShowing();
 }
 
 void TWinControl::ChangeScale(int m, int d, bool moved) {

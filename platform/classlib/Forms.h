@@ -132,6 +132,7 @@ protected:
     HWND ParentWindow() const override;
     void CreateHandleDone() override;
     void DestroyWnd() override;
+    bool HearsShowingChanges() const override { return false; }
     void AlignControls(TControl* control, TRect& rect) override;
     void DefaultHandler(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;

@@ -65,9 +65,8 @@ THintTracker::THintTracker(TComponent* owner) : TComponent(owner) {
     timer_->OnTimer = [this](TObject*) { TimerFired(); };
 }
 
-bool THintTracker::HasHint(TControl* control) {
-    return control && Application && Application->ShowHint && control->ShowHint() &&
-           !control->Hint().empty() && control->Showing();
+bool THintTracker::MayHint(TControl* control) {
+    return control && Application && Application->ShowHint && control->ShowHint() && control->Showing();
 }
 
 void THintTracker::MouseControl(TControl* control) {
@@ -77,7 +76,7 @@ void THintTracker::MouseControl(TControl* control) {
     control_ = control;
     if (control_) control_->FreeNotification(this);
     Hide();
-    if (!HasHint(control_)) return;
+    if (!MayHint(control_)) return;
     // Straight from one hint to the next, the wait is short.
     const int pause = wasShown ? Application->HintShortPause : Application->HintPause;
     phase_ = Phase::pause;
@@ -100,7 +99,7 @@ void THintTracker::Hide() {
 
 void THintTracker::TimerFired() {
     if (timer_) timer_->SetEnabled(false);
-    if (phase_ == Phase::pause && HasHint(control_)) {
+    if (phase_ == Phase::pause && MayHint(control_)) {
         Show();
         return;
     }
@@ -116,11 +115,12 @@ void THintTracker::Show() {
     info.HintColor = Application->HintColor;
     info.HideTimeout = Application->HintHidePause;
     info.HintStr = control_->Hint();
-    bool canShow = true;
+    // The control may give the text for the point, or refuse.
+    bool canShow = control_->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
     // The handler may free the control or change the window class.
-    if (Application->OnShowHint) Application->OnShowHint(info.HintStr, canShow, info);
-    // Refused, the hint waits for the mouse to go to another control.
-    if (!canShow || !control_) {
+    if (canShow && control_ && Application->OnShowHint) Application->OnShowHint(info.HintStr, canShow, info);
+    // Refused or empty, the hint waits for the mouse to go to another control.
+    if (!canShow || !control_ || info.HintStr.empty()) {
         Hide();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The hint of the control under the mouse: a small window with the
-// control's Hint, shown after the application's hint pause.
+// control's Hint, or its text for the point, shown after the application's
+// hint pause.
 
 #include <functional>
 
@@ -50,10 +51,11 @@ protected:
 };
 
 // Follows the control under the mouse for the application: after
-// HintPause ms over a control with ShowHint and a Hint, its hint shows below
-// the pointer for HintHidePause ms, as the application's OnShowHint leaves it. Moving to another control
-// hides it (the next one then comes after HintShortPause); a click or a key hides it until the mouse goes to
-// another control.
+// HintPause ms over a control with ShowHint, its hint shows below the
+// pointer for HintHidePause ms, as the control's answer to CM_HINTSHOW and
+// then the application's OnShowHint leave it (none when empty). Moving to
+// another control hides it (the next one then comes after HintShortPause);
+// a click or a key hides it until the mouse goes to another control.
 class THintTracker : public TComponent {
     TARVEL_CLASS(THintTracker, TComponent)
 
@@ -70,7 +72,8 @@ protected:
 
 private:
     enum class Phase { idle, pause, shown };
-    static bool HasHint(TControl* control);
+    // Whether the control may show a hint; its text comes when it shows.
+    static bool MayHint(TControl* control);
     void TimerFired();
     void Show();
     void Hide();

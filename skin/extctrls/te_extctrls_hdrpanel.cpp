@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/HintWindow.h"
 #include "platform/winsys/PaintApi.h"
 #include "skin/core/te_const.h"
 #include "skin/core/te_theme_api.h"
@@ -14,6 +15,7 @@ void TTeHeaderPanel::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeHeaderPanel::SNMThemeMessage>(SNM_THEMEMESSAGE);
     t.Add<&TTeHeaderPanel::SNMLinkChanged>(SNM_LINKCHANGED);
     t.Add<&TTeHeaderPanel::CMTextChanged>(CM_TEXTCHANGED);
+    t.Add<&TTeHeaderPanel::CMHintShow>(CM_HINTSHOW);
 }
 
 TTeHeaderPanel::TTeHeaderPanel(TComponent* owner) : TTeControl(owner), TTeThemeLinked(this) {
@@ -250,9 +252,13 @@ void TTeHeaderPanel::InvalidateButton() {
     if (!r.IsEmpty() && HandleAllocated()) tarvel::InvalidateRect(Handle(), &r, false);
 }
 
-String TTeHeaderPanel::HintAt(TPoint p) {
-    if (!showCaption_ || !GetCaptionRect().Contains(p)) return Hint();
-    return showButton_ && hot_ ? ButtonHint : CaptionHint;
+void TTeHeaderPanel::CMHintShow(TMessage& m) {
+    auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+    if (!info || !showCaption_ || !GetCaptionRect().Contains(ScreenToClient(info->CursorPos))) {
+        DispatchFrom(inherited::StaticClass(), m);
+        return;
+    }
+    info->HintStr = showButton_ && hot_ ? ButtonHint : CaptionHint;
 }
 
 void TTeHeaderPanel::SetShownCursor(TCursor cursor) {

@@ -61,9 +61,6 @@ public:
     bool ButtonPressed() const { return pressed_; }
     // Whether an animated roll is under way.
     bool Rolling() const { return rolling_; }
-    // The hint for a point: the button's, the caption's, or empty elsewhere.
-    String HintAt(TPoint p);
-
     virtual TRect GetCaptionRect();
     virtual void DrawCaption();
     virtual void DrawFace();
@@ -94,6 +91,8 @@ private:
     void SNMThemeMessage(TMessage& m);
     void SNMLinkChanged(TMessage& m);
     void CMTextChanged(TMessage& m);
+    // Over the caption the button's hint while it is hot, else the caption's.
+    void CMHintShow(TMessage& m);
 
     bool Themed();
     int RolledHeight();

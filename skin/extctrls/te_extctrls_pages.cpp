@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/Exceptions.h"
-#include "platform/classlib/Application.h"
 #include "platform/classlib/Filer.h"
 #include "platform/classlib/Forms.h"
 #include "platform/classlib/PropertyTable.h"
@@ -212,6 +211,7 @@ void TTeTabControl::TabsChanged() {
 
 void TTeTabSheet::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeTabSheet::CMTextChanged>(CM_TEXTCHANGED);
+    t.Add<&TTeTabSheet::CMShowingChanged>(CM_SHOWINGCHANGED);
     t.Add<&TTeTabSheet::WMEraseBkgnd>(WM_ERASEBKGND);
 }
 
@@ -283,20 +283,10 @@ void TTeTabSheet::SetImageIndex(int value) {
     if (tabControl_) tabControl_->Invalidate();
 }
 
-void TTeTabSheet::SetVisible(bool visible) {
-    const bool was = Visible();
-    TCustomControl::SetVisible(visible);
-    if (was == visible || destroying_) return;
-    // A failing handler is reported, not let through: the page switch that
-    // shows or hides this sheet still has to finish.
-    try {
-        if (visible)
-            DoShow();
-        else
-            DoHide();
-    } catch (...) {
-        if (Application) Application->HandleException(this);
-    }
+void TTeTabSheet::CMShowingChanged(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
+    if (destroying_) return;
+    FireShowingChanged(this, [this](bool showing) { showing ? DoShow() : DoHide(); });
 }
 
 void TTeTabSheet::DoShow() {

@@ -31,8 +31,8 @@ public:
     // The tab position of this sheet, -1 while it has no tab.
     int TabIndex() const;
 
-    void SetVisible(bool visible) override;
-
+    // Fired when the sheet starts showing and when it stops: by the page
+    // switch, or by its control or a parent being shown or hidden.
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
@@ -50,6 +50,7 @@ protected:
 private:
     friend class TTeTabControl;
     void CMTextChanged(TMessage& m);
+    void CMShowingChanged(TMessage& m);
     void WMEraseBkgnd(TMessage& m) { m.Result = 1; }
 
     TTeTabControl* tabControl_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "platform/classlib/ComCtrls_Tabs.h"
 
+#include <functional>
+
 #include "ControlFixture.h"
 
 namespace tarvel {
@@ -84,6 +86,37 @@ TEST_F(PageControlTest, HiddenTabsLeaveTheRowAndTheActivePageMovesOn) {
     pages->SetActivePage(sheets[2]);
     EXPECT_EQ(pages->ActivePage(), sheets[3]);
     EXPECT_TRUE(events.empty());
+}
+
+// A sheet hears OnShow when it starts showing and OnHide when it stops:
+// when the page changes, and when its page control or the form is hidden or
+// shown; a sheet that is not the active page hears nothing of the latter.
+TEST_F(PageControlTest, ASheetHearsOnShowAndOnHideAlsoWhenItsControlOrFormIsHiddenOrShown) {
+    for (TTabSheet* s : sheets) {
+        s->OnShow = [this, s](TObject*) { events.push_back("show " + s->Caption()); };
+        s->OnHide = [this, s](TObject*) { events.push_back("hide " + s->Caption()); };
+    }
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<String> heard;
+    };
+    const Step steps[] = {
+        {"the form shows", [&] { ShowForm(); }, {"show Run state"}},
+        {"another page", [&] { pages->SetActivePage(sheets[2]); }, {"hide Run state", "show Records"}},
+        {"the control hides", [&] { pages->SetVisible(false); }, {"hide Records"}},
+        {"the control shows", [&] { pages->SetVisible(true); }, {"show Records"}},
+        {"the form hides", [&] { form->SetVisible(false); }, {"hide Records"}},
+        {"the form shows again", [&] { form->Show(); }, {"show Records"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        events.clear();
+        s.act();
+        ui.RunUntilIdle();
+        EXPECT_EQ(events, s.heard);
+    }
+    for (TTabSheet* s : sheets) s->OnShow = s->OnHide = nullptr;
 }
 
 TEST_F(PageControlTest, KeysMoveThroughTheTabs) {

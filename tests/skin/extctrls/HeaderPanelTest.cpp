@@ -1,4 +1,4 @@
-// The header panel: caption, button and client geometry, the button's
+// The header panel: caption, button and client geometry, the hints, the button's
 // mouse states and kinds, the roll on the window system's timer (shown
 // heights, refusal, re-entry, linked panels, the parent following, freeing
 // half-way) and what it asks a theme for.
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ExtBarsFixture.h"
+#include "platform/classlib/Application.h"
 #include "platform/classlib/ExtCtrls.h"
+#include "platform/classlib/HintWindow.h"
 #include "skin/extctrls/te_extctrls_hdrpanel.h"
 
 namespace tarvel {
@@ -60,17 +62,42 @@ TEST_F(HeaderPanelTest, CaptionButtonAndClientAreasFollowTheOptions) {
         EXPECT_EQ(p->GetButtonRect(), c.buttonRect) << c.caption << c.button << c.bevel;
         EXPECT_EQ(p->ClientRect(), c.client) << c.caption << c.button << c.bevel;
     }
-    // Hints: the caption's, the button's while hot, none without a caption.
-    p->SetShowBevel(true);
-    p->SetShowButton(true);
-    p->SetShowCaption(true);
+}
+
+// The hint shown over the caption is the button's while the button is shown
+// and hot, else the caption's; elsewhere, and without a caption, the
+// panel's own.
+TEST_F(HeaderPanelTest, TheHintOverTheCaptionIsTheButtonsWhileItIsHotElseTheCaptions) {
+    auto* p = MakePanel(form_, 10, 10);
+    p->SetHint("panel");
+    p->SetShowHint(true);
     p->CaptionHint = "caption";
     p->ButtonHint = "button";
-    EXPECT_EQ(p->HintAt({20, 10}), "caption");
-    MoveTo(p, {88, 10});
-    EXPECT_EQ(p->HintAt({88, 10}), "button");
-    p->SetShowCaption(false);
-    EXPECT_EQ(p->HintAt({20, 10}), "");
+    struct Case {
+        const char* name;
+        bool caption, button;
+        TPoint at;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"over the caption", true, true, {20, 10}, "caption"},
+        {"over the button", true, true, {88, 10}, "button"},
+        {"where the hidden button would be", true, false, {88, 10}, "caption"},
+        {"over the client area", true, true, {20, 50}, "panel"},
+        {"without a caption", false, true, {20, 10}, "panel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->SetShowCaption(c.caption);
+        p->SetShowButton(c.button);
+        MoveTo(form_, {300, 250});
+        MoveTo(p, c.at);
+        ui_.AdvanceClock(static_cast<uint32_t>(Application->HintPause) + 50);
+        THintWindow* w = Application->HintWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->Caption(), c.shown);
+    }
 }
 
 // A right-to-left panel reads its caption from the right ("ab!" shows as

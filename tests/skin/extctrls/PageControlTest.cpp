@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ExtCtrlsFixture.h"
 #include "platform/classlib/ComponentText.h"
 #include "platform/classlib/ExtCtrls.h"
@@ -364,6 +366,45 @@ TEST_F(PageControlTest, TheToolsSequenceOfViewSwitchesAndTheExport) {
     ASSERT_NE(pages->GetActivePage(), nullptr);
     EXPECT_TRUE(pages->GetActivePage()->PageVisible());
     EXPECT_EQ(ShownSheets(pages).size(), 1u);
+}
+
+// A sheet hears OnShow when it starts showing and OnHide when it stops:
+// when the page changes, and when its page control or a parent of it is
+// hidden or shown; the sheets that are not the active page hear nothing.
+TEST_F(PageControlTest, ASheetHearsOnShowAndOnHideAlsoWhenItsControlOrAParentIsHiddenOrShown) {
+    TTePageControl* pages = MakePages({"A", "B", "C"});
+    auto* panel = new TPanel(form_);
+    panel->SetParent(form_);
+    panel->SetBounds(0, 0, 400, 300);
+    pages->SetParent(panel);
+    ui_.RunUntilIdle();
+    Strings heard;
+    for (TTeTabSheet* sheet : sheets_) {
+        sheet->OnShow = [&heard, sheet](TObject*) { heard.push_back("show " + sheet->Text()); };
+        sheet->OnHide = [&heard, sheet](TObject*) { heard.push_back("hide " + sheet->Text()); };
+    }
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Strings heard;
+    };
+    const Step steps[] = {
+        {"another page", [&] { pages->SetActivePage(Sheet(1)); }, {"hide A", "show B"}},
+        {"the control hides", [&] { pages->SetVisible(false); }, {"hide B"}},
+        {"the control shows", [&] { pages->SetVisible(true); }, {"show B"}},
+        {"the panel hides", [&] { panel->SetVisible(false); }, {"hide B"}},
+        {"the panel shows", [&] { panel->SetVisible(true); }, {"show B"}},
+        {"the form hides", [&] { form_->SetVisible(false); }, {"hide B"}},
+        {"the form shows", [&] { form_->Show(); }, {"show B"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        heard.clear();
+        s.act();
+        ui_.RunUntilIdle();
+        EXPECT_EQ(heard, s.heard);
+    }
+    for (TTeTabSheet* sheet : sheets_) sheet->OnShow = sheet->OnHide = nullptr;
 }
 
 // A throwing OnHide or OnShow is the application's to report: the switch of

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/Menus.h"
 #include "platform/classlib/StdCtrls.h"
@@ -233,6 +235,65 @@ TEST_F(ControlsTest, StateChangesSendTheirNotificationsOncePerChangeEvenWithoutA
     char buf[8] = {};
     EXPECT_EQ(loose.Perform(WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf)), 1);
     EXPECT_STREQ(buf, "b");
+}
+
+// A windowed control hears CM_SHOWINGCHANGED each time it starts or stops
+// showing, by its own Visible or a parent's, and only then; the form itself
+// hears it for its Visible alone, so its window hidden by other means stays
+// hidden.
+TEST_F(ControlsTest, AWindowedControlHearsWhenItStartsOrStopsShowing) {
+    auto* outer = Add<TPanel>("Outer", Bounds(10, 10, 200, 150));
+    auto* inner = Add<TPanel>("Inner", Bounds(10, 10, 100, 80), outer);
+    std::vector<bool> told;
+    auto inherited = inner->WindowProc;
+    inner->WindowProc = [&told, inner, inherited](TMessage& m) {
+        if (m.Msg == CM_SHOWINGCHANGED) told.push_back(inner->Showing());
+        inherited(m);
+    };
+    int formShown = 0;
+    form->OnShow = [&](TObject*) { ++formShown; };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<bool> told;
+    };
+    const Step steps[] = {
+        {"the form shows", [&] { form->Show(); }, {true}},
+        {"shown again", [&] { inner->SetVisible(true); }, {}},
+        {"the parent hides", [&] { outer->SetVisible(false); }, {false}},
+        {"hidden under a hidden parent", [&] { inner->SetVisible(false); }, {}},
+        {"the parent shows", [&] { outer->SetVisible(true); }, {}},
+        {"it shows", [&] { inner->SetVisible(true); }, {true}},
+        {"the form hides", [&] { form->SetVisible(false); }, {false}},
+        {"the form shows again", [&] { form->Show(); }, {true}},
+        {"the form's window hidden", [&] { ShowWindow(form->Handle(), SW_HIDE); }, {false}},
+        {"the form's window shown", [&] { ShowWindow(form->Handle(), SW_SHOWNA); }, {true}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        told.clear();
+        s.act();
+        ui.RunUntilIdle();
+        EXPECT_EQ(told, s.told);
+    }
+    EXPECT_EQ(formShown, 2);
+    ShowWindow(form->Handle(), SW_HIDE);
+    ui.RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the form's own answer shows nothing again";
+    // A window made on a showing parent starts showing.
+    ShowWindow(form->Handle(), SW_SHOWNA);
+    auto* later = new TPanel(form);
+    int laterTold = 0;
+    auto laterInherited = later->WindowProc;
+    later->WindowProc = [&laterTold, laterInherited](TMessage& m) {
+        laterTold += m.Msg == CM_SHOWINGCHANGED;
+        laterInherited(m);
+    };
+    later->SetParent(inner);
+    EXPECT_TRUE(later->Showing());
+    EXPECT_EQ(laterTold, 1);
+    inner->WindowProc = inherited;
+    later->WindowProc = laterInherited;
 }
 
 TEST_F(ControlsTest, WindowedTextFollowsItsWindow) {

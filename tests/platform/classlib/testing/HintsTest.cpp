@@ -1,5 +1,6 @@
-// Hints: the control's Hint shows after the hint pause, below the pointer,
-// and goes on a click, a key, or a move to another control.
+// Hints: the control's Hint, or what it answers for the point, shows after
+// the hint pause, below the pointer, and goes on a click, a key, or a move
+// to another control.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,51 @@ TEST_F(HintsTest, ShowHintFollowsTheParentUntilSetOnItsOwn) {
     auto* later = new TButton(form);
     later->SetParent(panel);
     EXPECT_TRUE(later->ShowHint());
+}
+
+// Before a hint shows, its control is asked (CM_HINTSHOW with the hint's
+// info, CursorPos on the screen): it may give the text for the point, also
+// without a Hint of its own, or refuse the hint (a nonzero answer), in which
+// case OnShowHint is not asked either.
+TEST_F(HintsTest, TheControlMayGiveOrRefuseTheHintForThePointBeforeItShows) {
+    Application->HintPause = 100;
+    std::vector<String> asked;
+    Application->OnShowHint = [&](String& text, bool&, THintInfo&) { asked.push_back(text); };
+    bool refuse = false;
+    auto inherited = plain->WindowProc;
+    plain->WindowProc = [&, inherited](TMessage& m) {
+        if (m.Msg == CM_HINTSHOW) {
+            auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+            if (refuse)
+                m.Result = 1;
+            else if (info->HintControl == plain && plain->ScreenToClient(info->CursorPos).x < 40)
+                info->HintStr = "Left half";
+            return;
+        }
+        inherited(m);
+    };
+    struct Case {
+        TPoint at;
+        bool refuse;
+        const char* shown;
+        std::vector<String> asked;
+    };
+    const Case cases[] = {
+        {{10, 10}, false, "Left half", {"Left half"}},
+        {{60, 10}, false, "", {""}},  // its own Hint, which is empty
+        {{10, 10}, true, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        asked.clear();
+        refuse = c.refuse;
+        ui.MoveMouseTo(form, {150, 150});
+        ui.MoveMouseTo(plain, c.at);
+        ui.AdvanceClock(200);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(asked, c.asked);
+    }
+    plain->WindowProc = inherited;
 }
 
 // A hint window that tells what it was handed.
