@@ -199,7 +199,7 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (PollStep()) {
             // A late answer of the module now asked again is no longer told
             // apart from its new one; another module's still is.
-            if (GivenUpPollTile == PollIndex) GivenUpPollTile = -1;
+            GivenUpPollTiles.reset(static_cast<size_t>(PollIndex));
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -267,8 +267,9 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         if (RequestBusy == 1) RequestBusy = 0;
         if (PollInProgress) {
             // Its reading may be on its way still (a slow module, the
-            // reader's end-of-chunk gap): it is taken until the next request.
-            GivenUpPollTile = PollIndex;
+            // reader's end-of-chunk gap): it is taken until the module is
+            // asked again.
+            GivenUpPollTiles.set(static_cast<size_t>(PollIndex));
             SettleStoppedPoll();
         }
         TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;

@@ -131,7 +131,8 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // A poll answer still awaited is given up: its tile had none.
     if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
-    GivenUpPollTile = -1;
+    // The module asked now answers this query; other modules' late readings are still theirs.
+    ForgetGivenUpModule();
     TsbsQueryGivenUp = 0;
     StartReplyTimeout();
     return true;

@@ -39,6 +39,14 @@ protected:
         return stored;
     }
 
+    // Result lines and info lines that said a reading failed.
+    int FailuresSaid(TMainForm* form) {
+        int said = 0;
+        for (int i = 0; i < form->RE_Info->Lines()->Count(); ++i)
+            said += form->RE_Info->Lines()->Strings(i).find("Failed!") != String::npos;
+        return said;
+    }
+
     LineTrace trace_;
 };
 
@@ -64,7 +72,8 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
     const LineTrace::Figures line = trace_.Tally(1000ms);
     const std::map<int, int> stored =
         StoredPerModule(c.cyclicQuery ? ReadingTable::SingleModule : ReadingTable::MoreModule);
-    std::cout << LineTrace::Describe(line, stored);
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << FailuresSaid(form)
+              << " failures said\n";
     EXPECT_EQ(line.intoReplies, 0);
     EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
     EXPECT_EQ(stored, line.answered) << "each reading stored once";
@@ -75,11 +84,14 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
 
 // A reply takes about 110 ms at 9600 baud: one 900 or 950 ms late is still
 // on the line when the next request falls due; one 830 ms late ends 50 to
-// 60 ms before it, inside the pause that ends a reply for the reader.
+// 60 ms before it, inside the pause that ends a reply for the reader; one
+// 1.2 s late comes after the next module was asked, and that module's
+// answer comes behind it.
 INSTANTIATE_TEST_SUITE_P(
     Late, SharedLineTest,
     ::testing::Values(
         SharedLineCase{"OneOfFour900ms", "late:module=2,times=0,ms=900", {1, 2, 3, 4}, false},
+        SharedLineCase{"OneOfFourLaterThanThePeriod", "late:module=2,times=0,ms=1200", {1, 2, 3, 4}, false},
         SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false},
         SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true},
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false},
