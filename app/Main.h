@@ -253,6 +253,17 @@ public:
     // went out): ticks that fell due before it, run late in runs of their
     // own while the window was held up, are none of the next period.
     int64_t PollPeriodFrom = 0, QueryPeriodFrom = 0;
+    // The clock's last request, until the writer is seen to have written it:
+    // the writer holds it while a reply begun after the tick's look at the
+    // line is on it, and its time-out and its job's period count from when
+    // it went out.
+    enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
+    ClockJob RequestOnItsWay = ClockJob::None;
+    void FollowRequestOnItsWay();
+    // A request the writer held past kLineBusyMostMs never went out: it is
+    // given up unsent, with "Line busy!" on the info line and in the log.
+    void GiveUpUnsentRequest(ClockJob job);
+    void SayLineBusy();
     // "Execute" asks its question: polling starts only with its Yes.
     bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no

@@ -106,11 +106,13 @@ bool CountSeconds(int32_t& ticks, int32_t& seconds, int32_t period, uint32_t mor
     return due;
 }
 
-// A job's request went out: its next period counts from now, so two of its
+// A job's request went out: its next period counts from then, so two of its
 // requests are a whole period apart however late this one went out (the
-// line busy, or the window held up).
-void StartPeriodAtRequest(int64_t& periodFrom, int32_t& jobTicks, int32_t& seconds) {
-    periodFrom = CounterNow();
+// line busy, the writer holding it, or the window held up).
+void StartPeriodAtRequest(int64_t& periodFrom, int32_t& jobTicks, int32_t& seconds,
+                          int64_t wentOut = CounterNow()) {
+    if (wentOut <= periodFrom) return;
+    periodFrom = wentOut;
     jobTicks = 0;
     seconds = 0;
 }
@@ -159,6 +161,7 @@ void TMainForm::PollTick() { PollTick(CounterNow()); }
 void TMainForm::PollTick(int64_t fellDue) { PollTick(TickRun{fellDue, fellDue, 1}); }
 
 void TMainForm::PollTick(const TickRun& ticks) {
+    FollowRequestOnItsWay();
     CountAwaitedReply(ticks);
     if (PollStartPending) {
         PollStartPending = 0;
@@ -203,6 +206,7 @@ void TMainForm::PollTick(const TickRun& ticks) {
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
+            RequestOnItsWay = ClockJob::Poll;
         } else {
             RequestBusy = 0;
             PollInProgress = 0;
@@ -214,11 +218,12 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (StartTsbsQuery(true)) {
             ++PollRequestCount;
             StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds);
+            RequestOnItsWay = ClockJob::CyclicQuery;
         }
     }
     if (TsbsOnceRequest && RequestBusy == 0 && LineFreeForRequest()) {
         TsbsOnceRequest = 0;
-        StartTsbsQuery(false);
+        if (StartTsbsQuery(false)) RequestOnItsWay = ClockJob::OnceQuery;
     }
 
     CountReplyTimeout(ticks);
@@ -241,10 +246,43 @@ bool TMainForm::LineFreeForRequest() {
     LineBusySince.reset();
     PollDue = QueryDue = 0;
     TsbsOnceRequest = 0;
+    SayLineBusy();
+    return false;
+}
+
+void TMainForm::SayLineBusy() {
     const String text = RequestResultText(CmdQuerySbs, kLineBusyEnding);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
-    return false;
+}
+
+void TMainForm::FollowRequestOnItsWay() {
+    if (RequestOnItsWay == ClockJob::None) return;
+    const ClockJob job = RequestOnItsWay;
+    const TComm::QuietWrite write = Comm1 ? Comm1->LastQuietWrite() : TComm::QuietWrite{};
+    if (write.dropped) {
+        RequestOnItsWay = ClockJob::None;
+        GiveUpUnsentRequest(job);
+        return;
+    }
+    // Still with the writer, the request has not gone out: no tick counts
+    // for it yet.
+    const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
+    if (!write.pending) RequestOnItsWay = ClockJob::None;
+    ReplyWaitSince = std::max(ReplyWaitSince, wentOut);
+    if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
+    if (job == ClockJob::CyclicQuery)
+        StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
+}
+
+void TMainForm::GiveUpUnsentRequest(ClockJob job) {
+    // Nothing went out: nothing is awaited, and nothing counted as asked.
+    if (job != ClockJob::OnceQuery && PollRequestCount > 0) --PollRequestCount;
+    RequestBusy = 0;
+    ReplyTimeoutTicks = 0;
+    PollInProgress = 0;
+    TsbsQueryInProgress = 0;
+    SayLineBusy();
 }
 
 void TMainForm::StartReplyTimeout() {
@@ -344,7 +382,8 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()));
+    Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
+                            std::chrono::milliseconds(kLineBusyMostMs));
 }
 
 int TMainForm::PrevSelectedModule(int index) { return SelectedNeighbour(ParaRecord, index, -1); }

@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/Main_Pages.h"
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/DateTime.h"
@@ -150,7 +151,9 @@ bool TMainForm::SendTsbsQuery() {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    if (Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) return true;
+    if (Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
+                                std::chrono::milliseconds(kLineBusyMostMs)))
+        return true;
     LastCommand = 0;
     ShowInfo("Please open port frist!", kFailureColor);
     return false;
