@@ -260,15 +260,20 @@ void TMainForm::FollowRequestOnItsWay() {
     if (RequestOnItsWay == ClockJob::None) return;
     const ClockJob job = RequestOnItsWay;
     const TComm::QuietWrite write = Comm1 ? Comm1->LastQuietWrite() : TComm::QuietWrite{};
+    if (!write.held) {
+        // Written as it was queued, or not looked at yet: its times stand.
+        if (!write.pending) RequestOnItsWay = ClockJob::None;
+        return;
+    }
+    if (!write.pending) RequestOnItsWay = ClockJob::None;
     if (write.dropped) {
-        RequestOnItsWay = ClockJob::None;
         GiveUpUnsentRequest(job);
         return;
     }
-    // Still with the writer, the request has not gone out: no tick counts
-    // for it yet.
+    // Held for the line, it goes out when the line is quiet: no tick before
+    // that counts for its time-out or its job's period.
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
-    if (!write.pending) RequestOnItsWay = ClockJob::None;
+    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
     ReplyWaitSince = std::max(ReplyWaitSince, wentOut);
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)

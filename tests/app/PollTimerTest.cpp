@@ -262,6 +262,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     OpenPortOnPty(form);
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    ASSERT_EQ(LineBytes(8), PollRequest(1)) << "out before the line is busy";
     for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: nothing answers
     const sim::Bytes noise{0x11, 0x22, 0x33};
     ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
@@ -291,6 +292,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     OpenPortOnPty(form);
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    ASSERT_EQ(LineBytes(8), PollRequest(1)) << "out before the line is busy";
     for (int tick = 0; tick < 39; ++tick) form->PollTick();
     const sim::Bytes noise{0x11, 0x22, 0x33};
     ASSERT_EQ(pty_.WriteAll(noise.data(), noise.size()), WaitResult::Ready);
