@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -133,6 +134,9 @@ public:
     bool SendCommand(uint8_t address, uint8_t command);
     bool IsLoggedIn();
     bool WriteFrame(const uint8_t* bytes, uint16_t count);
+    // The module-address box's module is asked again: a late reading of it
+    // is no longer told from the answer to the new request.
+    void ForgetGivenUpModule();
     void TB_LOGClick(TObject* sender);
     void Comm1ReceiveData(const uint8_t* buffer, uint16_t count, uint32_t arrivedMs);
     // The line hung up: every automatic sender stops and unticks its box,
@@ -249,6 +253,17 @@ public:
     // went out): ticks that fell due before it, run late in runs of their
     // own while the window was held up, are none of the next period.
     int64_t PollPeriodFrom = 0, QueryPeriodFrom = 0;
+    // The clock's last request, until the writer is seen to have written it:
+    // the writer holds it while a reply begun after the tick's look at the
+    // line is on it, and its time-out and its job's period count from when
+    // it went out.
+    enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
+    ClockJob RequestOnItsWay = ClockJob::None;
+    void FollowRequestOnItsWay();
+    // A request the writer held past kLineBusyMostMs never went out: it is
+    // given up unsent, with "Line busy!" on the info line and in the log.
+    void GiveUpUnsentRequest(ClockJob job);
+    void SayLineBusy();
     // "Execute" asks its question: polling starts only with its Yes.
     bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no
@@ -323,6 +338,12 @@ public:
     void BindParallelHandlers();  // makes the never-shown set-up controls; again changes nothing
     void ShowParallelTelemetry();
     void StorePolledModule();
+    // The slot of the module whose reading `frame` is, when the poll asked
+    // that module and gave it up; -1 otherwise.
+    int GivenUpReadingSlot(ByteSpan frame) const;
+    // A late reading of a module given up, from another module than the
+    // one asked now: no answer to the request now out.
+    bool IsLateReadingOfAnother(ByteSpan frame) const;
     void TeButton1Click(TObject* sender);  // "Confirm"
     void PC_All_QueryClick(TObject* sender);
     void TSBS_CycKeyPress(TObject* sender, char16_t& key);
@@ -967,11 +988,11 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
-    // The tile whose request was given up unanswered: an answer from its
-    // module that still comes before that module is asked again (or the
-    // window sends a request of its own) is its reading and takes its
-    // time-out back. -1: none.
-    int32_t GivenUpPollTile = -1;
+    // The tiles whose requests were given up unanswered: a reading from
+    // such a module that still comes before that module is asked again (by
+    // the poll, the query of one module or the window) is its reading, told
+    // by its address, and takes its time-out back.
+    std::bitset<kModuleCount> GivenUpPollTiles;
     // The same for the query of one module: 1 while its answer is still taken.
     uint8_t TsbsQueryGivenUp = 0;
     std::array<ModuleReading, kModuleCount> ModuleReadings{};

@@ -177,10 +177,16 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
-    // Another request is out: a late poll answer is no longer told apart.
-    GivenUpPollTile = -1;
+    // A late poll answer of the module asked now is no longer told apart
+    // from the answer to this request; another module's still is.
+    ForgetGivenUpModule();
     TsbsQueryGivenUp = 0;
     return true;
+}
+
+void TMainForm::ForgetGivenUpModule() {
+    const int slot = ModuleIndex() - 1;
+    if (slot >= 0 && slot < kModuleCount) GivenUpPollTiles.reset(static_cast<size_t>(slot));
 }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
@@ -253,9 +259,7 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     context.moduleAddress = ModuleIndex();
     // The late reading of a module the poll gave up on comes from that module,
     // not from the one asked since.
-    if (GivenUpPollTile >= 0 && held.size() > frame::kCommand && IsReading(held[frame::kCommand]) &&
-        held[frame::kAddress] == GivenUpPollTile + 1)
-        context.moduleAddress = GivenUpPollTile + 1;
+    if (GivenUpReadingSlot(held) >= 0) context.moduleAddress = held[frame::kAddress];
     context.loggedIn = LoggedIn != 0;
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
@@ -269,7 +273,7 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     }
     ReplyResultLine result = MakeReplyResult(held, verdict);
     // The request has its result line, refused or not: one line each.
-    if (Answers(code, AwaitedCommand)) AwaitedCommand = 0;
+    if (Answers(code, AwaitedCommand) && !IsLateReadingOfAnother(held)) AwaitedCommand = 0;
     if (verdict != ReplyOk || !IsReading(code)) {
         ShowReplyResult(result);
         if (verdict == ReplyOk) DispatchReply();
@@ -287,7 +291,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
 void TMainForm::DispatchReply() {
     const uint8_t code = RxFrame[frame::kCommand];
     const uint8_t outstanding = LastCommand;
-    const bool answer = code != kDeviceText && Answers(code, outstanding);
+    const bool answer = code != kDeviceText && Answers(code, outstanding) &&
+                        !IsLateReadingOfAnother(ByteSpan(RxFrame.data(), RxFrameLength));
     const uint8_t acting = code == kDeviceText ? kDeviceTextCommand : code;
     LastCommand = acting;
     if (answer) RequestBusy = 0;

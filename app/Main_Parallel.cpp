@@ -9,6 +9,7 @@
 #include "app/SeriNum.h"
 #include "app/ShownNames.h"
 #include "app/WindowKit.h"
+#include "link/CommandTable.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Strings.h"
@@ -246,11 +247,24 @@ void TMainForm::ShowParallelTelemetry() {
         ShowSerialAnswer();
         return;
     }
+    // A poll module's late reading is its own, whatever request is out now.
     if (TsbsQueryInProgress != 0 || TsbsQueryGivenUp) {
-        ShowOneModuleAnswer();
-        return;
+        if (!IsLateReadingOfAnother(ByteSpan(RxFrame.data(), RxFrameLength))) {
+            ShowOneModuleAnswer();
+            return;
+        }
     }
     StorePolledModule();
+}
+
+int TMainForm::GivenUpReadingSlot(ByteSpan frame) const {
+    if (frame.size() <= frame::kCommand || frame[frame::kCommand] != ReplyCode(CmdQuerySbs)) return -1;
+    const int slot = frame[frame::kAddress] - 1;
+    return slot >= 0 && slot < kModuleCount && GivenUpPollTiles.test(static_cast<size_t>(slot)) ? slot : -1;
+}
+
+bool TMainForm::IsLateReadingOfAnother(ByteSpan frame) const {
+    return GivenUpReadingSlot(frame) >= 0 && frame[frame::kAddress] != ModuleIndex();
 }
 
 void TMainForm::StorePolledModule() {
@@ -258,26 +272,30 @@ void TMainForm::StorePolledModule() {
     const int address = RxFrame[frame::kAddress];
     // Only an answer of a module asked is its reading: the awaited one, or
     // the late one of a module given up, told apart by its address even once
-    // another module is asked. Anything else (a repeat, a second answer to
+    // other modules are asked. Anything else (a repeat, a second answer to
     // one request, another address) would land twice or on the wrong tile.
     const bool awaited = PollInProgress != 0 && address == PollIndex + 1;
-    const bool late = !awaited && GivenUpPollTile >= 0 && address == GivenUpPollTile + 1;
-    if (!record || (!awaited && !late)) {
+    const int lateSlot = awaited ? -1 : GivenUpReadingSlot(ByteSpan(RxFrame.data(), RxFrameLength));
+    if (!record || (!awaited && lateSlot < 0)) {
         ReadingNotAsked = 1;
         return;
     }
-    const int m = awaited ? PollIndex : GivenUpPollTile;
+    const int m = awaited ? PollIndex : lateSlot;
     // A later step settled this tile already and asks another module now.
     const bool overtaken = m != PollIndex;
-    if (late) {
+    if (!awaited) {
         // A late answer, shown on its tile: the time-outs counted at close are of requests never answered.
-        GivenUpPollTile = -1;
+        GivenUpPollTiles.reset(static_cast<size_t>(m));
         --ReplyTimeoutCount;
         if (PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
     }
     if (!overtaken) {
         PollInProgress = 0;
         PolledModuleAnswered = 1;
+    }
+    // Only the answer awaited ends the wait: a late one leaves the request
+    // out now (another module's, or the query of one module) awaited.
+    if (awaited) {
         RequestBusy = 0;
         ReplyTimeoutTicks = 0;
     }

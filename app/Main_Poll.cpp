@@ -106,11 +106,13 @@ bool CountSeconds(int32_t& ticks, int32_t& seconds, int32_t period, uint32_t mor
     return due;
 }
 
-// A job's request went out: its next period counts from now, so two of its
+// A job's request went out: its next period counts from then, so two of its
 // requests are a whole period apart however late this one went out (the
-// line busy, or the window held up).
-void StartPeriodAtRequest(int64_t& periodFrom, int32_t& jobTicks, int32_t& seconds) {
-    periodFrom = CounterNow();
+// line busy, the writer holding it, or the window held up).
+void StartPeriodAtRequest(int64_t& periodFrom, int32_t& jobTicks, int32_t& seconds,
+                          int64_t wentOut = CounterNow()) {
+    if (wentOut <= periodFrom) return;
+    periodFrom = wentOut;
     jobTicks = 0;
     seconds = 0;
 }
@@ -159,6 +161,7 @@ void TMainForm::PollTick() { PollTick(CounterNow()); }
 void TMainForm::PollTick(int64_t fellDue) { PollTick(TickRun{fellDue, fellDue, 1}); }
 
 void TMainForm::PollTick(const TickRun& ticks) {
+    FollowRequestOnItsWay();
     CountAwaitedReply(ticks);
     if (PollStartPending) {
         PollStartPending = 0;
@@ -199,10 +202,11 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (PollStep()) {
             // A late answer of the module now asked again is no longer told
             // apart from its new one; another module's still is.
-            if (GivenUpPollTile == PollIndex) GivenUpPollTile = -1;
+            GivenUpPollTiles.reset(static_cast<size_t>(PollIndex));
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
+            RequestOnItsWay = ClockJob::Poll;
         } else {
             RequestBusy = 0;
             PollInProgress = 0;
@@ -214,11 +218,12 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (StartTsbsQuery(true)) {
             ++PollRequestCount;
             StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds);
+            RequestOnItsWay = ClockJob::CyclicQuery;
         }
     }
     if (TsbsOnceRequest && RequestBusy == 0 && LineFreeForRequest()) {
         TsbsOnceRequest = 0;
-        StartTsbsQuery(false);
+        if (StartTsbsQuery(false)) RequestOnItsWay = ClockJob::OnceQuery;
     }
 
     CountReplyTimeout(ticks);
@@ -241,10 +246,48 @@ bool TMainForm::LineFreeForRequest() {
     LineBusySince.reset();
     PollDue = QueryDue = 0;
     TsbsOnceRequest = 0;
+    SayLineBusy();
+    return false;
+}
+
+void TMainForm::SayLineBusy() {
     const String text = RequestResultText(CmdQuerySbs, kLineBusyEnding);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
-    return false;
+}
+
+void TMainForm::FollowRequestOnItsWay() {
+    if (RequestOnItsWay == ClockJob::None) return;
+    const ClockJob job = RequestOnItsWay;
+    const TComm::QuietWrite write = Comm1 ? Comm1->LastQuietWrite() : TComm::QuietWrite{};
+    if (!write.held) {
+        // Written as it was queued, or not looked at yet: its times stand.
+        if (!write.pending) RequestOnItsWay = ClockJob::None;
+        return;
+    }
+    if (!write.pending) RequestOnItsWay = ClockJob::None;
+    if (write.dropped) {
+        GiveUpUnsentRequest(job);
+        return;
+    }
+    // Held for the line, it goes out when the line is quiet: no tick before
+    // that counts for its time-out or its job's period.
+    const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
+    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
+    ReplyWaitSince = std::max(ReplyWaitSince, wentOut);
+    if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
+    if (job == ClockJob::CyclicQuery)
+        StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
+}
+
+void TMainForm::GiveUpUnsentRequest(ClockJob job) {
+    // Nothing went out: nothing is awaited, and nothing counted as asked.
+    if (job != ClockJob::OnceQuery && PollRequestCount > 0) --PollRequestCount;
+    RequestBusy = 0;
+    ReplyTimeoutTicks = 0;
+    PollInProgress = 0;
+    TsbsQueryInProgress = 0;
+    SayLineBusy();
 }
 
 void TMainForm::StartReplyTimeout() {
@@ -267,8 +310,9 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         if (RequestBusy == 1) RequestBusy = 0;
         if (PollInProgress) {
             // Its reading may be on its way still (a slow module, the
-            // reader's end-of-chunk gap): it is taken until the next request.
-            GivenUpPollTile = PollIndex;
+            // reader's end-of-chunk gap): it is taken until the module is
+            // asked again.
+            GivenUpPollTiles.set(static_cast<size_t>(PollIndex));
             SettleStoppedPoll();
         }
         TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
@@ -343,7 +387,8 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()));
+    Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
+                            std::chrono::milliseconds(kLineBusyMostMs));
 }
 
 int TMainForm::PrevSelectedModule(int index) { return SelectedNeighbour(ParaRecord, index, -1); }

@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/Main_Pages.h"
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/DateTime.h"
@@ -131,7 +132,8 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // A poll answer still awaited is given up: its tile had none.
     if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
-    GivenUpPollTile = -1;
+    // The module asked now answers this query; other modules' late readings are still theirs.
+    ForgetGivenUpModule();
     TsbsQueryGivenUp = 0;
     StartReplyTimeout();
     return true;
@@ -149,7 +151,9 @@ bool TMainForm::SendTsbsQuery() {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    if (Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) return true;
+    if (Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
+                                std::chrono::milliseconds(kLineBusyMostMs)))
+        return true;
     LastCommand = 0;
     ShowInfo("Please open port frist!", kFailureColor);
     return false;

@@ -1,5 +1,6 @@
 #include "link/SerialComm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -48,9 +49,17 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::atomic<uint32_t> readInterval{100};
     std::atomic<bool> ignoreNull{false};
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
+    struct Block {
+        std::vector<uint8_t> bytes;
+        // A request for a quiet line: how long it may wait for one, and the
+        // test's hold before the look at the line.
+        std::optional<milliseconds> heldMost;
+        std::function<void()> beforeLineCheck;
+    };
     std::mutex queueMutex;
     std::condition_variable queueReady;
-    std::deque<std::vector<uint8_t>> queue;
+    std::deque<Block> queue;
+    QuietWrite lastQuiet;  // under queueMutex
     std::thread reader;
     std::thread writer;
     // The chunk being gathered, on the reader thread only.
@@ -234,6 +243,60 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         }
     }
 
+    // No byte has come for longer than the read interval and every byte
+    // that came has been handed on.
+    bool LineQuiet() const {
+        // In this order: a byte read after the first question is either still
+        // undelivered or has moved the last byte's time on.
+        if (Undelivered() > 0) return false;
+        return Clock::now() - lastByte.load() > milliseconds(readInterval.load());
+    }
+
+    size_t Undelivered() const {
+        // In this order: bytes the reader took out of the driver after Pending()
+        // was asked are either still flagged by `reading` or already in `taken`.
+        const size_t pending = port.Pending();
+        const size_t inRead = reading ? 1 : 0;
+        return pending + inRead + static_cast<size_t>(taken - handed);
+    }
+
+    // Holds a request for a quiet line until the line is quiet: false when
+    // it stayed busy for `most`, or the session stops.
+    bool AwaitQuietLine(milliseconds most) {
+        const Clock::time_point giveUp = Clock::now() + most;
+        bool held = false;
+        while (!LineQuiet()) {
+            if (!held) {
+                held = true;
+                std::lock_guard<std::mutex> lock(queueMutex);
+                lastQuiet.held = true;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now >= giveUp) return false;
+            // The line falls quiet a read interval after its last byte, once
+            // the window has what came; until then look again now and then.
+            const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
+            const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
+            if (stop.Wait(std::min(wait, Until(giveUp, now)))) return false;
+        }
+        return true;
+    }
+
+    // A request for a quiet line goes out only on one; the time it went out,
+    // or that it was dropped, is kept for the caller.
+    bool WriteOnQuietLine(const Block& block) {
+        if (block.beforeLineCheck) block.beforeLineCheck();
+        const bool quiet = AwaitQuietLine(*block.heldMost);
+        if (stopping || failed) return false;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            lastQuiet.pending = false;
+            lastQuiet.dropped = !quiet;
+            if (quiet) lastQuiet.writtenAt = Clock::now();
+        }
+        return !quiet || WriteBlock(block.bytes);
+    }
+
     bool WriteBlock(const std::vector<uint8_t>& block) {
         switch (port.WriteAll(block.data(), block.size(), &stop)) {
             case WaitResult::Ready: return true;
@@ -248,7 +311,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     void WriteLoop() {
         bool noticeDue = true;  // once at the start
         for (;;) {
-            std::vector<uint8_t> block;
+            Block block;
             {
                 std::unique_lock<std::mutex> lock(queueMutex);
                 if (queue.empty()) {
@@ -265,7 +328,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 block = std::move(queue.front());
                 queue.pop_front();
             }
-            if (!WriteBlock(block)) break;
+            if (!(block.heldMost ? WriteOnQuietLine(block) : WriteBlock(block.bytes))) break;
             noticeDue = true;
         }
     }
@@ -277,22 +340,9 @@ TComm::~TComm() { StopComm(); }
 
 bool TComm::Failed() const { return session_ && session_->failed; }
 
-size_t TComm::Undelivered() const {
-    if (!session_) return 0;
-    // In this order: bytes the reader took out of the driver after Pending()
-    // was asked are either still flagged by `reading` or already in `taken`.
-    const size_t pending = session_->port.Pending();
-    const size_t inRead = session_->reading ? 1 : 0;
-    return pending + inRead + static_cast<size_t>(session_->taken - session_->handed);
-}
+size_t TComm::Undelivered() const { return session_ ? session_->Undelivered() : 0; }
 
-bool TComm::LineQuiet() const {
-    if (!session_) return true;
-    // In this order: a byte read after the first question is either still
-    // undelivered or has moved the last byte's time on.
-    if (Undelivered() > 0) return false;
-    return Clock::now() - session_->lastByte.load() > milliseconds(session_->readInterval.load());
-}
+bool TComm::LineQuiet() const { return !session_ || session_->LineQuiet(); }
 
 void TComm::StartComm() {
     if (session_) throw ECommsError("This serial port already opened");
@@ -344,15 +394,31 @@ void TComm::StopCommHandingOn() {
     session->port.Close();
 }
 
-bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count) {
+bool TComm::Queue(const uint8_t* buffer, uint16_t count, std::optional<milliseconds> heldMost) {
     if (!session_ || session_->failed || buffer == nullptr || count == 0) return false;
     {
         std::lock_guard<std::mutex> lock(session_->queueMutex);
-        session_->queue.emplace_back(buffer, buffer + count);
+        session_->queue.push_back(
+            Session::Block{{buffer, buffer + count}, heldMost, heldMost ? BeforeLineCheck : nullptr});
+        if (heldMost) session_->lastQuiet = QuietWrite{true, false, false, {}};
         sendQueueEmpty_->store(false);
     }
     session_->queueReady.notify_all();
     return true;
+}
+
+bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count) {
+    return Queue(buffer, count, std::nullopt);
+}
+
+bool TComm::WriteOnQuietLine(const uint8_t* buffer, uint16_t count, milliseconds heldMost) {
+    return Queue(buffer, count, heldMost);
+}
+
+TComm::QuietWrite TComm::LastQuietWrite() const {
+    if (!session_) return {};
+    std::lock_guard<std::mutex> lock(session_->queueMutex);
+    return session_->lastQuiet;
 }
 
 void TComm::SetBaudRate(uint32_t rate) {

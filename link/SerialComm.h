@@ -17,9 +17,11 @@
 // until the port is stopped and started again.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Exceptions.h"
@@ -83,6 +85,23 @@ public:
     void StopCommHandingOn();
     // Queues a copy for the writer; false while closed or failed, or for 0 bytes.
     bool WriteCommData(const uint8_t* buffer, uint16_t count);
+    // The same for a request on a line the modules share, which the caller
+    // found quiet. The writer looks at the line again just before it writes:
+    // a reply that began since holds the request until the line is quiet
+    // again, `heldMost` at the longest; past that it is dropped unwritten.
+    bool WriteOnQuietLine(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost);
+    // What became of the last request queued by WriteOnQuietLine.
+    struct QuietWrite {
+        bool pending = false;  // not written yet, nor dropped
+        bool held = false;     // the writer found the line busy
+        bool dropped = false;  // the line stayed busy for `heldMost`
+        std::chrono::steady_clock::time_point writtenAt{};
+    };
+    QuietWrite LastQuietWrite() const;
+    // Runs on the writer thread when it takes a request queued by
+    // WriteOnQuietLine, before it looks at the line: a test holds the writer
+    // there. Set it before queueing.
+    std::function<void()> BeforeLineCheck;
 
     bool Active() const { return session_ != nullptr; }
     // Bytes that have come on the line and not yet been handed to
@@ -117,6 +136,7 @@ private:
     struct Session;
 
     void ApplyOrClose();
+    bool Queue(const uint8_t* buffer, uint16_t count, std::optional<std::chrono::milliseconds> heldMost);
 
     PostToGui post_;
     std::string commName_ = "COM2";

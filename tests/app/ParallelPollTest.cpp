@@ -323,6 +323,43 @@ TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
 
+// The late reading of a module given up comes while the next module's
+// answer is awaited: it is stored on its own tile, and the wait goes on, so
+// a query that falls due meanwhile goes out only once that wait is over.
+TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAskedAlone) {
+    AddFault("late:module=1,times=1,ms=600");
+    AddFault("silent:module=2,times=1");
+    TMainForm* form = StartPolling({1, 2});
+    const auto tickUntil = [&](const std::function<bool()>& done) {
+        for (int tick = 0; !done(); ++tick) {
+            ASSERT_LT(tick, 1000) << "the clock did not get there";
+            form->PollTick();
+            ui_.RunUntilIdle();
+        }
+    };
+    tickUntil([&] { return form->PollInProgress != 0; });
+    ASSERT_EQ(form->PollIndex, 0);
+    tickUntil([&] { return form->PollInProgress == 0; });
+    tickUntil([&] { return form->PollInProgress != 0; });
+    ASSERT_EQ(form->PollIndex, 1);
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 1; })) << "module 1's reading did not come";
+    EXPECT_EQ(StoredRows(), std::vector<std::string>{"1"});
+    EXPECT_EQ(form->RunStateGauges[0]->ForeColor(), kAnswered);
+    EXPECT_EQ(form->PollInProgress, 1);
+    EXPECT_EQ(form->RequestBusy, 1);
+    EXPECT_EQ(static_cast<int>(LastCommand), static_cast<int>(CmdQuerySbs));
+
+    // The cyclic query falls due while module 2's answer is still awaited.
+    form->QueryDue = 1;
+    form->PollTick();
+    ui_.RunUntilIdle();
+    EXPECT_EQ(form->TsbsQueryInProgress, 0);
+    tickUntil([&] { return form->TsbsQueryInProgress != 0; });
+    ASSERT_TRUE(WaitUntil([&] { return PolledModules().size() == 3; }));
+    EXPECT_EQ(PolledModules(), (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 2's";
+}
+
 // A module given up and then asked again answers twice. A late answer to
 // the first request could no longer be told from the answer to the second,
 // so only the first copy that comes is its reading: the second was not asked for.
@@ -333,7 +370,7 @@ TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerAnswer
     Link().onReply = [&](const Bytes&) { ++written; };
     TMainForm* form = StartPolling({1});
     PollSteps(1, [](int) { return false; });
-    ASSERT_EQ(form->GivenUpPollTile, 0);
+    ASSERT_TRUE(form->GivenUpPollTiles.test(0));
     AddFault("duplicate:module=1,times=1,ms=150");
     PollSteps(1);
     ASSERT_TRUE(WaitUntil([&] { return written == 2 && form->Comm1->LineQuiet(); }));

@@ -278,6 +278,7 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     OpenPortOnPty(form);
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    ASSERT_EQ(LineBytes(8), PollRequest(1)) << "out before the line is busy";
     for (int tick = 0; tick < 39; ++tick) form->PollTick();  // given up: nothing answers
     ASSERT_TRUE(BusyLine(form));
 
@@ -302,6 +303,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     OpenPortOnPty(form);
     StartPolling(form, {0}, 1);
     ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    ASSERT_EQ(LineBytes(8), PollRequest(1)) << "out before the line is busy";
     for (int tick = 0; tick < 39; ++tick) form->PollTick();
     ASSERT_TRUE(BusyLine(form));
 

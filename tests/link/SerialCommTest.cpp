@@ -147,6 +147,68 @@ TEST_F(SerialCommTest, TheLineIsQuietOncePausedForTheReadIntervalAndEveryByteHan
     EXPECT_TRUE(testing::WaitFor([&] { return comm_.LineQuiet(); }, 15s));
 }
 
+// A request for the shared line, found quiet when it was queued, while a
+// reply begins before the writer gets to it: the writer is held between
+// the caller's look at the line and its own, the far end starts a reply,
+// then the writer goes on. Nothing the window has not been handed keeps
+// the line quiet, so the request waits for the test's queue.
+class QuietLineWriteTest : public SerialCommTest {
+protected:
+    const Bytes request{0x02, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    const Bytes replyHead = Bytes(10, 0x42);
+
+    void QueueIntoABeginningReply(std::chrono::milliseconds heldMost) {
+        comm_.StartComm();
+        ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ == 1; }, 15s)) << "the writer's first notice";
+        comm_.BeforeLineCheck = [this] {
+            entered_ = true;
+            testing::WaitFor([&] { return released_.load(); }, 15s);
+        };
+        ASSERT_TRUE(comm_.LineQuiet());
+        ASSERT_TRUE(comm_.WriteOnQuietLine(request.data(), static_cast<uint16_t>(request.size()), heldMost));
+        ASSERT_TRUE(testing::WaitFor([&] { return entered_.load(); }, 15s)) << "the writer never took it";
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s)) << "the reply never came";
+        released_ = true;
+    }
+
+    std::atomic<bool> entered_{false}, released_{false};
+};
+
+TEST_F(QuietLineWriteTest, ARequestWaitsOutAReplyThatBeganSinceTheLineWasFoundQuiet) {
+    QueueIntoABeginningReply(5000ms);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.LastQuietWrite().held; }, 15s))
+        << "the request went out into the reply";
+    // The reply goes on, its bytes closer together than the pause that ends it.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 30ms).empty()) << "written into the reply";
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+    }
+    EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 300ms).empty())
+        << "written before the reply was handed on";
+    EXPECT_TRUE(comm_.LastQuietWrite().pending);
+
+    const auto handedOn = std::chrono::steady_clock::now();
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 5 * replyHead.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const TComm::QuietWrite write = comm_.LastQuietWrite();
+    EXPECT_FALSE(write.pending);
+    EXPECT_FALSE(write.dropped);
+    EXPECT_GE(write.writtenAt, handedOn);
+}
+
+TEST_F(QuietLineWriteTest, ARequestTheLineStaysBusyForIsDroppedUnwritten) {
+    QueueIntoABeginningReply(300ms);
+    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.LastQuietWrite().pending; }, 15s));
+    EXPECT_TRUE(comm_.LastQuietWrite().held);
+    EXPECT_TRUE(comm_.LastQuietWrite().dropped);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    // The writer goes on with the next frame, and the dropped one never comes.
+    const Bytes next{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
+    EXPECT_EQ(ReadFromMaster(pty_, next.size() + 1, 500ms), next);
+}
+
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
     comm_.StartComm();
     const Bytes data{0x11, 0x13, 0x55, 0xAA, 0x13, 0x11, 0x00, 0x0D, 0x0A, 0x03, 0x7F};

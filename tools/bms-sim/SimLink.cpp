@@ -154,7 +154,25 @@ bool SimLink::Execute(const Plan& plan) {
     return true;
 }
 
-bool SimLink::Pause(uint32_t ms) { return !stop_.Wait(std::chrono::milliseconds(ms)); }
+// A pause leaves the line quiet: a request that comes meanwhile is heard
+// when it comes, as every module on the line hears it, and answered after
+// what is planned.
+bool SimLink::Pause(uint32_t ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        bool met = false;
+        switch (pty_.WaitReadable(&stop_, left)) {
+            case WaitResult::Ready:
+                if (!Hear(false, met)) return false;
+                break;
+            case WaitResult::TimedOut: return true;
+            case WaitResult::Stopped: return false;
+            case WaitResult::HungUp: return !stop_.Wait(left);
+        }
+    }
+    return !Stopping();
+}
 
 bool SimLink::WritePaced(const Bytes& bytes) {
     const uint32_t baud = sim_.Baud();

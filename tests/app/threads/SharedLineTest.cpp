@@ -1,14 +1,18 @@
 // The poll's requests on a line the modules share, at 9600 baud on one
 // pair of wires: a request the tool wrote while a reply was on the line
 // would be lost and spoil that reply. A module answering late keeps the
-// line busy past the time the next request falls due; the clock runs on
-// its own thread and the reader hands on what came, as in the tool.
+// line busy past the time the next request falls due, and a module's text
+// can begin after the clock found the line quiet and before the writer
+// writes its request; the clock runs on its own thread and the reader
+// hands on what came, as in the tool.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 
+#include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/ParallelPollFixture.h"
 
@@ -19,9 +23,10 @@ using namespace std::chrono_literals;
 
 struct SharedLineCase {
     const char* name;
-    const char* fault;
+    const char* fault;         // none when empty
     std::vector<int> modules;  // polled, or the one queried by "Automatic Query"
     bool cyclicQuery;
+    size_t textBetweenCheckAndWrite;  // characters of a module's text before every third request; 0: none
 };
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
@@ -33,6 +38,32 @@ protected:
     bool HalfDuplex() const override { return true; }
     void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
 
+    // The job on the running clock until it has sent `requests`, then
+    // stopped, and the line quiet for longer than a late reply takes.
+    void Run(TMainForm* form, TTeCheckBox* job, uint32_t requests) {
+        form->StartPollTimer();
+        ASSERT_NE(form->PollTimerId, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= requests; }, 60s))
+            << "the requests stopped";
+        between_ = false;
+        ui_.Click(job);
+        ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form->Comm1->LineQuiet(); }, 20s));
+        ui_.RunUntilIdle();
+    }
+
+    // `frame` begins on the line after the clock found it quiet for every
+    // `every`-th request (`times` times at most, 0: always) and before the
+    // writer looks at it again: the writer waits until the reader has the
+    // frame's first bytes.
+    void SendBetweenCheckAndWrite(TMainForm* form, Bytes frame, int every, int times = 0) {
+        form->Comm1->BeforeLineCheck = [this, form, frame = std::move(frame), every, times] {
+            const int n = ++taken_;
+            if (!between_ || n % every != 0 || (times > 0 && n / every > times)) return;
+            Link().Send(frame);
+            WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
+        };
+    }
+
     // Per module, the readings in the table the job stores into.
     std::map<int, int> StoredPerModule(ReadingTable table) {
         std::map<int, int> stored;
@@ -40,34 +71,41 @@ protected:
         return stored;
     }
 
+    // Result lines and info lines that hold `text`.
+    int Said(TMainForm* form, const char* text) {
+        int said = 0;
+        for (int i = 0; i < form->RE_Info->Lines()->Count(); ++i)
+            said += form->RE_Info->Lines()->Strings(i).find(text) != String::npos;
+        return said;
+    }
+
     LineTrace trace_;
+    std::atomic<bool> between_{true};
+    std::atomic<int> taken_{0};
 };
 
 class SharedLineTest : public SharedLine, public ::testing::WithParamInterface<SharedLineCase> {};
 
 TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
     const SharedLineCase& c = GetParam();
-    AddFault(c.fault);
+    if (*c.fault) AddFault(c.fault);
     TMainForm* form = c.cyclicQuery ? StartConfirmed(c.modules) : StartPolling(c.modules);
     TTeCheckBox* job = c.cyclicQuery ? form->TSBS_CycQuery : form->PC_All_Query;
     if (c.cyclicQuery) {
         form->PC_All->SetActivePage(form->TS_TSBS);
         ui_.Click(job);
     }
-    form->StartPollTimer();
-    ASSERT_NE(form->PollTimerId, 0u);
+    if (c.textBetweenCheckAndWrite > 0)
+        SendBetweenCheckAndWrite(
+            form, sim::Simulator::DeviceTextFrame(3, std::string(c.textBetweenCheckAndWrite, 'T')), 3);
     // Three times round four modules, or eight requests to one.
-    const uint32_t requests = c.modules.size() == 1 ? 8 : 12;
-    ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= requests; }, 60s)) << "the requests stopped";
-    ui_.Click(job);
-    // The last reply is out once the line has rested longer than the late one takes.
-    ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form->Comm1->LineQuiet(); }, 20s));
-    ui_.RunUntilIdle();
+    Run(form, job, c.modules.size() == 1 ? 8 : 12);
 
     const LineTrace::Figures line = trace_.Tally(1000ms);
     const std::map<int, int> stored =
         StoredPerModule(c.cyclicQuery ? ReadingTable::SingleModule : ReadingTable::MoreModule);
-    std::cout << LineTrace::Describe(line, stored);
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << Said(form, "Failed!")
+              << " failures said\n";
     EXPECT_EQ(line.intoReplies, 0);
     EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
     EXPECT_EQ(stored, line.answered) << "each reading stored once";
@@ -78,15 +116,19 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
 
 // A reply takes about 110 ms at 9600 baud: one 900 or 950 ms late is still
 // on the line when the next request falls due; one 830 ms late ends 50 to
-// 60 ms before it, inside the pause that ends a reply for the reader.
+// 60 ms before it, inside the pause that ends a reply for the reader; one
+// 1.2 s late comes after the next module was asked, and that module's
+// answer comes behind it.
 INSTANTIATE_TEST_SUITE_P(
     Late, SharedLineTest,
     ::testing::Values(
-        SharedLineCase{"OneOfFour900ms", "late:module=2,times=0,ms=900", {1, 2, 3, 4}, false},
-        SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false},
-        SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true},
-        SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false},
-        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true}),
+        SharedLineCase{"OneOfFour900ms", "late:module=2,times=0,ms=900", {1, 2, 3, 4}, false, 0},
+        SharedLineCase{
+            "OneOfFourLaterThanThePeriod", "late:module=2,times=0,ms=1200", {1, 2, 3, 4}, false, 0},
+        SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0},
+        SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0},
+        SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0},
+        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The one-shot query asked again while the module's late answer to the
@@ -143,6 +185,36 @@ TEST_F(LateReplyOnceQueryTest, AOneShotQueryAskedDuringALateReplyWaitsForTheQuie
     const std::map<int, int> stored = StoredPerModule(ReadingTable::SingleModule);
     EXPECT_EQ(line.answered, (std::map<int, int>{{1, 2}})) << "both replies whole";
     EXPECT_EQ(stored, line.answered) << "the late reading and the query's, each stored once";
+}
+
+// A text of 300 characters takes about 320 ms at 9600 baud: the request
+// the writer holds for it goes out some 450 ms after the clock queued it,
+// past the reply time-out counted from then.
+INSTANTIATE_TEST_SUITE_P(BetweenCheckAndWrite, SharedLineTest,
+                         ::testing::Values(SharedLineCase{"PollOfFour", "", {1, 2, 3, 4}, false, 300},
+                                           SharedLineCase{"CyclicQuery", "", {1}, true, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A module keeps the line busy for six seconds from between the clock's
+// look at the line and the writer's: the request is never written over
+// it, the writer gives it up unsent after five, the info line says the
+// line was busy, and polling goes on once the line is quiet.
+TEST_F(SharedLine, ARequestTheLineStaysBusyForIsGivenUpUnsentAndPollingGoesOn) {
+    TMainForm* form = StartPolling({1, 2, 3, 4});
+    SendBetweenCheckAndWrite(form, Bytes(6000, 0x00), 2, 1);
+    Run(form, form->PC_All_Query, 8);
+
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << Said(form, "Line busy!")
+              << " line busy said\n";
+    EXPECT_EQ(line.intoReplies, 0);
+    EXPECT_EQ(line.answered, line.asked);
+    EXPECT_EQ(stored, line.answered);
+    EXPECT_EQ(LineTrace::Total(line.asked), 8) << "the request given up is not counted";
+    EXPECT_EQ(line.asked.at(2), 1) << "module 2's first request never went out";
+    EXPECT_EQ(Said(form, "Query SBS data...  Line busy!"), 1) << "in the log, once";
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
 
 }  // namespace
