@@ -86,6 +86,19 @@ protected:
         return false;
     }
 
+    // The lines of the information log holding `text`, those it has written
+    // to its file already counted too.
+    int LogLinesWith(const String& text) {
+        int lines = 0;
+        const String path = LogPath("Information.txt");
+        const std::string file = FileExists(path) ? ReadFileText(path) : std::string();
+        for (size_t at = file.find(text); at != std::string::npos; at = file.find(text, at + text.size()))
+            ++lines;
+        for (int i = 0; i < LogLines(); ++i)
+            lines += form_->RE_Info->Lines()->Get(i).find(text) != String::npos;
+        return lines;
+    }
+
     // Waits until the information log's last line ends with `line`.
     bool Reported(const String& line) {
         return WaitUntil([&] { return LogLines() > 0 && LastLogLine().ends_with(line); });
