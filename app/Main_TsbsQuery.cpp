@@ -149,6 +149,7 @@ bool TMainForm::SendTsbsQuery() {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
+    EndHeldReplyOf(request[frame::kAddress]);
     if (Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) return true;
     LastCommand = 0;
     ShowInfo("Please open port frist!", kFailureColor);

@@ -68,7 +68,7 @@ protected:
 
     // A chunk as Comm1 delivers it.
     void Receive(const Bytes& chunk) {
-        form_->Comm1ReceiveData(chunk.data(), static_cast<uint16_t>(chunk.size()), GetTickCount());
+        form_->Comm1ReceiveData(chunk.data(), static_cast<uint16_t>(chunk.size()));
     }
 
     String InfoLine() { return form_->L_Info->Caption(); }

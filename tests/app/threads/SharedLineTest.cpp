@@ -97,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false},
         SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true},
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false},
-        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true}),
+        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true},
+        SharedLineCase{"OneOfFourPausingInItsReply",
+                       "pause:module=2,times=0,at=10,ms=950,upto=1100",
+                       {1, 2, 3, 4},
+                       false},
+        SharedLineCase{
+            "CyclicQueryPausingInItsReply", "pause:module=1,times=0,at=10,ms=950,upto=1100", {1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

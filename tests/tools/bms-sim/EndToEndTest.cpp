@@ -34,9 +34,9 @@ public:
         : gui_(gui), comm(gui.Poster()) {
         context.moduleAddress = moduleAddress;
         comm.SetCommName(port);
-        comm.OnReceiveData = [this](TComm&, const uint8_t* b, uint16_t n, uint32_t arrivedMs) {
+        comm.OnReceiveData = [this](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
             ++chunks;
-            scanner.ScanFrames(ByteSpan(b, n), arrivedMs);
+            scanner.ScanFrames(ByteSpan(b, n));
         };
         comm.OnRequestHangup = [this](TComm&) { ++hangups; };
     }

@@ -410,11 +410,7 @@ std::vector<Found> AsTheToolSees(const Plan& plan, ReplyScanner* scanner = nullp
         found.push_back(Found{f.size(), Verdict(Bytes(f.begin(), f.end()), 0)});
     });
     ReplyScanner& scan = scanner ? *scanner : own;
-    uint32_t now = 0;
-    for (const Transmission& t : plan.sends) {
-        now += t.pauseMs;
-        scan.ScanFrames(t.bytes, now);
-    }
+    for (const Transmission& t : plan.sends) scan.ScanFrames(t.bytes);
     return found;
 }
 
