@@ -57,8 +57,8 @@ void TMainForm::BindEvents() {
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
-    Comm1->OnReceiveData = [this](TComm&, const uint8_t* buffer, uint16_t count, uint32_t arrivedMs) {
-        Comm1ReceiveData(buffer, count, arrivedMs);
+    Comm1->OnReceiveData = [this](TComm&, const uint8_t* buffer, uint16_t count, uint32_t) {
+        Comm1ReceiveData(buffer, count);
     };
     Comm1->OnRequestHangup = [this](TComm&) { Comm1RequestHangup(); };
     if (CB_ModuleAddr) {

@@ -138,7 +138,7 @@ public:
     // is no longer told from the answer to the new request.
     void ForgetGivenUpModule();
     void TB_LOGClick(TObject* sender);
-    void Comm1ReceiveData(const uint8_t* buffer, uint16_t count, uint32_t arrivedMs);
+    void Comm1ReceiveData(const uint8_t* buffer, uint16_t count);
     // The line hung up: every automatic sender stops and unticks its box,
     // the port closes, and the loss stays on the info line and in the log.
     void Comm1RequestHangup();
@@ -164,6 +164,12 @@ public:
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);
     uint16_t RxFrameLength = 0;  // the bytes of RxFrame that hold its frame
+    // The scanner's lost-reply handler: a reading that began and never came
+    // whole is said, with its module.
+    void TellLostReply(ByteSpan head);
+    // A reply still held from the module at `address`, asked again now, is
+    // no longer its reading.
+    void EndHeldReplyOf(uint8_t address);
 
     // ---- result line, info line and logs (Main_Link.cpp) ----
     void ShowInfo(const String& text, TColor color);
@@ -179,6 +185,8 @@ public:
     ReplyResultLine MakeReplyResult(ByteSpan frame, uint8_t verdict) const;
     // A good reading that no request awaited, so it was not stored.
     static void MarkNotAsked(ReplyResultLine& line);
+    // A reading of the module at `address` that began and never came whole.
+    static void MarkIncomplete(ReplyResultLine& line, int address);
     // `onInfoLine` false leaves a handler's own news on the info line.
     void ShowReplyResult(const ReplyResultLine& line, bool onInfoLine = true);
     // Raised by a reading's handler that threw the reading away.
@@ -229,8 +237,9 @@ public:
     bool PollStep();  // true when it sent a request
     void SendPollQuery(int moduleIndex);
     // Whether the clock's next request may go out now: the line the modules
-    // share is quiet and what came on it has been handled. A line busy that
-    // long (kLineBusyMostMs) gives the requests waiting for it up, unsent.
+    // share is quiet, what came on it has been handled and no reply is half
+    // come. A line busy that long (kLineBusyMostMs) gives the requests
+    // waiting for it up, unsent; a half reply that long is lost.
     bool LineFreeForRequest();
     // The tile of the module asked last leaves its "asked" colour: answered
     // (the state colour kept for it) or silent.

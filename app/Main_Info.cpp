@@ -37,6 +37,9 @@ constexpr CheckText kCheckTexts[] = {
 // A good reading thrown away because no request awaited it.
 constexpr const char* kNotAsked = "not asked";
 
+// A reply that began and never came whole, named by the module it came from.
+String IncompleteText(int address) { return "module " + std::to_string(address) + ": reply incomplete"; }
+
 String FailureEnding(const String& reason) { return "...  Failed! (" + reason + ")"; }
 
 String FailureText(ByteSpan frame, uint8_t verdict) {
@@ -147,7 +150,7 @@ void SaveLogWhenAsked(TMainForm& form, TRichEdit* memo, const String& ending) {
 std::vector<String> InfoLineTexts() {
     std::vector<String> texts(std::begin(kOwnTexts), std::end(kOwnTexts));
     std::vector<String> endings = {"...  Succeed!", "...  No answer!", FailureEnding("device status 255"),
-                                   FailureEnding(kNotAsked)};
+                                   FailureEnding(kNotAsked), FailureEnding(IncompleteText(64))};
     for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);
@@ -183,7 +186,8 @@ void TMainForm::BuildInfoPage() {
                             [this](TObject* sender) { PM_SaveExtInfoClick(sender); });
     }
     if (TB_LOG) TB_LOG->OnClick = [this](TObject* sender) { TB_LOGClick(sender); };
-    Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); });
+    Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); }, nullptr,
+                                             [this](ByteSpan head) { TellLostReply(head); });
 }
 
 void TMainForm::ShowInfo(const String& text, TColor color) {
@@ -212,6 +216,11 @@ TMainForm::ReplyResultLine TMainForm::MakeReplyResult(ByteSpan frame, uint8_t ve
 void TMainForm::MarkNotAsked(ReplyResultLine& line) {
     line.ok = false;
     line.ending = FailureEnding(kNotAsked);
+}
+
+void TMainForm::MarkIncomplete(ReplyResultLine& line, int address) {
+    line.ok = false;
+    line.ending = FailureEnding(IncompleteText(address));
 }
 
 void TMainForm::ShowReplyResult(const ReplyResultLine& line, bool onInfoLine) {

@@ -174,6 +174,7 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
         ShowInfo("Please open port frist!", kFailureColor);
         return false;
     }
+    EndHeldReplyOf(bytes[frame::kAddress]);
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
@@ -235,7 +236,7 @@ void TMainForm::TB_LOGClick(TObject*) {
 
 // ---- reception ----
 
-void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count, uint32_t arrivedMs) {
+void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
     RxBuffer.fill(0);
     const size_t copied = std::min<size_t>(count, RxBuffer.size());
     std::copy_n(buffer, copied, RxBuffer.begin());
@@ -246,7 +247,18 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count, uint32_t
     // be coming (in two chunks, or after noise). The window's own wait ends
     // only with a reply to its request too.
     if (PollInProgress == 0 && TsbsQueryInProgress == 0) RequestBusy = ReplyTimeoutTicks = 0;
-    if (copied != 0 && Scanner) Scanner->ScanFrames(ByteSpan(buffer, count), arrivedMs);
+    if (copied != 0 && Scanner) Scanner->ScanFrames(ByteSpan(buffer, count));
+}
+
+void TMainForm::TellLostReply(ByteSpan head) {
+    if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
+    ReplyResultLine result = MakeReplyResult(head, ReplyOk);
+    MarkIncomplete(result, head[frame::kAddress]);
+    ShowReplyResult(result);
+}
+
+void TMainForm::EndHeldReplyOf(uint8_t address) {
+    if (Scanner && Scanner->HeldReplyAddress() == address) Scanner->DropHeldReply();
 }
 
 void TMainForm::HandleFrame(ByteSpan frame) {

@@ -235,15 +235,24 @@ void TMainForm::PollTick(const TickRun& ticks) {
 // So the request waits, and goes out at the first tick that finds the line
 // quiet: its period counts from then.
 bool TMainForm::LineFreeForRequest() {
-    if (!Comm1 || Comm1->LineQuiet()) {
+    const bool quiet = !Comm1 || Comm1->LineQuiet();
+    // A module that paused inside its reply still has the line: a request
+    // now would meet the rest of that reply.
+    const bool replyBegun = Scanner && Scanner->HeldReplyAddress();
+    if (quiet && !replyBegun) {
         LineBusySince.reset();
         return true;
     }
     if (!LineBusySince) LineBusySince = CounterNow();
     if (CounterMsSince(*LineBusySince) < kLineBusyMostMs) return false;
+    LineBusySince.reset();
+    if (quiet) {
+        // The rest never came: that reading is lost, and said.
+        Scanner->DropHeldReply();
+        return true;
+    }
     // Nothing can be asked on this line now: the requests waiting are given
     // up, and the jobs ask again when next due.
-    LineBusySince.reset();
     PollDue = QueryDue = 0;
     TsbsOnceRequest = 0;
     SayLineBusy();
@@ -387,6 +396,7 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
+    EndHeldReplyOf(address);
     Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
                             std::chrono::milliseconds(kLineBusyMostMs));
 }

@@ -55,7 +55,8 @@ inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
 // The clock's requests wait for a quiet line as long as a late answer is
 // heard out at the most: a slow module's reply, or a loaded machine handing
 // it on, is through by then. Past that the requests waiting are given up
-// unsent, with this on the info line.
+// unsent, with this on the info line; a reply that stopped part-way and
+// left the line quiet is given up instead, and the request goes out.
 constexpr uint32_t kLineBusyMostMs = kHandOverMostMs;
 constexpr char kLineBusyEnding[] = "...  Line busy!";
 

@@ -151,6 +151,7 @@ bool TMainForm::SendTsbsQuery() {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
+    EndHeldReplyOf(request[frame::kAddress]);
     if (Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
                                 std::chrono::milliseconds(kLineBusyMostMs)))
         return true;

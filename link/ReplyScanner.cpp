@@ -1,7 +1,6 @@
 #include "link/ReplyScanner.h"
 
 #include "link/DeviceFrame.h"
-#include "platform/base/Ticks.h"
 
 namespace tarvel {
 
@@ -42,12 +41,12 @@ Candidate Examine(const std::vector<uint8_t>& buf, const Sums& sums, size_t at, 
 
 }  // namespace
 
-ReplyScanner::ReplyScanner(FrameHandler onFrame, SkipTrace onSkip)
-    : onFrame_(std::move(onFrame)), onSkip_(std::move(onSkip)) {}
+ReplyScanner::ReplyScanner(FrameHandler onFrame, SkipTrace onSkip, LostReply onLost)
+    : onFrame_(std::move(onFrame)), onSkip_(std::move(onSkip)), onLost_(std::move(onLost)) {}
 
-void ReplyScanner::ScanFrames(ByteSpan chunk, uint32_t nowMs) {
+void ReplyScanner::ScanFrames(ByteSpan chunk) {
     if (chunk.empty()) return;
-    queued_.push_back(Chunk{std::vector<uint8_t>(chunk.begin(), chunk.end()), nowMs});
+    queued_.emplace_back(chunk.begin(), chunk.end());
     if (scanning_) return;
     scanning_ = true;
     struct Guard {
@@ -55,9 +54,9 @@ void ReplyScanner::ScanFrames(ByteSpan chunk, uint32_t nowMs) {
         ~Guard() { flag = false; }
     } guard{scanning_};
     while (!queued_.empty()) {
-        Chunk chunk = std::move(queued_.front());
+        std::vector<uint8_t> next = std::move(queued_.front());
         queued_.pop_front();
-        ScanChunk(std::move(chunk));
+        ScanChunk(std::move(next));
     }
 }
 
@@ -68,26 +67,48 @@ void ReplyScanner::Reset() {
     ++generation_;
 }
 
+std::optional<uint8_t> ReplyScanner::HeldReplyAddress() const {
+    // The tail starts at a candidate still incomplete: one past its header
+    // had its handshake and its Length right.
+    if (tail_.size() < kHeader) return std::nullopt;
+    return tail_[frame::kAddress];
+}
+
+void ReplyScanner::DropHeldReply() {
+    if (!HeldReplyAddress()) return;
+    const std::vector<uint8_t> head = std::move(tail_);
+    tail_.clear();
+    Skip(head.data(), head.size());
+    Lose(head.data(), head.size());
+}
+
 void ReplyScanner::Skip(const uint8_t* bytes, size_t count) {
     if (count == 0) return;
     skipped_ += count;
     if (onSkip_) onSkip_(ByteSpan(bytes, count));
 }
 
-void ReplyScanner::ScanChunk(Chunk chunk) {
+void ReplyScanner::Lose(const uint8_t* head, size_t count) {
+    if (onLost_) onLost_(ByteSpan(head, count));
+}
+
+void ReplyScanner::ScanChunk(std::vector<uint8_t> chunk) {
     const uint64_t generation = generation_;
+    // The head of a reply held from before ends in this chunk as its frame,
+    // stays held, or is lost: told once, before any frame after it.
+    size_t heldReply = HeldReplyAddress() ? tail_.size() : 0;
     std::vector<uint8_t> buf;
-    if (!tail_.empty() && TicksSince(tailTime_, chunk.time) > kTailTimeoutMs) {
-        Skip(tail_.data(), tail_.size());
-        tail_.clear();
-    }
     if (tail_.empty()) {
-        buf = std::move(chunk.bytes);
+        buf = std::move(chunk);
     } else {
         buf = std::move(tail_);
         tail_.clear();
-        buf.insert(buf.end(), chunk.bytes.begin(), chunk.bytes.end());
+        buf.insert(buf.end(), chunk.begin(), chunk.end());
     }
+    const auto loseHeldReply = [&] {
+        if (heldReply != 0) Lose(buf.data(), heldReply);
+        heldReply = 0;
+    };
 
     const Sums sums(buf);
     size_t consumed = 0;  // end of the last frame taken
@@ -97,6 +118,9 @@ void ReplyScanner::ScanChunk(Chunk chunk) {
         size_t frameSize = 0;
         switch (Examine(buf, sums, at, frameSize)) {
             case Candidate::Frame:
+                // Whole at the head's place; further on, it took that place.
+                if (at == 0) heldReply = 0;
+                loseHeldReply();
                 Skip(buf.data() + consumed, at - consumed);
                 ++frames_;
                 onFrame_(ByteSpan(buf.data() + at, frameSize));
@@ -112,14 +136,15 @@ void ReplyScanner::ScanChunk(Chunk chunk) {
             case Candidate::Incomplete:
                 if (keepFrom == buf.size()) keepFrom = at;
                 break;
-            case Candidate::None: break;
+            case Candidate::None:
+                if (at == 0) loseHeldReply();
+                break;
         }
         ++at;
     }
     Skip(buf.data() + consumed, keepFrom - consumed);
     if (keepFrom < buf.size() && generation == generation_) {
         tail_.assign(buf.begin() + static_cast<std::ptrdiff_t>(keepFrom), buf.end());
-        tailTime_ = chunk.time;
     } else if (keepFrom < buf.size()) {
         Skip(buf.data() + keepFrom, buf.size() - keepFrom);
     }

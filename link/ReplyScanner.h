@@ -5,10 +5,15 @@
 //
 // Replies may arrive split over read chunks: the bytes at the end of a chunk
 // that may still begin a frame are held (at most 4999 of them) and put in
-// front of the next chunk. The held tail is dropped when more than 1 s passes
-// before the next chunk, on Reset() (StopComm) and once a frame has been
-// taken from it. Bytes that belong to no frame are counted and shown to the
-// skip trace, never handed on as a frame.
+// front of the next chunk, however long the module pauses inside its reply.
+// The held tail is dropped on Reset() (StopComm), by DropHeldReply() and once
+// a frame has been taken from it. Bytes that belong to no frame are counted
+// and shown to the skip trace, never handed on as a frame.
+//
+// A reply's head is held once its handshake has come. When such a head ends
+// as no frame (the bytes after it do not complete it, another frame comes in
+// its place, or DropHeldReply() drops it), it is handed to the lost-reply
+// handler: a reply began and never came whole.
 //
 // A chunk given while a frame handler runs (a modal box pumping messages) is
 // queued and scanned after the current one, in arrival order. A handler that
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/LittleEndian.h"
@@ -29,34 +35,33 @@ class ReplyScanner {
 public:
     using FrameHandler = std::function<void(ByteSpan frame)>;
     using SkipTrace = std::function<void(ByteSpan bytes)>;
+    using LostReply = std::function<void(ByteSpan head)>;
 
-    static constexpr uint32_t kTailTimeoutMs = 1000;
+    explicit ReplyScanner(FrameHandler onFrame, SkipTrace onSkip = {}, LostReply onLost = {});
 
-    explicit ReplyScanner(FrameHandler onFrame, SkipTrace onSkip = {});
-
-    // Scans one received chunk; nowMs is the tick count its bytes came at.
-    void ScanFrames(ByteSpan chunk, uint32_t nowMs);
-    // Drops the held tail and every queued chunk.
+    // Scans one received chunk.
+    void ScanFrames(ByteSpan chunk);
+    // Drops the held tail and every queued chunk; a reply's head goes unreported.
     void Reset();
+    // Whether the head of a reply is held, its address when it is.
+    std::optional<uint8_t> HeldReplyAddress() const;
+    // Drops the head of a reply held, as lost.
+    void DropHeldReply();
 
     size_t HeldBytes() const { return tail_.size(); }
     uint64_t SkippedBytes() const { return skipped_; }
     uint64_t FramesFound() const { return frames_; }
 
 private:
-    struct Chunk {
-        std::vector<uint8_t> bytes;
-        uint32_t time;
-    };
-
-    void ScanChunk(Chunk chunk);
+    void ScanChunk(std::vector<uint8_t> chunk);
     void Skip(const uint8_t* bytes, size_t count);
+    void Lose(const uint8_t* head, size_t count);
 
     FrameHandler onFrame_;
     SkipTrace onSkip_;
+    LostReply onLost_;
     std::vector<uint8_t> tail_;
-    uint32_t tailTime_ = 0;
-    std::deque<Chunk> queued_;
+    std::deque<std::vector<uint8_t>> queued_;
     bool scanning_ = false;
     uint64_t generation_ = 0;
     uint64_t skipped_ = 0;

@@ -68,7 +68,7 @@ protected:
 
     // A chunk as Comm1 delivers it.
     void Receive(const Bytes& chunk) {
-        form_->Comm1ReceiveData(chunk.data(), static_cast<uint16_t>(chunk.size()), GetTickCount());
+        form_->Comm1ReceiveData(chunk.data(), static_cast<uint16_t>(chunk.size()));
     }
 
     String InfoLine() { return form_->L_Info->Caption(); }
@@ -84,6 +84,19 @@ protected:
         for (int i = 0; i < LogLines(); ++i)
             if (form_->RE_Info->Lines()->Get(i).ends_with(ending)) return true;
         return false;
+    }
+
+    // The lines of the information log holding `text`, those it has written
+    // to its file already counted too.
+    int LogLinesWith(const String& text) {
+        int lines = 0;
+        const String path = LogPath("Information.txt");
+        const std::string file = FileExists(path) ? ReadFileText(path) : std::string();
+        for (size_t at = file.find(text); at != std::string::npos; at = file.find(text, at + text.size()))
+            ++lines;
+        for (int i = 0; i < LogLines(); ++i)
+            lines += form_->RE_Info->Lines()->Get(i).find(text) != String::npos;
+        return lines;
     }
 
     // Waits until the information log's last line ends with `line`.

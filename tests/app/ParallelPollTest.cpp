@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/Main_ReplyWait.h"
 #include "app/SeriNum.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
@@ -380,6 +381,34 @@ TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerAnswer
     EXPECT_EQ(CsvRows(), std::vector<std::string>{"1"});
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (not asked)"));
     EXPECT_EQ(form->ReplyTimeoutCount, 1u);
+}
+
+// A module that stops part-way through its reply keeps the line while the
+// rest may still come. The poll waits as long as it waits for a busy line,
+// then says the reading lost, once and with its module, and goes on.
+TEST_F(EightModulesTest, AReplyBrokenOffIsSaidWithItsModuleAndThePollGoesOn) {
+    SetUpModules();
+    AddFault("cut:module=3,times=1,at=20");
+    TMainForm* form = StartPolling({1, 3, 4});
+    PollSteps(2, [](int module) { return module != 3; });
+    ASSERT_EQ(form->PollIndex, 2);
+    const auto waitFrom = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            form->PollTick();
+            return form->PollIndex == 3;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_GE(std::chrono::steady_clock::now() - waitFrom, std::chrono::milliseconds(kLineBusyMostMs) / 2);
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (module 3: reply incomplete)"));
+    EXPECT_EQ(form->L_Info->Color(), kFailureColor);
+    ASSERT_TRUE(WaitUntil([&] { return form->PollInProgress == 0; }));
+
+    EXPECT_EQ(PolledModules(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 3: reply incomplete)"), 1);
+    EXPECT_EQ(LogLinesWith("Failed!"), 1);
+    EXPECT_EQ(LogLinesWith("Line busy!"), 0);
 }
 
 // Modules that answer late, past the reply time-out but before the next

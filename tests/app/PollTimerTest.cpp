@@ -185,16 +185,19 @@ TEST_F(PollWindowTest, AnUnansweredRequestIsGivenUpTheThirtyNinthTickAfterTheSen
 // Only the answer or the time-out frees the line for the next request: with
 // the next poll already due (as after the window was held up), a chunk of
 // noise, the first part of the answer or another module's reply sends
-// nothing until the request is given up.
+// nothing until the request is given up. An answer begun is its module's
+// still: the next request waits for its rest.
 TEST_F(PollWindowTest, OnlyTheAnswerOrTheTimeOutFreesTheLineForTheNextRequest) {
     const sim::Bytes answer = sim::MakeReply(1, 0x83, 0, sim::Bytes(96));
     const struct {
         const char* what;
         sim::Bytes chunk;
+        sim::Bytes rest;  // after the time-out
     } cases[] = {
-        {"noise", {0x11, 0x22, 0x33}},
-        {"the answer's first part", sim::Bytes(answer.begin(), answer.begin() + 20)},
-        {"another module's answer", sim::MakeReply(5, 0x83, 0, sim::Bytes(96))},
+        {"noise", {0x11, 0x22, 0x33}, {}},
+        {"the answer's first part", sim::Bytes(answer.begin(), answer.begin() + 20),
+         sim::Bytes(answer.begin() + 20, answer.end())},
+        {"another module's answer", sim::MakeReply(5, 0x83, 0, sim::Bytes(96)), {}},
     };
     TMainForm* form = StartStill();
     StartPolling(form, {0}, 1);
@@ -203,13 +206,17 @@ TEST_F(PollWindowTest, OnlyTheAnswerOrTheTimeOutFreesTheLineForTheNextRequest) {
         SCOPED_TRACE(c.what);
         const uint32_t sent = form->PollRequestCount;
         const uint32_t timeOuts = form->ReplyTimeoutCount;
-        form->Comm1ReceiveData(c.chunk.data(), static_cast<uint16_t>(c.chunk.size()), GetTickCount());
+        form->Comm1ReceiveData(c.chunk.data(), static_cast<uint16_t>(c.chunk.size()));
         form->PollDue = 1;
         for (int tick = 1; tick < 39; ++tick) form->PollTick();
         EXPECT_EQ(form->PollRequestCount, sent);
         EXPECT_EQ(form->ReplyTimeoutCount, timeOuts);
         form->PollTick();
         EXPECT_EQ(form->ReplyTimeoutCount, timeOuts + 1);
+        if (!c.rest.empty()) {
+            EXPECT_EQ(TickUntilSent(form, 10), 0) << "sent into the answer's pause";
+            form->Comm1ReceiveData(c.rest.data(), static_cast<uint16_t>(c.rest.size()));
+        }
         // The next request goes out at the next tick.
         EXPECT_EQ(TickUntilSent(form, 1), 1);
     }

@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     form->PollIndex = module % kModuleCount;
     const uint8_t address = RequestAddress(form->ModuleIndex());
 
-    uint32_t now = 1000;
     for (int chunk = 0; chunk < 32 && !in.Empty(); ++chunk) {
         // Bit 7: a sealed frame (bit 5: from an address of the input), else
         // raw bytes; bit 6: cut in two; the low bits and the next byte: a length.
@@ -53,10 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bytes = in.Bytes((op & 0x1F) + 1u);
         }
         const size_t cut = op & 0x40 ? in.Byte() % (bytes.size() + 1) : bytes.size();
-        if (cut > 0) form->Comm1ReceiveData(bytes.data(), static_cast<uint16_t>(cut), now);
-        now += in.Byte() * 8u;
+        if (cut > 0) form->Comm1ReceiveData(bytes.data(), static_cast<uint16_t>(cut));
         if (cut < bytes.size())
-            form->Comm1ReceiveData(bytes.data() + cut, static_cast<uint16_t>(bytes.size() - cut), now);
+            form->Comm1ReceiveData(bytes.data() + cut, static_cast<uint16_t>(bytes.size() - cut));
         world->Settle();
         for (int tick = in.Byte() % 4; tick > 0; --tick) form->PollTick();
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "link/DeviceFrame.h"
 
 namespace tarvel {
@@ -24,7 +27,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 struct Collector {
     std::vector<Bytes> frames;
     ReplyScanner scanner{[this](ByteSpan f) { frames.emplace_back(f.begin(), f.end()); }};
-    void Feed(const Bytes& chunk, uint32_t now = 0) { scanner.ScanFrames(chunk, now); }
+    void Feed(const Bytes& chunk) { scanner.ScanFrames(chunk); }
 };
 
 TEST(ReplyScanner, FindsAFrameAfterGarbage) {
@@ -52,8 +55,8 @@ TEST(ReplyScanner, FrameSplitAtAnyPointIsJoined) {
     const Bytes reply = Join({{0x00, 0x11}, Reply(3, 0x86, 80)});
     for (size_t cut = 1; cut < reply.size(); ++cut) {
         Collector c;
-        c.Feed(Bytes(reply.begin(), reply.begin() + cut), 100);
-        c.Feed(Bytes(reply.begin() + cut, reply.end()), 300);
+        c.Feed(Bytes(reply.begin(), reply.begin() + cut));
+        c.Feed(Bytes(reply.begin() + cut, reply.end()));
         ASSERT_EQ(c.frames.size(), 1u) << "cut " << cut;
         EXPECT_EQ(c.frames[0], Bytes(reply.begin() + 2, reply.end()));
         EXPECT_EQ(c.scanner.HeldBytes(), 0u);
@@ -72,26 +75,85 @@ TEST(ReplyScanner, FrameInThreePiecesIsJoined) {
     EXPECT_EQ(c.frames[0], reply);
 }
 
-TEST(ReplyScanner, HeldTailIsDroppedAfterASecond) {
-    Collector c;
-    const Bytes reply = Reply(1, 0x83, 96);
-    c.Feed(Bytes(reply.begin(), reply.begin() + 50), 10'000);
-    EXPECT_EQ(c.scanner.HeldBytes(), 50u);
-    c.Feed(Bytes(reply.begin() + 50, reply.end()), 11'001);
-    EXPECT_TRUE(c.frames.empty());
-    EXPECT_EQ(c.scanner.SkippedBytes() + c.scanner.HeldBytes(), reply.size());
-    EXPECT_LT(c.scanner.HeldBytes(), 7u);
-    // A gap of exactly one second still joins, also across the tick count's wrap.
-    Collector d;
-    d.Feed(Bytes(reply.begin(), reply.begin() + 50), 0xFFFFFF00u);
-    d.Feed(Bytes(reply.begin() + 50, reply.end()), 0xFFFFFF00u + 1000);
-    EXPECT_EQ(d.frames.size(), 1u);
+// What the scanner hands on, in order: "frame <address>" and "lost <address>".
+struct Events {
+    std::vector<std::string> seen;
+    ReplyScanner scanner{[this](ByteSpan f) { seen.push_back("frame " + std::to_string(f[0])); },
+                         {},
+                         [this](ByteSpan head) { seen.push_back("lost " + std::to_string(head[0])); }};
+    void Feed(const Bytes& chunk) { scanner.ScanFrames(chunk); }
+};
+
+TEST(ReplyScanner, AReplyPausedInsideIsJoinedAndItsHeadKnownMeanwhile) {
+    Events e;
+    const Bytes reply = Reply(2, 0x83, 96);
+    e.Feed(Bytes(reply.begin(), reply.begin() + 6));
+    EXPECT_EQ(e.scanner.HeldReplyAddress(), std::nullopt) << "no handshake yet";
+    e.Feed(Bytes(reply.begin() + 6, reply.begin() + 10));
+    EXPECT_EQ(e.scanner.HeldReplyAddress(), std::optional<uint8_t>(2));
+    // However long the module pauses, nothing but its bytes ends the head.
+    e.Feed(Bytes(reply.begin() + 10, reply.end()));
+    EXPECT_EQ(e.seen, std::vector<std::string>{"frame 2"});
+    EXPECT_EQ(e.scanner.HeldReplyAddress(), std::nullopt);
+    EXPECT_EQ(e.scanner.SkippedBytes(), 0u);
+}
+
+// A reply's head that ends as no frame is told lost once, before any frame
+// that follows it.
+TEST(ReplyScanner, AHeadThatNeverComesWholeIsToldLostOnce) {
+    const Bytes reply = Reply(2, 0x83, 96);
+    const Bytes head(reply.begin(), reply.begin() + 10);
+    const Bytes rest(reply.begin() + 10, reply.end());
+    Bytes spoiled = rest;
+    spoiled[40] ^= 0xFF;
+    const Bytes other = Reply(3, 0x83, 96);
+    const struct {
+        const char* name;
+        std::vector<Bytes> after;  // chunks after the head
+        bool drop;                 // DropHeldReply() after them
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"the rest spoiled", {spoiled}, false, {"lost 2"}},
+        {"another reply in its place", {other}, false, {"lost 2", "frame 3"}},
+        {"another reply begun in its place", {Bytes(other.begin(), other.begin() + 20)}, false, {}},
+        {"dropped, then the rest", {}, true, {"lost 2"}},
+        {"a part of the rest, then dropped", {Bytes(rest.begin(), rest.begin() + 30)}, true, {"lost 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events e;
+        e.Feed(head);
+        for (const Bytes& chunk : c.after) e.Feed(chunk);
+        if (c.drop) {
+            e.scanner.DropHeldReply();
+            e.Feed(rest);
+        }
+        EXPECT_EQ(e.seen, c.seen);
+        e.scanner.DropHeldReply();
+        EXPECT_EQ(e.seen.size(), c.seen.size() + (c.seen.empty() ? 1 : 0)) << "told again";
+    }
+}
+
+TEST(ReplyScanner, NoiseThatMayBeginAFrameIsNoReplyHead) {
+    Events e;
+    e.Feed(Bytes{0x07, 0x00, 0x65, 0x01, 0x83, 0x55});
+    EXPECT_GT(e.scanner.HeldBytes(), 0u);
+    EXPECT_EQ(e.scanner.HeldReplyAddress(), std::nullopt);
+    e.scanner.DropHeldReply();
+    e.Feed(Bytes{0x00, 0x00});
+    EXPECT_TRUE(e.seen.empty());
 }
 
 TEST(ReplyScanner, ResetDropsTheHeldTail) {
     Collector c;
     const Bytes reply = Reply(1, 0x83, 96);
     c.Feed(Bytes(reply.begin(), reply.begin() + 40));
+    // The port closed: no reply is told lost.
+    bool lost = false;
+    ReplyScanner closing([](ByteSpan) {}, {}, [&](ByteSpan) { lost = true; });
+    closing.ScanFrames(Bytes(reply.begin(), reply.begin() + 40));
+    closing.Reset();
+    EXPECT_FALSE(lost);
     c.scanner.Reset();
     EXPECT_EQ(c.scanner.HeldBytes(), 0u);
     c.Feed(Bytes(reply.begin() + 40, reply.end()));
@@ -149,11 +211,11 @@ TEST(ReplyScanner, ChunkArrivingDuringAHandlerIsScannedAfterIt) {
     ReplyScanner* self = nullptr;
     ReplyScanner scanner([&](ByteSpan f) {
         order.emplace_back(f.begin(), f.end());
-        if (order.size() == 1) self->ScanFrames(nested, 0);
+        if (order.size() == 1) self->ScanFrames(nested);
     });
     self = &scanner;
     const Bytes chunk = Join({a, b});
-    scanner.ScanFrames(chunk, 0);
+    scanner.ScanFrames(chunk);
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order[0], a);
     EXPECT_EQ(order[1], b);
@@ -170,7 +232,7 @@ TEST(ReplyScanner, ResetInAHandlerEndsTheChunk) {
     });
     self = &scanner;
     const Bytes chunk = Join({a, b, c, {0x00, 0x01}});
-    scanner.ScanFrames(chunk, 0);
+    scanner.ScanFrames(chunk);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], a);
     EXPECT_EQ(scanner.HeldBytes(), 0u);
@@ -181,7 +243,7 @@ TEST(ReplyScanner, SkipTraceSeesTheNoise) {
     Bytes seen;
     ReplyScanner scanner([](ByteSpan) {}, [&](ByteSpan b) { seen.insert(seen.end(), b.begin(), b.end()); });
     const Bytes chunk = Join({{0xDE, 0xAD}, Reply(1, 0x81), {0xBE, 0xEF, 0x02, 0x00, 0x05, 0x01, 0x81}});
-    scanner.ScanFrames(chunk, 0);
+    scanner.ScanFrames(chunk);
     // The last five bytes may still begin an acknowledgement and are held.
     EXPECT_EQ(seen, (Bytes{0xDE, 0xAD, 0xBE, 0xEF}));
     EXPECT_EQ(scanner.HeldBytes(), 5u);

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "link/DeviceFrame.h"
-#include "link/ReplyScanner.h"
 #include "platform/base/Ticks.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "tests/WaitFor.h"
@@ -390,8 +389,8 @@ TEST_F(SerialCommTest, ComponentGoneBeforeItsTasksRun) {
     EXPECT_EQ(seen, 0);
 }
 
-// The scanner judges a held half reply by when its bytes came, however late
-// the GUI thread gets to the chunks.
+// Each chunk carries the tick count its bytes came at, however late the GUI
+// thread gets to it.
 TEST_F(SerialCommTest, ChunksCarryTheTickTheirBytesCameAt) {
     std::atomic<uint32_t> clock{0};
     SetTickSource([&] { return clock.load(); });
@@ -399,32 +398,25 @@ TEST_F(SerialCommTest, ChunksCarryTheTickTheirBytesCameAt) {
         ~RestoreTicks() { SetTickSource(nullptr); }
     } restore;
     const auto waitQueued = [&](size_t n) { return WaitQueued(n) && gui_.Queued() == n; };
+    std::vector<uint32_t> arrived;
+    comm_.OnReceiveData = [&](TComm&, const uint8_t*, uint16_t, uint32_t arrivedMs) {
+        arrived.push_back(arrivedMs);
+    };
+    clock = 10'000;
+    const int notices = emptyNotices_;
+    comm_.StartComm();
+    ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ > notices; }, 1000ms));
     const Bytes reply = BuildFrame(1, 0x83, Bytes(40, 0x5A));
     const size_t half = reply.size() / 2;
-    struct Case {
-        uint32_t restCameAt;
-        size_t framesFound;
-    };
-    for (const Case c : {Case{900, 1}, Case{1100, 0}}) {
-        size_t frames = 0;
-        ReplyScanner scanner([&](ByteSpan) { ++frames; });
-        comm_.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t arrivedMs) {
-            scanner.ScanFrames(ByteSpan(b, n), arrivedMs);
-        };
-        clock = 10'000;
-        const int notices = emptyNotices_;
-        comm_.StartComm();
-        ASSERT_TRUE(gui_.RunUntil([&] { return emptyNotices_ > notices; }, 1000ms));
-        ASSERT_EQ(pty_.WriteAll(reply.data(), half), WaitResult::Ready);
-        ASSERT_TRUE(waitQueued(1));
-        clock = 10'000 + c.restCameAt;
-        ASSERT_EQ(pty_.WriteAll(reply.data() + half, reply.size() - half), WaitResult::Ready);
-        ASSERT_TRUE(waitQueued(2));
-        clock = 60'000;  // the GUI thread was busy for most of a minute
-        gui_.RunPending();
-        EXPECT_EQ(frames, c.framesFound) << "rest after " << c.restCameAt << " ms";
-        comm_.StopComm();
-    }
+    ASSERT_EQ(pty_.WriteAll(reply.data(), half), WaitResult::Ready);
+    ASSERT_TRUE(waitQueued(1));
+    clock = 11'100;
+    ASSERT_EQ(pty_.WriteAll(reply.data() + half, reply.size() - half), WaitResult::Ready);
+    ASSERT_TRUE(waitQueued(2));
+    clock = 60'000;  // the GUI thread was busy for most of a minute
+    gui_.RunPending();
+    EXPECT_EQ(arrived, (std::vector<uint32_t>{10'000, 11'100}));
+    comm_.StopComm();
 }
 
 }  // namespace

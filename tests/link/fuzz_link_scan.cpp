@@ -17,25 +17,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 2;
 
     ReplyLayouts layouts;
-    ReplyScanner scanner([&](ByteSpan frame) {
-        const size_t n = frame.size();
-        if (n < frame::kMinReplyFrame || n > frame::kMaxFrame) abort();
-        if (FrameLengthField(frame.data()) + frame::kOverhead != n) abort();
-        if (Checksum8(frame.subspan(1, n - 2)) != frame[n - 1]) abort();
-        const uint8_t verdict = ValidateReply(frame, context, layouts);
-        // A status byte is its own verdict; otherwise size and sum were the scanner's to get right.
-        const bool fromStatus = frame[frame::kStatus] != 0;
-        if (fromStatus ? verdict != frame[frame::kStatus]
-                       : (verdict == ReplyChecksumError || verdict == ReplyRxLengthError))
-            abort();
-        (void)ReplyName(frame);
-    });
-    uint32_t now = 0;
+    ReplyScanner scanner(
+        [&](ByteSpan frame) {
+            const size_t n = frame.size();
+            if (n < frame::kMinReplyFrame || n > frame::kMaxFrame) abort();
+            if (FrameLengthField(frame.data()) + frame::kOverhead != n) abort();
+            if (Checksum8(frame.subspan(1, n - 2)) != frame[n - 1]) abort();
+            const uint8_t verdict = ValidateReply(frame, context, layouts);
+            // A status byte is its own verdict; otherwise size and sum were the scanner's to get right.
+            const bool fromStatus = frame[frame::kStatus] != 0;
+            if (fromStatus ? verdict != frame[frame::kStatus]
+                           : (verdict == ReplyChecksumError || verdict == ReplyRxLengthError))
+                abort();
+            (void)ReplyName(frame);
+        },
+        {},
+        [](ByteSpan head) {
+            // Only a head past its handshake is a reply begun.
+            if (head.size() <= frame::kHandshake2 || head[frame::kHandshake1] != frame::kHandshakeByte1 ||
+                head[frame::kHandshake2] != frame::kHandshakeByte2)
+                abort();
+        });
     for (size_t at = 0; at < size; at += step) {
         const size_t n = size - at < step ? size - at : step;
-        scanner.ScanFrames(ByteSpan(data + at, n), now);
-        now += 10 + data[at] * 4;  // gaps past one second happen too
+        scanner.ScanFrames(ByteSpan(data + at, n));
         if (scanner.HeldBytes() >= frame::kMaxFrame) abort();
+        // Now and then the module is asked again while its reply is half come.
+        if (data[at] == 0x5A && scanner.HeldReplyAddress()) {
+            scanner.DropHeldReply();
+            if (scanner.HeldBytes() != 0) abort();
+        }
     }
     return 0;
 }

@@ -12,23 +12,15 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"silent", FaultKind::Silent},
-    {"late", FaultKind::Late},
-    {"bad-sum", FaultKind::WrongChecksum},
-    {"other-address", FaultKind::OtherAddress},
-    {"split", FaultKind::Split},
-    {"noise", FaultKind::NoiseBefore},
-    {"text", FaultKind::DeviceText},
-    {"auto", FaultKind::AutoSend},
-    {"drop", FaultKind::DropOff},
-    {"oversize", FaultKind::Oversize},
-    {"undersize", FaultKind::Undersize},
-    {"cut", FaultKind::CutShort},
-    {"wrong-code", FaultKind::WrongCode},
-    {"duplicate", FaultKind::Duplicate},
-    {"status", FaultKind::Status},
-    {"flood", FaultKind::Flood},
-    {"halt", FaultKind::Halt},
+    {"silent", FaultKind::Silent},         {"late", FaultKind::Late},
+    {"bad-sum", FaultKind::WrongChecksum}, {"other-address", FaultKind::OtherAddress},
+    {"split", FaultKind::Split},           {"pause", FaultKind::Pause},
+    {"noise", FaultKind::NoiseBefore},     {"text", FaultKind::DeviceText},
+    {"auto", FaultKind::AutoSend},         {"drop", FaultKind::DropOff},
+    {"oversize", FaultKind::Oversize},     {"undersize", FaultKind::Undersize},
+    {"cut", FaultKind::CutShort},          {"wrong-code", FaultKind::WrongCode},
+    {"duplicate", FaultKind::Duplicate},   {"status", FaultKind::Status},
+    {"flood", FaultKind::Flood},           {"halt", FaultKind::Halt},
 };
 
 // The numeric keys with their ranges; "bytes" is numeric only for a flood.
@@ -43,6 +35,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"module", 0xFF, [](Fault& f, int64_t v) { f.module = static_cast<int>(v); }},
     {"times", 1'000'000, [](Fault& f, int64_t v) { f.times = static_cast<int>(v); }},
     {"ms", 600'000, [](Fault& f, int64_t v) { f.ms = static_cast<uint32_t>(v); }},
+    {"upto", 600'000, [](Fault& f, int64_t v) { f.upto = static_cast<uint32_t>(v); }},
     {"at", 5000, [](Fault& f, int64_t v) { f.at = static_cast<size_t>(v); }},
     {"addr", 0xFF, [](Fault& f, int64_t v) { f.address = static_cast<uint8_t>(v); }},
     {"by", 0xFFFF, [](Fault& f, int64_t v) { f.by = static_cast<uint16_t>(v); }},
@@ -51,7 +44,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"bytes", 1024 * 1024, [](Fault& f, int64_t v) { f.floodBytes = static_cast<size_t>(v); }},
 };
 
-constexpr const char* kKeyNames = "cmd, module, times, ms, at, addr, by, code, status, text, bytes";
+constexpr const char* kKeyNames = "cmd, module, times, ms, upto, at, addr, by, code, status, text, bytes";
 
 std::optional<Bytes> HexBytes(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;

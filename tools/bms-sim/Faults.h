@@ -18,6 +18,7 @@ enum class FaultKind : uint8_t {
     WrongChecksum,  // the reply's sum byte is off
     OtherAddress,   // the reply comes from `address`
     Split,          // the reply in two writes, `at` bytes first (0 = half), `ms` apart
+    Pause,          // the reply stops `ms` after `at` bytes (0 = half), the line still kept
     NoiseBefore,    // `bytes` of noise in front of the reply
     DeviceText,     // an unprompted 0x94 frame with `text` before the reply
     AutoSend,       // an unprompted 0x80 frame with `bytes` before the reply
@@ -42,6 +43,9 @@ struct Fault {
     int module = -1;   // request address it waits for; -1 = any
     int times = 1;     // replies it touches; 0 = every one
     uint32_t ms = 0;
+    // With `ms`: the replies it touches step from `ms` to `upto` and round again, in four steps.
+    uint32_t upto = 0;
+    int used = 0;  // replies touched so far
     size_t at = 0;
     Bytes bytes;
     std::string text;
@@ -53,9 +57,9 @@ struct Fault {
 };
 
 // "kind[:key=value,...]" with the kinds silent, late, bad-sum, other-address,
-// split, noise, text, auto, drop, oversize, undersize, cut, wrong-code,
-// duplicate, status, flood, halt and the keys cmd, module, times, ms, at, addr, by, code,
-// status, text and bytes (hex digits; for flood a count of bytes). Numbers
+// split, pause, noise, text, auto, drop, oversize, undersize, cut, wrong-code,
+// duplicate, status, flood, halt and the keys cmd, module, times, ms, upto, at, addr, by,
+// code, status, text and bytes (hex digits; for flood a count of bytes). Numbers
 // are decimal or 0x-hex. The error names what is wrong.
 std::optional<Fault> ParseFault(std::string_view spec, std::string& error);
 

@@ -143,7 +143,7 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
 
 bool SimLink::Execute(const Plan& plan) {
     for (const Transmission& t : plan.sends) {
-        if (!Pause(t.pauseMs) || !WritePaced(t.bytes)) return false;
+        if (!Pause(t.pauseMs) || !WritePaced(t.bytes, t.stopAt, t.stopMs)) return false;
         if (onReply) onReply(t.bytes);
     }
     if (plan.dropLine) {
@@ -174,11 +174,33 @@ bool SimLink::Pause(uint32_t ms) {
     return !Stopping();
 }
 
-bool SimLink::WritePaced(const Bytes& bytes) {
+// A pause inside a frame: the sender keeps the line, so what the tool writes
+// meanwhile meets the frame as if it were still going out.
+bool SimLink::HoldLine(uint32_t ms, bool& met) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = Clock::now(); now < end; now = Clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+        switch (pty_.WaitReadable(&stop_, left)) {
+            case WaitResult::Ready:
+                if (!Hear(true, met)) return false;
+                break;
+            case WaitResult::TimedOut: break;
+            case WaitResult::Stopped:
+            case WaitResult::HungUp: return false;
+        }
+    }
+    return true;
+}
+
+bool SimLink::WritePaced(const Bytes& bytes, size_t stopAt, uint32_t stopMs) {
     const uint32_t baud = sim_.Baud();
+    const size_t stop = stopMs != 0 && stopAt > 0 ? std::min(stopAt, bytes.size()) : bytes.size();
     LineEvent sent{true, bytes, Clock::now(), {}, false};
     if (baud == 0) {
-        if (pty_.WriteAll(bytes.data(), bytes.size(), &stop_) != WaitResult::Ready) return false;
+        if (pty_.WriteAll(bytes.data(), stop, &stop_) != WaitResult::Ready) return false;
+        if (stop < bytes.size() && (!Pause(stopMs) || pty_.WriteAll(bytes.data() + stop, bytes.size() - stop,
+                                                                    &stop_) != WaitResult::Ready))
+            return false;
         sent.last = Clock::now();
         if (onLine) onLine(sent);
         return true;
@@ -191,6 +213,10 @@ bool SimLink::WritePaced(const Bytes& bytes) {
     auto next = Clock::now();
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (Stopping()) return false;
+        if (i == stop && i < bytes.size()) {
+            if (!HoldLine(stopMs, sent.met)) return false;
+            next = Clock::now();
+        }
         std::this_thread::sleep_until(next);
         if (i == 0)
             sent.first = Clock::now();

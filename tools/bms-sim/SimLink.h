@@ -72,7 +72,8 @@ private:
     bool Hear(bool replying, bool& met);
     bool Execute(const Plan& plan);
     bool Pause(uint32_t ms);
-    bool WritePaced(const Bytes& bytes);
+    bool HoldLine(uint32_t ms, bool& met);
+    bool WritePaced(const Bytes& bytes, size_t stopAt = 0, uint32_t stopMs = 0);
     bool Stopping() const;
 
     Simulator sim_;

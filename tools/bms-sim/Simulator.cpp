@@ -49,6 +49,7 @@ void ApplyFault(const Fault& fault, uint8_t address, Plan& plan, Bytes& reply, T
         case FaultKind::Flood: AddFlood(plan, fault.floodBytes); break;
         // Applied when the reply is laid out.
         case FaultKind::Split:
+        case FaultKind::Pause:
         case FaultKind::Oversize:
         case FaultKind::Undersize:
         case FaultKind::CutShort:
@@ -69,6 +70,13 @@ const Fault* Find(const std::vector<Fault>& faults, FaultKind kind) {
 // Where a split or a cut falls: `at`, or half the frame when that is 0 or
 // not inside it.
 size_t CutPoint(size_t at, size_t size) { return at == 0 || at >= size ? size / 2 : at; }
+
+// The pause of a fault's next reply: `ms`, or with `upto` the next of four
+// steps from `ms` to `upto`.
+uint32_t StepMs(const Fault& fault) {
+    if (fault.upto <= fault.ms) return fault.ms;
+    return fault.ms + (fault.upto - fault.ms) * static_cast<uint32_t>(fault.used % 4) / 3;
+}
 
 }  // namespace
 
@@ -109,6 +117,8 @@ std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address) {
             continue;
         }
         taken.push_back(*it);
+        taken.back().ms = StepMs(*it);
+        ++it->used;
         if (it->times == 1) {
             it = faults_.erase(it);
             continue;
@@ -147,6 +157,10 @@ Plan Simulator::Handle(const Request& request) {
     for (const Fault& fault : faults) ApplyFault(fault, from, plan, frame, first);
     if (frame.empty()) return plan;
     if (const Fault* cut = Find(faults, FaultKind::CutShort)) frame.resize(CutPoint(cut->at, frame.size()));
+    if (const Fault* pause = Find(faults, FaultKind::Pause)) {
+        first.stopAt = first.bytes.size() + CutPoint(pause->at, frame.size());
+        first.stopMs = pause->ms;
+    }
 
     if (const Fault* split = Find(faults, FaultKind::Split)) {
         const auto at = static_cast<std::ptrdiff_t>(CutPoint(split->at, frame.size()));

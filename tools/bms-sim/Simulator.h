@@ -32,6 +32,10 @@ struct SimConfig {
 struct Transmission {
     uint32_t pauseMs = 0;  // before the bytes go out
     Bytes bytes;
+    // A pause inside the bytes, after the first `stopAt` of them, while the
+    // sender keeps the line; none when stopMs is 0.
+    size_t stopAt = 0;
+    uint32_t stopMs = 0;
 };
 
 struct Plan {

@@ -101,24 +101,36 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
     // Three times round four modules, or eight requests to one.
     Run(form, job, c.modules.size() == 1 ? 8 : 12);
 
-    const LineTrace::Figures line = trace_.Tally(1000ms);
-    const std::map<int, int> stored =
+    LineTrace::Figures line = trace_.Tally(1000ms);
+    std::map<int, int> stored =
         StoredPerModule(c.cyclicQuery ? ReadingTable::SingleModule : ReadingTable::MoreModule);
-    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << Said(form, "Failed!")
-              << " failures said\n";
+    const int said = LogLinesWith("Query SBS data...  Failed!");
+    std::cout << LineTrace::Describe(line, stored, said);
     EXPECT_EQ(line.intoReplies, 0);
     EXPECT_EQ(line.answered, line.asked) << "each request answered whole";
-    EXPECT_EQ(stored, line.answered) << "each reading stored once";
+    // A reply the far end began only once its module was asked again (a
+    // loaded far end reads the request late) is no longer told from the
+    // answer to that request: one reading of it may go unstored, and said.
+    for (const auto& [module, answered] : line.answered) {
+        EXPECT_LE(stored[module], answered) << "module " << module << " stored twice";
+        EXPECT_GE(stored[module], answered - line.pastNextRequest[module]) << "module " << module;
+    }
+    EXPECT_EQ(said, LineTrace::Total(line.answered) - LineTrace::Total(stored))
+        << "each reading not stored is said";
     // Two requests of one job stay a period apart, a loaded machine's lag aside.
     EXPECT_GE(line.leastGap, 900ms);
-    EXPECT_EQ(form->ReplyTimeoutCount, 0u) << "every late reading takes its time-out back";
+    EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(LineTrace::Total(line.pastNextRequest)))
+        << "every late reading takes its time-out back";
+    if (HasFailure()) std::cout << trace_.Timeline();
 }
 
 // A reply takes about 110 ms at 9600 baud: one 900 or 950 ms late is still
 // on the line when the next request falls due; one 830 ms late ends 50 to
 // 60 ms before it, inside the pause that ends a reply for the reader; one
 // 1.2 s late comes after the next module was asked, and that module's
-// answer comes behind it.
+// answer comes behind it. A module that pauses 0.95 to 1.1 s after the 10th
+// byte of its reply has the line through the pause, and more than a second
+// may pass between the chunks of that reply.
 INSTANTIATE_TEST_SUITE_P(
     Late, SharedLineTest,
     ::testing::Values(
@@ -128,7 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0},
         SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0},
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0},
-        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0}),
+        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0},
+        SharedLineCase{"OneOfFourPausingInItsReply",
+                       "pause:module=2,times=0,at=10,ms=950,upto=1100",
+                       {1, 2, 3, 4},
+                       false,
+                       0},
+        SharedLineCase{
+            "CyclicQueryPausingInItsReply", "pause:module=1,times=0,at=10,ms=950,upto=1100", {1}, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The one-shot query asked again while the module's late answer to the

@@ -34,9 +34,9 @@ public:
         : gui_(gui), comm(gui.Poster()) {
         context.moduleAddress = moduleAddress;
         comm.SetCommName(port);
-        comm.OnReceiveData = [this](TComm&, const uint8_t* b, uint16_t n, uint32_t arrivedMs) {
+        comm.OnReceiveData = [this](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
             ++chunks;
-            scanner.ScanFrames(ByteSpan(b, n), arrivedMs);
+            scanner.ScanFrames(ByteSpan(b, n));
         };
         comm.OnRequestHangup = [this](TComm&) { ++hangups; };
     }
@@ -326,6 +326,57 @@ TEST(EndToEnd, ARequestIntoAReplyIsLostAndSpoilsItOnlyOnAHalfDuplexLine) {
         EXPECT_TRUE(line[2].met);
         EXPECT_LT(line[2].first, line[1].first);
         EXPECT_GT(line[2].last, line[1].first);
+        tool.comm.StopComm();
+    }
+}
+
+// A module that pauses inside its reply still has the line: the reply comes
+// in two chunks and is one frame, unless the tool writes in the pause, which
+// on a half-duplex bus loses the request and spoils the rest of the reply.
+TEST(EndToEnd, ARequestInAPauseInsideAReplyMeetsItOnAHalfDuplexLine) {
+    for (const bool writeInPause : {false, true}) {
+        SCOPED_TRACE(writeInPause ? "a request in the pause" : "none");
+        SimConfig config = Config(1, 9600);
+        config.halfDuplex = true;
+        Fault pause;
+        pause.kind = FaultKind::Pause;
+        pause.at = 10;
+        pause.ms = 400;
+        config.faults = {pause};
+        SimLink link(config);
+        std::mutex mutex;
+        std::vector<LineEvent> line;
+        link.onLine = [&](const LineEvent& e) {
+            std::lock_guard<std::mutex> lock(mutex);
+            line.push_back(e);
+        };
+        const auto replies = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return std::count_if(line.begin(), line.end(), [](const LineEvent& e) { return e.reply; });
+        };
+        ASSERT_TRUE(link.Start()) << link.Error();
+        testing::GuiQueue gui;
+        ToolLink tool(gui, link.DevicePath(), 1);
+        tool.comm.StartComm();
+
+        tool.Send(BuildRequest(1, CmdQuerySbs));
+        ASSERT_TRUE(gui.RunUntil([&] { return tool.chunks == 1; }, 3000ms)) << "the head never came";
+        if (writeInPause) tool.Send(BuildRequest(1, CmdQuerySbs));
+        ASSERT_TRUE(gui.RunUntil([&] { return replies() == 1; }, 3000ms));
+        ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() == 0; }));
+        gui.RunPending();
+
+        EXPECT_EQ(tool.chunks, 2);
+        EXPECT_EQ(tool.seen.size(), writeInPause ? 0u : 1u);
+        EXPECT_EQ(link.Sim().Requests().size(), 1u);
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(line.size(), writeInPause ? 3u : 2u);
+        const LineEvent& reply = line.back();
+        EXPECT_TRUE(reply.reply);
+        EXPECT_EQ(reply.bytes.size(), 105u);
+        EXPECT_EQ(reply.met, writeInPause);
+        EXPECT_GE(reply.last - reply.first, 400ms);
+        if (writeInPause) EXPECT_TRUE(line[1].met);
         tool.comm.StopComm();
     }
 }

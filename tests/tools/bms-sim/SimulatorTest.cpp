@@ -410,11 +410,7 @@ std::vector<Found> AsTheToolSees(const Plan& plan, ReplyScanner* scanner = nullp
         found.push_back(Found{f.size(), Verdict(Bytes(f.begin(), f.end()), 0)});
     });
     ReplyScanner& scan = scanner ? *scanner : own;
-    uint32_t now = 0;
-    for (const Transmission& t : plan.sends) {
-        now += t.pauseMs;
-        scan.ScanFrames(t.bytes, now);
-    }
+    for (const Transmission& t : plan.sends) scan.ScanFrames(t.bytes);
     return found;
 }
 
@@ -491,6 +487,33 @@ TEST(Simulator, DuplicateIsTheSameReplyAfterItsPause) {
     ASSERT_EQ(plans[0].sends.size(), 2u);
     EXPECT_EQ(plans[0].sends[1].pauseMs, 150u);
     EXPECT_EQ(plans[0].sends[0].bytes, plans[0].sends[1].bytes);
+}
+
+// A pause inside the reply: one write that stops after its first bytes, the
+// pause stepping through its range reply by reply, the noise before it not
+// counted.
+TEST(Simulator, APauseInsideTheReplyStepsThroughItsRange) {
+    Simulator sim(SimConfig{});
+    sim.AddFault(Make(FaultKind::NoiseBefore, [](Fault& f) {
+        f.bytes = {0x13, 0x11};
+        f.times = 0;
+    }));
+    sim.AddFault(Make(FaultKind::Pause, [](Fault& f) {
+        f.at = 10;
+        f.ms = 950;
+        f.upto = 1100;
+        f.times = 0;
+    }));
+    for (const uint32_t ms : {950u, 1000u, 1050u, 1100u, 950u}) {
+        const auto plans = sim.OnBytes(Request(0, CmdQuerySbs), 0);
+        ASSERT_EQ(plans.size(), 1u);
+        ASSERT_EQ(plans[0].sends.size(), 1u);
+        const Transmission& t = plans[0].sends[0];
+        EXPECT_EQ(t.bytes.size(), 2u + 105u);
+        EXPECT_EQ(t.stopAt, 12u);
+        EXPECT_EQ(t.stopMs, ms);
+        EXPECT_EQ(AsTheToolSees(plans[0]), (std::vector<Found>{{105, ReplyOk}}));
+    }
 }
 
 TEST(Simulator, FloodIsSentInPiecesAndHidesNoFrame) {
@@ -590,14 +613,21 @@ TEST(ParseFault, SpecsAndTheirErrors) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->by, 16);
     EXPECT_EQ(f->command, 0x15);
+    f = ParseFault("pause:module=2,times=0,at=10,ms=950,upto=1100", error);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::Pause);
+    EXPECT_EQ(f->module, 2);
+    EXPECT_EQ(f->at, 10u);
+    EXPECT_EQ(f->ms, 950u);
+    EXPECT_EQ(f->upto, 1100u);
     f = ParseFault("halt:cmd=0x19,at=3", error);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->kind, FaultKind::Halt);
     EXPECT_EQ(f->at, 3u);
 
     const std::string kinds =
-        "silent, late, bad-sum, other-address, split, noise, text, auto, drop, oversize, undersize, cut, "
-        "wrong-code, duplicate, status, flood, halt";
+        "silent, late, bad-sum, other-address, split, pause, noise, text, auto, drop, oversize, undersize, "
+        "cut, wrong-code, duplicate, status, flood, halt";
     const std::pair<const char*, std::string> bad[] = {
         {"explode", "unknown fault 'explode' (kinds: " + kinds + ")"},
         {"", "unknown fault '' (kinds: " + kinds + ")"},
@@ -605,7 +635,7 @@ TEST(ParseFault, SpecsAndTheirErrors) {
         {"late:ms=soon", "'soon' is not a number for ms"},
         {"oversize:by=", "'' is not a number for by"},
         {"late:speed=3",
-         "unknown key 'speed' (keys: cmd, module, times, ms, at, addr, by, code, status, text, bytes)"},
+         "unknown key 'speed' (keys: cmd, module, times, ms, upto, at, addr, by, code, status, text, bytes)"},
         {"late:cmd=0x99", "cmd 0x99 out of range 0..127"},
         {"status:status=256", "status 256 out of range 0..255"},
         {"status:status=-1", "status -1 out of range 0..255"},
