@@ -220,13 +220,18 @@ bool SdlBackend::KeyboardLeft() {
 // SDL reports the keys held when the keyboard comes as key-downs it queues
 // in the same dispatch as the focus change, right behind it: those are in
 // the queue already when the focus change is read, where a key a hand
-// presses later is not.
+// presses later is not. That dispatch asks the server between the two, and
+// another thread's wake-up may be queued meanwhile: the program's own
+// events are passed over.
 void SdlBackend::NoteKeysHeldOnArrival() {
     heldWhenKeyboardCame_.clear();
     SDL_Event queued[32];
     const int count = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < count && queued[i].type == SDL_KEYDOWN; ++i)
+    for (int i = 0; i < count; ++i) {
+        if (queued[i].type >= SDL_USEREVENT) continue;
+        if (queued[i].type != SDL_KEYDOWN) break;
         heldWhenKeyboardCame_.emplace_back(queued[i].key.keysym.scancode, queued[i].key.timestamp);
+    }
 }
 
 bool SdlBackend::HeldWhenKeyboardCame(int scancode, uint32_t timestamp) {

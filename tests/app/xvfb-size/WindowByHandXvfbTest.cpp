@@ -324,6 +324,61 @@ protected:
         return XKey("Alt_L", false) && ok;
     }
     bool ToolHasKeyboard() const { return SDL_GetKeyboardFocus() == Window(); }
+    // Alt held down for another program when `give` hands the tool the
+    // keyboard, let go in the tool; then a key typed reaches the edit that
+    // had the focus, and no menu opened.
+    void AltHeldWhenTheKeyboardComes(const std::function<bool()>& give) {
+        StartManager();
+        StartManagedTool();
+        ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
+        TTeEdit* edit = MainForm->CB_AutoQueryInterval;
+        ASSERT_TRUE(TypeInto(edit, "1"));
+        ASSERT_TRUE(Await([&] { return edit->Text() == "1"; })) << edit->Text();
+        MenuLoopWatch menuLoop;
+        const TRect screen = sdl->WorkArea();
+        TakeKeyboardAway();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(XMovePointer(screen.left + 5, screen.bottom - 5));
+        Run(kHandRestMs);
+        ASSERT_TRUE(XKey("Alt_L", true));
+        Run(kHandRestMs);
+        ASSERT_TRUE(give());
+        ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard";
+        Run(kHandRestMs);
+        ASSERT_TRUE(XKey("Alt_L", false));
+        Run(kHandRestMs);
+        ASSERT_TRUE(XKeyStroke({"5"}));
+        // The edit chose its text on getting the focus back: the key replaces it.
+        EXPECT_TRUE(Await([&] { return edit->Text() == "5" || menuLoop.opened; }))
+            << "the edit holds " << edit->Text();
+        EXPECT_FALSE(menuLoop.opened) << "the Alt held when the keyboard came opened the menu";
+        EXPECT_TRUE(edit->Focused());
+    }
+    // An event of another thread queued just before the first key-down SDL
+    // queues once it has said the keyboard came: heard as SDL queues each
+    // event, on whichever thread queues it.
+    class PostAmongTheKeysHeld {
+    public:
+        PostAmongTheKeysHeld() : type_(SDL_RegisterEvents(1)) { SDL_AddEventWatch(&Heard, this); }
+        ~PostAmongTheKeysHeld() { SDL_DelEventWatch(&Heard, this); }
+        bool Landed() const { return landed_; }
+
+    private:
+        static int Heard(void* self, SDL_Event* ev) {
+            auto* post = static_cast<PostAmongTheKeysHeld*>(self);
+            if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                post->came_ = true;
+            if (ev->type == SDL_KEYDOWN && post->came_ && !post->landed_) {
+                // Told before SDL queues the key: the post goes in first.
+                SDL_Event other{};
+                other.type = post->type_;
+                post->landed_ = SDL_PushEvent(&other) == 1;
+            }
+            return 0;
+        }
+        const uint32_t type_;
+        std::atomic<bool> came_{false}, landed_{false};
+    };
 
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
@@ -827,31 +882,19 @@ TEST_F(WindowByHandOnX11, TheFirstAltAfterTheKeyboardCameWithNoKeyHeldOpensTheMe
 // keyboard, let go in the tool: no menu key, so the next key typed reaches
 // the edit that has the focus.
 TEST_F(WindowByHandOnX11, AnAltHeldWhenTheKeyboardCameOpensNoMenuWhenLetGo) {
-    StartManager();
-    StartManagedTool();
-    ASSERT_TRUE(ShowPage(MainForm->TS_TSBS));
-    TTeEdit* edit = MainForm->CB_AutoQueryInterval;
-    ASSERT_TRUE(TypeInto(edit, "1"));
-    ASSERT_TRUE(Await([&] { return edit->Text() == "1"; })) << edit->Text();
-    MenuLoopWatch menuLoop;
-    const TRect screen = sdl->WorkArea();
-    TakeKeyboardAway();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(XMovePointer(screen.left + 5, screen.bottom - 5));
-    Run(kHandRestMs);
-    ASSERT_TRUE(XKey("Alt_L", true));
-    Run(kHandRestMs);
-    ASSERT_TRUE(XGiveFocus(Window()));
-    ASSERT_TRUE(Await([&] { return ToolHasKeyboard(); })) << "the tool did not get the keyboard";
-    Run(kHandRestMs);
-    ASSERT_TRUE(XKey("Alt_L", false));
-    Run(kHandRestMs);
-    ASSERT_TRUE(XKeyStroke({"5"}));
-    // The edit chose its text on getting the focus back: the key replaces it.
-    EXPECT_TRUE(Await([&] { return edit->Text() == "5" || menuLoop.opened; }))
-        << "the edit holds " << edit->Text();
-    EXPECT_FALSE(menuLoop.opened) << "the Alt held when the keyboard came opened the menu";
-    EXPECT_TRUE(edit->Focused());
+    AltHeldWhenTheKeyboardComes([&] { return XGiveFocus(Window()); });
+}
+
+// The same while the tool's own threads post to it (its poll clock does every
+// 10 ms): one's event lands among those SDL queues for the keyboard's
+// coming, between the focus change and the keys held.
+TEST_F(WindowByHandOnX11, AnAltHeldWhenTheKeyboardCameAmongPostsOpensNoMenuWhenLetGo) {
+    std::optional<PostAmongTheKeysHeld> post;
+    AltHeldWhenTheKeyboardComes([&] {
+        post.emplace();
+        return XGiveFocus(Window());
+    });
+    EXPECT_TRUE(post && post->Landed()) << "no event landed among the keys held";
 }
 
 // The bar's keyboard mode as a person sees it: Alt lights the first item,
