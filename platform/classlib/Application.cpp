@@ -110,13 +110,24 @@ bool EndsHint(UINT message) {
         default: return false;
     }
 }
+
+// The next message that is not a key's.
+bool TakeAllButKeys(MSG& msg) {
+    return PeekMessage(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_KEYLAST + 1, 0xFFFFFFFF, PM_REMOVE);
+}
 }  // namespace
 
 bool TApplication::ProcessMessage(MSG& msg) {
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    HandleTaken(msg);
+    return true;
+}
+
+void TApplication::HandleTaken(MSG& msg) {
     if (msg.message == WM_QUIT) {
         terminated_ = true;
-        return true;
+        return;
     }
     if (EndsHint(msg.message)) CancelHint();
     bool handled = false;
@@ -131,13 +142,17 @@ bool TApplication::ProcessMessage(MSG& msg) {
         DispatchMessage(&msg);
     }
     TrackMouse(msg);
-    return true;
 }
 
 void TApplication::ProcessMessages() {
     MSG msg;
     while (ProcessMessage(msg)) {
     }
+}
+
+void TApplication::ProcessMessagesButKeys() {
+    MSG msg;
+    while (TakeAllButKeys(msg)) HandleTaken(msg);
 }
 
 void TApplication::Idle() {

@@ -49,6 +49,9 @@ public:
     void Run();
     // Handles every message waiting, then returns.
     void ProcessMessages();
+    // The same, leaving the keys queued in their order for the modal loop
+    // about to read them (keys typed ahead of a menu are the menu's).
+    void ProcessMessagesButKeys();
     // Handles one message, or idles (waiting for the next) when there is none.
     void HandleMessage();
     void Terminate();
@@ -111,6 +114,7 @@ public:
 
 private:
     bool ProcessMessage(MSG& msg);
+    void HandleTaken(MSG& msg);
     bool IsKeyMsg(MSG& msg);
     void TrackMouse(const MSG& msg);
 

@@ -414,6 +414,42 @@ TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
     }
 }
 
+// Escape, Escape typed before the window's thread has readied the menu they
+// were typed for (a quick hand, a busy machine) are that menu's: it opens,
+// goes again, and the bar with it; none is left open.
+TEST_F(MenuBarTest, EscapeTwiceTypedBeforeTheMenuIsReadiedClosesIt) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    int readied = 0;
+    file_->OnBeforeDropDown = [&readied](TObject*) { ++readied; };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } cases[] = {{"a click on the entry",
+                  [&] {
+                      screen.MouseMove(file);
+                      screen.Click(file);
+                  }},
+                 {"Alt with its letter", [&] {
+                      screen.KeyDown(VK_MENU);
+                      screen.PressKey('F');
+                      screen.KeyUp(VK_MENU);
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readied = 0;
+        c.open();
+        screen.PressKey(VK_ESCAPE);
+        screen.PressKey(VK_ESCAPE);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(readied, 1);
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+}
+
 // Pressed again while its menu is open, however soon, a bar entry leaves the
 // menu open and chooses nothing in it.
 TEST_F(MenuBarTest, PressingTheEntryOfTheOpenMenuAgainLeavesItOpen) {

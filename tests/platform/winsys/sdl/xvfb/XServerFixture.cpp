@@ -221,22 +221,76 @@ bool XKeyStroke(const std::vector<const char*>& keysymNames) {
     return Done(d) && ok;
 }
 
-bool XStrokes(const std::vector<XStroke>& strokes) {
-    ::Display* d = InputDisplay();
-    if (!d) return false;
-    // Queued by Xlib and sent with the sync, together.
+namespace {
+
+// Queues the strokes on the connection, each with its rest before it
+// (XTest's delay, kept by the server); false when one names no key.
+bool QueueStrokes(::Display* d, const std::vector<XStroke>& strokes) {
     bool ok = true;
     for (const XStroke& s : strokes) {
         if (s.key) {
             const KeyCode code = KeyOf(d, s.key);
-            ok = ok && code && XTestFakeKeyEvent(d, code, s.down ? True : False, CurrentTime);
+            ok = ok && code && XTestFakeKeyEvent(d, code, s.down ? True : False, s.afterMs);
         } else {
             if (s.down) ++gPresses[s.button];
             ok = ok &&
-                 XTestFakeButtonEvent(d, static_cast<unsigned>(s.button), s.down ? True : False, CurrentTime);
+                 XTestFakeButtonEvent(d, static_cast<unsigned>(s.button), s.down ? True : False, s.afterMs);
         }
     }
+    return ok;
+}
+
+}  // namespace
+
+bool XStrokes(const std::vector<XStroke>& strokes) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    // Queued by Xlib and sent with the sync, together.
+    const bool ok = QueueStrokes(d, strokes);
     return Done(d) && ok;
+}
+
+std::unique_ptr<XPacedHand> XPacedHand::Start(std::string& why) {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        why = "the server takes no client";
+        return nullptr;
+    }
+    std::unique_ptr<XPacedHand> hand(new XPacedHand);
+    hand->display_ = d;
+    // A window of its own, never shown, whose property changes tell the hand
+    // how far the server has come.
+    hand->window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, hand->window_, PropertyChangeMask);
+    // Asked now: asked behind paced strokes, it would wait out their pace.
+    hand->mark_ = XInternAtom(d, "TARVEL_PACED_HAND", False);
+    XSync(d, False);
+    return hand;
+}
+
+XPacedHand::~XPacedHand() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+bool XPacedHand::Play(const std::vector<XStroke>& strokes) {
+    auto* d = static_cast<::Display*>(display_);
+    const bool ok = QueueStrokes(d, strokes);
+    // Taken after the strokes: its notice comes once they are all done.
+    const unsigned char none = 0;
+    XChangeProperty(d, window_, mark_, XA_INTEGER, 8, PropModeReplace, &none, 1);
+    XFlush(d);
+    ++played_;
+    return ok;
+}
+
+bool XPacedHand::Done() {
+    auto* d = static_cast<::Display*>(display_);
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type == PropertyNotify) ++taken_;
+    }
+    return taken_ == played_;
 }
 
 namespace {
@@ -342,9 +396,8 @@ bool XSetWorkArea(const TRect* area) {
 namespace {
 
 // The 32-bit items of a window's property (Xlib hands them as longs).
-std::vector<unsigned long> XWindowProperty32(SDL_Window* window, const char* name, Atom type, long most) {
+std::vector<unsigned long> XWindowProperty32(::Window w, const char* name, Atom type, long most) {
     ::Display* d = InputDisplay();
-    ::Window w = XWindowOf(window);
     if (!d || !w) return {};
     Atom property = XInternAtom(d, name, False);
     Atom actual = 0;
@@ -364,7 +417,34 @@ std::vector<unsigned long> XWindowProperty32(SDL_Window* window, const char* nam
     return out;
 }
 
+std::vector<unsigned long> XWindowProperty32(SDL_Window* window, const char* name, Atom type, long most) {
+    return XWindowProperty32(XWindowOf(window), name, type, most);
+}
+
 }  // namespace
+
+int XPopupMenusShown() {
+    ::Display* d = InputDisplay();
+    if (!d) return 0;
+    const Atom popupMenu = XInternAtom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    // Held, so no window goes while it is looked at.
+    XGrabServer(d);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int shown = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+            const std::vector<unsigned long> types =
+                XWindowProperty32(children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM, 8);
+            if (!types.empty() && types.front() == popupMenu) ++shown;
+        }
+    if (children) XFree(children);
+    XUngrabServer(d);
+    XSync(d, False);
+    return shown;
+}
 
 std::vector<unsigned long> XWindowIcon(SDL_Window* window) {
     return XWindowProperty32(window, "_NET_WM_ICON", AnyPropertyType, 1 << 16);

@@ -55,15 +55,38 @@ bool XKey(const char* keysymName, bool down);  // "a", "Alt_L", "F4" ...
 bool XClick(int button, int times = 1);
 bool XKeyStroke(const std::vector<const char*>& keysymNames);
 // One move of a hand: a button (1 left, 2 middle, 3 right) or a key (a
-// keysym's name) going down or up.
+// keysym's name) going down or up; a paced hand rests `afterMs` before it.
 struct XStroke {
     int button = 0;
     const char* key = nullptr;
     bool down = true;
+    unsigned afterMs = 0;
 };
 // Presses, keys and releases that reach the server in one piece, in the
 // order given, as a quick hand's do while another client holds the server.
 bool XStrokes(const std::vector<XStroke>& strokes);
+// A hand on a connection of its own that keeps its own pace: its strokes go
+// to the server at once, and the server takes each one `afterMs` after the
+// one before it (XTest's delay), however long the program and the test are
+// kept from running meanwhile, as a person's hand is.
+class XPacedHand {
+public:
+    // Null, with the reason, when the server takes no client.
+    static std::unique_ptr<XPacedHand> Start(std::string& why);
+    ~XPacedHand();
+    XPacedHand(const XPacedHand&) = delete;
+    XPacedHand& operator=(const XPacedHand&) = delete;
+    // Hands the strokes over and returns at once; false when one names no key.
+    bool Play(const std::vector<XStroke>& strokes);
+    // The server has taken every stroke played so far.
+    bool Done();
+
+private:
+    XPacedHand() = default;
+    void* display_ = nullptr;              // ::Display*
+    unsigned long window_ = 0, mark_ = 0;  // ::Window, ::Atom
+    unsigned played_ = 0, taken_ = 0;
+};
 // How many presses of the button the test has sent, clicks included.
 unsigned XPressesSent(int button);
 // What an input method hands the program, through SDL's event queue: the
@@ -240,6 +263,8 @@ std::vector<unsigned long> XFrameExtents(SDL_Window* window);
 bool XAtomMade(const char* name);
 // The server shows the window (mapped, and its ancestors too).
 bool XViewable(SDL_Window* window);
+// How many popup menus (_NET_WM_WINDOW_TYPE_POPUP_MENU) the server shows, any program's.
+int XPopupMenusShown();
 // Where the server shows the window on the screen, asked of the server
 // itself (a window manager's frame moves it inside its own).
 TRect XPlaceOnScreen(SDL_Window* window);

@@ -1,0 +1,121 @@
+// Every menu of the main window's menu bar opened by a click on its entry
+// and closed with Escape, Escape, at a hand's pace (a click, 1.2 s, Escape,
+// 0.3 s, Escape), on a busy machine, with a window manager and without.
+// Every other time the tool is kept from going on from the click until the
+// hand has typed both Escapes, as a machine too busy to let it show the menu
+// in time keeps it: the keys are then waiting before the menu's window is
+// made. Each time the popup goes, and the menu loop with it.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/BusyCores.h"
+#include "tests/app/xvfb/ToolXvfbFixture.h"
+
+namespace tarvel {
+namespace {
+
+enum class Manager { None, Openbox };
+
+class MenuBarEscapeE2e : public ToolOnX11, public ::testing::WithParamInterface<Manager> {
+protected:
+    void SetUp() override {
+        ToolOnX11::SetUp();
+        if (!sdl) return;
+        if (GetParam() == Manager::Openbox) {
+            std::string why;
+            ASSERT_TRUE(StartWindowManager(why)) << why;
+        }
+        StartTool();
+        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+        if (GetParam() == Manager::Openbox)
+            ASSERT_TRUE(Await([&] { return XManaged(window); }))
+                << "the window manager did not take the window";
+        ASSERT_TRUE(XGiveFocus(window));
+        Settle(MainForm->Handle());
+        std::string why;
+        hand = XPacedHand::Start(why);
+        ASSERT_TRUE(hand) << why;
+    }
+    void TearDown() override {
+        if (sdl) WatchModalWindows();
+        ToolOnX11::TearDown();
+    }
+    // The hand is done, and the tool has in hand what the server sent it
+    // meanwhile: reading its window is a round trip on its connection.
+    bool HandTaken() {
+        if (!hand->Done()) return false;
+        sdl->WindowPixels(MainForm->Handle());
+        return true;
+    }
+
+    std::unique_ptr<XPacedHand> hand;
+    WindowManagerStopper stopManager;
+};
+
+TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
+    TTeMenuBar* bar = MainForm->TeMenuBar1;
+    std::vector<TTeItem*> entries;
+    for (int i = 0; i < bar->Items()->Count(); ++i)
+        if (TTeItem* item = bar->Items()->GetItem(i); item->Visible() && item->Count() > 0)
+            entries.push_back(item);
+    ASSERT_FALSE(entries.empty());
+
+    // A menu still open this long after the hand's last Escape stays open.
+    constexpr DWORD kLeftOpenMs = 5000;
+    int leftOpen = 0;
+    DWORD handDoneAt = 0;
+    // While a menu runs its loop only its idle time sees it.
+    Application->OnIdle = [&](TObject*, bool& done) {
+        done = false;
+        if (!hand->Done()) return;
+        if (!handDoneAt) handDoneAt = GetTickCount();
+        if (MenuLoopLevel() > 0 && GetTickCount() - handDoneAt > kLeftOpenMs) {
+            ++leftOpen;
+            OutermostMenuView()->CloseMenu();
+        }
+    };
+    bool holdTool = false;
+    bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        while (holdTool && !hand->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    // Ten other threads on the two cores the tool is kept to.
+    testing::BusyCores busy(2, 5);
+    const int cycles = 10 * static_cast<int>(entries.size());
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        TTeItem* entry = entries[static_cast<size_t>(cycle) % entries.size()];
+        holdTool = cycle % 2 == 1;
+        SCOPED_TRACE(WideToUtf8(entry->Caption()) + (holdTool ? ", the tool held up" : ""));
+        const TRect r = MenuItemRect(bar->View(), entry);
+        const TPoint at{r.left + r.Width() / 2, r.top + r.Height() / 2};
+        // The hand comes to the entry in small moves and rests there.
+        for (int step = 2; step >= 0; --step) {
+            ASSERT_TRUE(XMovePointer(at.x + 5 * step, at.y + 3 * step));
+            Run(kSettleMs);
+        }
+        handDoneAt = 0;
+        ASSERT_TRUE(hand->Play({{1},
+                                {1, nullptr, false},
+                                {0, "Escape", true, 1200},
+                                {0, "Escape", false},
+                                {0, "Escape", true, 300},
+                                {0, "Escape", false}}));
+        bool taken = false;
+        ASSERT_TRUE(Await([&] {
+            if (!taken) return (taken = HandTaken()), false;
+            return MenuLoopLevel() == 0 && XPopupMenusShown() == 0;
+        })) << "a popup is still on the screen";
+    }
+    bar->OnMouseDown = nullptr;
+    EXPECT_EQ(leftOpen, 0) << leftOpen << " of " << cycles << " menus left open after Escape, Escape";
+}
+
+// A suite each: each takes a minute and a half of a busy machine.
+INSTANTIATE_TEST_SUITE_P(BusyWithoutManager, MenuBarEscapeE2e, ::testing::Values(Manager::None));
+INSTANTIATE_TEST_SUITE_P(BusyUnderOpenbox, MenuBarEscapeE2e, ::testing::Values(Manager::Openbox));
+
+}  // namespace
+}  // namespace tarvel
