@@ -253,6 +253,15 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
     return true;
 }
 
+// A capture has ended: the window under the mouse may differ from the one
+// that held it, and a move where the mouse is tells the windows (enter,
+// leave, cursor). Where the display last said it is: moves not read yet come
+// before this one, and an older place after them would undo them.
+void TellWhereTheMouseIs() {
+    TPoint at;
+    if (GetCursorPos(at)) QueueMouseMove(at);
+}
+
 bool RouteKey(const InputEvent& ev, MSG& out, bool commit) {
     WinsysState& s = State();
     std::array<uint8_t, 256> keys = s.keyState;
@@ -554,7 +563,7 @@ void ForgetWindowInput(HWND hwnd) {
         // The window is past WM_NCDESTROY: it hears nothing more.
         s.capture = nullptr;
         s.backend->SetMouseCapture(false);
-        QueueMouseMove(s.cursorPos);
+        TellWhereTheMouseIs();
     }
     if (s.focus == hwnd) s.focus = nullptr;
     if (s.active == hwnd) s.active = nullptr;
@@ -679,9 +688,7 @@ bool ReleaseCapture() {
     s.capture = nullptr;
     s.backend->SetMouseCapture(false);
     if (old && FindWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
-    // The window under the mouse may differ from the one that held it: a
-    // move where the mouse is tells the windows (enter, leave, cursor).
-    if (old) QueueMouseMove(s.cursorPos);  // where the last message said it was
+    if (old) TellWhereTheMouseIs();
     return true;
 }
 

@@ -64,6 +64,24 @@ TEST_F(InputTests, AScriptedMouseSequenceGivesTheMessagesInOrder) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A capture that ends while later moves still wait in the queue: the move it
+// makes tells the windows where the mouse is now, not where it was at the
+// release, so the window last told of the mouse is the one under it.
+TEST_F(InputTests, ACaptureEndedBeforeLaterMovesAreReadLeavesTheMouseWhereItIs) {
+    BuildTree();
+    backend->MouseMove(TPoint{235, 135});  // over b
+    backend->MouseDown(TPoint{235, 135});  // b takes the capture
+    backend->MouseUp(TPoint{235, 135});    // and lets it go
+    backend->MouseMove(TPoint{135, 135});  // on over a before any of it is read
+    Pump();
+    std::vector<HWND> moved;
+    for (const Logged& l : log)
+        if (l.msg == WM_MOUSEMOVE && (l.hwnd == a || l.hwnd == b)) moved.push_back(l.hwnd);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back(), a) << "the last move went to the window the mouse has left";
+    EXPECT_TRUE(Messages(a, {WM_MOUSELEAVE}).empty()) << "a was left while the mouse stays on it";
+}
+
 TEST_F(InputTests, DoubleClicksNeedTheClassStyleTimeAndPlace) {
     BuildTree();
     struct Case {
