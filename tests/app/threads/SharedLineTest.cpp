@@ -99,7 +99,8 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
         EXPECT_LE(stored[module], answered) << "module " << module << " stored twice";
     EXPECT_LE(lost, line.pastNextRequest) << "readings lost";
     EXPECT_EQ(said, lost) << "each reading not stored is said";
-    EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(line.pastNextRequest + line.intoReplies))
+    // A request lost in a reply costs its own time-out and that reply's.
+    EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(line.pastNextRequest + 2 * line.intoReplies))
         << "every late reading takes its time-out back";
     // Two requests of one job are a period apart as the tool decides them.
     EXPECT_GE(LineTrace::LeastGap(decided), 990ms);
