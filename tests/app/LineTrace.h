@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/DeviceFrame.h"
+#include "platform/base/Ticks.h"
 #include "tools/bms-sim/SimLink.h"
 
 namespace tarvel::testing {
@@ -41,40 +44,62 @@ public:
         return events_.empty() || Clock::now() - events_.back().last >= quiet;
     }
 
+    // When the tool decided each of its requests (CounterNow() then, which
+    // its period counts from), by the request's number, 1 for the first; a
+    // request whose moment was not seen is missing.
+    using Decisions = std::map<int, int64_t>;
+
     struct Figures {
         int requests = 0;
         int intoReplies = 0;          // heard while a reply went out
         std::map<int, int> asked;     // requests per module address
         std::map<int, int> answered;  // whole telemetry replies written per module
-        // Replies the far end began only once their module was asked again:
-        // it read the request late, or answered later than the period.
-        std::map<int, int> pastNextRequest;
+        // Replies the far end began only once the tool had decided its next
+        // request (it read the request late, or answered later than the
+        // period): the tool cannot tell such a reply from the next answer,
+        // nor hear it before that request goes out.
+        int pastNextRequest = 0;
+        // Requests written into a reply well under way, not as it began.
+        int intoHeardReplies = 0;
         Clock::duration longestDelay{};  // a request later than a period after the one before
         Clock::duration leastGap = Clock::duration::max();  // between two requests
     };
 
     // The requests are the tool's 8-byte telemetry queries. Each module
     // answers the requests it heard in turn.
-    Figures Tally(Clock::duration period) const {
+    Figures Tally(Clock::duration period, const Decisions& decided = {}) const {
         Figures f;
         bool first = true;
         Clock::time_point before{};
-        std::map<int, std::deque<Clock::time_point>> unanswered;
-        for (const sim::LineEvent& e : Events()) {
+        int number = 0;
+        std::map<int, std::deque<int>> unanswered;  // by module, the numbers of its requests
+        std::vector<Clock::time_point> met;         // when each request that met a reply was heard
+        const std::vector<sim::LineEvent> events = Events();
+        // A moment the far end saw, on the tool's counter, at or after the tool decided request n.
+        const auto afterDecision = [&](Clock::time_point at, int n) {
+            const auto it = decided.find(n);
+            return it != decided.end() && PerformanceCountAt(at) >= it->second;
+        };
+        for (const sim::LineEvent& e : events) {
             if (e.reply) {
                 if (e.bytes.size() <= frame::kCommand || e.bytes[frame::kCommand] != 0x83) continue;
                 const int module = e.bytes[frame::kAddress];
                 if (!e.met) ++f.answered[module];
-                std::deque<Clock::time_point>& asked = unanswered[module];
-                if (!asked.empty()) asked.pop_front();
-                if (!asked.empty() && asked.front() <= e.first) ++f.pastNextRequest[module];
+                std::deque<int>& asked = unanswered[module];
+                if (asked.empty()) continue;
+                f.pastNextRequest += afterDecision(e.first, asked.front() + 1) ? 1 : 0;
+                asked.pop_front();
                 continue;
             }
             for (size_t at = 0; at + 8 <= e.bytes.size(); at += 8) {
                 ++f.requests;
+                ++number;
                 f.intoReplies += e.met ? 1 : 0;
                 ++f.asked[e.bytes[at]];
-                if (!e.met) unanswered[e.bytes[at]].push_back(e.first);
+                if (e.met)
+                    met.push_back(e.first);
+                else
+                    unanswered[e.bytes[at]].push_back(number);
                 if (!first) {
                     f.leastGap = std::min(f.leastGap, e.first - before);
                     f.longestDelay = std::max(f.longestDelay, e.first - before - period);
@@ -83,7 +108,29 @@ public:
                 before = e.first;
             }
         }
+        // No check can hear a reply that begins as the request goes out.
+        constexpr auto kSameMoment = std::chrono::milliseconds(10);
+        for (const auto& heard : met) {
+            const auto reply = std::find_if(events.begin(), events.end(), [&](const sim::LineEvent& e) {
+                return e.reply && e.met && e.first <= heard && heard <= e.last;
+            });
+            if (reply == events.end() || heard - reply->first > kSameMoment) ++f.intoHeardReplies;
+        }
         return f;
+    }
+
+    // The least time between two requests the tool decided one after the other.
+    static Clock::duration LeastGap(const Decisions& decided) {
+        int64_t perSecond = 1;
+        QueryPerformanceFrequency(&perSecond);
+        Clock::duration least = Clock::duration::max();
+        for (auto it = decided.begin(); it != decided.end(); ++it) {
+            const auto next = std::next(it);
+            if (next == decided.end() || next->first != it->first + 1) continue;
+            least = std::min(least, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                        static_cast<double>(next->second - it->second) / perSecond)));
+        }
+        return least;
     }
 
     static int Total(const std::map<int, int>& perModule) {
@@ -99,10 +146,11 @@ public:
         using std::chrono::duration_cast;
         using std::chrono::milliseconds;
         std::ostringstream text;
-        text << "[  figures ] " << f.requests << " requests, " << f.intoReplies << " written into a reply, "
-             << Total(f.answered) << " readings sent whole, " << Total(stored) << " stored, ";
+        text << "[  figures ] " << f.requests << " requests, " << f.intoReplies << " written into a reply ("
+             << f.intoHeardReplies << " into one under way), " << Total(f.answered)
+             << " readings sent whole, " << Total(stored) << " stored, ";
         if (said) text << *said << " said lost, ";
-        text << Total(f.pastNextRequest) << " sent after their module was asked again, longest delay "
+        text << f.pastNextRequest << " begun only after the next request was decided, longest delay "
              << duration_cast<milliseconds>(f.longestDelay).count() << " ms, least gap "
              << (f.requests > 1 ? duration_cast<milliseconds>(f.leastGap).count() : 0) << " ms\n";
         return text.str();

@@ -69,6 +69,29 @@ public:
     }};
 };
 
+// The far end's trace of the line: each frame it wrote or heard.
+class LineLog {
+public:
+    explicit LineLog(SimLink& link) {
+        link.onLine = [this](const LineEvent& e) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            events_.push_back(e);
+        };
+    }
+    std::vector<LineEvent> Events() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return events_;
+    }
+    long Replies() {
+        const std::vector<LineEvent> events = Events();
+        return std::count_if(events.begin(), events.end(), [](const LineEvent& e) { return e.reply; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<LineEvent> events_;
+};
+
 SimConfig Config(uint8_t address, uint32_t baud) {
     SimConfig config;
     config.addresses = {address};
@@ -289,16 +312,7 @@ TEST(EndToEnd, ARequestIntoAReplyIsLostAndSpoilsItOnlyOnAHalfDuplexLine) {
         SimConfig config = Config(1, 9600);
         config.halfDuplex = c.halfDuplex;
         SimLink link(config);
-        std::mutex mutex;
-        std::vector<LineEvent> line;
-        link.onLine = [&](const LineEvent& e) {
-            std::lock_guard<std::mutex> lock(mutex);
-            line.push_back(e);
-        };
-        const auto replies = [&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return std::count_if(line.begin(), line.end(), [](const LineEvent& e) { return e.reply; });
-        };
+        LineLog line(link);
         ASSERT_TRUE(link.Start()) << link.Error();
         testing::GuiQueue gui;
         ToolLink tool(gui, link.DevicePath(), 1);
@@ -308,24 +322,24 @@ TEST(EndToEnd, ARequestIntoAReplyIsLostAndSpoilsItOnlyOnAHalfDuplexLine) {
         // The reply has begun: its first bytes reached the port.
         ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() > 0; }));
         tool.Send(BuildRequest(1, CmdQuerySbs));
-        ASSERT_TRUE(gui.RunUntil([&] { return replies() == c.repliesWritten; }, 3000ms));
+        ASSERT_TRUE(gui.RunUntil([&] { return line.Replies() == c.repliesWritten; }, 3000ms));
         ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() == 0; }));
         gui.RunPending();
 
         EXPECT_EQ(tool.seen.size(), c.framesFound);
         for (const Seen& seen : tool.seen) EXPECT_EQ(seen.verdict, ReplyOk);
         EXPECT_EQ(link.Sim().Requests().size(), c.requestsHeard);
-        std::lock_guard<std::mutex> lock(mutex);
+        const std::vector<LineEvent> events = line.Events();
         // The first request; the second, heard while the first one's reply
         // went out; that reply once written; then the second's, if heard.
-        ASSERT_GE(line.size(), 3u);
-        EXPECT_FALSE(line[0].reply || line[0].met);
-        EXPECT_FALSE(line[1].reply);
-        EXPECT_TRUE(line[1].met);
-        EXPECT_TRUE(line[2].reply);
-        EXPECT_TRUE(line[2].met);
-        EXPECT_LT(line[2].first, line[1].first);
-        EXPECT_GT(line[2].last, line[1].first);
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_FALSE(events[0].reply || events[0].met);
+        EXPECT_FALSE(events[1].reply);
+        EXPECT_TRUE(events[1].met);
+        EXPECT_TRUE(events[2].reply);
+        EXPECT_TRUE(events[2].met);
+        EXPECT_LT(events[2].first, events[1].first);
+        EXPECT_GT(events[2].last, events[1].first);
         tool.comm.StopComm();
     }
 }
@@ -344,16 +358,7 @@ TEST(EndToEnd, ARequestInAPauseInsideAReplyMeetsItOnAHalfDuplexLine) {
         pause.ms = 400;
         config.faults = {pause};
         SimLink link(config);
-        std::mutex mutex;
-        std::vector<LineEvent> line;
-        link.onLine = [&](const LineEvent& e) {
-            std::lock_guard<std::mutex> lock(mutex);
-            line.push_back(e);
-        };
-        const auto replies = [&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            return std::count_if(line.begin(), line.end(), [](const LineEvent& e) { return e.reply; });
-        };
+        LineLog line(link);
         ASSERT_TRUE(link.Start()) << link.Error();
         testing::GuiQueue gui;
         ToolLink tool(gui, link.DevicePath(), 1);
@@ -362,21 +367,21 @@ TEST(EndToEnd, ARequestInAPauseInsideAReplyMeetsItOnAHalfDuplexLine) {
         tool.Send(BuildRequest(1, CmdQuerySbs));
         ASSERT_TRUE(gui.RunUntil([&] { return tool.chunks == 1; }, 3000ms)) << "the head never came";
         if (writeInPause) tool.Send(BuildRequest(1, CmdQuerySbs));
-        ASSERT_TRUE(gui.RunUntil([&] { return replies() == 1; }, 3000ms));
+        ASSERT_TRUE(gui.RunUntil([&] { return line.Replies() == 1; }, 3000ms));
         ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() == 0; }));
         gui.RunPending();
 
         EXPECT_EQ(tool.chunks, 2);
         EXPECT_EQ(tool.seen.size(), writeInPause ? 0u : 1u);
         EXPECT_EQ(link.Sim().Requests().size(), 1u);
-        std::lock_guard<std::mutex> lock(mutex);
-        ASSERT_EQ(line.size(), writeInPause ? 3u : 2u);
-        const LineEvent& reply = line.back();
+        const std::vector<LineEvent> events = line.Events();
+        ASSERT_EQ(events.size(), writeInPause ? 3u : 2u);
+        const LineEvent& reply = events.back();
         EXPECT_TRUE(reply.reply);
         EXPECT_EQ(reply.bytes.size(), 105u);
         EXPECT_EQ(reply.met, writeInPause);
         EXPECT_GE(reply.last - reply.first, 400ms);
-        if (writeInPause) EXPECT_TRUE(line[1].met);
+        if (writeInPause) EXPECT_TRUE(events[1].met);
         tool.comm.StopComm();
     }
 }
