@@ -33,6 +33,8 @@ struct TopLevelInfo {
     // above that one and shows it as a dialog. Null for none.
     HWND owner = nullptr;
     bool sizable = false;  // decorated: the display's frame may size it
+    // Decorated: the display's frame offers to minimize, to maximize it.
+    bool minimizeBox = false, maximizeBox = false;
     // A window that may be sized: the least and the largest size it takes,
     // which the display's frame or a window manager keeps to (0: no limit).
     TSize leastSize, largestSize;

@@ -262,6 +262,8 @@ void SyncTopLevel(Window* w) {
     info.noActivate = NeverActivates(w);
     info.toolWindow = w->exStyle & WS_EX_TOOLWINDOW;
     info.sizable = w->style & WS_THICKFRAME;
+    info.minimizeBox = w->style & WS_MINIMIZEBOX;
+    info.maximizeBox = w->style & WS_MAXIMIZEBOX;
     FillSizeLimits(w, info);
     if (!w) return;
     FillLayeredInfo(w, info);

@@ -369,6 +369,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
         if (!sdlDisplay_) sdlDisplay_ = connection;
         if (!info.decorated) X11SetUndecorated(t.window);
         if (!t.popup) X11KeepContentsInPlace(t.window);
+        TellFrameFunctions(t, info);
     }
     t.info = info;
     t.shownShape.clear();  // a new window has none yet
@@ -512,6 +513,10 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
                                      : +[](SDL_Window* w) { SDL_SetWindowBordered(w, SDL_FALSE); });
         if (!info.decorated && x11_) X11SetUndecorated(t.window);
     }
+    // After the frame: SDL's own hint says nothing of what the frame offers.
+    if (info.decorated != was.decorated || info.sizable != was.sizable ||
+        info.minimizeBox != was.minimizeBox || info.maximizeBox != was.maximizeBox)
+        TellFrameFunctions(t, info);
     if (info.alpha != was.alpha) SDL_SetWindowOpacity(t.window, info.alpha / 255.0f);
     if (info.icon && info.icon != was.icon) SetIcon(t.window, *info.icon);
     if (info.topmost != was.topmost) SDL_SetWindowAlwaysOnTop(t.window, info.topmost ? SDL_TRUE : SDL_FALSE);
@@ -614,6 +619,11 @@ void SdlBackend::ApplyShape(TopLevel& t) {
 // may frame for sizable, and its size limits say which is not.
 bool SdlBackend::SdlResizable(const TopLevelInfo& info) const {
     return Resizable(info) || (x11_ && !IsPopup(info));
+}
+
+void SdlBackend::TellFrameFunctions(TopLevel& t, const TopLevelInfo& info) {
+    if (x11_ && !t.popup && info.decorated)
+        X11SetFrameFunctions(t.window, Resizable(info), info.minimizeBox, info.maximizeBox);
 }
 
 void SdlBackend::MoveSdlWindow(TopLevel& t, TPoint at) {

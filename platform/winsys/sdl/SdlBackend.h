@@ -170,6 +170,8 @@ private:
     void ApplySizeLimits(TopLevel& t, const TopLevelInfo& info);
     // SDL is to let the window be sized (SDL_WINDOW_RESIZABLE).
     bool SdlResizable(const TopLevelInfo& info) const;
+    // What a window manager's frame around a decorated window may offer.
+    void TellFrameFunctions(TopLevel& t, const TopLevelInfo& info);
     // Puts the window's contents at `at` on the screen. SDL moves a window
     // to where the frame it reckons a manager drew would stand (NorthWest
     // gravity, and a frame that may be stale once the manager has gone);

@@ -391,16 +391,46 @@ bool X11KeyboardWithNobody(SDL_Window* window) {
     return focus == None || focus == PointerRoot;
 }
 
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+enum : long {
+    kMwmHintsFunctions = 1,
+    kMwmHintsDecorations = 2,
+    kMwmFuncResize = 2,
+    kMwmFuncMove = 4,
+    kMwmFuncMinimize = 8,
+    kMwmFuncMaximize = 16,
+    kMwmFuncClose = 32,
+    kMwmDecorAll = 1,
+};
+
+// Made here whatever ran before: SDL sets the hint only when some manager
+// has made the atom already, and a manager that starts later would go by
+// what the window had before.
+void SetMotifHints(const XHandles& x, long flags, long functions, long decorations) {
+    const Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    const long value[5] = {flags, functions, decorations, 0, 0};
+    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 5);
+}
+
+}  // namespace
+
+bool X11SetFrameFunctions(SDL_Window* window, bool sizable, bool minimize, bool maximize) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const long functions = kMwmFuncMove | kMwmFuncClose | (sizable ? kMwmFuncResize : 0) |
+                           (minimize ? kMwmFuncMinimize : 0) | (maximize ? kMwmFuncMaximize : 0);
+    SetMotifHints(x, kMwmHintsFunctions | kMwmHintsDecorations, functions, kMwmDecorAll);
+    XFlush(x.display);
+    return true;
+}
+
 bool X11SetUndecorated(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return false;
-    // Made here whatever ran before: SDL sets the hint only when some manager
-    // has made the atom already, and a manager that starts later would frame
-    // the window. Flags: decorations given; decorations: none.
-    const Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
-    const long value[5] = {2, 0, 0, 0, 0};
-    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(value), 5);
+    SetMotifHints(x, kMwmHintsDecorations, 0, 0);
     // Without the atom SDL made the window transient for the root instead,
     // which a manager takes for a dialog of every window: only a real owner stays.
     ::Window owner = 0;

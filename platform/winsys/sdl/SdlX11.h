@@ -74,6 +74,10 @@ bool X11KeyboardWithNobody(SDL_Window* window);
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);
+// Tells any window manager, now or later, which of its frame's offers the
+// window takes (_MOTIF_WM_HINTS): moving and closing always, sizing,
+// minimizing and maximizing as given; a box has none of these three.
+bool X11SetFrameFunctions(SDL_Window* window, bool sizable, bool minimize, bool maximize);
 // The window manager shows the window maximized both ways (its _NET_WM_STATE).
 bool X11Maximized(SDL_Window* window);
 // The window manager keeps the window iconified (its WM_STATE, or

@@ -142,7 +142,8 @@ protected:
     }
 
     // The box tells the manager that has taken it its size as its least
-    // and its largest, and is offered neither maximise nor sizing.
+    // and its largest, and that its frame offers moving and closing only;
+    // it is offered neither maximise nor sizing.
     void ExpectFixedSizeTold(TCustomForm* box) {
         SDL_Window* window = sdl->SdlWindowOf(box->Handle());
         ASSERT_TRUE(Await([&] { return XManaged(window) && !XAllowedActions(window).empty(); }))
@@ -153,6 +154,7 @@ protected:
         const TRect r = WindowRect(box->Handle());
         EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
         EXPECT_EQ(most, least);
+        EXPECT_EQ(XFrameFunctions(window), 4 | 32) << "move and close";
         const std::vector<std::string> allowed = XAllowedActions(window);
         for (const char* action :
              {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})

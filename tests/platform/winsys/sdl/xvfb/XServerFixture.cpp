@@ -775,6 +775,15 @@ std::vector<std::string> XAllowedActions(SDL_Window* window) {
     return XAtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
 }
 
+long XFrameFunctions(SDL_Window* window) {
+    ::Display* d = InputDisplay();
+    if (!d) return -1;
+    const std::vector<unsigned long> hints =
+        XWindowProperty32(window, "_MOTIF_WM_HINTS", XInternAtom(d, "_MOTIF_WM_HINTS", False), 5);
+    if (hints.size() < 2 || !(hints[0] & 1)) return -1;
+    return static_cast<long>(hints[1]);
+}
+
 bool XTransientFor(SDL_Window* window, SDL_Window* owner) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window), o = XWindowOf(owner), told = 0;

@@ -169,6 +169,11 @@ std::vector<std::string> XWindowStates(SDL_Window* window);
 // _NET_WM_ALLOWED_ACTIONS as atom names ("_NET_WM_ACTION_MAXIMIZE_HORZ" ...).
 std::vector<std::string> XAllowedActions(SDL_Window* window);
 
+// What the window tells a window manager its frame may offer: the
+// functions of its _MOTIF_WM_HINTS (move 4, size 2, minimize 8, maximize
+// 16, close 32); -1 when it tells none.
+long XFrameFunctions(SDL_Window* window);
+
 // The window tells a window manager it is shown for `owner`'s window
 // (WM_TRANSIENT_FOR).
 bool XTransientFor(SDL_Window* window, SDL_Window* owner);

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "XServerFixture.h"
 #include "platform/base/ThreadStart.h"
@@ -268,6 +269,50 @@ TEST_F(OnX11, AWindowHiddenJustBeforeTheManagerEndsStaysHidden) {
     EXPECT_FALSE(XViewable(window)) << "the hidden window came back";
     EXPECT_FALSE(IsWindowVisible(other));
     DestroyWindow(other);
+}
+
+// A window framed by the window manager tells it what the window's own
+// frame would offer: a box (caption and system menu only) neither sizing,
+// minimize nor maximize; each box of the style and a sizing border adds
+// its offer. The manager here goes by the sizing alone (it keeps its
+// minimize and maximize buttons whatever a window tells), and offers no
+// maximize to a window whose size is fixed.
+TEST_F(OnX11, TheManagersFrameIsToldOnlyWhatTheStyleOffers) {
+    WindowManagerStopper stop;
+    std::string why;
+    ASSERT_TRUE(StartWindowManager(why)) << why;
+    constexpr long kMoveAndClose = 4 | 32, kSize = 2, kMinimize = 8, kMaximize = 16;
+    struct Case {
+        const char* name;
+        DWORD style;
+        long told;
+    };
+    const Case cases[] = {
+        {"box", WS_CAPTION | WS_SYSMENU, kMoveAndClose},
+        {"minimize box", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kMoveAndClose | kMinimize},
+        {"sizing border", WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, kMoveAndClose | kSize},
+        {"overlapped", WS_OVERLAPPEDWINDOW, kMoveAndClose | kSize | kMinimize | kMaximize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h =
+            probe->Create(c.style | WS_VISIBLE, Bounds(420, 260, 220, 140), nullptr, RGB(90, 90, 90), c.name);
+        SDL_Window* window = backend->SdlWindowOf(h);
+        ASSERT_TRUE(PumpUntil([&] { return XManaged(window) && !XAllowedActions(window).empty(); }))
+            << "the manager did not take the window";
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_EQ(XFrameFunctions(window), c.told);
+        const std::vector<std::string> allowed = XAllowedActions(window);
+        const auto offered = [&](const char* action) {
+            return std::count(allowed.begin(), allowed.end(), action) > 0;
+        };
+        const bool sizable = c.told & kSize;
+        EXPECT_EQ(offered("_NET_WM_ACTION_RESIZE"), sizable);
+        if (!sizable)
+            EXPECT_FALSE(offered("_NET_WM_ACTION_MAXIMIZE_HORZ") || offered("_NET_WM_ACTION_MAXIMIZE_VERT"));
+        DestroyWindow(h);
+        ASSERT_TRUE(PumpUntilSettled());
+    }
 }
 
 // A panel that comes, moves or goes changes the area maximised windows and
