@@ -76,8 +76,11 @@ protected:
         return Framed(box) != managed && XInManagerFrame(sdl->SdlWindowOf(box->Handle())) == managed;
     }
     std::string FramesOf(TCustomForm* box) const {
+        // Which side fell behind when they disagree: the desktop's watch, or
+        // the window system's following of what it heard.
         return std::string("own frame ") + (Framed(box) ? "yes" : "no") + ", the manager's " +
-               (XInManagerFrame(sdl->SdlWindowOf(box->Handle())) ? "yes" : "no");
+               (XInManagerFrame(sdl->SdlWindowOf(box->Handle())) ? "yes" : "no") + "; a manager heard " +
+               (sdl->FramesWindows() ? "yes" : "no");
     }
     // Takes the step while the tool runs, and waits for the box to be in
     // the frame that belongs to it after the step.
