@@ -19,6 +19,10 @@ struct HeardSelection {
     std::atomic<bool> changePending{false};
 };
 
+// The selections' owners are asked again this often besides their notices:
+// a notice that never comes would leave a manager heard for ever.
+constexpr int kOwnerCheckMs = 1000;
+
 }  // namespace
 
 struct X11DesktopWatch::State {
@@ -62,7 +66,7 @@ std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Open(std::function<void()> cha
     }
     XSync(d, False);
     s.events = std::move(events);
-    if (!s.events->Start([w = watch.get()] { w->Listen(); }, -1)) {
+    if (!s.events->Start([w = watch.get()] { w->Listen(); }, kOwnerCheckMs)) {
         std::fprintf(stderr,
                      "tarvel-bms: no thread can be started to watch the desktop: windows are mixed with the "
                      "screen as it was when they were shown, and a manager that comes or goes leaves the "
@@ -84,8 +88,17 @@ bool X11DesktopWatch::TakeChange(Manager manager) {
 
 bool X11DesktopWatch::TakeWorkAreaChange() { return state_->workAreaChangePending.exchange(false); }
 
-// What the server said since the last turn.
-void X11DesktopWatch::Listen() {
+// A manager's selection now has an owner, or none: a change is pending for
+// the window layer.
+bool X11DesktopWatch::Heard(int manager, bool running) {
+    HeardSelection& heard = state_->managers[manager];
+    if (running == heard.running.exchange(running)) return false;
+    heard.changePending = true;
+    return true;
+}
+
+// The notices queued since the last look; whether a manager changed.
+bool X11DesktopWatch::TakeNotices() {
     State& s = *state_;
     ::Display* d = s.events->Connection();
     bool managerChanged = false;
@@ -98,15 +111,29 @@ void X11DesktopWatch::Listen() {
         }
         if (s.fixesEvent < 0 || ev.type != s.fixesEvent + XFixesSelectionNotify) continue;
         const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(ev);
-        for (HeardSelection& heard : s.managers) {
-            if (notice.selection != heard.name) continue;
-            // A manager that dies leaves the selection with no owner.
-            const bool now = notice.subtype == XFixesSetSelectionOwnerNotify && notice.owner != None;
-            if (now != heard.running.exchange(now)) {
-                heard.changePending = true;
-                managerChanged = true;
-            }
+        for (int m = 0; m < 2; ++m)
+            if (notice.selection == s.managers[m].name)
+                // A manager that dies leaves the selection with no owner.
+                managerChanged |=
+                    Heard(m, notice.subtype == XFixesSetSelectionOwnerNotify && notice.owner != None);
+    }
+    return managerChanged;
+}
+
+// What the server said since the last turn. The owners are then asked
+// again: on a loaded machine the end of a manager now and then comes with
+// no notice at all, and the owner's answer is the truth. Events that came
+// before the answer are queued by the wait for it, and taken after.
+void X11DesktopWatch::Listen() {
+    State& s = *state_;
+    ::Display* d = s.events->Connection();
+    bool managerChanged = TakeNotices();
+    if (s.fixesEvent >= 0) {
+        for (int m = 0; m < 2; ++m) {
+            const bool now = XGetSelectionOwner(d, s.managers[m].name) != None;
+            managerChanged |= Heard(m, now);
         }
+        managerChanged |= TakeNotices();
     }
     if (managerChanged && s.changed) s.changed();
 }

@@ -3,9 +3,11 @@
 // connection of its own, on one thread of its own, hears the owners of the
 // managers' selections change (XFixes: _NET_WM_CM_S<screen> for a
 // compositing manager, WM_S<screen> for a window manager) and the root
-// window's _NET_WORKAREA or size change. A manager that comes or goes is
-// told through `changed`, which is called from that thread; a change of the
-// work area is only noted, to be read when next asked.
+// window's _NET_WORKAREA or size change; the owners are also asked at each
+// turn, and a second at the most apart, for a notice the server never sent.
+// A manager that comes or goes is told through `changed`, which is called
+// from that thread; a change of the work area is only noted, to be read
+// when next asked.
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,8 @@ private:
     struct State;
     X11DesktopWatch();
     void Listen();
+    bool TakeNotices();                     // whether a manager changed
+    bool Heard(int manager, bool running);  // whether that is a change
 
     std::unique_ptr<State> state_;
 };
