@@ -375,11 +375,13 @@ TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerAnswer
     AddFault("duplicate:module=1,times=1,ms=150");
     PollSteps(1);
     ASSERT_TRUE(WaitUntil([&] { return written == 2 && form->Comm1->LineQuiet(); }));
-    ui_.RunUntilIdle();
+    // The second copy is said once the window has judged it, on a loaded
+    // machine up to a tenth of a second after its bytes were handed over.
+    const String notAsked = OnInfoLine("Query SBS data...  Failed! (not asked)");
+    EXPECT_TRUE(WaitUntil([&] { return form->L_Info->Caption() == notAsked; })) << form->L_Info->Caption();
 
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"1"});
     EXPECT_EQ(CsvRows(), std::vector<std::string>{"1"});
-    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (not asked)"));
     EXPECT_EQ(form->ReplyTimeoutCount, 1u);
 }
 
