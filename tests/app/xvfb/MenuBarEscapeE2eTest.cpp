@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/BusyCores.h"
+#include "tests/WaitFor.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -79,8 +80,11 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
         }
     };
     bool holdTool = false;
+    // Held up on the press until the hand has given its Escapes too.
     bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        while (holdTool && !hand->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (holdTool)
+            EXPECT_TRUE(testing::WaitFor([&] { return hand->Done(); }, std::chrono::seconds(30)))
+                << "the hand never gave its press and Escapes while the tool was held";
     };
     // Ten other threads on the two cores the tool is kept to.
     testing::BusyCores busy(2, 5);
