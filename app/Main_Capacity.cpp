@@ -83,9 +83,9 @@ void TMainForm::ShowCap() {
     DoneCap = 1;
 }
 
-// Like every other write, the capacity goes to a module only after the login.
+// Unlike the other writes, the capacity set asks for no login and minds no
+// automatic query: the module answers it or not.
 void TMainForm::SetcapClick(TObject*) {
-    if (!IsLoggedIn()) return;
     const String text = Capdis->Text();
     const RequestBuild request = BuildSetCapacity(ModuleAddress(), text);
     if (request.refusal == kCapacityRangeMessage) {

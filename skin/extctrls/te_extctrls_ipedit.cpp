@@ -111,9 +111,7 @@ void TTeIPEdit::ClearKey(WORD key) {
     }
     t[static_cast<size_t>(start)] = kBlank;
     ShowText(t, start, 0);
-    // Space moves on as a typed character would; Delete and Backspace keep
-    // the place they blanked.
-    SelectOne(key == VK_SPACE ? start + 1 : start);
+    SelectOne(start);
 }
 
 void TTeIPEdit::BeforeDigit(int digit) {

@@ -339,6 +339,8 @@ protected:
     void UnhookApplication();
     // Hands the form's short-cut keys to the menu bar, once per frame.
     void HookShortCuts();
+    // Whether the frame dispatches its menu bar's short-cut keys at all.
+    virtual bool HandsShortCutsToTheBar() const { return true; }
     // Takes over the look of the MDI client window of an MDI main form.
     void HookMDIClient();
     void UnhookMDIClient();

@@ -41,6 +41,8 @@ protected:
     TteWindowButtons ThemeButtons() override;
     // A request for part of the background repaints all of it.
     bool RepaintsPartOfTheBackground() const override { return false; }
+    // The bar is only kept: its items' short-cut keys stay the form's.
+    bool HandsShortCutsToTheBar() const override { return false; }
 
 private:
     void WMNCHitTest(TMessage& m);

@@ -715,7 +715,7 @@ void TTeDefaultForm::SetMenuBar(TTeMenuBar* bar) {
 void TTeDefaultForm::HookShortCuts() {
     // While the form data are read the frame has no form yet; Loaded hooks.
     TCustomForm* form = GetForm();
-    if (!menuBar_ || !form || shortCutsHooked_) return;
+    if (!menuBar_ || !form || shortCutsHooked_ || !HandsShortCutsToTheBar()) return;
     shortCutsHooked_ = true;
     // The bar first: the form's own handler hears only the keys no item takes.
     form->OnShortCut = [self = self_, before = form->OnShortCut](TMessage& key, bool& handled) {

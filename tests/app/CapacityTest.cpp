@@ -98,15 +98,23 @@ TEST_F(CapacityTest, CapacityWriteRefusals) {
     }
     ui_.RunUntilIdle();
     EXPECT_TRUE(Module().Requests().empty());
+}
 
-    // Like the other writes, the capacity goes out only after the login.
-    form->LoggedIn = 0;
+// Unlike the other writes, the capacity set asks for no login: it goes out,
+// and the module's own answer (here its refusal) is what the result line tells.
+TEST_F(CapacityTest, CapacityWriteSentWithoutLogin) {
+    TMainForm* form = StartMonitoring(false);
+    ASSERT_EQ(form->LoggedIn, 0);
+    const int32_t before = Module().Module(kModuleAddress).capacity;
+    Module().ClearRequests();
     form->Capdis->SetText("100");
     ui_.Click(form->Setcap);
-    EXPECT_EQ(InfoLine(), "    Please login frist!");
-    EXPECT_EQ(InfoColor(), kFailureColor);
-    ui_.RunUntilIdle();
-    EXPECT_TRUE(Module().Requests().empty());
+    ASSERT_TRUE(WaitUntil([&] { return InfoLine().starts_with("    Set Capacity..."); })) << InfoLine();
+    ASSERT_EQ(Module().Requests().size(), 1u);
+    EXPECT_EQ(Module().Requests().back(), Hex("00 00 08 01 32 55 AA A0 86 01 00 61"));
+    EXPECT_EQ(InfoLine(), "    Set Capacity...  Failed! (device status 255)");
+    EXPECT_EQ(Module().Module(kModuleAddress).capacity, before);
+    EXPECT_TRUE(NewBoxes().empty());
 }
 
 TEST_F(CapacityTest, LifeValuesWrittenAndShownByTheNextReading) {

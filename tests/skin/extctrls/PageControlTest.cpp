@@ -433,5 +433,41 @@ TEST_F(PageControlTest, AThrowingOnHideOrOnShowStillSwitchesThePage) {
         EXPECT_EQ(changes_, 1);
     }
 }
+
+// Two page controls on one panel: when the panel hides, a throwing OnHide
+// of one active sheet is reported, and the other sheet still hears its own.
+TEST_F(PageControlTest, AThrowingOnHideLeavesTheOtherSheetsHearingTheirs) {
+    auto* panel = new TPanel(form_);
+    panel->SetParent(form_);
+    panel->SetBounds(0, 0, 400, 300);
+    TTePageControl* left = MakePages({"A", "B"});
+    TTePageControl* right = MakePages({"C", "D"});
+    for (TTePageControl* pages : {left, right}) pages->SetParent(panel);
+    right->SetLeft(200);
+    left->SetActivePage(Sheet(0));
+    right->SetActivePage(Sheet(2));
+    ui_.RunUntilIdle();
+    Strings heard;
+    std::vector<String> errors;
+    Application->OnException = [&](TObject*, const Exception& e) { errors.push_back(e.Message()); };
+    for (TTeTabSheet* sheet : {Sheet(0), Sheet(2)}) {
+        sheet->OnShow = [&heard, sheet](TObject*) { heard.push_back("show " + sheet->Text()); };
+        sheet->OnHide = [&heard, sheet](TObject*) {
+            heard.push_back("hide " + sheet->Text());
+            throw Exception("handler of " + sheet->Text() + " failed");
+        };
+    }
+    panel->SetVisible(false);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(heard, (Strings{"hide A", "hide C"}));
+    EXPECT_EQ(errors, (std::vector<String>{"handler of A failed", "handler of C failed"}));
+
+    heard.clear();
+    panel->SetVisible(true);
+    ui_.RunUntilIdle();
+    Application->OnException = nullptr;
+    EXPECT_EQ(heard, (Strings{"show A", "show C"}));
+    for (TTeTabSheet* sheet : {Sheet(0), Sheet(2)}) sheet->OnShow = sheet->OnHide = nullptr;
+}
 }  // namespace
 }  // namespace tarvel

@@ -77,6 +77,7 @@ protected:
                                   TSize{520, 360})
                   : MakeForm(themed, TTeBorderIcons{kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize},
                              TSize{520, 360}, early);
+        if (light) form_->OnShortCut = formShortCut_;
         if (!whileLoading) bar_ = new TTeMenuBar(form_);
         if (auto* skinned = dynamic_cast<TTeForm*>(frame)) bar_->SetThemeLink(skinned->ThemeLink());
         bar_->SetAlign(alTop);
@@ -517,6 +518,26 @@ TEST_F(MenuBarTest, TheBarIsAskedForAShortCutBeforeTheFormsOwnHandler) {
         ui_.PressKey('Q', {ssCtrl, ssAlt});
         ui_.RunUntilIdle();
         EXPECT_EQ(heard('Q'), 1) << "a key the bar has not is the form's";
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
+// The light frame only keeps its bar: the form's short-cut keys stay the
+// form's, and a hidden item's Ctrl+Alt key runs nothing.
+TEST_F(MenuBarTest, TheLightFrameHandsItsBarNoShortCut) {
+    std::vector<WPARAM> formKeys;
+    formShortCut_ = [&](TMessage& key, bool&) { formKeys.push_back(key.WParam); };
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "themed" : "plain");
+        checks_ = 0;
+        formKeys.clear();
+        MakeBar(themed, true);
+        ASSERT_EQ(GetParentQvForm2(bar_)->MenuBar(), bar_);
+        ui_.PressKey('C', {ssCtrl, ssAlt});
+        ui_.RunUntilIdle();
+        EXPECT_EQ(checks_, 0);
+        EXPECT_EQ(std::count(formKeys.begin(), formKeys.end(), WPARAM{'C'}), 1);
         delete form_;
         form_ = nullptr;
     }

@@ -42,10 +42,12 @@ protected:
         b->SetShowHint(true);
         return b;
     }
-    // The hint on screen, or "" when none shows.
+    // The hint on screen, or "" when none shows; a window shown without a
+    // text is told apart from none.
     static String Shown() {
         THintWindow* w = Application->HintWindow();
-        return w && w->HandleAllocated() && IsWindowVisible(w->Handle()) ? w->Caption() : String();
+        if (!w || !w->HandleAllocated() || !IsWindowVisible(w->Handle())) return String();
+        return w->Caption().empty() ? String("(an empty hint window)") : w->Caption();
     }
 
     TUiDriver ui;
