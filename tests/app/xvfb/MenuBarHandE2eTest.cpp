@@ -1,10 +1,10 @@
 // The main window's menu bar followed by a hand that keeps its own pace on a
 // busy machine (twelve loops spinning on the tool's two cores): "File
-// Option(F)" clicked, the pointer taken along the bar in small moves with
-// rests onto "Port Setting(S)", whose menu takes the place of File's, then
-// onto "Version Exchange(E)" and down its menu onto "3U", clicked. Every
-// move and press counts: one popup at a time, the pick followed, and no
-// popup left once the menus closed.
+// Option(F)" clicked, or pressed and held, the pointer taken along the bar
+// in small moves with rests onto "Port Setting(S)" (and let go there), whose
+// menu takes the place of File's, then onto "Version Exchange(E)" and down
+// its menu onto "3U", clicked. Every move and press counts: one popup at a
+// time, the pick followed, and no popup left once the menus closed.
 
 #include <memory>
 #include <string>
@@ -155,7 +155,10 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
     constexpr int kTries = 6;
     int spare = 0, missed = 0;
     for (int round = 0; round < kTries; ++round) {
-        SCOPED_TRACE("try " + std::to_string(round + 1));
+        // Every other time the button is held down along the bar and let go
+        // on Port Setting.
+        const bool dragged = round % 2 == 1;
+        SCOPED_TRACE("try " + std::to_string(round + 1) + (dragged ? ", dragged" : ", clicked"));
         MainForm->ProductVariant = 0;
         ASSERT_TRUE(XMovePointer(file.x, file.y));
         Run(kSettleMs);
@@ -164,8 +167,10 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
         leftOpen = false;
         popupsOnPort = -1;
         openOnPort.clear();
-        std::vector<XStroke> strokes{{1, nullptr, true, 200}, {1, nullptr, false, 150}};
+        std::vector<XStroke> strokes{{1, nullptr, true, 200}};
+        if (!dragged) strokes.push_back({1, nullptr, false, 150});
         MovesTo(strokes, file, port);
+        if (dragged) strokes.push_back({1, nullptr, false, 300});
         ASSERT_TRUE(hand->Play(strokes));
         ASSERT_TRUE(Await([&] { return step(), phase == kDone; }, 60000));
         const bool portAlone = popupsOnPort == 1 && openOnPort.size() == 1 && openOnPort.front() == portMenu;
