@@ -83,6 +83,9 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
     int popupsOnPort = -1;
     std::vector<TTeItem*> openOnPort;
     bool leftOpen = false;
+    // What was left: the popups on the screen and the menus open.
+    int leftShown = 0;
+    std::string leftMenus;
     auto handDoneFor = [&](DWORD ms) {
         if (!hand->Done()) return false;
         if (!handDoneAt) handDoneAt = GetTickCount();
@@ -131,6 +134,9 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
                     phase = kDone;
                 } else if (GetTickCount() - handDoneAt > 5000) {
                     leftOpen = true;
+                    leftShown = XPopupMenusShown();
+                    leftMenus.clear();
+                    for (TTeItem* menu : OpenMenus()) leftMenus += "\"" + WideToUtf8(menu->Caption()) + "\" ";
                     if (MenuLoopLevel() > 0) OutermostMenuView()->CloseMenu();
                     phase = kDone;
                 }
@@ -176,7 +182,8 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
         const bool portAlone = popupsOnPort == 1 && openOnPort.size() == 1 && openOnPort.front() == portMenu;
         EXPECT_TRUE(portAlone) << popupsOnPort << " popups shown and " << openOnPort.size()
                                << " menus open with the hand on Port Setting, not its own alone";
-        EXPECT_FALSE(leftOpen) << "a menu left open after the pick of 3U";
+        EXPECT_FALSE(leftOpen) << "a menu left open after the pick of 3U: " << leftShown
+                               << " popups shown, open " << leftMenus;
         EXPECT_EQ(MainForm->ProductVariant, 1) << "the pick of 3U was not followed";
         spare += !portAlone || leftOpen;
         missed += MainForm->ProductVariant != 1;
