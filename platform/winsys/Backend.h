@@ -66,6 +66,11 @@ public:
     virtual void Wake() = 0;
     // Hands pending input to the Queue* functions below. GUI thread.
     virtual void PumpEvents() = 0;
+    // As PumpEvents, and first asks the display for all it holds for us
+    // (a round trip): input it had before this call is then in hand. Asked
+    // before a timer or paint message is made, so that a key typed before
+    // a timer fell due is read before it. GUI thread.
+    virtual void SyncInput() { PumpEvents(); }
 
     virtual TRect ScreenRect() = 0;
     virtual TRect WorkArea() = 0;

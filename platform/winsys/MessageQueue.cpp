@@ -2,6 +2,7 @@
 // WM_PAINT and WM_TIMER, in that order of retrieval.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gdi/Surface.h"
 #include "platform/winsys/GuiTasks.h"
@@ -123,6 +124,24 @@ bool TakePaint(MSG* msg, HWND hwnd) {
     return true;
 }
 
+// Some input message (keys, the mouse in and out of the client area)
+// passes the filter.
+bool InputInFilter(UINT fmin, UINT fmax) {
+    const std::pair<UINT, UINT> input[] = {
+        {WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK}, {WM_KEYFIRST, WM_KEYLAST}, {WM_MOUSEFIRST, WM_MOUSELAST}};
+    for (const auto& [lo, hi] : input) {
+        if (fmin == 0 && fmax == 0) return true;
+        if (fmin <= fmax ? fmin <= hi && fmax >= lo : hi >= fmin || lo <= fmax) return true;
+    }
+    return false;
+}
+
+bool PaintOrTimerWaiting(HWND hwnd, UINT fmin, UINT fmax) {
+    MSG probe;
+    return (MessageInFilter(WM_PAINT, fmin, fmax) && TakePaint(&probe, hwnd)) ||
+           (MessageInFilter(WM_TIMER, fmin, fmax) && TakeDueTimer(hwnd, false, probe));
+}
+
 bool AnythingWaiting() {
     WinsysState& s = State();
     {
@@ -192,9 +211,16 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
     // Input handled on the way may post (a mouse leave), so posted messages
     // are looked at again after it.
     bool found = TakePosted(msg, hwnd, fmin, fmax, remove) || TakeQuit(msg, remove) ||
-                 TakeInput(msg, hwnd, fmin, fmax, remove) || TakePosted(msg, hwnd, fmin, fmax, remove) ||
-                 (MessageInFilter(WM_PAINT, fmin, fmax) && TakePaint(msg, hwnd)) ||
-                 (MessageInFilter(WM_TIMER, fmin, fmax) && TakeDueTimer(hwnd, remove, *msg));
+                 TakeInput(msg, hwnd, fmin, fmax, remove) || TakePosted(msg, hwnd, fmin, fmax, remove);
+    // A paint or a timer is made only when no input waits, and the display
+    // may hold input it has not handed over yet: it is asked for all it has
+    // first, so that a key typed before a timer fell due is read before it.
+    if (!found && InputInFilter(fmin, fmax) && PaintOrTimerWaiting(hwnd, fmin, fmax)) {
+        s.backend->SyncInput();
+        found = TakeInput(msg, hwnd, fmin, fmax, remove) || TakePosted(msg, hwnd, fmin, fmax, remove);
+    }
+    found = found || (MessageInFilter(WM_PAINT, fmin, fmax) && TakePaint(msg, hwnd)) ||
+            (MessageInFilter(WM_TIMER, fmin, fmax) && TakeDueTimer(hwnd, remove, *msg));
     if (!found) {
         BlinkCaretIfDue();
         PresentDirtyWindows();

@@ -1,6 +1,7 @@
 #include "platform/winsys/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Ticks.h"
 #include "platform/gdi/Gdi.h"
@@ -42,25 +43,55 @@ void HeadlessBackend::Wake() {
     wake_.notify_all();
 }
 
-void HeadlessBackend::MouseMove(TPoint p) { QueueMouseMove(p); }
-void HeadlessBackend::MouseDown(TPoint p, MouseButton b) { QueueMouseButton(b, true, p); }
-void HeadlessBackend::MouseUp(TPoint p, MouseButton b) { QueueMouseButton(b, false, p); }
+void HeadlessBackend::Input(std::function<void()> queue) {
+    if (holding_)
+        held_.push_back(std::move(queue));
+    else
+        queue();
+}
+
+void HeadlessBackend::HoldInput(bool on) {
+    holding_ = on;
+    if (!on) SyncInput();
+}
+
+void HeadlessBackend::SyncInput() {
+    for (auto& queue : std::exchange(held_, {})) queue();
+}
+
+void HeadlessBackend::MouseMove(TPoint p) {
+    Input([p] { QueueMouseMove(p); });
+}
+void HeadlessBackend::MouseDown(TPoint p, MouseButton b) {
+    Input([p, b] { QueueMouseButton(b, true, p); });
+}
+void HeadlessBackend::MouseUp(TPoint p, MouseButton b) {
+    Input([p, b] { QueueMouseButton(b, false, p); });
+}
 
 void HeadlessBackend::Click(TPoint p, MouseButton b) {
     MouseDown(p, b);
     MouseUp(p, b);
 }
 
-void HeadlessBackend::Wheel(TPoint p, int delta) { QueueMouseWheel(delta, p); }
-void HeadlessBackend::KeyDown(UINT vk) { QueueKey(vk, true); }
-void HeadlessBackend::KeyUp(UINT vk) { QueueKey(vk, false); }
+void HeadlessBackend::Wheel(TPoint p, int delta) {
+    Input([p, delta] { QueueMouseWheel(delta, p); });
+}
+void HeadlessBackend::KeyDown(UINT vk) {
+    Input([vk] { QueueKey(vk, true); });
+}
+void HeadlessBackend::KeyUp(UINT vk) {
+    Input([vk] { QueueKey(vk, false); });
+}
 
 void HeadlessBackend::PressKey(UINT vk) {
     KeyDown(vk);
     KeyUp(vk);
 }
 
-void HeadlessBackend::TypeChar(char16_t ch) { QueueChar(ch); }
+void HeadlessBackend::TypeChar(char16_t ch) {
+    Input([ch] { QueueChar(ch); });
+}
 
 void HeadlessBackend::CreateSurface(HWND window, const TopLevelInfo& info) { surfaces_[window] = info; }
 void HeadlessBackend::UpdateSurface(HWND window, const TopLevelInfo& info) { surfaces_[window] = info; }

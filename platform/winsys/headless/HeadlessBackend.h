@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ public:
     void KeyUp(UINT virtualKey);
     void PressKey(UINT virtualKey);  // down and up
     void TypeChar(char16_t ch);
+    // As a display that has input the program has not read yet: while held,
+    // the input above stays with the display until the window system asks
+    // for all it holds (SyncInput), or the hold ends.
+    void HoldInput(bool on);
     // What a user does to the display's own decoration of a window.
     void RequestClose(HWND window) { QueueCloseRequest(window); }
     void RequestSysCommand(HWND window, WPARAM command) { QueueSysCommand(window, command); }
@@ -91,6 +96,7 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override {}
+    void SyncInput() override;
     TRect ScreenRect() override { return TRect{0, 0, screen_.cx, screen_.cy}; }
     TRect WorkArea() override;
     void CreateSurface(HWND window, const TopLevelInfo& info) override;
@@ -133,6 +139,10 @@ private:
     std::string clipboard_;
     std::map<std::pair<HWND, UINT>, TrayIcon> trays_;
     bool trayHost_ = true;
+    bool holding_ = false;
+    std::vector<std::function<void()>> held_;  // input the display has not handed over
+    // Hands the input in now, or keeps it while held.
+    void Input(std::function<void()> queue);
 };
 
 }  // namespace tarvel

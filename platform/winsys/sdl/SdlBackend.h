@@ -71,6 +71,8 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override;
+    // On X11 a round trip on SDL's connection first.
+    void SyncInput() override;
     void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
@@ -271,6 +273,9 @@ private:
     uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
     uint32_t pointerAskedAt_ = 0;           // when the server's pointer was last asked
     uint32_t releasesTold_ = 0;             // ... told released before SDL told it
+    uint32_t sdlPointerTold_ = 0;           // how many moves and presses SDL has told
+    // Translates what SDL has for us now, reading the connection.
+    void TranslateWaiting();
 
     // Keyboard and focus bookkeeping of the event translation.
     char16_t lastKeyChars_[2] = {0, 0};  // what the last key makes, plain and shifted

@@ -113,13 +113,22 @@ namespace {
 constexpr uint32_t kPointerAskMs = 5;
 }  // namespace
 
+void SdlBackend::TranslateWaiting() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev) == 1) Translate(ev);
+}
+
+void SdlBackend::SyncInput() {
+    if (sdlDisplay_) X11RoundTrip(sdlDisplay_);
+    PumpEvents();
+}
+
 void SdlBackend::PumpEvents() {
     tPumping = true;
     activationQueued_ = false;
     if (!lockKeysSynced_) SyncLockKeys();
     if (session_) session_->Pump();
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev) == 1) Translate(ev);
+    TranslateWaiting();
     // Each message of a burst pumps the display, and each ask of the
     // server's pointer waits for its answer: asked every few milliseconds at
     // most, still oftener than a screen shows a change.
@@ -138,6 +147,14 @@ void SdlBackend::PumpEvents() {
     // keys; asking for them before it is taken would undo it.
     if (!activationQueued_) KeepKeyboard();
     FollowCaret();
+    // The questions to the server above brought in the events it had sent
+    // before their answers: handed on now, or a timer made before the next
+    // pump would go ahead of them.
+    if (sdlDisplay_ && X11EventsWaiting(sdlDisplay_)) {
+        tPumping = true;
+        TranslateWaiting();
+        tPumping = false;
+    }
     // The display went: the session ends with it, once, unasked.
     if (!lossTold_ && DisplayLost()) {
         lossTold_ = true;
@@ -179,6 +196,13 @@ void SdlBackend::FollowCapturedPointer() {
     TPoint at;
     uint32_t held = 0;
     if (!X11QueryPointer(sdlDisplay_, at, held)) return;
+    // The moves and presses the server sent before its answer are older than
+    // it, and wait in the connection: told first, in their order. A move or
+    // press SDL tells now may be newer than the answer, which then says
+    // nothing more.
+    const uint32_t sdlToldBefore = sdlPointerTold_;
+    TranslateWaiting();
+    if (sdlPointerTold_ != sdlToldBefore) return;
     if (at != pointerTold_) QueuePointerMove(at);
     for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}) {
         const uint32_t bit = SDL_BUTTON(button);
@@ -251,9 +275,13 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     if (altReleaseHeld_ && ev.type != SDL_WINDOWEVENT) SettleAltRelease(true);
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
     switch (ev.type) {
-        case SDL_MOUSEMOTION: QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            ++sdlPointerTold_;
+            QueuePointerMove(ToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            ++sdlPointerTold_;
             MouseButton b;
             if (!MouseButtonOf(ev.button.button, b)) break;
             // Double clicks are told apart by the window system itself, by

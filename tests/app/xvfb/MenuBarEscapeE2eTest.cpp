@@ -67,13 +67,24 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
 
     // A menu still open this long after the hand's last Escape stays open.
     constexpr DWORD kLeftOpenMs = 5000;
-    int leftOpen = 0;
-    DWORD handDoneAt = 0;
+    // The hand's strokes take under two seconds; a hand the server has not
+    // finished with this long after it played is taken as done, so that a
+    // menu it left open is closed all the same and the wait around it ends.
+    constexpr DWORD kHandLateMs = 30000;
+    int leftOpen = 0, handLate = 0;
+    DWORD playedAt = 0, handDoneAt = 0;
     // While a menu runs its loop only its idle time sees it.
     Application->OnIdle = [&](TObject*, bool& done) {
         done = false;
-        if (!hand->Done()) return;
-        if (!handDoneAt) handDoneAt = GetTickCount();
+        if (!handDoneAt) {
+            if (!playedAt) return;
+            if (hand->Done())
+                handDoneAt = GetTickCount();
+            else if (GetTickCount() - playedAt > kHandLateMs)
+                handDoneAt = GetTickCount(), ++handLate;
+            else
+                return;
+        }
         if (MenuLoopLevel() > 0 && GetTickCount() - handDoneAt > kLeftOpenMs) {
             ++leftOpen;
             OutermostMenuView()->CloseMenu();
@@ -101,6 +112,7 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
             Run(kSettleMs);
         }
         handDoneAt = 0;
+        playedAt = GetTickCount();
         ASSERT_TRUE(hand->Play({{1},
                                 {1, nullptr, false},
                                 {0, "Escape", true, 1200},
@@ -111,10 +123,12 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
         ASSERT_TRUE(Await([&] {
             if (!taken) return (taken = HandTaken()), false;
             return MenuLoopLevel() == 0 && XPopupMenusShown() == 0;
-        })) << "a popup is still on the screen";
+        })) << (taken ? "a popup is still on the screen" : "the server never finished the hand's strokes");
     }
     bar->OnMouseDown = nullptr;
     EXPECT_EQ(leftOpen, 0) << leftOpen << " of " << cycles << " menus left open after Escape, Escape";
+    EXPECT_EQ(handLate, 0) << "the server had not finished the hand's strokes " << kHandLateMs / 1000
+                           << " s after they were played, " << handLate << " times";
 }
 
 // A suite each: each takes a minute and a half of a busy machine.

@@ -159,6 +159,40 @@ TEST_F(QueueTests, ThreadTimersComeWithoutAWindow) {
     EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Keys typed before a timer was due, or before a window needed painting, are
+// read first, though the display has not handed them over yet when the
+// timer falls due: the queue asks the display for all it holds before it
+// makes a timer or paint message.
+TEST_F(QueueTests, InputTheDisplayHoldsComesBeforeATimerOrAPaint) {
+    for (const UINT due : {WM_TIMER, WM_PAINT}) {
+        SCOPED_TRACE(due == WM_TIMER ? "a timer due" : "a paint due");
+        HWND h = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 10, 10));
+        SetFocus(h);
+        Pump();
+        backend->HoldInput(true);
+        for (UINT vk : {'A', 'B', 'C'}) backend->PressKey(vk);
+        if (due == WM_TIMER) {
+            SetTimer(h, 1, 50);
+            backend->AdvanceClock(50);
+        } else {
+            InvalidateRect(h, nullptr, false);
+        }
+        MSG m;
+        std::vector<UINT> order;
+        while (order.size() < 7 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == due)
+                order.push_back(m.message);
+            DispatchMessage(&m);
+        }
+        const std::vector<UINT> keysFirst{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP,
+                                          WM_KEYDOWN, WM_KEYUP, due};
+        EXPECT_EQ(order, keysFirst);
+        backend->HoldInput(false);
+        KillTimer(h, 1);
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(QueueTests, TimersOfADestroyedWindowStop) {
     HWND h = Create(WS_POPUP, Bounds(0, 0, 10, 10));
     SetTimer(h, 1, 10);

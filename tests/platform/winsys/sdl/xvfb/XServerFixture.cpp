@@ -228,7 +228,9 @@ namespace {
 bool QueueStrokes(::Display* d, const std::vector<XStroke>& strokes) {
     bool ok = true;
     for (const XStroke& s : strokes) {
-        if (s.key) {
+        if (s.moves) {
+            ok = ok && XTestFakeMotionEvent(d, -1, s.x, s.y, s.afterMs);
+        } else if (s.key) {
             const KeyCode code = KeyOf(d, s.key);
             ok = ok && code && XTestFakeKeyEvent(d, code, s.down ? True : False, s.afterMs);
         } else {

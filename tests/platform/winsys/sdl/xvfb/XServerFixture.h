@@ -61,7 +61,18 @@ struct XStroke {
     const char* key = nullptr;
     bool down = true;
     unsigned afterMs = 0;
+    // Instead of a button or a key: the pointer moves to (x, y) on the screen.
+    bool moves = false;
+    int x = 0, y = 0;
 };
+inline XStroke XMoveTo(int x, int y, unsigned afterMs = 0) {
+    XStroke s;
+    s.afterMs = afterMs;
+    s.moves = true;
+    s.x = x;
+    s.y = y;
+    return s;
+}
 // Presses, keys and releases that reach the server in one piece, in the
 // order given, as a quick hand's do while another client holds the server.
 bool XStrokes(const std::vector<XStroke>& strokes);

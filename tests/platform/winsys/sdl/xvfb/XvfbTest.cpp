@@ -5,6 +5,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "XServerFixture.h"
 #include "platform/base/ThreadStart.h"
@@ -411,6 +414,50 @@ TEST_F(OnX11, APressHeldStillUnderCaptureStaysDownUntilTheHandLetsGo) {
     }
     ASSERT_TRUE(XButton(1, false));
     EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }, 5000)) << "the release";
+    ReleaseCapture();
+}
+
+// Another client holds the server while the hand types and a timer falls
+// due, and the program, holding the mouse as a menu's loop does, waits on
+// the server meanwhile: once let go, the server takes the keys, and they
+// come before the timer's message.
+TEST_F(OnX11, KeysTheServerTookWhileATimerFellDueComeBeforeIt) {
+    ASSERT_TRUE(XGiveFocus(backend->SdlWindowOf(tree.form)));
+    ASSERT_TRUE(PumpUntilSettled());
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+    const std::unique_ptr<XPacedHand> hand = XPacedHand::Start(why);
+    ASSERT_TRUE(hand) << why;
+    SetCapture(tree.form);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        holder->Hold(400);
+        // The hold has begun by now on an idle server; a later start only
+        // lets the keys through before the timer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(hand->Play({{0, "a", true}, {0, "a", false}, {0, "b", true}, {0, "b", false}}));
+        SetTimer(tree.form, 1, 10);
+        std::vector<UINT> order;
+        const uint32_t start = GetTickCount();
+        auto keys = [&] { return std::count(order.begin(), order.end(), WM_KEYDOWN); };
+        while ((keys() < 2 || std::count(order.begin(), order.end(), WM_TIMER) == 0) &&
+               GetTickCount() - start < 15000) {
+            MSG m;
+            if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                WaitMessage();
+                continue;
+            }
+            if (m.message == WM_KEYDOWN || (m.message == WM_TIMER && m.hwnd == tree.form))
+                order.push_back(m.message);
+            DispatchMessage(&m);
+        }
+        KillTimer(tree.form, 1);
+        ASSERT_TRUE(PumpUntil([&] { return hand->Done() && holder->Released(); }));
+        ASSERT_GE(order.size(), 3u);
+        const std::vector<UINT> keysFirst{WM_KEYDOWN, WM_KEYDOWN, WM_TIMER};
+        EXPECT_EQ(std::vector<UINT>(order.begin(), order.begin() + 3), keysFirst);
+    }
     ReleaseCapture();
 }
 

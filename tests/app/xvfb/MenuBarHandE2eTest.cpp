@@ -1,0 +1,200 @@
+// The main window's menu bar followed by a hand that keeps its own pace on a
+// busy machine (twelve loops spinning on the tool's two cores): "File
+// Option(F)" clicked, or pressed and held, the pointer taken along the bar
+// in small moves with rests onto "Port Setting(S)" (and let go there), whose
+// menu takes the place of File's, then onto "Version Exchange(E)" and down
+// its menu onto "3U", clicked. Every move and press counts: one popup at a
+// time, the pick followed, and no popup left once the menus closed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/BusyCores.h"
+#include "tests/app/xvfb/ToolXvfbFixture.h"
+
+namespace tarvel {
+namespace {
+
+enum class HandsManager { None, Openbox };
+
+class MenuBarHandE2e : public ToolOnX11, public ::testing::WithParamInterface<HandsManager> {
+protected:
+    void SetUp() override {
+        ToolOnX11::SetUp();
+        if (!sdl) return;
+        if (GetParam() == HandsManager::Openbox) {
+            std::string why;
+            ASSERT_TRUE(StartWindowManager(why)) << why;
+        }
+        StartTool();
+        bar = MainForm->TeMenuBar1;
+        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+        if (GetParam() == HandsManager::Openbox)
+            ASSERT_TRUE(Await([&] { return XManaged(window); }))
+                << "the window manager did not take the window";
+        ASSERT_TRUE(XGiveFocus(window));
+        Settle(MainForm->Handle());
+        std::string why;
+        hand = XPacedHand::Start(why);
+        ASSERT_TRUE(hand) << why;
+    }
+    void TearDown() override {
+        if (sdl) WatchModalWindows();
+        ToolOnX11::TearDown();
+    }
+    TPoint EntryCentre(const char* caption) const {
+        const TRect r = MenuItemRect(bar->View(), testing::MenuEntry(bar->Items(), caption));
+        return TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    }
+    // Small moves with rests from `from` to `to`, as a hand makes them.
+    static void MovesTo(std::vector<XStroke>& strokes, TPoint from, TPoint to) {
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i)
+            strokes.push_back(XMoveTo(from.x + (to.x - from.x) * i / kSteps,
+                                      from.y + (to.y - from.y) * i / kSteps, i == 1 ? 400 : 60));
+    }
+    // The popup menus open now, from the bar down.
+    std::vector<TTeItem*> OpenMenus() const {
+        std::vector<TTeItem*> open;
+        for (TTeItemView* v = bar->View()->ChildView; v; v = v->ChildView) open.push_back(v->RootItem);
+        return open;
+    }
+
+    TTeMenuBar* bar = nullptr;
+    std::unique_ptr<XPacedHand> hand;
+    WindowManagerStopper stopManager;
+};
+
+TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
+    const TPoint file = EntryCentre("File Option(F)");
+    const TPoint port = EntryCentre("Port Setting(S)");
+    const TPoint version = EntryCentre("Version Exchange(E)");
+    TTeItem* const portMenu = testing::MenuEntry(bar->Items(), "Port Setting(S)");
+    TTeItem* const versionMenu = testing::MenuEntry(bar->Items(), "Version Exchange(E)");
+    ASSERT_TRUE(XMovePointer(version.x, version.y));
+    Run(kSettleMs);
+
+    // While a menu runs its loop only its idle time sees it: each step is
+    // looked at there and from the wait alike.
+    enum { kLooking, kLookClosing, kReady, kToPort, kToThreeU, kDone } phase = kLooking;
+    TPoint threeU;
+    DWORD handDoneAt = 0;
+    int popupsOnPort = -1;
+    std::vector<TTeItem*> openOnPort;
+    bool leftOpen = false;
+    // What was left: the popups on the screen and the menus open.
+    int leftShown = 0;
+    std::string leftMenus;
+    auto handDoneFor = [&](DWORD ms) {
+        if (!hand->Done()) return false;
+        if (!handDoneAt) handDoneAt = GetTickCount();
+        // The tool has read what the hand did: a round trip on its connection.
+        sdl->WindowPixels(MainForm->Handle());
+        return GetTickCount() - handDoneAt >= ms;
+    };
+    auto step = [&] {
+        switch (phase) {
+            case kLooking: {
+                // Where "3U" shows: its menu opened once at idle, and closed.
+                TTeItemView* level = bar->View()->ChildView;
+                if (!level || level->RootItem != versionMenu || !level->CaptureControl) return;
+                const TRect r = MenuItemRect(level, testing::MenuEntry(level->RootItem, "3U"));
+                threeU = TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2};
+                hand->Play({{0, "Escape", true, 300},
+                            {0, "Escape", false},
+                            {0, "Escape", true, 300},
+                            {0, "Escape", false}});
+                phase = kLookClosing;
+                return;
+            }
+            case kLookClosing:
+                if (hand->Done() && MenuLoopLevel() == 0 && XPopupMenusShown() == 0) phase = kReady;
+                return;
+            case kToPort: {
+                if (!handDoneFor(0)) return;
+                const std::vector<TTeItem*> open = OpenMenus();
+                const bool alone = open.size() == 1 && open.front() == portMenu && XPopupMenusShown() == 1;
+                if (!alone && GetTickCount() - handDoneAt < 5000) return;
+                popupsOnPort = XPopupMenusShown();
+                openOnPort = open;
+                std::vector<XStroke> strokes;
+                MovesTo(strokes, port, version);
+                MovesTo(strokes, version, threeU);
+                strokes.push_back({1, nullptr, true, 400});
+                strokes.push_back({1, nullptr, false, 150});
+                handDoneAt = 0;
+                hand->Play(strokes);
+                phase = kToThreeU;
+                return;
+            }
+            case kToThreeU:
+                if (!handDoneFor(0)) return;
+                if (MenuLoopLevel() == 0 && XPopupMenusShown() == 0) {
+                    phase = kDone;
+                } else if (GetTickCount() - handDoneAt > 5000) {
+                    leftOpen = true;
+                    leftShown = XPopupMenusShown();
+                    leftMenus.clear();
+                    for (TTeItem* menu : OpenMenus()) leftMenus += "\"" + WideToUtf8(menu->Caption()) + "\" ";
+                    if (MenuLoopLevel() > 0) OutermostMenuView()->CloseMenu();
+                    phase = kDone;
+                }
+                return;
+            case kReady:
+            case kDone: return;
+        }
+    };
+    Application->OnIdle = [&](TObject*, bool& done) {
+        done = false;
+        step();
+    };
+
+    ASSERT_TRUE(hand->Play({{1}, {1, nullptr, false, 100}}));
+    ASSERT_TRUE(Await([&] { return step(), phase == kReady; }, 30000)) << "Version Exchange's menu";
+    ASSERT_NE(MainForm->ProductVariant, 1) << "3U picked before the hand picked it";
+    ASSERT_TRUE(XMovePointer(file.x, file.y));
+    Run(kSettleMs);
+
+    // Twelve loops beside the tool on its two cores.
+    testing::BusyCores busy(2, 6);
+    constexpr int kTries = 6;
+    int spare = 0, missed = 0;
+    for (int round = 0; round < kTries; ++round) {
+        // Every other time the button is held down along the bar and let go
+        // on Port Setting.
+        const bool dragged = round % 2 == 1;
+        SCOPED_TRACE("try " + std::to_string(round + 1) + (dragged ? ", dragged" : ", clicked"));
+        MainForm->ProductVariant = 0;
+        ASSERT_TRUE(XMovePointer(file.x, file.y));
+        Run(kSettleMs);
+        phase = kToPort;
+        handDoneAt = 0;
+        leftOpen = false;
+        popupsOnPort = -1;
+        openOnPort.clear();
+        std::vector<XStroke> strokes{{1, nullptr, true, 200}};
+        if (!dragged) strokes.push_back({1, nullptr, false, 150});
+        MovesTo(strokes, file, port);
+        if (dragged) strokes.push_back({1, nullptr, false, 300});
+        ASSERT_TRUE(hand->Play(strokes));
+        ASSERT_TRUE(Await([&] { return step(), phase == kDone; }, 60000));
+        const bool portAlone = popupsOnPort == 1 && openOnPort.size() == 1 && openOnPort.front() == portMenu;
+        EXPECT_TRUE(portAlone) << popupsOnPort << " popups shown and " << openOnPort.size()
+                               << " menus open with the hand on Port Setting, not its own alone";
+        EXPECT_FALSE(leftOpen) << "a menu left open after the pick of 3U: " << leftShown
+                               << " popups shown, open " << leftMenus;
+        EXPECT_EQ(MainForm->ProductVariant, 1) << "the pick of 3U was not followed";
+        spare += !portAlone || leftOpen;
+        missed += MainForm->ProductVariant != 1;
+    }
+    EXPECT_EQ(spare, 0) << spare << " of " << kTries << " tries left a spare popup";
+    EXPECT_EQ(missed, 0) << missed << " of " << kTries << " picks of 3U missed";
+}
+
+// A suite each: each takes half a minute of a busy machine.
+INSTANTIATE_TEST_SUITE_P(BusyWithoutManager, MenuBarHandE2e, ::testing::Values(HandsManager::None));
+INSTANTIATE_TEST_SUITE_P(BusyUnderOpenbox, MenuBarHandE2e, ::testing::Values(HandsManager::Openbox));
+
+}  // namespace
+}  // namespace tarvel
