@@ -409,7 +409,10 @@ function(tarvel_fuzz)
 endfunction()
 
 # tarvel_bench(NAME name LIBS ...): one Google Benchmark program from every
-# .cpp of the current bench folder.
+# .cpp of the current bench folder. The target benchmarks builds them all
+# (the xvfb preset), and with the tests each is started once to list its
+# benchmarks (label bench), so a benchmark that no longer builds or starts
+# shows.
 function(tarvel_bench)
   cmake_parse_arguments(A "" "NAME" "LIBS;SOURCES" ${ARGN})
   if(NOT TARVEL_BENCH)
@@ -421,4 +424,13 @@ function(tarvel_bench)
   endif()
   add_executable(${A_NAME} ${sources} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${A_NAME})
+  if(TARVEL_TESTS)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/bench ${CMAKE_CURRENT_SOURCE_DIR})
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME} --benchmark_list_tests)
+    set_tests_properties(${A_NAME} PROPERTIES LABELS "bench;${folder}")
+  endif()
 endfunction()

@@ -75,7 +75,7 @@ void BM_TelemetryReplyOnTheGuiThread(benchmark::State& state) {
     tool.form->LoggedIn = 1;
     for (auto _ : state) {
         LastCommand = CmdQuerySbs;
-        tool.form->Comm1ReceiveData(reply.data(), static_cast<uint16_t>(reply.size()), GetTickCount());
+        tool.form->Comm1ReceiveData(reply.data(), static_cast<uint16_t>(reply.size()));
         // What the reply made dirty is painted too.
         UpdateWindow(tool.form->Handle());
         tool.ui.RunUntilIdle();
@@ -119,7 +119,7 @@ void BM_PollAnswerWith64Tiles(benchmark::State& state) {
         form->PollDue = 1;
         form->PollTick();
         const sim::Bytes& reply = replies[static_cast<size_t>(form->PollIndex)];
-        form->Comm1ReceiveData(reply.data(), static_cast<uint16_t>(reply.size()), GetTickCount());
+        form->Comm1ReceiveData(reply.data(), static_cast<uint16_t>(reply.size()));
         stored += form->PolledModuleAnswered;
         UpdateWindow(form->Handle());
         tool.ui.RunUntilIdle();

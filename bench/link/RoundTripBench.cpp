@@ -30,8 +30,8 @@ void BM_TelemetryRoundTrip(benchmark::State& state) {
     comm.SetTimeouts(timeouts);
     size_t frames = 0;
     ReplyScanner scanner([&](ByteSpan) { ++frames; });
-    comm.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t arrivedMs) {
-        scanner.ScanFrames(ByteSpan(b, n), arrivedMs);
+    comm.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
+        scanner.ScanFrames(ByteSpan(b, n));
     };
     comm.StartComm();
     const std::vector<uint8_t> query = BuildRequest(0, 0x03);

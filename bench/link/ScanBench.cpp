@@ -37,7 +37,7 @@ void ScanInChunks(benchmark::State& state, const Bytes& stream) {
     const size_t chunk = static_cast<size_t>(state.range(0));
     for (auto _ : state) {
         for (size_t at = 0; at < stream.size(); at += chunk)
-            scanner.ScanFrames(ByteSpan(stream).subspan(at, std::min(chunk, stream.size() - at)), 0);
+            scanner.ScanFrames(ByteSpan(stream).subspan(at, std::min(chunk, stream.size() - at)));
     }
     benchmark::DoNotOptimize(frames);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));

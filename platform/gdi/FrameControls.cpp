@@ -274,12 +274,14 @@ bool DrawFrameControl(HDC dc, TRect* rect, unsigned type, unsigned state) {
             return true;
         }
         case DFC_SCROLL: {
-            if (kind > DFCS_SCROLLRIGHT) return false;
+            if (kind > DFCS_SCROLLRIGHT && kind != DFCS_SCROLLCOMBOBOX) return false;
             static constexpr Arrow kArrows[] = {Arrow::Up, Arrow::Down, Arrow::Left, Arrow::Right};
+            // A combo box's button is the down-arrow button.
+            const Arrow arrow = kind == DFCS_SCROLLCOMBOBOX ? Arrow::Down : kArrows[kind];
             const TRect area = ButtonFace(c, r, state, true);
             const Canvas g = GlyphCanvas(c, area);
             PaintGlyph(state, [&](int dx, int dy, COLORREF col) {
-                PaintArrow(g, kArrows[kind], area, dx + shift, dy + shift, col);
+                PaintArrow(g, arrow, area, dx + shift, dy + shift, col);
             });
             return true;
         }

@@ -74,6 +74,10 @@ void TTeComboWindow::KeyDown(WORD& key, TShiftState shift) {
 
 void TTeComboBox::DeclareMessages(TMessageTable& t) {
     t.Add<&TTeComboBox::WMSetCursor>(WM_SETCURSOR);
+    t.Add<&TTeComboBox::WMNCHitTest>(WM_NCHITTEST);
+    t.Add<&TTeComboBox::WMNCLButtonDown>(WM_NCLBUTTONDOWN);
+    t.Add<&TTeComboBox::WMNCLButtonDown>(WM_NCLBUTTONDBLCLK);
+    t.Add<&TTeComboBox::WMNCMouseMove>(WM_NCMOUSEMOVE);
     t.Add<&TTeComboBox::WMMouseWheel>(WM_MOUSEWHEEL);
     t.Add<&TTeComboBox::WMContextMenu>(WM_CONTEXTMENU);
 }
@@ -424,18 +428,39 @@ void TTeComboBox::KeyPress(char16_t& key) {
 // ---- mouse -------------------------------------------------------------------------------------
 
 void TTeComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    // The button is no part of the text: a press there opens the list.
-    if (button == mbLeft && GetButtonRect().Contains(TPoint{x, y}) &&
-        !ComponentState().Contains(csDesigning)) {
-        if (!Focused() && CanFocus()) SetFocus();
-        buttonPressed_ = true;
-        Invalidate();
-        ButtonClick();
-        return;
-    }
     TTeEdit::MouseDown(button, shift, x, y);
     if (comboStyle_ == kcsDropDownList && button != mbRight && !ComponentState().Contains(csDesigning))
         ButtonClick();
+}
+
+// Only the text is client: the button and the border answer 8, so the
+// pointer there is the arrow and its presses and moves come as non-client
+// messages.
+void TTeComboBox::WMNCHitTest(TMessage& m) {
+    m.Result = GetEditRect().Contains(ScreenToClient(PointFromLParam(m.LParam))) ? HTCLIENT : 8;
+}
+
+// The system's handling is left out: it would take the press for the
+// minimize button of a window and minimize the combo on the release.
+void TTeComboBox::WMNCLButtonDown(TMessage& m) {
+    if (ComponentState().Contains(csDesigning)) return;
+    if (!Focused() && CanFocus()) SetFocus();
+    if (!GetButtonRect().Contains(ScreenToClient(PointFromLParam(m.LParam)))) return;
+    buttonPressed_ = true;
+    Invalidate();
+    ButtonClick();
+}
+
+void TTeComboBox::WMNCMouseMove(TMessage& m) {
+    DispatchFrom(inherited::StaticClass(), m);
+    const TPoint p = ScreenToClient(PointFromLParam(m.LParam));
+    NonClientMouseMove(p.x, p.y);
+}
+
+void TTeComboBox::NonClientMouseMove(int x, int y) {
+    // At design time the button keeps still under the mouse.
+    if (!paintButtonOnly_ && !ComponentState().Contains(csDesigning))
+        SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
 }
 
 void TTeComboBox::SetButtonHot(bool hot) {
@@ -444,11 +469,10 @@ void TTeComboBox::SetButtonHot(bool hot) {
     Invalidate();
 }
 
+// Over the text, away from the button.
 void TTeComboBox::MouseMove(TShiftState shift, int x, int y) {
     TTeEdit::MouseMove(shift, x, y);
-    // At design time the button keeps still under the mouse.
-    if (!paintButtonOnly_ && !ComponentState().Contains(csDesigning))
-        SetButtonHot(GetButtonRect().Contains(TPoint{x, y}));
+    if (!paintButtonOnly_) SetButtonHot(false);
 }
 
 void TTeComboBox::MouseLeave() {
@@ -585,8 +609,7 @@ void TTeComboBox::PaintBackground(const TRect& rect, TCanvas& canvas) {
                                 "default");
     } else {
         TRect r = b;
-        unsigned state = unsigned{DFCS_SCROLLDOWN} | (buttonPressed_ ? unsigned{DFCS_PUSHED} : 0u) |
-                         (Enabled() ? 0u : unsigned{DFCS_INACTIVE});
+        const unsigned state = unsigned{DFCS_SCROLLCOMBOBOX} | (buttonPressed_ ? unsigned{DFCS_PUSHED} : 0u);
         DrawFrameControl(canvas.Handle(), &r, DFC_SCROLL, state);
     }
     if (paintButtonOnly_) return;

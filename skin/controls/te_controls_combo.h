@@ -146,6 +146,9 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseLeave() override;
+    // The pointer moved over the part outside the text (the button and the
+    // border), at a client point: the button is hot while it is over it.
+    virtual void NonClientMouseMove(int x, int y);
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
     void HasFocus() override;
 
@@ -159,6 +162,9 @@ protected:
 
 private:
     void WMSetCursor(TMessage& m);
+    void WMNCHitTest(TMessage& m);
+    void WMNCLButtonDown(TMessage& m);
+    void WMNCMouseMove(TMessage& m);
     void WMMouseWheel(TMessage& m);
     void WMContextMenu(TMessage& m);
     void DoItemsChanged(TObject*);

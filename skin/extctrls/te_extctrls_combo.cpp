@@ -137,7 +137,7 @@ void TTeSkinnedCombo<Base>::PaintBuffer(TCanvas& canvas, const TRect& rect) {
     FillRect(canvas, rect, this->Color());
     TRect button = this->ButtonRect();
     DrawFrameControl(canvas.Handle(), &button, DFC_SCROLL,
-                     DFCS_SCROLLDOWN | (this->DroppedDown() ? DFCS_PUSHED : 0u));
+                     DFCS_SCROLLCOMBOBOX | (this->DroppedDown() ? DFCS_PUSHED : 0u));
 }
 
 template <class Base>

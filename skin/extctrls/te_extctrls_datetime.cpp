@@ -84,7 +84,7 @@ void TTeDateTimePicker::PaintBuffer(TCanvas& canvas, const TRect& rect) {
     FillRect(canvas, rect, Color());
     TRect button = GetButtonRect();
     DrawFrameControl(canvas.Handle(), &button, DFC_SCROLL,
-                     DFCS_SCROLLDOWN | (DroppedDown() ? DFCS_PUSHED : 0u));
+                     DFCS_SCROLLCOMBOBOX | (DroppedDown() ? DFCS_PUSHED : 0u));
 }
 
 // The picker draws its fields; the theme's button goes over its own.

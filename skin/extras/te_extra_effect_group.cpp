@@ -88,22 +88,31 @@ void TTeEffectComboBox::PaintBackground(const TRect& rect, TCanvas& canvas) {
     SetButtonHotFlag(hot);
 }
 
-// The button sits in the client area here, so the moves over it and over
-// the text come alike; going from the button to the text sounds the enter
-// rule, coming onto it sounds nothing.
+// Over the button and the border: the button fades in or out as the
+// pointer comes onto it or leaves it, silently.
+void TTeEffectComboBox::NonClientMouseMove(int x, int y) {
+    const bool animate = fx_.Animates(EffectActive(*this));
+    paintButtonOnly_ = animate;
+    TTeComboBox::NonClientMouseMove(x, y);
+    paintButtonOnly_ = false;
+    if (!animate) return;
+    const bool over = GetButtonRect().Contains(TPoint{x, y});
+    if (over && !ButtonHot())
+        ButtonTransit(true);
+    else if (!over && ButtonHot())
+        ButtonTransit(false);
+}
+
+// Over the text, off the button: going from the button to the text sounds
+// the enter rule.
 void TTeEffectComboBox::MouseMove(TShiftState shift, int x, int y) {
     const bool animate = fx_.Animates(EffectActive(*this));
     paintButtonOnly_ = animate;
     TTeComboBox::MouseMove(shift, x, y);
     paintButtonOnly_ = false;
-    if (!animate) return;
-    const bool over = GetButtonRect().Contains(TPoint{x, y});
-    if (over && !ButtonHot()) {
-        ButtonTransit(true);
-    } else if (!over && ButtonHot()) {
-        fx_.SoundEnter(kscCheck);
-        ButtonTransit(false);
-    }
+    if (!animate || !ButtonHot()) return;
+    fx_.SoundEnter(kscCheck);
+    ButtonTransit(false);
 }
 
 void TTeEffectComboBox::MouseLeave() {

@@ -44,6 +44,7 @@ public:
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     void MouseMove(TShiftState shift, int x, int y) override;
+    void NonClientMouseMove(int x, int y) override;
     void MouseLeave() override;
     void PaintBackground(const TRect& rect, TCanvas& canvas) override;
 

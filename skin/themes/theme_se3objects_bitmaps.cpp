@@ -125,12 +125,14 @@ void FollowButtons(bool& visible, TSeAction action, TSeState state, TteWindowBut
 }
 
 // The icon of the form the button lies on, else the application's, else
-// the system's. It is drawn at the small-icon size from the button's
-// top-left corner: at its own size the standard icon spills over the caption
-// beside the button.
+// the system's; none when the button lies on no form (the window frames'
+// buttons: the frame hands its own glyph over). It is drawn at the
+// small-icon size from the button's top-left corner: at its own size the
+// standard icon spills over the caption beside the button.
 void DrawSysMenuIcon(TCanvas& canvas, const TRect& bounds, TWinControl* parent) {
     auto* form = dynamic_cast<TCustomForm*>(parent);
-    const HICON icon = CopySmallIcon(form && form->HandleAllocated() ? form->Handle() : HWND{});
+    if (!form) return;
+    const HICON icon = CopySmallIcon(form->HandleAllocated() ? form->Handle() : HWND{});
     if (!icon) return;
     DrawIconEx(canvas.Handle(), bounds.left, bounds.top, icon, 0, 0, 0, HBRUSH{}, DI_NORMAL);
     DestroyIcon(icon);

@@ -110,7 +110,7 @@ const bool kRegistered = [] {
         for (const std::string& name : names)
             benchmark::RegisterBenchmark(
                 ("BM_EffectFrame/" + std::to_string(w) + "x" + std::to_string(h) + "/" + name).c_str(),
-                [name, w, h](benchmark::State& s) { BM_EffectFrame(s, name, w, h); })
+                [name, w = w, h = h](benchmark::State& s) { BM_EffectFrame(s, name, w, h); })
                 ->Unit(benchmark::kMicrosecond);
     return true;
 }();

@@ -25,6 +25,7 @@ const Control kControls[] = {
     {DFC_SCROLL, DFCS_SCROLLDOWN, true},
     {DFC_SCROLL, DFCS_SCROLLLEFT, true},
     {DFC_SCROLL, DFCS_SCROLLRIGHT, true},
+    {DFC_SCROLL, DFCS_SCROLLCOMBOBOX, true},
     {DFC_BUTTON, DFCS_BUTTONPUSH, false},
     {DFC_BUTTON, DFCS_BUTTONCHECK, false},
     {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED, true},
@@ -126,6 +127,18 @@ TEST(FrameControls, PushedGlyphMovesDownRight) {
         DrawFrameControl(down.dc, &r, type, DFCS_PUSHED);
         for (int y = 0; y < 15; ++y)
             for (int x = 0; x < 15; ++x) EXPECT_EQ(up.At(x, y) == 0, down.At(x + 1, y + 1) == 0) << type;
+    }
+}
+
+// A combo box's button is a scroll-bar button pointing down.
+TEST(FrameControls, TheComboBoxButtonIsTheDownArrowButton) {
+    for (unsigned extra : {0u, unsigned(DFCS_PUSHED), unsigned(DFCS_INACTIVE)}) {
+        PixelDc combo(15, 17, 0), down(15, 17, 0);
+        TRect r = Rect(0, 0, 15, 17);
+        ASSERT_TRUE(DrawFrameControl(combo.dc, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | extra));
+        ASSERT_TRUE(DrawFrameControl(down.dc, &r, DFC_SCROLL, DFCS_SCROLLDOWN | extra));
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 15; ++x) ASSERT_EQ(combo.At(x, y), down.At(x, y)) << x << ", " << y;
     }
 }
 

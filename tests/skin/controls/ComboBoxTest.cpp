@@ -6,6 +6,7 @@
 #include "platform/classlib/Colors.h"
 #include "platform/classlib/ScrollBars.h"
 #include "platform/gdi/FontList.h"
+#include "skin/core/te_bitmap.h"
 #include "skin/forms/te_forms_frame.h"
 #include "tests/skin/controls/EditFixture.h"
 
@@ -507,6 +508,82 @@ TEST_F(ComboBoxTest, TheButtonIsDrawnInTheStateOfTheMouse) {
     MoveTo(combo, TPoint{b.left + 3, b.top + 3});
     EXPECT_FALSE(combo->ButtonHot());
     EXPECT_EQ(lastButton(), kebdsNormal);
+}
+
+// The button is no part of the client: the hit test answers 8 there, so
+// the pointer over it is the arrow whatever the style, while the text of an
+// editable combo keeps the I-beam.
+TEST_F(ComboBoxTest, TheButtonAreaIsNonClientAndShowsTheArrow) {
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList}) {
+        SCOPED_TRACE(style == kcsDropDown ? "drop-down" : "drop-down list");
+        TTeComboBox* combo = Combo({"one", "two"}, style);
+        const TRect b = combo->GetButtonRect();
+        const TRect e = combo->GetEditRect();
+        const TPoint button{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+        const TPoint text{(e.left + e.right) / 2, (e.top + e.bottom) / 2};
+        const auto hit = [&](TPoint p) {
+            return combo->Perform(WM_NCHITTEST, 0, PointToLParam(combo->ClientToScreen(p)));
+        };
+        EXPECT_EQ(hit(button), 8);
+        EXPECT_EQ(hit(text), HTCLIENT);
+        const struct {
+            TPoint at;
+            int shape;
+            bool hot;
+        } moves[] = {{text, style == kcsDropDown ? IDC_IBEAM : IDC_ARROW, false},
+                     {button, IDC_ARROW, true},
+                     {text, style == kcsDropDown ? IDC_IBEAM : IDC_ARROW, false},
+                     {button, IDC_ARROW, true}};
+        for (const auto& m : moves) {
+            MoveTo(combo, TPoint{m.at.x + 1, m.at.y});
+            MoveTo(combo, m.at);
+            EXPECT_EQ(Ui().Backend().CursorShape(), m.shape) << m.at.x;
+            EXPECT_EQ(combo->ButtonHot(), m.hot) << m.at.x;
+        }
+        MoveTo(Form(), TPoint{300, 250});
+        EXPECT_FALSE(combo->ButtonHot()) << "the pointer left the combo";
+        delete combo;
+    }
+}
+
+// Without a theme the button is the system's combo-box arrow, pushed while
+// the list is open; a disabled combo's button looks like an enabled one's.
+TEST_F(ComboBoxTest, TheClassicButtonIsTheComboArrowPushedOnlyWhileOpen) {
+    const auto reference = [](const TRect& b, unsigned state) {
+        TteBitmap drawn;
+        drawn.SetSize(b.Width(), b.Height());
+        TRect r{0, 0, b.Width(), b.Height()};
+        DrawFrameControl(drawn.DC(), &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | state);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) pixels.push_back(drawn.GetPixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    const struct {
+        const char* what;
+        bool enabled, open;
+        unsigned state;
+    } cases[] = {
+        {"enabled", true, false, 0}, {"open", true, true, DFCS_PUSHED}, {"disabled", false, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTeComboBox* combo = Combo({"one", "two"});
+        combo->SetEnabled(c.enabled);
+        if (c.open) ClickButton(combo);
+        Ui().RunUntilIdle();
+        ASSERT_EQ(combo->DroppedDown(), c.open);
+        const TRect b = combo->GetButtonRect();
+        const auto shown = Ui().Backend().ScreenPixels();
+        std::vector<uint32_t> pixels;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x) {
+                const TPoint p = combo->ClientToScreen(TPoint{x, y});
+                pixels.push_back(shown->Pixel(p.x, p.y) & 0xFFFFFF);
+            }
+        EXPECT_EQ(pixels, reference(b, c.state));
+        combo->AfterDropDown();
+        delete combo;
+    }
 }
 
 TEST_F(ComboBoxTest, FontAndColourListsKeepTheirRowHeightOthersTakeTheCombos) {

@@ -7,13 +7,16 @@
 
 #include <vector>
 
+#include "platform/classlib/Application.h"
 #include "skin/core/te_const.h"
+#include "skin/core/te_engine_preview.h"
 #include "skin/core/te_theme_manager.h"
 #include "skin/extctrls/te_extctrls_preview.h"
 #include "skin/forms/te_forms_resources.h"
 #include "skin/themes/theme_flat.h"
 #include "tests/skin/controls/RecordingThemeFixture.h"
 #include "tests/skin/themes/DaraSkinFixture.h"
+#include "tests/skin/themes/Se3SkinFixture.h"
 
 namespace tarvel {
 namespace {
@@ -267,6 +270,30 @@ TEST_F(ExtThemePreviewTest, TheToolsSkinThroughALinkDrawsItsWindowAndButton) {
     delete classic;
     delete preview;
     delete skin;
+}
+
+// An application without an icon: a skin's system-menu button shows no icon
+// in either preview (the core's and the extended set's), only the caption.
+TEST_F(ExtThemePreviewTest, WithoutAnApplicationIconTheSkinsSystemMenuPlaceShowsTheCaption) {
+    Application->SetIcon(HICON{});
+    TTeSkinFile skin;
+    ASSERT_TRUE(testing::LoadTestSkin(skin));
+    testing::TFixedLink link(&skin);
+    const auto check = [&](TControl* preview, const char* which) {
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(ShownAt(preview, x, y), Screen(testing::skin::kCaptionActive))
+                    << which << " at " << x << ", " << y;
+    };
+    Preview* extended = MakePreview(&link);
+    check(extended, "the extended set's preview");
+    delete extended;
+    auto* core = Make<TTeThemePreview>(10, 10);
+    core->SetBounds(10, 10, 220, 140);
+    core->SetThemeLink(&link);
+    ui_.RunUntilIdle();
+    check(core, "the core's preview");
+    delete core;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Strings.h"
+#include "platform/classlib/Application.h"
+#include "platform/classlib/Forms.h"
+#include "platform/classlib/testing/UiDriver.h"
 #include "platform/gdi/Gdi.h"
 #include "skin/core/te_utils_draw.h"
 #include "skin/themes/theme_se3source.h"
@@ -414,32 +417,43 @@ TEST(Se3ObjectsTest, CaptionButtonsShowByStateAndWindowButtons) {
     EXPECT_TRUE(restore.Visible);
 }
 
-TEST(Se3ObjectsTest, TheSystemMenuButtonDrawsItsIconWithinItsBounds) {
+// The icon is the form's: a button that lies on no form draws none, neither
+// the application's nor the system's. On a form it stays within the button.
+TEST(Se3ObjectsTest, TheSystemMenuButtonDrawsAnIconOnlyOnAFormAndWithinItsBounds) {
+    TUiDriver ui;
     const TRect bounds{4, 4, 20, 20};
-    for (bool skinClass : {false, true}) {
-        std::unique_ptr<TSeSkinObject> b;
-        if (skinClass) {
-            auto* s = new TSeSysButtonSkinObject(nullptr);
-            s->SetAction(sbaSysMenu);
-            b.reset(s);
-        } else {
-            auto* s = new TSeSystemButton(nullptr);
-            s->SetAction(sbaSysMenu);
-            b.reset(s);
+    for (bool onForm : {false, true})
+        for (bool skinClass : {false, true}) {
+            TForm form(Application);
+            std::unique_ptr<TSeSkinObject> b;
+            if (skinClass) {
+                auto* s = new TSeSysButtonSkinObject(nullptr);
+                s->SetAction(sbaSysMenu);
+                b.reset(s);
+            } else {
+                auto* s = new TSeSystemButton(nullptr);
+                s->SetAction(sbaSysMenu);
+                b.reset(s);
+            }
+            if (onForm) b->SetParentControl(&form);
+            b->SetBoundsRect(bounds);
+            TteBitmap paper;
+            paper.SetSize(50, 40);
+            paper.Clear(0xFFFFFFFF);
+            b->Draw(*paper.GetCanvas(), TRect{});
+            int inside = 0, outside = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 50; ++x)
+                    if ((paper.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFFu)
+                        ++(bounds.Contains(TPoint{x, y}) ? inside : outside);
+            SCOPED_TRACE(std::string(skinClass ? "skin-object class" : "bitmap class") +
+                         (onForm ? ", on a form" : ", on no form"));
+            if (onForm)
+                EXPECT_GT(inside, 0);
+            else
+                EXPECT_EQ(inside, 0);
+            EXPECT_EQ(outside, 0);
         }
-        b->SetBoundsRect(bounds);
-        TteBitmap paper;
-        paper.SetSize(50, 40);
-        paper.Clear(0xFFFFFFFF);
-        b->Draw(*paper.GetCanvas(), TRect{});
-        int inside = 0, outside = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 50; ++x)
-                if ((paper.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFFu)
-                    ++(bounds.Contains(TPoint{x, y}) ? inside : outside);
-        EXPECT_GT(inside, 0) << skinClass;
-        EXPECT_EQ(outside, 0) << skinClass;
-    }
 }
 
 TEST(Se3ObjectsTest, RollPanelRollsAndUnrollsKeepingItsEdge) {

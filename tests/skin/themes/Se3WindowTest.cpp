@@ -121,6 +121,27 @@ TEST_F(Se3WindowTest, TheFrameIsDrawnWithoutButtonsAndEachButtonByItsState) {
     EXPECT_FALSE(blank.Ink());
 }
 
+// The skin's system-menu button lies on no form: the place shows the glyph
+// the frame hands over, centred, and nothing at all without one.
+TEST_F(Se3WindowTest, TheSystemMenuPlaceShowsOnlyTheGlyphHandedOver) {
+    const TRect place = theme.WindowGetButtonRect(kwscStandard, Info(all), kwbSysMenu, "default");
+    ASSERT_EQ(place, (TRect{0, 0, 16, 24}));
+    TPaper bare(400, 300);
+    theme.WindowDrawButton(kwscStandard, bare.canvas,
+                           WindowButtonInfo(place, kwbSysMenu, kwbdsNormal, nullptr), "default");
+    EXPECT_FALSE(bare.Ink()) << "no icon of the application's or the system's";
+
+    TteBitmap glyph;
+    glyph.SetSize(8, 8);
+    glyph.Clear(0xFF00C000);
+    TPaper given(400, 300);
+    theme.WindowDrawButton(kwscStandard, given.canvas,
+                           WindowButtonInfo(place, kwbSysMenu, kwbdsNormal, &glyph), "default");
+    EXPECT_EQ(given.Ink(), (TRect{4, 8, 12, 16}));
+    for (int y = 8; y < 16; ++y)
+        for (int x = 4; x < 12; ++x) ASSERT_EQ(given.At(x, y), 0x00C000u) << x << ", " << y;
+}
+
 TEST_F(Se3WindowTest, TheCaptionShiftsForTheIconOnlyWithASystemMenu) {
     const auto inkFrom = [this](TteWindowButtons buttons) {
         TPaper paper(400, 30);
