@@ -178,6 +178,7 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
+    AwaitedRequestId = Comm1->LastWriteId();
     // A late poll answer of the module asked now is no longer told apart
     // from the answer to this request; another module's still is.
     ForgetGivenUpModule();
@@ -194,6 +195,15 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
     constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
     if (AwaitedCommand == 0) return;
+    // Held by the line, the request is not out yet: its second counts from
+    // when it goes out.
+    const TComm::QuietWrite write = Comm1->WriteState(AwaitedRequestId);
+    if (write.pending) {
+        AwaitedTicks = 0;
+        AwaitedSince = CounterNow();
+        return;
+    }
+    if (write.held) AwaitedSince = std::max(AwaitedSince, PerformanceCountAt(write.writtenAt));
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
     AwaitedTicks = static_cast<int32_t>(std::min<int64_t>(
@@ -247,18 +257,71 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
     // be coming (in two chunks, or after noise). The window's own wait ends
     // only with a reply to its request too.
     if (PollInProgress == 0 && TsbsQueryInProgress == 0) RequestBusy = ReplyTimeoutTicks = 0;
-    if (copied != 0 && Scanner) Scanner->ScanFrames(ByteSpan(buffer, count));
+    if (copied != 0 && Scanner && !ScanningChunk) {
+        ScanningChunk = true;
+        UnframedBytes = 0;
+        WholeFramesFrom.clear();
+        LostReplyTold = false;
+        Scanner->ScanFrames(ByteSpan(buffer, count));
+        ScanningChunk = false;
+        TellSpoiledReply();
+    } else if (copied != 0 && Scanner) {
+        Scanner->ScanFrames(ByteSpan(buffer, count));
+    }
+    NoteHeldReply();
+}
+
+void TMainForm::TellSpoiledReply() {
+    if (UnframedBytes == 0 || LostReplyTold) return;
+    // A late reading of a module given up is the likelier: its module asked
+    // again would have taken it out of the set.
+    for (int slot = 0; slot < kModuleCount; ++slot) {
+        if (!GivenUpPollTiles.test(static_cast<size_t>(slot)) || WholeFramesFrom.count(slot + 1)) continue;
+        GivenUpPollTiles.reset(static_cast<size_t>(slot));
+        ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
+        return;
+    }
+    const bool clockAwaits = PollInProgress != 0 || TsbsQueryInProgress != 0;
+    const uint8_t command = clockAwaits ? CmdQuerySbs : AwaitedCommand;
+    const uint64_t request = clockAwaits ? uint64_t{PollRequestCount} << 1 : (AwaitedRequestId << 1) | 1;
+    const int module = ModuleIndex();
+    if (command == 0 || WholeFramesFrom.count(module) || SpoiledSaidFor == request) return;
+    SpoiledSaidFor = request;
+    ShowReplyResult(SpoiledReplyResult(command, module));
+}
+
+void TMainForm::NoteHeldReply() {
+    if (Comm1) Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress());
+}
+
+void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
+    if (id == ClockRequestId && RequestOnItsWay != ClockJob::None) {
+        const ClockJob job = RequestOnItsWay;
+        RequestOnItsWay = ClockJob::None;
+        GiveUpUnsentRequest(job);
+        return;
+    }
+    if (request.size() <= frame::kCommand) return;
+    const uint8_t command = request[frame::kCommand];
+    // Nothing went out, so nothing is awaited of it.
+    if (AwaitedCommand == command) AwaitedCommand = 0;
+    if (LastCommand == command) LastCommand = 0;
+    const String text = RequestResultText(command, kLineBusyEnding);
+    ShowInfo(text, kFailureColor);
+    AddInfoLogLine(text, kFailureColor);
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
+    LostReplyTold = true;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);
     MarkIncomplete(result, head[frame::kAddress]);
     ShowReplyResult(result);
 }
 
 void TMainForm::EndHeldReplyOf(uint8_t address) {
-    if (Scanner && Scanner->HeldReplyAddress() == address) Scanner->DropHeldReply();
+    if (Scanner && Scanner->UnderwayReplyAddress() == address) Scanner->DropHeldTail();
+    NoteHeldReply();
 }
 
 void TMainForm::HandleFrame(ByteSpan frame) {
@@ -266,6 +329,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     RxFrameLength = static_cast<uint16_t>(std::min(frame.size(), RxFrame.size()));
     std::copy_n(frame.begin(), RxFrameLength, RxFrame.begin());
     const ByteSpan held(RxFrame.data(), RxFrameLength);
+    NoteRunAcknowledgement(held);
+    if (ScanningChunk) WholeFramesFrom.insert(held[frame::kAddress]);
 
     ReplyContext context;
     context.moduleAddress = ModuleIndex();

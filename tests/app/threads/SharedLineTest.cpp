@@ -259,5 +259,39 @@ TEST_F(SharedLine, ARequestTheLineStaysBusyForIsGivenUpUnsentAndPollingGoesOn) {
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
 
+// A module answering as the next request goes out, its reply beginning a
+// few milliseconds before or after the write (a period of 1 s, the module
+// 1 s late give or take). One begun before the write holds the request; one
+// begun after it meets the request on the wire, and neither survives: the
+// physics allows that, but not silence. Each reading the late module began
+// is stored or said, naming it.
+class CollisionTest : public SharedLine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CollisionTest, EachReadingOfTheLateModuleIsStoredOrSaidNamingIt) {
+    AddFault("late:module=2,times=0,ms=" + std::to_string(1000 + GetParam()));
+    TMainForm* form = StartPolling({1, 2});
+    Run(form, form->PC_All_Query, 10);
+
+    int began = 0, spoiled = 0;
+    for (const sim::LineEvent& e : trace_.Events()) {
+        if (!e.reply || e.bytes.size() <= frame::kCommand || e.bytes[frame::kAddress] != 2) continue;
+        ++began;
+        spoiled += e.met;
+    }
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    const int stored2 = stored.count(2) ? stored.at(2) : 0;
+    const int said = LogLinesWith("module 2: reply");
+    std::cout << "[  figures ] module 2 began " << began << " readings, " << spoiled
+              << " spoiled on the line, " << stored2 << " stored, " << said << " said\n";
+    EXPECT_EQ(stored2 + said, began) << "a reading neither stored nor said, or said twice";
+    EXPECT_LE(stored2, began - spoiled);
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, CollisionTest, ::testing::Values(-10, -2, 0, 2, 8), [](const auto& info) {
+    const int ms = info.param;
+    return (ms < 0 ? "Before" : "After") + std::to_string(ms < 0 ? -ms : ms) + "ms";
+});
+
 }  // namespace
 }  // namespace tarvel::testing
