@@ -170,14 +170,18 @@ public:
     // whole is said, with its module.
     void TellLostReply(ByteSpan head);
     // Bytes from the line that made no frame, while a module given up or
-    // awaited could have sent them: a reply a collision spoiled. Said once,
-    // naming that module, unless its reply came whole or was told lost.
-    void TellSpoiledReply();
+    // awaited could have sent them, may be its reading spoiled by a
+    // collision: the module given up, else the one awaited, is suspected.
+    // A whole frame from it clears it; its reading no longer due (asked
+    // again, or the one-module query's time-out) says it, once.
+    void SuspectSpoiledReply();
+    void ForgetGivenUpSlot(int slot);
+    void TellSpoiledReply(int slot);
     bool ScanningChunk = false;
     size_t UnframedBytes = 0;
     std::set<int> WholeFramesFrom;  // in the chunk being scanned
     bool LostReplyTold = false;
-    uint64_t SpoiledSaidFor = 0;  // the awaited request it was said for
+    std::bitset<kModuleCount> SpoiledSuspects;
     // A reply still held from the module at `address`, asked again now, is
     // no longer its reading.
     void EndHeldReplyOf(uint8_t address);

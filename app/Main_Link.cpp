@@ -186,10 +186,7 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     return true;
 }
 
-void TMainForm::ForgetGivenUpModule() {
-    const int slot = ModuleIndex() - 1;
-    if (slot >= 0 && slot < kModuleCount) GivenUpPollTiles.reset(static_cast<size_t>(slot));
-}
+void TMainForm::ForgetGivenUpModule() { ForgetGivenUpSlot(ModuleIndex() - 1); }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
@@ -264,30 +261,38 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
         LostReplyTold = false;
         Scanner->ScanFrames(ByteSpan(buffer, count));
         ScanningChunk = false;
-        TellSpoiledReply();
+        SuspectSpoiledReply();
     } else if (copied != 0 && Scanner) {
         Scanner->ScanFrames(ByteSpan(buffer, count));
     }
     NoteHeldReply();
 }
 
-void TMainForm::TellSpoiledReply() {
+void TMainForm::SuspectSpoiledReply() {
     if (UnframedBytes == 0 || LostReplyTold) return;
-    // A late reading of a module given up is the likelier: its module asked
-    // again would have taken it out of the set.
+    bool givenUp = false;
     for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (!GivenUpPollTiles.test(static_cast<size_t>(slot)) || WholeFramesFrom.count(slot + 1)) continue;
-        GivenUpPollTiles.reset(static_cast<size_t>(slot));
-        ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
-        return;
+        if (!GivenUpPollTiles.test(static_cast<size_t>(slot))) continue;
+        givenUp = true;
+        if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
     }
-    const bool clockAwaits = PollInProgress != 0 || TsbsQueryInProgress != 0;
-    const uint8_t command = clockAwaits ? CmdQuerySbs : AwaitedCommand;
-    const uint64_t request = clockAwaits ? uint64_t{PollRequestCount} << 1 : (AwaitedRequestId << 1) | 1;
-    const int module = ModuleIndex();
-    if (command == 0 || WholeFramesFrom.count(module) || SpoiledSaidFor == request) return;
-    SpoiledSaidFor = request;
-    ShowReplyResult(SpoiledReplyResult(command, module));
+    if (givenUp) return;
+    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
+    if (awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1))
+        SpoiledSuspects.set(static_cast<size_t>(awaited));
+}
+
+void TMainForm::TellSpoiledReply(int slot) {
+    if (slot < 0 || slot >= kModuleCount || !SpoiledSuspects.test(static_cast<size_t>(slot))) return;
+    SpoiledSuspects.reset(static_cast<size_t>(slot));
+    ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
+}
+
+void TMainForm::ForgetGivenUpSlot(int slot) {
+    if (slot < 0 || slot >= kModuleCount) return;
+    // Asked again: a reading it may have sent since it was asked last is due no more.
+    TellSpoiledReply(slot);
+    GivenUpPollTiles.reset(static_cast<size_t>(slot));
 }
 
 void TMainForm::NoteHeldReply() {
@@ -331,6 +336,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     const ByteSpan held(RxFrame.data(), RxFrameLength);
     NoteRunAcknowledgement(held);
     if (ScanningChunk) WholeFramesFrom.insert(held[frame::kAddress]);
+    if (held[frame::kAddress] >= 1 && held[frame::kAddress] <= kModuleCount)
+        SpoiledSuspects.reset(static_cast<size_t>(held[frame::kAddress] - 1));
 
     ReplyContext context;
     context.moduleAddress = ModuleIndex();

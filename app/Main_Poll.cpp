@@ -202,7 +202,7 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (PollStep()) {
             // A late answer of the module now asked again is no longer told
             // apart from its new one; another module's still is.
-            GivenUpPollTiles.reset(static_cast<size_t>(PollIndex));
+            ForgetGivenUpSlot(PollIndex);
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -324,6 +324,8 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
             SettleStoppedPoll();
         }
         TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
+        // The one-module query's late reading is not waited for.
+        if (TsbsQueryInProgress) TellSpoiledReply(ModuleIndex() - 1);
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }

@@ -414,15 +414,15 @@ TEST_F(EightModulesTest, AReplyBrokenOffIsSaidWithItsModuleAndThePollGoesOn) {
 }
 
 // Bytes that make no frame, where a reading was due (a collision on the
-// wire spoils a reply from its first byte on): said once, naming the module
-// that could have sent them: the module given up, else the one awaited.
-// Noise before a reading that comes whole is no lost reading.
+// wire spoils a reply from its first byte on), may be that reading: once it
+// is due no more (its module asked again), it is said once, naming the
+// module. Noise before a reading that then comes whole is no lost reading.
 TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingItsModule) {
     // No frame begins in it; only its last byte waits for what follows.
     const Bytes noise(6, 0xFF);
     const String spoiled = "Query SBS data...  Failed! (module 2: reply spoiled on the line)";
     SetUpModules();
-    AddFault("silent:module=2,times=2");
+    AddFault("silent:module=2,times=0");
     TMainForm* form = StartPolling({2});
     const auto send = [&](Bytes chunk) {
         const uint64_t skipped = form->Scanner->SkippedBytes();
@@ -432,32 +432,30 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         ui_.RunUntilIdle();
     };
 
-    // Awaited: asked, its answer not yet due.
+    // Awaited, then given up: the reading may still come.
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress != 0;
     }));
     send(noise);
-    send(noise);
-    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine(spoiled.c_str()));
-    EXPECT_EQ(LogLinesWith(spoiled), 1) << "said once for the request";
-
-    // Given up: its late reading may still come.
     for (int tick = 0; tick < 60 && form->PollInProgress; ++tick) form->PollTick();
     ASSERT_TRUE(form->GivenUpPollTiles.test(1));
     send(noise);
-    send(noise);
-    EXPECT_EQ(LogLinesWith(spoiled), 2) << "said once for the module given up";
-    EXPECT_FALSE(form->GivenUpPollTiles.test(1)) << "its late reading was that";
-
-    // Given up again, then its reading comes whole behind the noise.
+    EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
+    // Asked again: said once.
     PollSteps(1, [](int) { return false; });
+    EXPECT_EQ(LogLinesWith(spoiled), 1);
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine(spoiled.c_str()));
+
+    // Given up again; its reading comes whole after the noise.
     ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    send(noise);
     Bytes chunk = noise;
     const Bytes reading = ReadingOf(2);
     chunk.insert(chunk.end(), reading.begin(), reading.end());
     send(chunk);
-    EXPECT_EQ(LogLinesWith(spoiled), 2) << "said for a reading that came";
+    PollSteps(1, [](int) { return false; });
+    EXPECT_EQ(LogLinesWith(spoiled), 1) << "said for a reading that came";
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
 }
 
