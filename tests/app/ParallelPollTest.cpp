@@ -12,6 +12,7 @@
 #include "platform/system/RecordFile.h"
 #include "telemetry/TelemetryRecord.h"
 #include "tests/FileLockHolder.h"
+#include "tests/WaitFor.h"
 #include "tests/app/ParallelPollFixture.h"
 #include "tools/bms-sim/SimFrame.h"
 
@@ -457,6 +458,52 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     PollSteps(1, [](int) { return false; });
     EXPECT_EQ(LogLinesWith(spoiled), 1) << "said for a reading that came";
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
+}
+
+// The set of modules the poll gave up on, at its edges. A module the user
+// asks leaves it as the request is queued: the answer is the answer to that
+// request, not the poll's late reading, and a reply of it that begins before
+// the line lets the request out is taken for that answer too.
+TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueued) {
+    SetUpModules();
+    AddFault("silent:module=2,times=1");
+    TMainForm* form = StartPolling({2});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    const uint32_t timeouts = form->ReplyTimeoutCount;
+    form->LoggedIn = 1;
+    form->SetModuleIndex(2);
+    ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1)) << "still given up while its request waits to go out";
+    ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
+    EXPECT_EQ(form->ReplyTimeoutCount, timeouts) << "the answer taken for the poll's late reading";
+    EXPECT_TRUE(StoredRows().empty());
+}
+
+// A request the line stays busy for is dropped unsent: its module had left
+// the given-up set when it was queued, nothing is awaited of it, and the
+// line busy is said once.
+TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGivenUpSet) {
+    SetUpModules();
+    AddFault("silent:module=2,times=1");
+    TMainForm* form = StartPolling({2});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    const size_t asked = RequestsTo(2).size();
+    // The window takes nothing meanwhile: the bytes keep the line busy.
+    Link().Send(Bytes(64, 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15)));
+    form->LoggedIn = 1;
+    form->SetModuleIndex(2);
+    ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Line busy!") == 1; }));
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Line busy!"));
+    EXPECT_EQ(form->AwaitedCommand, 0);
+    EXPECT_EQ(static_cast<int>(LastCommand), 0);
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
 }
 
 // Modules that answer late, past the reply time-out but before the next
