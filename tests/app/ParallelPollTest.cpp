@@ -506,6 +506,52 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
 }
 
+// The clock waits for a quiet line as long as a line may be busy, then
+// queues its request; a reply begun before the writer's look holds it as
+// long again. The two waits stack: the request is given up at twice that at
+// the most, and the line busy is said once.
+TEST_F(EightModulesTest, TheClocksWaitAndTheLinesStackToTwiceTheLongestALineMayBeBusy) {
+    using Clock = std::chrono::steady_clock;
+    const auto most = std::chrono::milliseconds(kLineBusyMostMs);
+    SetUpModules();
+    TMainForm* form = StartPolling({2});
+    PollSteps(1);
+    const uint32_t asked = form->PollRequestCount;
+    // The window takes nothing meanwhile: the bytes keep the line busy.
+    Link().Send(Bytes(64, 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            form->PollTick();
+            return form->PollDue != 0;
+        },
+        std::chrono::seconds(15)));
+    const Clock::time_point due = Clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            form->PollTick();
+            return Clock::now() - due >= most * 9 / 10;
+        },
+        std::chrono::seconds(15)));
+    ASSERT_EQ(form->PollRequestCount, asked) << "written on a busy line";
+    // The line falls quiet just in time for the clock, and a reply begins
+    // before the writer looks.
+    form->Comm1->BeforeLineCheck = [&] {
+        Link().Send(Bytes(64, 0xFF));
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    form->PollTick();
+    ASSERT_EQ(form->PollRequestCount, asked + 1) << "the clock gave up first";
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
+    const Clock::duration waited = Clock::now() - due;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Line busy!") == 1; }));
+    EXPECT_GT(waited, most * 3 / 2) << "given up by the first wait";
+    EXPECT_LT(waited, most * 2 + std::chrono::seconds(2)) << "given up past both waits";
+    EXPECT_EQ(form->RequestBusy, 0);
+    EXPECT_EQ(form->PollInProgress, 0);
+}
+
 // Modules that answer late, past the reply time-out but before the next
 // module is asked, on the running 10 ms clock: each reading is stored once
 // and shown on its tile, its result line said once, and only the module
