@@ -237,15 +237,17 @@ TEST_F(QuietLineWriteTest, AReplyBegunJustBeforeTheWriteHoldsTheFrame) {
     for (const auto before : {1ms, 2ms, 5ms, 10ms}) {
         SCOPED_TRACE(::testing::Message() << before.count() << " ms before the write");
         comm_.StartComm();
+        std::atomic<int> looks{0};
         std::atomic<bool> begun{false};
         comm_.BeforeLastLook = [&] {
-            if (begun.exchange(true)) return;
-            ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
-            testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
-            std::this_thread::sleep_for(before);
+            if (++looks == 1) testing::WaitFor([&] { return begun.load(); }, 15s);
         };
         ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
-        ASSERT_TRUE(testing::WaitFor([&] { return begun.load(); }, 15s));
+        ASSERT_TRUE(testing::WaitFor([&] { return looks.load() > 0; }, 15s)) << "the writer never looked";
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s)) << "the reply never came";
+        std::this_thread::sleep_for(before);
+        begun = true;
         EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 50ms).empty()) << "written into the reply";
         ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
         EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
