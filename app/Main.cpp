@@ -61,6 +61,15 @@ void TMainForm::BindEvents() {
         Comm1ReceiveData(buffer, count);
     };
     Comm1->OnRequestHangup = [this](TComm&) { Comm1RequestHangup(); };
+    Comm1->OnWriteDropped = [this](TComm&, uint64_t id, const uint8_t* buffer, uint16_t count) {
+        RequestDropped(id, ByteSpan(buffer, count));
+    };
+    // The line stayed quiet for as long as a request may wait, but for the
+    // head of a reply whose rest never came: that reading is lost, and said.
+    Comm1->OnReplyGivenUp = [this](TComm&) {
+        if (Scanner) Scanner->DropHeldTail();
+        NoteHeldReply();
+    };
     if (CB_ModuleAddr) {
         ModuleAddrIndex = CB_ModuleAddr->ItemIndex();
         CB_ModuleAddr->OnChange = [this](TObject*) { ModuleAddrIndex = CB_ModuleAddr->ItemIndex(); };

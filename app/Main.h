@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -159,7 +160,8 @@ public:
     void CountAwaitedReply(const TickRun& ticks);
     uint8_t AwaitedCommand = 0;
     int32_t AwaitedTicks = 0;
-    int64_t AwaitedSince = 0;  // CounterNow() when it went out
+    int64_t AwaitedSince = 0;       // CounterNow() when it went out
+    uint64_t AwaitedRequestId = 0;  // its number with the line, which may hold it
     uint8_t ModuleAddress() const;
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);
@@ -167,6 +169,19 @@ public:
     // The scanner's lost-reply handler: a reading that began and never came
     // whole is said, with its module.
     void TellLostReply(ByteSpan head);
+    // Bytes from the line that made no frame, while a module given up or
+    // awaited could have sent them, may be its reading spoiled by a
+    // collision: the module given up, else the one awaited, is suspected.
+    // A whole frame from it clears it; its reading no longer due (asked
+    // again, or the one-module query's time-out) says it, once.
+    void SuspectSpoiledReply();
+    void ForgetGivenUpSlot(int slot);
+    void TellSpoiledReply(int slot);
+    bool ScanningChunk = false;
+    size_t UnframedBytes = 0;
+    std::set<int> WholeFramesFrom;  // in the chunk being scanned
+    bool LostReplyTold = false;
+    std::bitset<kModuleCount> SpoiledSuspects;
     // A reply still held from the module at `address`, asked again now, is
     // no longer its reading.
     void EndHeldReplyOf(uint8_t address);
@@ -183,6 +198,7 @@ public:
         bool ok = false;
     };
     ReplyResultLine MakeReplyResult(ByteSpan frame, uint8_t verdict) const;
+    ReplyResultLine SpoiledReplyResult(uint8_t command, int address) const;
     // A good reading that no request awaited, so it was not stored.
     static void MarkNotAsked(ReplyResultLine& line);
     // A reading of the module at `address` that began and never came whole.
@@ -268,11 +284,17 @@ public:
     // it went out.
     enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
     ClockJob RequestOnItsWay = ClockJob::None;
+    uint64_t ClockRequestId = 0;  // its number with the line
     void FollowRequestOnItsWay();
     // A request the writer held past kLineBusyMostMs never went out: it is
     // given up unsent, with "Line busy!" on the info line and in the log.
     void GiveUpUnsentRequest(ClockJob job);
     void SayLineBusy();
+    // The line dropped a request unwritten: nothing is awaited of it, and
+    // the user hears that the line was busy.
+    void RequestDropped(uint64_t id, ByteSpan request);
+    // Tells the line whether a reply's head is held, which keeps it busy.
+    void NoteHeldReply();
     // "Execute" asks its question: polling starts only with its Yes.
     bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no
@@ -522,12 +544,21 @@ public:
     // Sends `request` to each of `modules` in turn (its address in byte 0,
     // which the sum leaves out) and waits up to `waitMs` for that module's
     // reply `replyCode` with status 0, handling window messages meanwhile.
-    // `answered` hears each module's outcome. The module-address box and
-    // LastCommand are as before when it ends; false when a frame could not be
-    // written, which ends the run there.
-    bool SendToEachModule(const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode,
-                          uint32_t waitMs, const std::function<void(uint8_t module)>& sending,
-                          const std::function<void(uint8_t module, bool acknowledged)>& answered);
+    // `answered` hears each module's outcome at the end of its wait. Any
+    // whole acknowledgement of a module received after its request counts,
+    // also one that came late, in another module's wait: the modules that
+    // acknowledged are given at the end. The module-address box and
+    // LastCommand are as before when it ends; nothing when a frame could not
+    // be queued, which ends the run there.
+    std::optional<std::set<uint8_t>> SendToEachModule(
+        const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode, uint32_t waitMs,
+        const std::function<void(uint8_t module)>& sending,
+        const std::function<void(uint8_t module, bool acknowledged)>& answered);
+    // While a run goes: the acknowledgements found, by the scanner's count
+    // of frames when each was found and the module it came from.
+    uint8_t RunReplyCode = 0;
+    std::vector<std::pair<uint64_t, uint8_t>> RunAcknowledgements;
+    void NoteRunAcknowledgement(ByteSpan frame);
     TMemo* M_send = nullptr;
     TMemo* M_Receive = nullptr;
 

@@ -4,6 +4,8 @@
 // number found is kept in ModulesAddressed. The run over the modules is
 // shared with the all-module parameter write.
 
+#include <map>
+
 #include "app/Main.h"
 #include "app/Main_Pages.h"
 #include "app/Main_ReplyWait.h"
@@ -58,19 +60,44 @@ bool TMainForm::ReadyForModuleRun() {
     return true;
 }
 
-bool TMainForm::SendToEachModule(const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode,
-                                 uint32_t waitMs, const std::function<void(uint8_t module)>& sending,
-                                 const std::function<void(uint8_t module, bool acknowledged)>& answered) {
+void TMainForm::NoteRunAcknowledgement(ByteSpan frame) {
+    if (ModuleRunActive && IsAcknowledgement(frame, frame[frame::kAddress], RunReplyCode))
+        RunAcknowledgements.emplace_back(Scanner->FramesFound(), frame[frame::kAddress]);
+}
+
+std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
+    const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode, uint32_t waitMs,
+    const std::function<void(uint8_t module)>& sending,
+    const std::function<void(uint8_t module, bool acknowledged)>& answered) {
     struct Restore {
         TMainForm& form;
         int index;
         ~Restore() {
             form.SetModuleIndex(index);
             form.ModuleRunActive = 0;
+            form.RunAcknowledgements.clear();
             LastCommand = 0;
         }
     } restore{*this, ModuleIndex()};
     ModuleRunActive = 1;
+    RunReplyCode = replyCode;
+    RunAcknowledgements.clear();
+
+    // Only a frame found after a module's request can be its answer: the one
+    // held may be an earlier acknowledgement of the same module.
+    std::map<uint8_t, uint64_t> framesBefore;
+    std::set<uint8_t> acknowledged;
+    const auto takeAcknowledgements = [&] {
+        for (const auto& [found, module] : RunAcknowledgements)
+            if (const auto probed = framesBefore.find(module);
+                probed != framesBefore.end() && found > probed->second)
+                acknowledged.insert(module);
+        RunAcknowledgements.clear();
+    };
+    const auto heard = [&](uint8_t module) {
+        takeAcknowledgements();
+        return acknowledged.count(module) != 0;
+    };
 
     for (const uint8_t module : modules) {
         request[frame::kAddress] = module;
@@ -78,36 +105,43 @@ bool TMainForm::SendToEachModule(const std::vector<uint8_t>& modules, FrameBytes
         SetModuleIndex(module);
         LastCommand = request[frame::kCommand];
         std::copy(request.begin(), request.end(), TxFrame.begin());
-        // Only a frame found after the write can be the answer: the one held
-        // may be an earlier acknowledgement of the same module.
-        const uint64_t framesBefore = Scanner->FramesFound();
+        framesBefore[module] = Scanner->FramesFound();
         if (!Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
             ShowInfo("Please open port frist!", kFailureColor);
-            return false;
+            return std::nullopt;
+        }
+        const uint64_t written = Comm1->LastWriteId();
+        if (sending) sending(module);
+        // The line holds the request while a reply is on it: the wait counts
+        // from when it went out.
+        while (Comm1->WriteState(written).pending) {
+            WaitMs(kAwaitSliceMs);
+            if (Application->Terminated()) return std::nullopt;
+        }
+        if (Comm1->WriteState(written).dropped) {
+            // The line said so; nothing went out to answer.
+            answered(module, heard(module));
+            continue;
         }
         const WaitClock sent;
-        if (sending) sending(module);
-        bool acknowledged = false;
-        auto heard = [&] {
-            return Scanner->FramesFound() != framesBefore &&
-                   IsAcknowledgement(ByteSpan(RxFrame.data(), RxFrameLength), module, replyCode);
-        };
-        while (!acknowledged && sent.Elapsed() < waitMs) {
+        bool answer = heard(module);
+        while (!answer && sent.Elapsed() < waitMs) {
             WaitMs(kAwaitSliceMs);
-            if (Application->Terminated()) return false;
-            acknowledged = heard();
+            if (Application->Terminated()) return std::nullopt;
+            answer = heard(module);
         }
         // Bytes that came inside the wait are heard out, however slowly a
         // loaded machine's threads hand them on.
         const WaitClock late;
-        while (!acknowledged && AnswerStillComing(*Comm1, late.Elapsed())) {
+        while (!answer && AnswerStillComing(*Comm1, late.Elapsed())) {
             WaitMs(kAwaitSliceMs);
-            if (Application->Terminated()) return false;
-            acknowledged = heard();
+            if (Application->Terminated()) return std::nullopt;
+            answer = heard(module);
         }
-        answered(module, acknowledged);
+        answered(module, answer);
     }
-    return true;
+    takeAcknowledgements();
+    return acknowledged;
 }
 
 void TMainForm::TeButton3Click(TObject*) {
@@ -129,7 +163,7 @@ void TMainForm::TeButton3Click(TObject*) {
     std::vector<uint8_t> addresses(kModuleCount);
     for (int i = 0; i < kModuleCount; ++i) addresses[i] = static_cast<uint8_t>(i + 1);
     int found = 0;
-    const bool ran = SendToEachModule(
+    const std::optional<std::set<uint8_t>> acknowledged = SendToEachModule(
         addresses, BuildRequest(0, CmdLogin), ReplyCode(CmdLogin), kProbeWaitMs,
         [this](uint8_t module) {
             if (M_send) M_send->Lines()->Add(IntToStr(module));
@@ -142,8 +176,14 @@ void TMainForm::TeButton3Click(TObject*) {
             }
             if (M_Receive) M_Receive->Lines()->Add(acknowledged ? IntToStr(module) : String("NO"));
         });
+    // An acknowledgement that came late, in the next module's wait, counts too.
+    if (acknowledged) {
+        found = static_cast<int>(acknowledged->size());
+        for (const uint8_t module : *acknowledged)
+            if (TTeCheckBox* box = ModuleChecks[module - 1]) box->SetChecked(true);
+    }
     ModulesAddressed = found;
-    if (!ran) return;
+    if (!acknowledged) return;
     Application->MessageBox(" battery quantity is  " + IntToStr(found) +
                             "PCS ，Please make sure the battery number!");
 }

@@ -40,7 +40,20 @@ constexpr const char* kNotAsked = "not asked";
 // A reply that began and never came whole, named by the module it came from.
 String IncompleteText(int address) { return "module " + std::to_string(address) + ": reply incomplete"; }
 
+// Bytes from the line that made no frame where that module's reply was due.
+String SpoiledText(int address) {
+    return "module " + std::to_string(address) + ": reply spoiled on the line";
+}
+
 String FailureEnding(const String& reason) { return "...  Failed! (" + reason + ")"; }
+
+// Which of the poll timer's requests was outstanding goes to the log only.
+String PollNote(int32_t tsbsQueryInProgress, int32_t pollInProgress) {
+    String note;
+    if (tsbsQueryInProgress == 1) note += "...单模块轮询";
+    if (pollInProgress == 1) note += "......多模块轮询";
+    return note;
+}
 
 String FailureText(ByteSpan frame, uint8_t verdict) {
     if (frame.size() >= frame::kMinReplyFrame && frame[frame::kStatus] != 0)
@@ -149,14 +162,20 @@ void SaveLogWhenAsked(TMainForm& form, TRichEdit* memo, const String& ending) {
 
 std::vector<String> InfoLineTexts() {
     std::vector<String> texts(std::begin(kOwnTexts), std::end(kOwnTexts));
-    std::vector<String> endings = {"...  Succeed!", "...  No answer!", FailureEnding("device status 255"),
-                                   FailureEnding(kNotAsked), FailureEnding(IncompleteText(64))};
+    std::vector<String> endings = {"...  Succeed!",
+                                   "...  No answer!",
+                                   FailureEnding("device status 255"),
+                                   FailureEnding(kNotAsked),
+                                   FailureEnding(IncompleteText(64)),
+                                   FailureEnding(SpoiledText(64)),
+                                   kLineBusyEnding};
     for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);
     for (size_t i = 0; i < count; ++i) {
         if (!rows[i].englishName) {
             texts.push_back("Request " + HexText(&rows[i].code, 1) + "...  No answer!");
+            texts.push_back("Request " + HexText(&rows[i].code, 1) + kLineBusyEnding);
             continue;
         }
         for (const String& ending : endings) texts.push_back(rows[i].englishName + ending);
@@ -164,8 +183,6 @@ std::vector<String> InfoLineTexts() {
     // Data a module sends unasked names itself by its first bytes.
     const uint8_t unasked[frame::kMinReplyFrame] = {63, 0, 6, 1, 0x80, 0x55, 0xAA, 0, 0xFF};
     texts.push_back(ReplyName(ByteSpan(unasked, sizeof unasked)) + "...  Succeed!");
-    // The clock's requests, given up on a busy line.
-    texts.push_back(RequestResultText(CmdQuerySbs, kLineBusyEnding));
     return texts;
 }
 
@@ -186,7 +203,10 @@ void TMainForm::BuildInfoPage() {
                             [this](TObject* sender) { PM_SaveExtInfoClick(sender); });
     }
     if (TB_LOG) TB_LOG->OnClick = [this](TObject* sender) { TB_LOGClick(sender); };
-    Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); }, nullptr,
+    Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); },
+                                             [this](ByteSpan bytes) {
+                                                 if (ScanningChunk) UnframedBytes += bytes.size();
+                                             },
                                              [this](ByteSpan head) { TellLostReply(head); });
 }
 
@@ -207,15 +227,21 @@ TMainForm::ReplyResultLine TMainForm::MakeReplyResult(ByteSpan frame, uint8_t ve
     line.name = ReplyName(frame, options);
     line.ok = verdict == ReplyOk;
     line.ending = line.ok ? "...  Succeed!" : FailureEnding(FailureText(frame, verdict));
-    // Which of the poll timer's requests was outstanding goes to the log only.
-    if (TsbsQueryInProgress == 1) line.pollNote += "...单模块轮询";
-    if (PollInProgress == 1) line.pollNote += "......多模块轮询";
+    line.pollNote = PollNote(TsbsQueryInProgress, PollInProgress);
     return line;
 }
 
 void TMainForm::MarkNotAsked(ReplyResultLine& line) {
     line.ok = false;
     line.ending = FailureEnding(kNotAsked);
+}
+
+TMainForm::ReplyResultLine TMainForm::SpoiledReplyResult(uint8_t command, int address) const {
+    ReplyResultLine line;
+    line.name = RequestResultText(command, "");
+    line.ending = FailureEnding(SpoiledText(address));
+    line.pollNote = PollNote(TsbsQueryInProgress, PollInProgress);
+    return line;
 }
 
 void TMainForm::MarkIncomplete(ReplyResultLine& line, int address) {

@@ -178,6 +178,7 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
+    AwaitedRequestId = Comm1->LastWriteId();
     // A late poll answer of the module asked now is no longer told apart
     // from the answer to this request; another module's still is.
     ForgetGivenUpModule();
@@ -185,15 +186,21 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     return true;
 }
 
-void TMainForm::ForgetGivenUpModule() {
-    const int slot = ModuleIndex() - 1;
-    if (slot >= 0 && slot < kModuleCount) GivenUpPollTiles.reset(static_cast<size_t>(slot));
-}
+void TMainForm::ForgetGivenUpModule() { ForgetGivenUpSlot(ModuleIndex() - 1); }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
     constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
     if (AwaitedCommand == 0) return;
+    // Held by the line, the request is not out yet: its second counts from
+    // when it goes out.
+    const TComm::QuietWrite write = Comm1->WriteState(AwaitedRequestId);
+    if (write.pending) {
+        AwaitedTicks = 0;
+        AwaitedSince = CounterNow();
+        return;
+    }
+    if (write.held) AwaitedSince = std::max(AwaitedSince, PerformanceCountAt(write.writtenAt));
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
     AwaitedTicks = static_cast<int32_t>(std::min<int64_t>(
@@ -247,18 +254,79 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
     // be coming (in two chunks, or after noise). The window's own wait ends
     // only with a reply to its request too.
     if (PollInProgress == 0 && TsbsQueryInProgress == 0) RequestBusy = ReplyTimeoutTicks = 0;
-    if (copied != 0 && Scanner) Scanner->ScanFrames(ByteSpan(buffer, count));
+    if (copied != 0 && Scanner && !ScanningChunk) {
+        ScanningChunk = true;
+        UnframedBytes = 0;
+        WholeFramesFrom.clear();
+        LostReplyTold = false;
+        Scanner->ScanFrames(ByteSpan(buffer, count));
+        ScanningChunk = false;
+        SuspectSpoiledReply();
+    } else if (copied != 0 && Scanner) {
+        Scanner->ScanFrames(ByteSpan(buffer, count));
+    }
+    NoteHeldReply();
+}
+
+void TMainForm::SuspectSpoiledReply() {
+    if (UnframedBytes == 0 || LostReplyTold) return;
+    bool givenUp = false;
+    for (int slot = 0; slot < kModuleCount; ++slot) {
+        if (!GivenUpPollTiles.test(static_cast<size_t>(slot))) continue;
+        givenUp = true;
+        if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
+    }
+    if (givenUp) return;
+    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
+    if (awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1))
+        SpoiledSuspects.set(static_cast<size_t>(awaited));
+}
+
+void TMainForm::TellSpoiledReply(int slot) {
+    if (slot < 0 || slot >= kModuleCount || !SpoiledSuspects.test(static_cast<size_t>(slot))) return;
+    SpoiledSuspects.reset(static_cast<size_t>(slot));
+    ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
+}
+
+void TMainForm::ForgetGivenUpSlot(int slot) {
+    if (slot < 0 || slot >= kModuleCount) return;
+    // Asked again: a reading it may have sent since it was asked last is due no more.
+    TellSpoiledReply(slot);
+    GivenUpPollTiles.reset(static_cast<size_t>(slot));
+}
+
+void TMainForm::NoteHeldReply() {
+    if (Comm1) Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress());
+}
+
+void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
+    if (id == ClockRequestId && RequestOnItsWay != ClockJob::None) {
+        const ClockJob job = RequestOnItsWay;
+        RequestOnItsWay = ClockJob::None;
+        GiveUpUnsentRequest(job);
+        return;
+    }
+    if (request.size() <= frame::kCommand) return;
+    const uint8_t command = request[frame::kCommand];
+    // Nothing went out, so nothing is awaited of it.
+    if (AwaitedCommand == command) AwaitedCommand = 0;
+    if (LastCommand == command) LastCommand = 0;
+    const String text = RequestResultText(command, kLineBusyEnding);
+    ShowInfo(text, kFailureColor);
+    AddInfoLogLine(text, kFailureColor);
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
+    LostReplyTold = true;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);
     MarkIncomplete(result, head[frame::kAddress]);
     ShowReplyResult(result);
 }
 
 void TMainForm::EndHeldReplyOf(uint8_t address) {
-    if (Scanner && Scanner->HeldReplyAddress() == address) Scanner->DropHeldReply();
+    if (Scanner && Scanner->UnderwayReplyAddress() == address) Scanner->DropHeldTail();
+    NoteHeldReply();
 }
 
 void TMainForm::HandleFrame(ByteSpan frame) {
@@ -266,6 +334,10 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     RxFrameLength = static_cast<uint16_t>(std::min(frame.size(), RxFrame.size()));
     std::copy_n(frame.begin(), RxFrameLength, RxFrame.begin());
     const ByteSpan held(RxFrame.data(), RxFrameLength);
+    NoteRunAcknowledgement(held);
+    if (ScanningChunk) WholeFramesFrom.insert(held[frame::kAddress]);
+    if (held[frame::kAddress] >= 1 && held[frame::kAddress] <= kModuleCount)
+        SpoiledSuspects.reset(static_cast<size_t>(held[frame::kAddress] - 1));
 
     ReplyContext context;
     context.moduleAddress = ModuleIndex();

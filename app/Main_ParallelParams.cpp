@@ -98,12 +98,12 @@ void TMainForm::AllModule_SetClick(TObject*) {
     // A notice, not a question: the writes follow however it is closed.
     Application->MessageBox("多机并联更改参数未提示完成前，请等待!");
 
+    const std::optional<std::set<uint8_t>> acknowledged = SendToEachModule(
+        modules, std::move(*request), ReplyCode(CmdWriteBms), kWriteWaitMs, {}, [](uint8_t, bool) {});
+    if (!acknowledged) return;
     std::vector<uint8_t> silent;
-    const bool ran = SendToEachModule(modules, std::move(*request), ReplyCode(CmdWriteBms), kWriteWaitMs, {},
-                                      [&silent](uint8_t module, bool acknowledged) {
-                                          if (!acknowledged) silent.push_back(module);
-                                      });
-    if (!ran) return;
+    for (const uint8_t module : modules)
+        if (acknowledged->count(module) == 0) silent.push_back(module);
     const String count = IntToStr(static_cast<int64_t>(modules.size() - silent.size())) + "/" +
                          IntToStr(static_cast<int64_t>(modules.size()));
     if (silent.empty()) {

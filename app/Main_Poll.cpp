@@ -202,7 +202,7 @@ void TMainForm::PollTick(const TickRun& ticks) {
         if (PollStep()) {
             // A late answer of the module now asked again is no longer told
             // apart from its new one; another module's still is.
-            GivenUpPollTiles.reset(static_cast<size_t>(PollIndex));
+            ForgetGivenUpSlot(PollIndex);
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -238,7 +238,7 @@ bool TMainForm::LineFreeForRequest() {
     const bool quiet = !Comm1 || Comm1->LineQuiet();
     // A module that paused inside its reply still has the line: a request
     // now would meet the rest of that reply.
-    const bool replyBegun = Scanner && Scanner->HeldReplyAddress();
+    const bool replyBegun = Scanner && Scanner->UnderwayReplyAddress();
     if (quiet && !replyBegun) {
         LineBusySince.reset();
         return true;
@@ -248,7 +248,8 @@ bool TMainForm::LineFreeForRequest() {
     LineBusySince.reset();
     if (quiet) {
         // The rest never came: that reading is lost, and said.
-        Scanner->DropHeldReply();
+        Scanner->DropHeldTail();
+        NoteHeldReply();
         return true;
     }
     // Nothing can be asked on this line now: the requests waiting are given
@@ -268,17 +269,15 @@ void TMainForm::SayLineBusy() {
 void TMainForm::FollowRequestOnItsWay() {
     if (RequestOnItsWay == ClockJob::None) return;
     const ClockJob job = RequestOnItsWay;
-    const TComm::QuietWrite write = Comm1 ? Comm1->LastQuietWrite() : TComm::QuietWrite{};
+    const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
+    // A request dropped unsent is given up when the line tells of it.
+    if (write.dropped) return;
     if (!write.held) {
         // Written as it was queued, or not looked at yet: its times stand.
         if (!write.pending) RequestOnItsWay = ClockJob::None;
         return;
     }
     if (!write.pending) RequestOnItsWay = ClockJob::None;
-    if (write.dropped) {
-        GiveUpUnsentRequest(job);
-        return;
-    }
     // Held for the line, it goes out when the line is quiet: no tick before
     // that counts for its time-out or its job's period.
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
@@ -325,6 +324,8 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
             SettleStoppedPoll();
         }
         TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
+        // The one-module query's late reading is not waited for.
+        if (TsbsQueryInProgress) TellSpoiledReply(ModuleIndex() - 1);
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }
@@ -397,8 +398,8 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
     EndHeldReplyOf(address);
-    Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
-                            std::chrono::milliseconds(kLineBusyMostMs));
+    Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()));
+    ClockRequestId = Comm1->LastWriteId();
 }
 
 int TMainForm::PrevSelectedModule(int index) { return SelectedNeighbour(ParaRecord, index, -1); }

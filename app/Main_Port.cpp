@@ -74,6 +74,7 @@ void TMainForm::StopPort() {
     Comm1->StopComm();
     // Bytes of the old line must not be joined to the first of the next.
     if (Scanner) Scanner->Reset();
+    NoteHeldReply();
     PortOpen = 0;
     SetButton(TB_COMSwitch, "Open Port", 4);
 }

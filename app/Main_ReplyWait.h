@@ -58,6 +58,7 @@ inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
 // unsent, with this on the info line; a reply that stopped part-way and
 // left the line quiet is given up instead, and the request goes out.
 constexpr uint32_t kLineBusyMostMs = kHandOverMostMs;
+static_assert(TComm::kLineBusyMost.count() == kLineBusyMostMs, "the line's bound is the clock's");
 constexpr char kLineBusyEnding[] = "...  Line busy!";
 
 // A request's name as its result line gives it, with `ending`.

@@ -152,9 +152,10 @@ bool TMainForm::SendTsbsQuery() {
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
     EndHeldReplyOf(request[frame::kAddress]);
-    if (Comm1->WriteOnQuietLine(TxFrame.data(), static_cast<uint16_t>(request.size()),
-                                std::chrono::milliseconds(kLineBusyMostMs)))
+    if (Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
+        ClockRequestId = Comm1->LastWriteId();
         return true;
+    }
     LastCommand = 0;
     ShowInfo("Please open port frist!", kFailureColor);
     return false;

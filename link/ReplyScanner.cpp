@@ -75,11 +75,22 @@ std::optional<uint8_t> ReplyScanner::HeldReplyAddress() const {
 }
 
 void ReplyScanner::DropHeldReply() {
-    if (!HeldReplyAddress()) return;
-    const std::vector<uint8_t> head = std::move(tail_);
+    if (HeldReplyAddress()) DropHeldTail();
+}
+
+std::optional<uint8_t> ReplyScanner::UnderwayReplyAddress() const {
+    if (HeldReplyAddress()) return HeldReplyAddress();
+    if (tail_.size() <= frame::kBoardType || tail_[frame::kBoardType] != frame::kBoardTypeValue)
+        return std::nullopt;
+    return tail_[frame::kAddress];
+}
+
+void ReplyScanner::DropHeldTail() {
+    const bool head = HeldReplyAddress().has_value();
+    const std::vector<uint8_t> held = std::move(tail_);
     tail_.clear();
-    Skip(head.data(), head.size());
-    Lose(head.data(), head.size());
+    Skip(held.data(), held.size());
+    if (head) Lose(held.data(), held.size());
 }
 
 void ReplyScanner::Skip(const uint8_t* bytes, size_t count) {

@@ -47,6 +47,12 @@ public:
     std::optional<uint8_t> HeldReplyAddress() const;
     // Drops the head of a reply held, as lost.
     void DropHeldReply();
+    // The address of a reply that may be under way, paused after its first
+    // bytes: a reply's head, or a tail with a Length a frame may have and
+    // the board type, which noise seldom has.
+    std::optional<uint8_t> UnderwayReplyAddress() const;
+    // Drops the tail held, whatever it is; a reply's head is told lost.
+    void DropHeldTail();
 
     size_t HeldBytes() const { return tail_.size(); }
     uint64_t SkippedBytes() const { return skipped_; }

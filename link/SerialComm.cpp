@@ -49,17 +49,23 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::atomic<uint32_t> readInterval{100};
     std::atomic<bool> ignoreNull{false};
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
+    std::shared_ptr<std::atomic<bool>> replyUnderway;
     struct Block {
         std::vector<uint8_t> bytes;
-        // A request for a quiet line: how long it may wait for one, and the
-        // test's hold before the look at the line.
-        std::optional<milliseconds> heldMost;
+        uint64_t id = 0;
+        // How long it may wait for a quiet line, and the test's holds.
+        milliseconds heldMost{0};
         std::function<void()> beforeLineCheck;
+        std::function<void()> beforeLastLook;
     };
     std::mutex queueMutex;
     std::condition_variable queueReady;
     std::deque<Block> queue;
-    QuietWrite lastQuiet;  // under queueMutex
+    // Under queueMutex: the last frame's number, and what became of the
+    // recent ones, oldest first.
+    uint64_t lastId = 0;
+    std::deque<std::pair<uint64_t, QuietWrite>> writes;
+    static constexpr size_t kWritesKept = 64;
     std::thread reader;
     std::thread writer;
     // The chunk being gathered, on the reader thread only.
@@ -81,6 +87,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Set while a read may hold bytes that are neither in the driver nor
     // counted in `taken` yet.
     std::atomic<bool> reading{false};
+    // Set while a chunk is with OnReceiveData: until the window has scanned
+    // it, it may end in the head of a reply.
+    std::atomic<bool> firing{false};
 
     ~Session() { Stop(); }
 
@@ -138,10 +147,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             next = std::move(outbox.front());
             outbox.pop_front();
         }
+        firing = true;
         handed += next.bytes.size();
         if (comm.OnReceiveData)
             comm.OnReceiveData(comm, next.bytes.data(), static_cast<uint16_t>(next.bytes.size()),
                                next.arrivedMs);
+        firing = false;
         return true;
     }
 
@@ -260,41 +271,85 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         return pending + inRead + static_cast<size_t>(taken - handed);
     }
 
-    // Holds a request for a quiet line until the line is quiet: false when
-    // it stayed busy for `most`, or the session stops.
-    bool AwaitQuietLine(milliseconds most) {
-        const Clock::time_point giveUp = Clock::now() + most;
+    QuietWrite* StateOf(uint64_t id) {
+        for (auto& [number, state] : writes)
+            if (number == id) return &state;
+        return nullptr;
+    }
+
+    // The writer may write: nothing on the line, and the window holds no
+    // reply's head nor a chunk that may end in one.
+    bool FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
+
+    enum class Look { Free, Busy, OnlyHeadHeld, Stopped };
+
+    // Holds a frame until the line is free for it, until `giveUp` at the
+    // longest.
+    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp) {
         bool held = false;
-        while (!LineQuiet()) {
+        while (!FreeForWrite()) {
             if (!held) {
                 held = true;
                 std::lock_guard<std::mutex> lock(queueMutex);
-                lastQuiet.held = true;
+                if (QuietWrite* state = StateOf(id)) state->held = true;
             }
             const Clock::time_point now = Clock::now();
-            if (now >= giveUp) return false;
+            if (now >= giveUp) return LineQuiet() && !firing ? Look::OnlyHeadHeld : Look::Busy;
             // The line falls quiet a read interval after its last byte, once
             // the window has what came; until then look again now and then.
             const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
             const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
-            if (stop.Wait(std::min(wait, Until(giveUp, now)))) return false;
+            if (stop.Wait(std::min(wait, Until(giveUp, now)))) return Look::Stopped;
         }
-        return true;
+        return Look::Free;
     }
 
-    // A request for a quiet line goes out only on one; the time it went out,
-    // or that it was dropped, is kept for the caller.
-    bool WriteOnQuietLine(const Block& block) {
+    // Bytes in the driver's input queue, or taken by the reader and not yet
+    // with the window: a reply that began since the line was found quiet.
+    bool InputWaiting() const { return port.Pending() > 0 || reading || taken.load() != handed.load(); }
+
+    // A frame goes out only on a free line; the time it went out, or that
+    // it was dropped, is kept for the caller.
+    bool WriteWhenQuiet(const Block& block) {
         if (block.beforeLineCheck) block.beforeLineCheck();
-        const bool quiet = AwaitQuietLine(*block.heldMost);
-        if (stopping || failed) return false;
+        const Clock::time_point giveUp = Clock::now() + block.heldMost;
+        Look look = AwaitFreeLine(block.id, giveUp);
+        // The last look, just before the write, asks the driver itself: a
+        // reply begun while the writer went its way holds the frame still.
+        while (look == Look::Free) {
+            if (block.beforeLastLook) block.beforeLastLook();
+            if (!InputWaiting()) break;
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                if (QuietWrite* state = StateOf(block.id)) state->held = true;
+            }
+            look = AwaitFreeLine(block.id, giveUp);
+        }
+        if (look == Look::Stopped || stopping || failed) return false;
+        const bool dropped = look == Look::Busy;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
-            lastQuiet.pending = false;
-            lastQuiet.dropped = !quiet;
-            if (quiet) lastQuiet.writtenAt = Clock::now();
+            if (QuietWrite* state = StateOf(block.id)) {
+                state->pending = false;
+                state->dropped = dropped;
+                if (!dropped) state->writtenAt = Clock::now();
+            }
         }
-        return !quiet || WriteBlock(block.bytes);
+        if (dropped) {
+            Post([id = block.id, bytes = block.bytes](TComm& comm) {
+                if (comm.OnWriteDropped)
+                    comm.OnWriteDropped(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
+            });
+            return true;
+        }
+        if (look == Look::OnlyHeadHeld) {
+            // The rest of that reply never came: the window gives it up.
+            replyUnderway->store(false);
+            Post([](TComm& comm) {
+                if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
+            });
+        }
+        return WriteBlock(block.bytes);
     }
 
     bool WriteBlock(const std::vector<uint8_t>& block) {
@@ -328,7 +383,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 block = std::move(queue.front());
                 queue.pop_front();
             }
-            if (!(block.heldMost ? WriteOnQuietLine(block) : WriteBlock(block.bytes))) break;
+            if (!WriteWhenQuiet(block)) break;
             noticeDue = true;
         }
     }
@@ -350,6 +405,8 @@ void TComm::StartComm() {
     session->owner = this;
     session->post = post_;
     session->sendQueueEmpty = sendQueueEmpty_;
+    session->replyUnderway = replyUnderway_;
+    replyUnderway_->store(false);
     const std::string path = ResolvePortName(commName_);
     switch (session->port.Open(path)) {
         case SerialPort::OpenResult::Ok: break;
@@ -394,13 +451,15 @@ void TComm::StopCommHandingOn() {
     session->port.Close();
 }
 
-bool TComm::Queue(const uint8_t* buffer, uint16_t count, std::optional<milliseconds> heldMost) {
+bool TComm::Queue(const uint8_t* buffer, uint16_t count, milliseconds heldMost) {
     if (!session_ || session_->failed || buffer == nullptr || count == 0) return false;
     {
         std::lock_guard<std::mutex> lock(session_->queueMutex);
+        const uint64_t id = ++session_->lastId;
         session_->queue.push_back(
-            Session::Block{{buffer, buffer + count}, heldMost, heldMost ? BeforeLineCheck : nullptr});
-        if (heldMost) session_->lastQuiet = QuietWrite{true, false, false, {}};
+            Session::Block{{buffer, buffer + count}, id, heldMost, BeforeLineCheck, BeforeLastLook});
+        session_->writes.emplace_back(id, QuietWrite{true, false, false, {}});
+        if (session_->writes.size() > Session::kWritesKept) session_->writes.pop_front();
         sendQueueEmpty_->store(false);
     }
     session_->queueReady.notify_all();
@@ -408,18 +467,27 @@ bool TComm::Queue(const uint8_t* buffer, uint16_t count, std::optional<milliseco
 }
 
 bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count) {
-    return Queue(buffer, count, std::nullopt);
+    return Queue(buffer, count, kLineBusyMost);
 }
 
 bool TComm::WriteOnQuietLine(const uint8_t* buffer, uint16_t count, milliseconds heldMost) {
     return Queue(buffer, count, heldMost);
 }
 
-TComm::QuietWrite TComm::LastQuietWrite() const {
+uint64_t TComm::LastWriteId() const {
+    if (!session_) return 0;
+    std::lock_guard<std::mutex> lock(session_->queueMutex);
+    return session_->lastId;
+}
+
+TComm::QuietWrite TComm::WriteState(uint64_t id) const {
     if (!session_) return {};
     std::lock_guard<std::mutex> lock(session_->queueMutex);
-    return session_->lastQuiet;
+    const QuietWrite* state = session_->StateOf(id);
+    return state ? *state : QuietWrite{};
 }
+
+void TComm::SetReplyUnderway(bool underway) { replyUnderway_->store(underway); }
 
 void TComm::SetBaudRate(uint32_t rate) {
     SerialLineSettings settings = settings_;

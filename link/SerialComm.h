@@ -65,6 +65,8 @@ public:
     using TReceiveErrorEvent = std::function<void(TComm& sender, uint32_t errors)>;
     using TModemStateChangeEvent = std::function<void(TComm& sender, uint32_t event)>;
     using TNotifyEvent = std::function<void(TComm& sender)>;
+    using TWriteDroppedEvent =
+        std::function<void(TComm& sender, uint64_t id, const uint8_t* buffer, uint16_t count)>;
 
     static constexpr size_t kReadChunk = 2048;
 
@@ -83,25 +85,39 @@ public:
     // the reader's chunk, or posted and not yet fired), then closes it.
     // The port counts as closed while those events run.
     void StopCommHandingOn();
+    // The modules share the line, and a frame written while a reply is on
+    // it spoils that reply. So every frame waits for a quiet line: no byte
+    // for longer than the read interval, none waiting in the driver or on
+    // its way to OnReceiveData, and no reply's head held (SetReplyUnderway).
+    // A frame the line stays busy for `kLineBusyMost` is dropped unwritten
+    // and OnWriteDropped tells of it; a line that is quiet but for a reply's
+    // head held that long gets the frame, and OnReplyGivenUp tells of it.
+    static constexpr std::chrono::milliseconds kLineBusyMost{5000};
     // Queues a copy for the writer; false while closed or failed, or for 0 bytes.
     bool WriteCommData(const uint8_t* buffer, uint16_t count);
-    // The same for a request on a line the modules share, which the caller
-    // found quiet. The writer looks at the line again just before it writes:
-    // a reply that began since holds the request until the line is quiet
-    // again, `heldMost` at the longest; past that it is dropped unwritten.
+    // The same, with a bound of its own.
     bool WriteOnQuietLine(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost);
-    // What became of the last request queued by WriteOnQuietLine.
+    // What became of a queued frame.
     struct QuietWrite {
         bool pending = false;  // not written yet, nor dropped
         bool held = false;     // the writer found the line busy
-        bool dropped = false;  // the line stayed busy for `heldMost`
+        bool dropped = false;  // the line stayed busy for its bound
         std::chrono::steady_clock::time_point writtenAt{};
     };
-    QuietWrite LastQuietWrite() const;
-    // Runs on the writer thread when it takes a request queued by
-    // WriteOnQuietLine, before it looks at the line: a test holds the writer
-    // there. Set it before queueing.
+    // The number of the last frame queued (0: none yet), and what became of
+    // a recent one by its number.
+    uint64_t LastWriteId() const;
+    QuietWrite WriteState(uint64_t id) const;
+    QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }
+    // Whether the window holds the head of a reply whose rest has not come:
+    // the module that paused inside it still has the line.
+    void SetReplyUnderway(bool underway);
+    // Runs on the writer thread when it takes a frame, before it looks at
+    // the line; and once the line was found quiet, before its last look at
+    // the driver's input queue: a test holds the writer there. Set them
+    // before queueing.
     std::function<void()> BeforeLineCheck;
+    std::function<void()> BeforeLastLook;
 
     bool Active() const { return session_ != nullptr; }
     // Bytes that have come on the line and not yet been handed to
@@ -131,18 +147,21 @@ public:
     TModemStateChangeEvent OnModemStateChange;
     TNotifyEvent OnRequestHangup;
     TNotifyEvent OnSendDataEmpty;
+    TWriteDroppedEvent OnWriteDropped;
+    TNotifyEvent OnReplyGivenUp;
 
 private:
     struct Session;
 
     void ApplyOrClose();
-    bool Queue(const uint8_t* buffer, uint16_t count, std::optional<std::chrono::milliseconds> heldMost);
+    bool Queue(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost);
 
     PostToGui post_;
     std::string commName_ = "COM2";
     SerialLineSettings settings_;
     CommTimeouts timeouts_;
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty_ = std::make_shared<std::atomic<bool>>(true);
+    std::shared_ptr<std::atomic<bool>> replyUnderway_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Session> session_;
 };
 

@@ -3,7 +3,7 @@
 // refusals.
 
 #include "platform/system/RecordFile.h"
-#include "tests/app/ParallelRunFixture.h"
+#include "tests/app/SharedLineRunFixture.h"
 
 namespace tarvel::testing {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
     slowGap.readInterval = 250;
     form->Comm1->SetTimeouts(slowGap);
     AddFault("late:module=40,ms=150");
-    // One that comes well after the pause is no answer to its probe.
+    // One that comes well after the pause is no answer to its probe, but it
+    // is module 17's acknowledgement all the same, heard in the next wait.
     AddFault("late:module=17,ms=450");
 
     ui_.AnswerNextBox(mrYes);
@@ -49,9 +50,9 @@ TEST_F(AutomaticAddressingTest, ProbesEveryAddressAndTicksTheModulesThatAcknowle
     const std::vector<String> boxes = BoxTexts();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], kQuestion);
-    EXPECT_EQ(boxes[1], " battery quantity is  3PCS ，Please make sure the battery number!");
-    EXPECT_EQ(form->ModulesAddressed, 3);
-    EXPECT_EQ(TickedModules(), (std::vector<int>{40, 41, 64}));
+    EXPECT_EQ(boxes[1], " battery quantity is  4PCS ，Please make sure the battery number!");
+    EXPECT_EQ(form->ModulesAddressed, 4);
+    EXPECT_EQ(TickedModules(), (std::vector<int>{17, 40, 41, 64}));
     for (int32_t flag : form->ParaRecord.ModuleSelected) EXPECT_EQ(flag, 0);
     std::vector<uint8_t> fileAfter(264);
     ASSERT_EQ(ReadFileAt("ParaRecord.dat", 0, fileAfter.data(), fileAfter.size()), 264);
@@ -120,6 +121,58 @@ TEST_F(AutomaticAddressingTest, RefusedWhileThePortIsClosedOrAQueryRuns) {
         EXPECT_EQ(TickedModules(), (std::vector<int>{1}));
         EXPECT_TRUE(Module().Requests().empty());
         CloseWindow();
+    }
+}
+
+// Eight modules on a shared line at 9600 baud. A probe written into an
+// acknowledgement would be lost and spoil it; a late acknowledgement may
+// reach the window in one chunk with the next module's own.
+class AddressingOnASharedLineTest : public SharedLineRunTest {
+protected:
+    bool SharedLine() const override { return true; }
+    std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
+
+    // Runs the addressing and checks that every module whose acknowledgement
+    // went over the line whole is ticked and counted.
+    void AddressAndCheck() {
+        TMainForm* form = form_;
+        ui_.AnswerNextBox(mrYes);
+        ui_.AnswerNextBox(mrOk);
+        ui_.Click(form, "TeButton3");
+        ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+        const std::set<int> whole = WholeReplies(ReplyCode(CmdLogin));
+        const std::vector<int> ticked = TickedModules();
+        std::cout << "[  figures ] " << whole.size() << " of 8 acknowledged whole, " << ticked.size()
+                  << " found, " << RequestsIntoReplies() << " probes written into a reply\n";
+        EXPECT_EQ(std::set<int>(ticked.begin(), ticked.end()), whole);
+        EXPECT_EQ(form->ModulesAddressed, static_cast<int>(whole.size()));
+        ASSERT_EQ(BoxTexts().size(), 2u);
+        EXPECT_EQ(BoxTexts()[1], " battery quantity is  " + IntToStr(static_cast<int64_t>(whole.size())) +
+                                     "PCS ，Please make sure the battery number!");
+    }
+};
+
+TEST_F(AddressingOnASharedLineTest, NoProbeGoesIntoAnAcknowledgementThatPausesAndEveryModuleIsFound) {
+    StartParallel();
+    AddFault("pause:cmd=0x01,module=2,at=4,ms=700");
+    AddressAndCheck();
+    EXPECT_EQ(RequestsIntoReplies(), 0);
+    EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Around the 300 ms the run waits for each module: inside it, just past it
+// (heard out), and past it, when the next module's acknowledgement may come
+// in the same chunk.
+TEST_F(AddressingOnASharedLineTest, EveryModuleThatAcknowledgedLateIsTicked) {
+    for (const int ms : {290, 301, 320}) {
+        SCOPED_TRACE(::testing::Message() << "modules 3, 5 and 7 acknowledge " << ms << " ms late");
+        StartParallel();
+        for (const int module : {3, 5, 7})
+            AddFault("late:cmd=0x01,module=" + std::to_string(module) + ",ms=" + std::to_string(ms));
+        AddressAndCheck();
+        CloseWindow();
+        Module().ClearRequests();
+        trace_.Clear();
     }
 }
 

@@ -33,6 +33,11 @@ public:
         };
     }
 
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.clear();
+    }
+
     std::vector<sim::LineEvent> Events() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return events_;

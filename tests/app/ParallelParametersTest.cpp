@@ -3,14 +3,14 @@
 // who acknowledged, its notice and refusals, and the read and write of one
 // module chosen by number.
 
-#include "tests/app/ParallelRunFixture.h"
+#include "tests/app/SharedLineRunFixture.h"
 
 namespace tarvel::testing {
 namespace {
 
 constexpr const char* kNotice = "多机并联更改参数未提示完成前，请等待!";
 
-class ParallelParametersTest : public ParallelRunTest {
+class ParallelParametersTest : public SharedLineRunTest {
 protected:
     std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4, 5, 6}; }
 
@@ -255,6 +255,54 @@ TEST_F(ParallelParametersTest, TheModuleListOffersTheSavedSelection) {
     EXPECT_EQ(form->ParaRecord.ModuleSelected[5], 2);
     ui_.PickItem(form->TBMS_SerilNum, "4");
     EXPECT_EQ(ui_.Text(form->TBMS_SerilNum), "4");
+}
+
+// On a shared line at 9600 baud: a write into an acknowledgement would be
+// lost and spoil it.
+class ParallelParametersOnASharedLineTest : public ParallelParametersTest {
+protected:
+    bool SharedLine() const override { return true; }
+};
+
+TEST_F(ParallelParametersOnASharedLineTest,
+       NoWriteGoesIntoAnAcknowledgementThatPausesAndEveryModuleIsWritten) {
+    TMainForm* form = StartGroup();
+    AddFault("pause:cmd=0x09,module=1,at=4,ms=700");
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+    ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+
+    std::cout << "[  figures ] " << RequestsIntoReplies() << " writes into a reply, "
+              << WholeReplies(ReplyCode(CmdWriteBms)).size() << " of 5 acknowledged whole\n";
+    EXPECT_EQ(RequestsIntoReplies(), 0);
+    EXPECT_EQ(Written(CmdWriteBms), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+    for (uint8_t address = 1; address <= 5; ++address)
+        EXPECT_EQ(Module().Module(address).protection, BlockOf(values_)) << int(address);
+    EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+}
+
+// The user's request asked while another module's reply is on the line
+// waits for its end, then goes out.
+TEST_F(ParallelParametersOnASharedLineTest, AUsersRequestWaitsForTheReplyOnTheLine) {
+    TMainForm* form = StartGroup();
+    trace_.Clear();
+    AddFault("pause:cmd=0x15,module=1,at=20,ms=600");
+    form->TBMS_SerilNum->SetText("1");
+    ui_.Click(form, "SingleModule_Get");
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->HeldReplyAddress() == 1; })) << "the reply never began";
+    form->TBMS_SerilNum->SetText("2");
+    ui_.Click(form, "SingleModule_Get");
+    ASSERT_TRUE(WaitUntil([&] { return Written(CmdReadBms)[2] == 1 && WholeReplies(0x95).count(2) != 0; }));
+    ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+
+    std::vector<sim::LineEvent> requests, replies;
+    for (const sim::LineEvent& e : trace_.Events()) (e.reply ? replies : requests).push_back(e);
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(RequestsIntoReplies(), 0);
+    EXPECT_GT(requests[1].first, replies[0].last) << "written into module 1's reply";
+    EXPECT_EQ(WholeReplies(0x95), (std::set<int>{1, 2}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/system/RecordFile.h"
 #include "telemetry/TelemetryRecord.h"
 #include "tests/FileLockHolder.h"
+#include "tests/WaitFor.h"
 #include "tests/app/ParallelPollFixture.h"
 #include "tools/bms-sim/SimFrame.h"
 
@@ -411,6 +412,144 @@ TEST_F(EightModulesTest, AReplyBrokenOffIsSaidWithItsModuleAndThePollGoesOn) {
     EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 3: reply incomplete)"), 1);
     EXPECT_EQ(LogLinesWith("Failed!"), 1);
     EXPECT_EQ(LogLinesWith("Line busy!"), 0);
+}
+
+// Bytes that make no frame, where a reading was due (a collision on the
+// wire spoils a reply from its first byte on), may be that reading: once it
+// is due no more (its module asked again), it is said once, naming the
+// module. Noise before a reading that then comes whole is no lost reading.
+TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingItsModule) {
+    // No frame begins in it; only its last byte waits for what follows.
+    const Bytes noise(6, 0xFF);
+    const String spoiled = "Query SBS data...  Failed! (module 2: reply spoiled on the line)";
+    SetUpModules();
+    AddFault("silent:module=2,times=0");
+    TMainForm* form = StartPolling({2});
+    const auto send = [&](Bytes chunk) {
+        const uint64_t skipped = form->Scanner->SkippedBytes();
+        Link().Send(chunk);
+        ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+        ui_.RunUntilIdle();
+    };
+
+    // Awaited, then given up: the reading may still come.
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->PollInProgress != 0;
+    }));
+    send(noise);
+    for (int tick = 0; tick < 60 && form->PollInProgress; ++tick) form->PollTick();
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    send(noise);
+    EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
+    // Asked again: said once.
+    PollSteps(1, [](int) { return false; });
+    EXPECT_EQ(LogLinesWith(spoiled), 1);
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine(spoiled.c_str()));
+
+    // Given up again; its reading comes whole after the noise.
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    send(noise);
+    Bytes chunk = noise;
+    const Bytes reading = ReadingOf(2);
+    chunk.insert(chunk.end(), reading.begin(), reading.end());
+    send(chunk);
+    PollSteps(1, [](int) { return false; });
+    EXPECT_EQ(LogLinesWith(spoiled), 1) << "said for a reading that came";
+    EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
+}
+
+// The set of modules the poll gave up on, at its edges. A module the user
+// asks leaves it as the request is queued: the answer is the answer to that
+// request, not the poll's late reading, and a reply of it that begins before
+// the line lets the request out is taken for that answer too.
+TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueued) {
+    SetUpModules();
+    AddFault("silent:module=2,times=1");
+    TMainForm* form = StartPolling({2});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    const uint32_t timeouts = form->ReplyTimeoutCount;
+    form->LoggedIn = 1;
+    form->SetModuleIndex(2);
+    ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1)) << "still given up while its request waits to go out";
+    ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
+    EXPECT_EQ(form->ReplyTimeoutCount, timeouts) << "the answer taken for the poll's late reading";
+    EXPECT_TRUE(StoredRows().empty());
+}
+
+// A request the line stays busy for is dropped unsent: its module had left
+// the given-up set when it was queued, nothing is awaited of it, and the
+// line busy is said once.
+TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGivenUpSet) {
+    SetUpModules();
+    AddFault("silent:module=2,times=1");
+    TMainForm* form = StartPolling({2});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    const size_t asked = RequestsTo(2).size();
+    // The window takes nothing meanwhile: the bytes keep the line busy.
+    Link().Send(Bytes(64, 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15)));
+    form->LoggedIn = 1;
+    form->SetModuleIndex(2);
+    ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Line busy!") == 1; }));
+    EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Line busy!"));
+    EXPECT_EQ(form->AwaitedCommand, 0);
+    EXPECT_EQ(static_cast<int>(LastCommand), 0);
+    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
+}
+
+// The clock waits for a quiet line as long as a line may be busy, then
+// queues its request; a reply begun before the writer's look holds it as
+// long again. The two waits stack: the request is given up at twice that at
+// the most, and the line busy is said once.
+TEST_F(EightModulesTest, TheClocksWaitAndTheLinesStackToTwiceTheLongestALineMayBeBusy) {
+    using Clock = std::chrono::steady_clock;
+    const auto most = std::chrono::milliseconds(kLineBusyMostMs);
+    SetUpModules();
+    TMainForm* form = StartPolling({2});
+    PollSteps(1);
+    const uint32_t asked = form->PollRequestCount;
+    // The window takes nothing meanwhile: the bytes keep the line busy.
+    Link().Send(Bytes(64, 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            form->PollTick();
+            return form->PollDue != 0;
+        },
+        std::chrono::seconds(15)));
+    const Clock::time_point due = Clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            form->PollTick();
+            return Clock::now() - due >= most * 9 / 10;
+        },
+        std::chrono::seconds(15)));
+    ASSERT_EQ(form->PollRequestCount, asked) << "written on a busy line";
+    // The line falls quiet just in time for the clock, and a reply begins
+    // before the writer looks.
+    form->Comm1->BeforeLineCheck = [&] {
+        Link().Send(Bytes(64, 0xFF));
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    form->PollTick();
+    ASSERT_EQ(form->PollRequestCount, asked + 1) << "the clock gave up first";
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
+    const Clock::duration waited = Clock::now() - due;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Line busy!") == 1; }));
+    EXPECT_GT(waited, most * 3 / 2) << "given up by the first wait";
+    EXPECT_LT(waited, most * 2 + std::chrono::seconds(2)) << "given up past both waits";
+    EXPECT_EQ(form->RequestBusy, 0);
+    EXPECT_EQ(form->PollInProgress, 0);
 }
 
 // Modules that answer late, past the reply time-out but before the next

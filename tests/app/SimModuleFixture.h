@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "link/CommandTable.h"
+#include "link/DeviceFrame.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tools/bms-sim/SimLink.h"
 
@@ -83,6 +85,19 @@ protected:
     }
 
     sim::SimLink& Link() { return *link_; }
+
+    // The reading a module with default state sends when queried.
+    static sim::Bytes ReadingOf(uint8_t address) {
+        sim::SimConfig config;
+        config.addresses = {address};
+        sim::Simulator module(config);
+        const FrameBytes query = BuildRequest(address, CmdQuerySbs);
+        sim::Bytes reading;
+        for (const sim::Plan& plan : module.OnBytes(query, 0))
+            for (const sim::Transmission& t : plan.sends)
+                reading.insert(reading.end(), t.bytes.begin(), t.bytes.end());
+        return reading;
+    }
     // The path the window opens; it goes with the module.
     const std::string& Port() const { return port_; }
     sim::Simulator& Module() { return link_->Sim(); }

@@ -144,6 +144,32 @@ TEST(ReplyScanner, NoiseThatMayBeginAFrameIsNoReplyHead) {
     EXPECT_TRUE(e.seen.empty());
 }
 
+// A module that pauses after the first bytes of its reply still has the
+// line: from its board type on, the tail counts as a reply under way.
+TEST(ReplyScanner, AReplyPausedAfterItsFirstBytesIsUnderway) {
+    const Bytes reply = Reply(2, 0x81, 1);
+    const struct {
+        Bytes fed;
+        std::optional<uint8_t> underway;
+    } cases[] = {
+        {Bytes(reply.begin(), reply.begin() + 3), std::nullopt},
+        {Bytes(reply.begin(), reply.begin() + 4), 2},
+        {Bytes(reply.begin(), reply.begin() + 8), 2},
+        {Bytes{0x07, 0x00, 0x65, 0x02}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fed.size() << " bytes");
+        Events e;
+        e.Feed(c.fed);
+        EXPECT_EQ(e.scanner.UnderwayReplyAddress(), c.underway);
+        e.scanner.DropHeldTail();
+        EXPECT_EQ(e.scanner.HeldBytes(), 0u);
+        EXPECT_EQ(e.scanner.UnderwayReplyAddress(), std::nullopt);
+        // Only a head with its handshake was a reply begun, and told lost.
+        EXPECT_EQ(e.seen.size(), c.fed.size() > 6 ? 1u : 0u);
+    }
+}
+
 TEST(ReplyScanner, ResetDropsTheHeldTail) {
     Collector c;
     const Bytes reply = Reply(1, 0x83, 96);

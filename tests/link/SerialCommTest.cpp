@@ -197,15 +197,86 @@ TEST_F(QuietLineWriteTest, ARequestWaitsOutAReplyThatBeganSinceTheLineWasFoundQu
 }
 
 TEST_F(QuietLineWriteTest, ARequestTheLineStaysBusyForIsDroppedUnwritten) {
+    std::vector<std::pair<uint64_t, Bytes>> dropped;
+    comm_.OnWriteDropped = [&](TComm&, uint64_t id, const uint8_t* b, uint16_t n) {
+        dropped.emplace_back(id, Bytes(b, b + n));
+    };
     QueueIntoABeginningReply(300ms);
     ASSERT_TRUE(testing::WaitFor([&] { return !comm_.LastQuietWrite().pending; }, 15s));
     EXPECT_TRUE(comm_.LastQuietWrite().held);
     EXPECT_TRUE(comm_.LastQuietWrite().dropped);
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size() && !dropped.empty(); }, 15s));
+    // The window hears which frame never went out, once.
+    EXPECT_EQ(dropped, (std::vector<std::pair<uint64_t, Bytes>>{{comm_.LastWriteId(), request}}));
     // The writer goes on with the next frame, and the dropped one never comes.
     const Bytes next{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
     ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
     EXPECT_EQ(ReadFromMaster(pty_, next.size() + 1, 500ms), next);
+}
+
+// Every frame waits for a quiet line, not only the poll's: one queued while
+// a reply comes is written once the reply has been handed on.
+TEST_F(QuietLineWriteTest, EveryFrameWaitsForAReplyOnTheLine) {
+    comm_.StartComm();
+    ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s)) << "the reply never came";
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 30ms).empty()) << "written into the reply";
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+    }
+    EXPECT_TRUE(comm_.LastQuietWrite().pending);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 5 * replyHead.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_FALSE(comm_.LastQuietWrite().dropped);
+}
+
+// A reply that begins a few milliseconds before the write, after the writer
+// found the line quiet: its last look asks the driver, and the frame waits.
+TEST_F(QuietLineWriteTest, AReplyBegunJustBeforeTheWriteHoldsTheFrame) {
+    for (const auto before : {1ms, 2ms, 5ms, 10ms}) {
+        SCOPED_TRACE(::testing::Message() << before.count() << " ms before the write");
+        comm_.StartComm();
+        std::atomic<int> looks{0};
+        std::atomic<bool> begun{false};
+        comm_.BeforeLastLook = [&] {
+            if (++looks == 1) testing::WaitFor([&] { return begun.load(); }, 15s);
+        };
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
+        ASSERT_TRUE(testing::WaitFor([&] { return looks.load() > 0; }, 15s)) << "the writer never looked";
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s)) << "the reply never came";
+        std::this_thread::sleep_for(before);
+        begun = true;
+        EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 50ms).empty()) << "written into the reply";
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+        EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        comm_.StopComm();
+        comm_.BeforeLastLook = nullptr;
+        chunks_.clear();
+    }
+}
+
+// The head of a reply the window holds keeps the line busy, though no byte
+// comes: a module paused inside its reply still has the line. Held as long
+// as a frame may wait, the frame goes out and the window is told to give
+// that reply up.
+TEST_F(QuietLineWriteTest, AReplysHeadHeldKeepsTheLineBusy) {
+    int givenUp = 0;
+    comm_.OnReplyGivenUp = [&](TComm&) { ++givenUp; };
+    comm_.StartComm();
+    comm_.SetReplyUnderway(true);
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
+    EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 300ms).empty()) << "written into the paused reply";
+    comm_.SetReplyUnderway(false);
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+
+    comm_.SetReplyUnderway(true);
+    ASSERT_TRUE(comm_.WriteOnQuietLine(request.data(), static_cast<uint16_t>(request.size()), 300ms));
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "held for ever";
+    ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
+    EXPECT_FALSE(comm_.LastQuietWrite().dropped);
+    EXPECT_EQ(givenUp, 1) << "the first frame went out before its bound";
 }
 
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {

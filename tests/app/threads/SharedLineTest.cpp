@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <set>
+#include <thread>
 
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
@@ -258,6 +260,63 @@ TEST_F(SharedLine, ARequestTheLineStaysBusyForIsGivenUpUnsentAndPollingGoesOn) {
     EXPECT_EQ(Said(form, "Query SBS data...  Line busy!"), 1) << "in the log, once";
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
+
+// A module given up answers as the next request goes out: its reading
+// begins a few milliseconds before or after the write. One begun before it
+// holds the request; one begun inside it would meet the request on the wire,
+// and neither would survive. The physics allows that, but not silence: each
+// reading the late module began is stored or said, naming it.
+class CollisionTest : public SharedLine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CollisionTest, EachReadingOfTheLateModuleIsStoredOrSaidNamingIt) {
+    using std::chrono::milliseconds;
+    const int offset = GetParam();
+    AddFault("silent:module=2,times=0");
+    TMainForm* form = StartPolling({1, 2});
+    // Before each request to module 1 after the first, module 2's reading
+    // begins `offset` ms from the write (the writer's last look comes next).
+    const Bytes reading = ReadingOf(2);
+    std::vector<std::thread> late;
+    std::atomic<int> writes{0}, injected{0};
+    std::set<uint64_t> looked;  // a frame held is looked at again
+    form->Comm1->BeforeLastLook = [&] {
+        if (!looked.insert(form->Comm1->LastWriteId()).second) return;
+        const int n = ++writes;
+        if (n < 3 || n % 2 == 0 || !between_) return;
+        ++injected;
+        if (offset < 0) {
+            Link().Send(reading);
+            std::this_thread::sleep_for(milliseconds(-offset));
+            return;
+        }
+        late.emplace_back([this, &reading, offset] {
+            std::this_thread::sleep_for(milliseconds(offset));
+            Link().Send(reading);
+        });
+    };
+    Run(form, form->PC_All_Query, 8);
+    for (std::thread& t : late) t.join();
+    ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form->Comm1->LineQuiet(); }, 20s));
+    ui_.RunUntilIdle();
+
+    int spoiled = 0;
+    for (const sim::LineEvent& e : trace_.Events())
+        spoiled += e.reply && e.met && e.bytes.size() > frame::kAddress && e.bytes[frame::kAddress] == 2;
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    const int stored2 = stored.count(2) ? stored.at(2) : 0;
+    const int said = LogLinesWith("module 2: reply");
+    std::cout << "[  figures ] module 2 began " << injected << " readings, " << spoiled
+              << " spoiled on the line, " << stored2 << " stored, " << said << " said\n";
+    ASSERT_GT(injected, 0);
+    EXPECT_EQ(stored2 + said, injected) << "a reading neither stored nor said, or said twice";
+    EXPECT_LE(stored2, injected - spoiled);
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, CollisionTest, ::testing::Values(-10, -2, 0, 2, 8), [](const auto& info) {
+    const int ms = info.param;
+    return (ms < 0 ? "Before" : "After") + std::to_string(ms < 0 ? -ms : ms) + "ms";
+});
 
 }  // namespace
 }  // namespace tarvel::testing
