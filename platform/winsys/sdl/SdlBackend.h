@@ -207,6 +207,9 @@ private:
     // Milliseconds until the next of those looks, `limit` when none waits.
     uint32_t UntilSettled(uint32_t limit);
     void TranslateKey(const SDL_Event& ev);
+    // A key the server handed us while the keyboard is with nobody: the
+    // window it was typed on takes the keyboard, and the program with it.
+    void TakeKeyboardFromNobody();
     void TranslateText(const char* utf8);
     // The input method's pre-edit text; `start` counts characters.
     void TranslateEditing(const char* utf8, int start);

@@ -294,7 +294,47 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     }
 }
 
+// With the server's focus none or following the pointer (a window manager
+// that went or was replaced leaves it so), no window of ours has the
+// keyboard, yet the server hands a key typed with the pointer on one of ours
+// to that window, as it does to any program's. The key is that window's:
+// it takes the keyboard for good, and the program is active again, before
+// the key is handed on. A window a modal one disables sends the keyboard to
+// the front window that takes it.
+void SdlBackend::TakeKeyboardFromNobody() {
+    if (!x11_) return;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
+    auto takes = [](const TopLevel* t, HWND h) {
+        return t && t->window && !t->popup && t->info.visible && !t->info.minimized && IsWindowEnabled(h);
+    };
+    HWND hwnd = nullptr;
+    SDL_Window* under = SDL_GetMouseFocus();
+    TopLevel* target = under ? FindBySdlId(SDL_GetWindowID(under), &hwnd) : nullptr;
+    if (!takes(target, hwnd)) {
+        target = nullptr;
+        for (HWND h : order_)
+            if (TopLevel* t = Find(h); takes(t, h)) {
+                target = t;
+                hwnd = h;
+                break;
+            }
+    }
+    // Keys SDL still holds from before the keyboard went to another program
+    // are not for us now.
+    if (!target || !X11KeyboardWithNobody(target->window)) return;
+    focusLossPending_ = false;
+    appActive_ = true;
+    if (GetActiveWindow() != hwnd) {
+        QueueAppActivation(hwnd, true);
+        activationQueued_ = true;
+    }
+    askedTarget_ = askedFrom_ = nullptr;
+    SDL_SetWindowInputFocus(target->window);
+}
+
 void SdlBackend::TranslateKey(const SDL_Event& ev) {
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) TakeKeyboardFromNobody();
     const SDL_Keysym& sym = ev.key.keysym;
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;

@@ -268,6 +268,63 @@ INSTANTIATE_TEST_SUITE_P(, DialogKeyboardE2e, ::testing::Values(kManagerKilled, 
                              return std::string(info.param.take == KillManager ? "Killed" : "Stopped");
                          });
 
+// When a manager goes and leaves the keyboard with nobody (the server's
+// focus none, or following the pointer), a key typed with the pointer on one
+// of the tool's windows reaches the tool, as it reaches any program's window
+// there: Return answers the box with no press on it first. So after a
+// manager that took the keyboard to itself is killed, and after one that is
+// replaced by another.
+struct NobodyStep {
+    const char* name;
+    bool keyboardToTheBox;  // given to the box first, as a task bar does
+    const ManagerStep* step;
+    bool pointerOnTheBox;  // else on the main window, which the box disables
+};
+constexpr NobodyStep kNobodySteps[] = {
+    {"TakenByTheManagerThenKilled_PointerOnTheBox", false, &kManagerKilled, true},
+    {"TakenByTheManagerThenKilled_PointerOnTheMainWindow", false, &kManagerKilled, false},
+    {"GivenToTheBoxThenReplaced_PointerOnTheBox", true, &kManagerReplaced, true},
+};
+void PrintTo(const NobodyStep& step, std::ostream* out) { *out << step.name; }
+
+class KeyboardWithNobodyE2e : public DialogFrameE2e, public ::testing::WithParamInterface<NobodyStep> {
+protected:
+    static constexpr DWORD kKeyboardKeptMs = 2000;
+};
+
+TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
+    const NobodyStep& param = GetParam();
+    StartTool();
+    AskTheQuestion([&](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        Take(kManagerStarted, box);
+        bool ready = !HasFatalFailure();
+        if (ready && param.keyboardToTheBox)
+            ready = XAskActivate(window) && Await([&] { return XHasInputFocus(window); });
+        else if (ready) {
+            // The manager keeps the keyboard to itself when it starts, and
+            // keeps it a while, as a person looks before doing anything.
+            ready = Await([&] { return !XHasInputFocus(window) && GetActiveWindow() == nullptr; });
+            Run(kKeyboardKeptMs);
+        }
+        const TRect on = param.pointerOnTheBox ? OnScreen(box) : WindowRect(MainForm->Handle());
+        ready = ready && XMovePointer(on.left + 20, on.bottom - 10);
+        if (ready) Take(*param.step, box);
+        if (!ready || HasFatalFailure()) {
+            ADD_FAILURE() << "the manager's step was not taken";
+            return box->SetModalResult(mrCancel);
+        }
+        if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "Return did not answer the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyboardWithNobodyE2e, ::testing::ValuesIn(kNobodySteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A box's size is fixed: it tells a window manager so (its least size is
 // its largest, its own), and the manager offers no maximise nor sizing.
 TEST_F(DialogFrameE2e, UnderAManagerTheBoxTellsItsFixedSizeAndIsOfferedNoMaximise) {
