@@ -297,6 +297,9 @@ TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
     StartTool();
     AskTheQuestion([&](TCustomForm* box) {
         SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        // The keyboard with nobody as a server starts, so the manager
+        // that starts finds it with none of the tool's windows.
+        ASSERT_TRUE(XKeyboardToNobody());
         Take(kManagerStarted, box);
         bool ready = !HasFatalFailure();
         if (ready && param.keyboardToTheBox)
