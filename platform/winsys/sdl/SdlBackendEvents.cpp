@@ -37,6 +37,9 @@ constexpr uint32_t kOwnMoveSettleMs = 250;
 // whether the keyboard stays.
 constexpr uint32_t kAltReleaseSettleMs = 150;
 
+// A window framed anew asks for its own bounds this often at the most.
+constexpr int kReframingAsks = 3;
+
 // A keyboard that went this shortly before the window manager did went with it.
 constexpr uint32_t kManagerLeftWithKeyboardMs = 1000;
 
@@ -588,6 +591,7 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         SDL_GetWindowSize(t.window, &w, &h);
         now = Bounds(x, y, w, h);
     }
+    if (t.reframing && HoldOwnBoundsWhileReframing(t, now)) return;
     if (now == t.info.bounds) {
         t.passedOn = TRect{};
         return;
@@ -603,6 +607,31 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         QueueAltInterrupted();
     }
     QueueSurfaceMoved(hwnd, now);
+}
+
+// A manager that comes reads the window's geometry as it takes it into its
+// frame, and puts it back so once it is framed: a change of ours that reached
+// the server in between is undone (one that goes does the same as it hands
+// the window back). Ours is asked again until the display shows it in the
+// frame that belongs to it.
+bool SdlBackend::HoldOwnBoundsWhileReframing(TopLevel& t, const TRect& now) {
+    const TRect& own = t.info.bounds;
+    // The window system has not changed the window for the new frame yet,
+    // or holds bounds of the display's it has to answer.
+    if (TSize{own.Width(), own.Height()} == t.sizeBeforeReframing || t.boundsUnanswered > 0) return false;
+    if (now == own) {
+        t.reframing = X11InManagerFrame(t.window) != FramesWindows();
+        return false;
+    }
+    // A manager that keeps to bounds of its own has them after a few asks.
+    if (++t.reframingAsks > kReframingAsks) {
+        t.reframing = false;
+        return false;
+    }
+    MoveSdlWindow(t, TPoint{own.left, own.top});
+    SDL_SetWindowSize(t.window, std::max(1, own.Width()), std::max(1, own.Height()));
+    t.movedAt = Now();
+    return true;
 }
 
 // The window kept what the display did, or took its own state or bounds:

@@ -251,6 +251,16 @@ bool X11PlaceOnScreen(SDL_Window* window, TRect& place) {
     return true;
 }
 
+bool X11InManagerFrame(SDL_Window* window) {
+    XHandles x;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!HandlesOf(window, x) || !XQueryTree(x.display, x.window, &root, &parent, &children, &count))
+        return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/BusyCores.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -327,6 +328,43 @@ TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(, KeyboardWithNobodyE2e, ::testing::ValuesIn(kNobodySteps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A manager that comes while the tool is starved of the processor takes the
+// box into its frame before the tool has made it its client area alone, and
+// puts it back at the size it found: the box keeps to its client area all
+// the same, in the manager's frame, and the window system's frame goes
+// around that same area when the manager is killed. Time after time, with
+// no margin growing inside a frame.
+TEST_F(DialogFrameE2e, AManagerThatComesWhileTheToolIsStarvedFramesTheClientAreaAlone) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        auto sizeOf = [](const TRect& r) { return TSize{r.Width(), r.Height()}; };
+        auto text = [](TSize s) { return std::to_string(s.cx) + "x" + std::to_string(s.cy); };
+        const TSize client = sizeOf(ClientRect(box->Handle())), own = sizeOf(WindowRect(box->Handle()));
+        ASSERT_NE(own, client) << "no frame of the window system's around the box";
+        constexpr int kTimes = 6;
+        int right = 0;
+        std::string sizes = "client " + text(client) + ", framed by the window system " + text(own) + ";";
+        {
+            // Six other threads on the one core the tool is kept to.
+            testing::BusyCores busy(1, 6);
+            for (int i = 0; i < kTimes && !HasFatalFailure(); ++i) {
+                Take(kManagerStarted, box);
+                Await([&] { return sizeOf(OnScreen(box)) == client; }, 5000);
+                const TSize managed = sizeOf(OnScreen(box)), managedRect = sizeOf(WindowRect(box->Handle()));
+                Take(kManagerKilled, box);
+                Await([&] { return sizeOf(OnScreen(box)) == own; }, 5000);
+                const TSize shown = sizeOf(OnScreen(box)), shownRect = sizeOf(WindowRect(box->Handle()));
+                right += managed == client && managedRect == client && shown == own && shownRect == own &&
+                         sizeOf(ClientRect(box->Handle())) == client;
+                sizes += " managed " + text(managed) + ", own " + text(shown) + ";";
+            }
+        }
+        EXPECT_EQ(right, kTimes) << sizes;
+        if (!ClickScreen(CloseButton(box))) box->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
 
 // A box's size is fixed: it tells a window manager so (its least size is
 // its largest, its own), and the manager offers no maximise nor sizing.
