@@ -116,7 +116,7 @@ public:
 
 private:
     bool Claim() {
-        claim_.emplace();
+        claim_ = std::make_unique<TKeptBufferClaim>();
         claimed_ = claim_->Held();
         return claimed_;
     }
@@ -152,7 +152,9 @@ private:
     }
 
     int w_, h_;
-    std::optional<TKeptBufferClaim> claim_;
+    // On the heap: GCC 12 takes the claim inside an optional, inside the
+    // paint's optional buffer, for maybe uninitialized when both go.
+    std::unique_ptr<TKeptBufferClaim> claim_;
     bool claimed_ = false;
     HDC dc_;
     TteBitmap* bitmap_ = nullptr;
