@@ -72,12 +72,19 @@ bool KeptBufferBusy = false;
 class TKeptBufferClaim {
 public:
     TKeptBufferClaim() : held_(!KeptBufferBusy) { KeptBufferBusy = true; }
+    // One that claims nothing until Take.
+    struct Later {};
+    explicit TKeptBufferClaim(Later) : held_(false) {}
     ~TKeptBufferClaim() {
         if (held_) KeptBufferBusy = false;
     }
     TKeptBufferClaim(const TKeptBufferClaim&) = delete;
     TKeptBufferClaim& operator=(const TKeptBufferClaim&) = delete;
-    bool Held() const { return held_; }
+    bool Take() {
+        if (!held_) held_ = !KeptBufferBusy;
+        KeptBufferBusy = true;
+        return held_;
+    }
 
 private:
     bool held_;
@@ -116,8 +123,7 @@ public:
 
 private:
     bool Claim() {
-        claim_.emplace();
-        claimed_ = claim_->Held();
+        claimed_ = claim_.Take();
         return claimed_;
     }
     void UseBitmap() {
@@ -152,7 +158,9 @@ private:
     }
 
     int w_, h_;
-    std::optional<TKeptBufferClaim> claim_;
+    // Not an optional: GCC 12 takes a claim inside one, inside the paint's
+    // optional buffer, for maybe uninitialized when both go.
+    TKeptBufferClaim claim_{TKeptBufferClaim::Later{}};
     bool claimed_ = false;
     HDC dc_;
     TteBitmap* bitmap_ = nullptr;

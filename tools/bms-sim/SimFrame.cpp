@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tarvel::sim {
 
@@ -45,16 +46,18 @@ Found Look(const Bytes& b, size_t at, Request& out) {
 
 Bytes MakeReply(uint8_t address, uint8_t code, uint8_t status, std::span<const uint8_t> data) {
     const size_t length = 5 + data.size();
-    Bytes out{address,
-              static_cast<uint8_t>(length >> 8),
-              static_cast<uint8_t>(length & 0xFF),
-              0x01,
-              code,
-              0x55,
-              0xAA,
-              status};
-    out.insert(out.end(), data.begin(), data.end());
-    out.push_back(Sum(out.data() + 1, out.size() - 1));
+    const uint8_t head[] = {address,
+                            static_cast<uint8_t>(length >> 8),
+                            static_cast<uint8_t>(length & 0xFF),
+                            0x01,
+                            code,
+                            0x55,
+                            0xAA,
+                            status};
+    Bytes out(std::size(head) + data.size() + 1);
+    std::copy(std::begin(head), std::end(head), out.begin());
+    std::copy(data.begin(), data.end(), out.begin() + std::size(head));
+    out.back() = Sum(out.data() + 1, out.size() - 2);
     return out;
 }
 

@@ -314,6 +314,14 @@ bool SdlBackend::FramesWindows() {
 void SdlBackend::FollowWindowManager() {
     if (!HearsManagers() || !desktopWatch_->TakeChange(X11DesktopWatch::Manager::Window)) return;
     const bool running = desktopWatch_->Running(X11DesktopWatch::Manager::Window);
+    for (auto& [h, t] : tops_) {
+        if (!t.window || t.popup || !t.info.visible || !t.info.decorated || t.info.maximized ||
+            t.info.minimized)
+            continue;
+        t.reframing = true;
+        t.reframingAsks = 0;
+        t.sizeBeforeReframing = TSize{t.info.bounds.Width(), t.info.bounds.Height()};
+    }
     QueueDisplayFraming(running);
     if (!running) KeepKeyboardAsTheManagerGoes();
 }

@@ -131,6 +131,15 @@ private:
         Iconic displayZoomed = Iconic::Unasked;
         bool displayMaximized = false;
         Iconic maximizeAsked = Iconic::Unasked;
+        // A window manager came or went while the window showed: it frames
+        // the window anew, or hands it back, as it finds it, and may find it
+        // before the window system's change for it reached the display. Till
+        // the display shows the window where that change puts it, in the
+        // frame that belongs to it, what it shows otherwise is the manager's
+        // doing, not the user's.
+        bool reframing = false;
+        TSize sizeBeforeReframing;  // as the change was heard
+        int reframingAsks = 0;      // own bounds asked again since
         // Bounds the display gave, passed on and not answered yet: till then
         // the window system's bounds are kept here, not shown, for they are
         // from before.
@@ -192,6 +201,10 @@ private:
     void Translate(const SDL_Event& ev);
     void TranslateWindowEvent(const SDL_Event& ev);
     void FollowDisplayBounds(HWND hwnd, TopLevel& t);
+    // While the window is framed anew: the display's bounds `now` are the
+    // manager's, and the window's own are asked again (true); or the
+    // reframing is over, or not the window system's yet (false).
+    bool HoldOwnBoundsWhileReframing(TopLevel& t, const TRect& now);
     // The keyboard has gone from our windows, or is going.
     bool KeyboardLeft();
     // Notes the keys SDL reports as held along with the keyboard's arrival.
@@ -209,6 +222,9 @@ private:
     // Milliseconds until the next of those looks, `limit` when none waits.
     uint32_t UntilSettled(uint32_t limit);
     void TranslateKey(const SDL_Event& ev);
+    // A key the server handed us while the keyboard is with nobody: the
+    // window it was typed on takes the keyboard, and the program with it.
+    void TakeKeyboardFromNobody();
     void TranslateText(const char* utf8);
     // The input method's pre-edit text; `start` counts characters.
     void TranslateEditing(const char* utf8, int start);

@@ -37,6 +37,9 @@ constexpr uint32_t kOwnMoveSettleMs = 250;
 // whether the keyboard stays.
 constexpr uint32_t kAltReleaseSettleMs = 150;
 
+// A window framed anew asks for its own bounds this often at the most.
+constexpr int kReframingAsks = 3;
+
 // A keyboard that went this shortly before the window manager did went with it.
 constexpr uint32_t kManagerLeftWithKeyboardMs = 1000;
 
@@ -322,7 +325,47 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     }
 }
 
+// With the server's focus none or following the pointer (a window manager
+// that went or was replaced leaves it so), no window of ours has the
+// keyboard, yet the server hands a key typed with the pointer on one of ours
+// to that window, as it does to any program's. The key is that window's:
+// it takes the keyboard for good, and the program is active again, before
+// the key is handed on. A window a modal one disables sends the keyboard to
+// the front window that takes it.
+void SdlBackend::TakeKeyboardFromNobody() {
+    if (!x11_) return;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
+    auto takes = [](const TopLevel* t, HWND h) {
+        return t && t->window && !t->popup && t->info.visible && !t->info.minimized && IsWindowEnabled(h);
+    };
+    HWND hwnd = nullptr;
+    SDL_Window* under = SDL_GetMouseFocus();
+    TopLevel* target = under ? FindBySdlId(SDL_GetWindowID(under), &hwnd) : nullptr;
+    if (!takes(target, hwnd)) {
+        target = nullptr;
+        for (HWND h : order_)
+            if (TopLevel* t = Find(h); takes(t, h)) {
+                target = t;
+                hwnd = h;
+                break;
+            }
+    }
+    // Keys SDL still holds from before the keyboard went to another program
+    // are not for us now.
+    if (!target || !X11KeyboardWithNobody(target->window)) return;
+    focusLossPending_ = false;
+    appActive_ = true;
+    if (GetActiveWindow() != hwnd) {
+        QueueAppActivation(hwnd, true);
+        activationQueued_ = true;
+    }
+    askedTarget_ = askedFrom_ = nullptr;
+    SDL_SetWindowInputFocus(target->window);
+}
+
 void SdlBackend::TranslateKey(const SDL_Event& ev) {
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) TakeKeyboardFromNobody();
     const SDL_Keysym& sym = ev.key.keysym;
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
@@ -576,6 +619,7 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         SDL_GetWindowSize(t.window, &w, &h);
         now = Bounds(x, y, w, h);
     }
+    if (t.reframing && HoldOwnBoundsWhileReframing(t, now)) return;
     if (now == t.info.bounds) {
         t.passedOn = TRect{};
         return;
@@ -591,6 +635,31 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
         QueueAltInterrupted();
     }
     QueueSurfaceMoved(hwnd, now);
+}
+
+// A manager that comes reads the window's geometry as it takes it into its
+// frame, and puts it back so once it is framed: a change of ours that reached
+// the server in between is undone (one that goes does the same as it hands
+// the window back). Ours is asked again until the display shows it in the
+// frame that belongs to it.
+bool SdlBackend::HoldOwnBoundsWhileReframing(TopLevel& t, const TRect& now) {
+    const TRect& own = t.info.bounds;
+    // The window system has not changed the window for the new frame yet,
+    // or holds bounds of the display's it has to answer.
+    if (TSize{own.Width(), own.Height()} == t.sizeBeforeReframing || t.boundsUnanswered > 0) return false;
+    if (now == own) {
+        t.reframing = X11InManagerFrame(t.window) != FramesWindows();
+        return false;
+    }
+    // A manager that keeps to bounds of its own has them after a few asks.
+    if (++t.reframingAsks > kReframingAsks) {
+        t.reframing = false;
+        return false;
+    }
+    MoveSdlWindow(t, TPoint{own.left, own.top});
+    SDL_SetWindowSize(t.window, std::max(1, own.Width()), std::max(1, own.Height()));
+    t.movedAt = Now();
+    return true;
 }
 
 // The window kept what the display did, or took its own state or bounds:

@@ -257,6 +257,16 @@ bool X11PlaceOnScreen(SDL_Window* window, TRect& place) {
     return true;
 }
 
+bool X11InManagerFrame(SDL_Window* window) {
+    XHandles x;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!HandlesOf(window, x) || !XQueryTree(x.display, x.window, &root, &parent, &children, &count))
+        return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x)) return nullptr;
@@ -400,16 +410,14 @@ bool X11KeyboardWithNobody(SDL_Window* window) {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
-enum : long {
-    kMwmHintsFunctions = 1,
-    kMwmHintsDecorations = 2,
-    kMwmFuncResize = 2,
-    kMwmFuncMove = 4,
-    kMwmFuncMinimize = 8,
-    kMwmFuncMaximize = 16,
-    kMwmFuncClose = 32,
-    kMwmDecorAll = 1,
-};
+constexpr long kMwmHintsFunctions = 1;
+constexpr long kMwmHintsDecorations = 2;
+constexpr long kMwmFuncResize = 2;
+constexpr long kMwmFuncMove = 4;
+constexpr long kMwmFuncMinimize = 8;
+constexpr long kMwmFuncMaximize = 16;
+constexpr long kMwmFuncClose = 32;
+constexpr long kMwmDecorAll = 1;
 
 // Made here whatever ran before: SDL sets the hint only when some manager
 // has made the atom already, and a manager that starts later would go by

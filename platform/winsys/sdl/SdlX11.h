@@ -55,6 +55,8 @@ bool X11KeepContentsInPlace(SDL_Window* window);
 // own reckoning of a window that a manager takes into its frame or hands
 // back can be the place inside the frame.
 bool X11PlaceOnScreen(SDL_Window* window, TRect& place);
+// A window manager's frame holds the window: its parent is not the root.
+bool X11InManagerFrame(SDL_Window* window);
 // The window's pixels as the server holds them, or a rectangle of the whole
 // screen (the root window of `anyWindow`'s screen), opaque.
 std::unique_ptr<Surface> X11ReadWindow(SDL_Window* window);

@@ -18,15 +18,6 @@ namespace tarvel {
 
 namespace {
 
-// An answer sent in pieces: the requestor deletes the property for each next one.
-struct Transfer {
-    ::Window requestor = 0;
-    Atom property = 0;
-    Atom type = 0;
-    std::shared_ptr<const std::vector<uint8_t>> data;
-    size_t sent = 0;
-};
-
 // The packed DIB with a file header in front: a BMP file.
 std::vector<uint8_t> BmpFileOf(const std::vector<uint8_t>& dib) {
     if (dib.size() < 40) return {};
@@ -49,6 +40,15 @@ std::vector<uint8_t> BmpFileOf(const std::vector<uint8_t>& dib) {
 }  // namespace
 
 struct X11ClipboardOwner::State {
+    // An answer sent in pieces: the requestor deletes the property for each next one.
+    struct Transfer {
+        ::Window requestor = 0;
+        Atom property = 0;
+        Atom type = 0;
+        std::shared_ptr<const std::vector<uint8_t>> data;
+        size_t sent = 0;
+    };
+
     ::Display* display = nullptr;  // the connection of `events`
     ::Window window = 0;
     Atom clipboard = 0, targets = 0, png = 0, bmp = 0, incr = 0;
@@ -166,7 +166,7 @@ void X11ClipboardOwner::Serve() {
                         const long size = static_cast<long>(bytes->size());
                         XChangeProperty(d, r.requestor, property, s.incr, 32, PropModeReplace,
                                         reinterpret_cast<const unsigned char*>(&size), 1);
-                        s.transfers.push_back(Transfer{r.requestor, property, r.target, bytes});
+                        s.transfers.push_back(State::Transfer{r.requestor, property, r.target, bytes});
                     }
                     reply.xselection.property = property;
                 }
@@ -176,7 +176,7 @@ void X11ClipboardOwner::Serve() {
     };
     auto nextPiece = [&](const XPropertyEvent& p) {
         if (p.state != PropertyDelete) return;
-        auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const Transfer& t) {
+        auto it = std::find_if(s.transfers.begin(), s.transfers.end(), [&](const State::Transfer& t) {
             return t.requestor == p.window && t.property == p.atom;
         });
         if (it == s.transfers.end()) return;

@@ -13,12 +13,6 @@ namespace tarvel {
 
 namespace {
 
-struct HeardSelection {
-    Atom name = None;
-    std::atomic<bool> running{false};
-    std::atomic<bool> changePending{false};
-};
-
 // The selections' owners are asked again this often besides their notices:
 // a notice that never comes would leave a manager heard for ever.
 constexpr int kOwnerCheckMs = 1000;
@@ -26,6 +20,11 @@ constexpr int kOwnerCheckMs = 1000;
 }  // namespace
 
 struct X11DesktopWatch::State {
+    struct HeardSelection {
+        Atom name = None;
+        std::atomic<bool> running{false};
+        std::atomic<bool> changePending{false};
+    };
     int fixesEvent = -1;  // none: the server has no XFixes
     Atom workArea = None;
     HeardSelection managers[2];  // by Manager
@@ -56,7 +55,7 @@ std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Open(std::function<void()> cha
         const std::string screen = std::to_string(DefaultScreen(d));
         s.Of(Manager::Compositing).name = XInternAtom(d, ("_NET_WM_CM_S" + screen).c_str(), False);
         s.Of(Manager::Window).name = XInternAtom(d, ("WM_S" + screen).c_str(), False);
-        for (HeardSelection& heard : s.managers) {
+        for (auto& heard : s.managers) {
             XFixesSelectSelectionInput(d, root, heard.name,
                                        XFixesSetSelectionOwnerNotifyMask |
                                            XFixesSelectionWindowDestroyNotifyMask |
@@ -91,7 +90,7 @@ bool X11DesktopWatch::TakeWorkAreaChange() { return state_->workAreaChangePendin
 // A manager's selection now has an owner, or none: a change is pending for
 // the window layer.
 bool X11DesktopWatch::Heard(int manager, bool running) {
-    HeardSelection& heard = state_->managers[manager];
+    auto& heard = state_->managers[manager];
     if (running == heard.running.exchange(running)) return false;
     heard.changePending = true;
     return true;

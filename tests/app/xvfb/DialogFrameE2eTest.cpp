@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/BusyCores.h"
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 
 namespace tarvel {
@@ -267,6 +268,103 @@ INSTANTIATE_TEST_SUITE_P(, DialogKeyboardE2e, ::testing::Values(kManagerKilled, 
                          [](const auto& info) {
                              return std::string(info.param.take == KillManager ? "Killed" : "Stopped");
                          });
+
+// When a manager goes and leaves the keyboard with nobody (the server's
+// focus none, or following the pointer), a key typed with the pointer on one
+// of the tool's windows reaches the tool, as it reaches any program's window
+// there: Return answers the box with no press on it first. So after a
+// manager that took the keyboard to itself is killed, and after one that is
+// replaced by another.
+struct NobodyStep {
+    const char* name;
+    bool keyboardToTheBox;  // given to the box first, as a task bar does
+    const ManagerStep* step;
+    bool pointerOnTheBox;  // else on the main window, which the box disables
+};
+constexpr NobodyStep kNobodySteps[] = {
+    {"TakenByTheManagerThenKilled_PointerOnTheBox", false, &kManagerKilled, true},
+    {"TakenByTheManagerThenKilled_PointerOnTheMainWindow", false, &kManagerKilled, false},
+    {"GivenToTheBoxThenReplaced_PointerOnTheBox", true, &kManagerReplaced, true},
+};
+void PrintTo(const NobodyStep& step, std::ostream* out) { *out << step.name; }
+
+class KeyboardWithNobodyE2e : public DialogFrameE2e, public ::testing::WithParamInterface<NobodyStep> {
+protected:
+    static constexpr DWORD kKeyboardKeptMs = 2000;
+};
+
+TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
+    const NobodyStep& param = GetParam();
+    StartTool();
+    AskTheQuestion([&](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        // The keyboard with nobody as a server starts, so the manager
+        // that starts finds it with none of the tool's windows.
+        ASSERT_TRUE(XKeyboardToNobody());
+        Take(kManagerStarted, box);
+        bool ready = !HasFatalFailure();
+        if (ready && param.keyboardToTheBox)
+            ready = XAskActivate(window) && Await([&] { return XHasInputFocus(window); });
+        else if (ready) {
+            // The manager keeps the keyboard to itself when it starts, and
+            // keeps it a while, as a person looks before doing anything.
+            ready = Await([&] { return !XHasInputFocus(window) && GetActiveWindow() == nullptr; });
+            Run(kKeyboardKeptMs);
+        }
+        const TRect on = param.pointerOnTheBox ? OnScreen(box) : WindowRect(MainForm->Handle());
+        ready = ready && XMovePointer(on.left + 20, on.bottom - 10);
+        if (ready) Take(*param.step, box);
+        if (!ready || HasFatalFailure()) {
+            ADD_FAILURE() << "the manager's step was not taken";
+            return box->SetModalResult(mrCancel);
+        }
+        if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "Return did not answer the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyboardWithNobodyE2e, ::testing::ValuesIn(kNobodySteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A manager that comes while the tool is starved of the processor takes the
+// box into its frame before the tool has made it its client area alone, and
+// puts it back at the size it found: the box keeps to its client area all
+// the same, in the manager's frame, and the window system's frame goes
+// around that same area when the manager is killed. Time after time, with
+// no margin growing inside a frame.
+TEST_F(DialogFrameE2e, AManagerThatComesWhileTheToolIsStarvedFramesTheClientAreaAlone) {
+    StartTool();
+    AskTheQuestion([this](TCustomForm* box) {
+        auto sizeOf = [](const TRect& r) { return TSize{r.Width(), r.Height()}; };
+        auto text = [](TSize s) { return std::to_string(s.cx) + "x" + std::to_string(s.cy); };
+        const TSize client = sizeOf(ClientRect(box->Handle())), own = sizeOf(WindowRect(box->Handle()));
+        ASSERT_NE(own, client) << "no frame of the window system's around the box";
+        constexpr int kTimes = 6;
+        int right = 0;
+        std::string sizes = "client " + text(client) + ", framed by the window system " + text(own) + ";";
+        {
+            // Six other threads on the one core the tool is kept to.
+            testing::BusyCores busy(1, 6);
+            for (int i = 0; i < kTimes && !HasFatalFailure(); ++i) {
+                Take(kManagerStarted, box);
+                Await([&] { return sizeOf(OnScreen(box)) == client; }, 5000);
+                const TSize managed = sizeOf(OnScreen(box)), managedRect = sizeOf(WindowRect(box->Handle()));
+                Take(kManagerKilled, box);
+                Await([&] { return sizeOf(OnScreen(box)) == own; }, 5000);
+                const TSize shown = sizeOf(OnScreen(box)), shownRect = sizeOf(WindowRect(box->Handle()));
+                right += managed == client && managedRect == client && shown == own && shownRect == own &&
+                         sizeOf(ClientRect(box->Handle())) == client;
+                sizes += " managed " + text(managed) + ", own " + text(shown) + ";";
+            }
+        }
+        EXPECT_EQ(right, kTimes) << sizes;
+        if (!ClickScreen(CloseButton(box))) box->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 1);
+}
 
 // A box's size is fixed: it tells a window manager so (its least size is
 // its largest, its own), and the manager offers no maximise nor sizing.

@@ -314,6 +314,16 @@ bool XGiveFocus(SDL_Window* window) {
     return Done(d);
 }
 
+bool XKeyboardToNobody() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    // A manager that starts gives the keyboard back to the window an earlier
+    // one left named active, which may be an id the program has again.
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False));
+    return Done(d);
+}
+
 bool XHasInputFocus(SDL_Window* window) {
     ::Display* d = InputDisplay();
     ::Window w = XWindowOf(window), focus = None;

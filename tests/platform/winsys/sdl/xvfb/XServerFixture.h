@@ -107,6 +107,10 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// The server gives the keyboard to no window, as when it starts: its input
+// focus follows the pointer (PointerRoot), and no window is named active
+// on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
+bool XKeyboardToNobody();
 // The server gives the keyboard to the window: its input focus is that window.
 bool XHasInputFocus(SDL_Window* window);
 // Another program's window at `place` (screen coordinates), mapped on top
