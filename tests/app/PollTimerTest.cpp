@@ -250,6 +250,9 @@ TEST_F(PollWindowTest, TicksThatFellDueBeforeARequestWentOutAreNoneOfItsWait) {
         SCOPED_TRACE(c.what);
         const int64_t heldUp = CounterNow();
         c.send();
+        // A wait counts from when its request went out, which the writer
+        // does on its own thread once the line is quiet.
+        ASSERT_TRUE(WaitFor([&] { return !form->Comm1->LastQuietWrite().pending; }));
         // No further poll, whatever the ticks make due.
         auto stop = std::move(form->PC_All_Query->OnClick);
         form->PC_All_Query->SetChecked(false);

@@ -1,7 +1,9 @@
 // The tool's link against simulated modules: real bytes through the real
 // serial component and a pseudo-terminal, scanned and checked as the main
 // window will do it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +70,15 @@ public:
         seen.push_back(Seen{Bytes(f.begin(), f.end()), verdict, std::chrono::steady_clock::now()});
     }};
 };
+
+// Writes a frame to the port at once, on a descriptor of its own.
+bool WriteStraight(const std::string& port, const Bytes& frame) {
+    const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY);
+    if (fd < 0) return false;
+    const bool whole = ::write(fd, frame.data(), frame.size()) == static_cast<ssize_t>(frame.size());
+    ::close(fd);
+    return whole;
+}
 
 // The far end's trace of the line: each frame it wrote or heard.
 class LineLog {
@@ -321,7 +332,9 @@ TEST(EndToEnd, ARequestIntoAReplyIsLostAndSpoilsItOnlyOnAHalfDuplexLine) {
         tool.Send(BuildRequest(1, CmdQuerySbs));
         // The reply has begun: its first bytes reached the port.
         ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() > 0; }));
-        tool.Send(BuildRequest(1, CmdQuerySbs));
+        // Past the tool's own writer, which waits for a quiet line: another
+        // master on the bus, or a tool that does not wait.
+        ASSERT_TRUE(WriteStraight(link.DevicePath(), BuildRequest(1, CmdQuerySbs)));
         ASSERT_TRUE(gui.RunUntil([&] { return line.Replies() == c.repliesWritten; }, 3000ms));
         ASSERT_TRUE(testing::WaitFor([&] { return tool.comm.Undelivered() == 0; }));
         gui.RunPending();
