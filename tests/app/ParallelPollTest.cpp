@@ -439,7 +439,12 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         return form->PollInProgress != 0;
     }));
     send(noise);
-    for (int tick = 0; tick < 60 && form->PollInProgress; ++tick) form->PollTick();
+    // Its time-out counts from when the request went out, which the writer
+    // does once the line is quiet, however late the machine lets it.
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->PollInProgress == 0;
+    }));
     ASSERT_TRUE(form->GivenUpPollTiles.test(1));
     send(noise);
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
