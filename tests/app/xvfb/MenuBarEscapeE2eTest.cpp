@@ -19,32 +19,8 @@
 namespace tarvel {
 namespace {
 
-enum class Manager { None, Openbox };
-
-class MenuBarEscapeE2e : public ToolOnX11, public ::testing::WithParamInterface<Manager> {
+class MenuBarEscapeE2e : public ToolWithPacedHand {
 protected:
-    void SetUp() override {
-        ToolOnX11::SetUp();
-        if (!sdl) return;
-        if (GetParam() == Manager::Openbox) {
-            std::string why;
-            ASSERT_TRUE(StartWindowManager(why)) << why;
-        }
-        StartTool();
-        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
-        if (GetParam() == Manager::Openbox)
-            ASSERT_TRUE(Await([&] { return XManaged(window); }))
-                << "the window manager did not take the window";
-        ASSERT_TRUE(XGiveFocus(window));
-        Settle(MainForm->Handle());
-        std::string why;
-        hand = XPacedHand::Start(why);
-        ASSERT_TRUE(hand) << why;
-    }
-    void TearDown() override {
-        if (sdl) WatchModalWindows();
-        ToolOnX11::TearDown();
-    }
     // The hand is done, and the tool has in hand what the server sent it
     // meanwhile: reading its window is a round trip on its connection.
     bool HandTaken() {
@@ -52,9 +28,6 @@ protected:
         sdl->WindowPixels(MainForm->Handle());
         return true;
     }
-
-    std::unique_ptr<XPacedHand> hand;
-    WindowManagerStopper stopManager;
 };
 
 TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
@@ -132,8 +105,8 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
 }
 
 // A suite each: each takes a minute and a half of a busy machine.
-INSTANTIATE_TEST_SUITE_P(BusyWithoutManager, MenuBarEscapeE2e, ::testing::Values(Manager::None));
-INSTANTIATE_TEST_SUITE_P(BusyUnderOpenbox, MenuBarEscapeE2e, ::testing::Values(Manager::Openbox));
+INSTANTIATE_TEST_SUITE_P(BusyWithoutManager, MenuBarEscapeE2e, ::testing::Values(HandsManager::None));
+INSTANTIATE_TEST_SUITE_P(BusyUnderOpenbox, MenuBarEscapeE2e, ::testing::Values(HandsManager::Openbox));
 
 }  // namespace
 }  // namespace tarvel

@@ -19,32 +19,11 @@
 namespace tarvel {
 namespace {
 
-enum class HandsManager { None, Openbox };
-
-class MenuBarHandE2e : public ToolOnX11, public ::testing::WithParamInterface<HandsManager> {
+class MenuBarHandE2e : public ToolWithPacedHand {
 protected:
     void SetUp() override {
-        ToolOnX11::SetUp();
-        if (!sdl) return;
-        if (GetParam() == HandsManager::Openbox) {
-            std::string why;
-            ASSERT_TRUE(StartWindowManager(why)) << why;
-        }
-        StartTool();
-        bar = MainForm->TeMenuBar1;
-        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
-        if (GetParam() == HandsManager::Openbox)
-            ASSERT_TRUE(Await([&] { return XManaged(window); }))
-                << "the window manager did not take the window";
-        ASSERT_TRUE(XGiveFocus(window));
-        Settle(MainForm->Handle());
-        std::string why;
-        hand = XPacedHand::Start(why);
-        ASSERT_TRUE(hand) << why;
-    }
-    void TearDown() override {
-        if (sdl) WatchModalWindows();
-        ToolOnX11::TearDown();
+        ToolWithPacedHand::SetUp();
+        if (sdl && !HasFatalFailure()) bar = MainForm->TeMenuBar1;
     }
     TPoint EntryCentre(const char* caption) const {
         const TRect r = MenuItemRect(bar->View(), testing::MenuEntry(bar->Items(), caption));
@@ -72,8 +51,6 @@ protected:
     }
 
     TTeMenuBar* bar = nullptr;
-    std::unique_ptr<XPacedHand> hand;
-    WindowManagerStopper stopManager;
 };
 
 TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {

@@ -124,4 +124,37 @@ protected:
     std::string port;
 };
 
+enum class HandsManager { None, Openbox };
+
+// The tool's main window, under openbox when the test's parameter says so,
+// with the keyboard and a hand that keeps its own pace ready to play.
+class ToolWithPacedHand : public ToolOnX11, public ::testing::WithParamInterface<HandsManager> {
+protected:
+    void SetUp() override {
+        ToolOnX11::SetUp();
+        if (!sdl) return;
+        if (GetParam() == HandsManager::Openbox) {
+            std::string why;
+            ASSERT_TRUE(StartWindowManager(why)) << why;
+        }
+        StartTool();
+        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+        if (GetParam() == HandsManager::Openbox)
+            ASSERT_TRUE(Await([&] { return XManaged(window); }))
+                << "the window manager did not take the window";
+        ASSERT_TRUE(XGiveFocus(window));
+        Settle(MainForm->Handle());
+        std::string why;
+        hand = XPacedHand::Start(why);
+        ASSERT_TRUE(hand) << why;
+    }
+    void TearDown() override {
+        if (sdl) WatchModalWindows();
+        ToolOnX11::TearDown();
+    }
+
+    std::unique_ptr<XPacedHand> hand;
+    WindowManagerStopper stopManager;
+};
+
 }  // namespace tarvel
