@@ -111,12 +111,10 @@ bool EndsHint(UINT message) {
     }
 }
 
-// The next message that is neither a key's nor the mouse's.
-bool TakeAllButInput(MSG& msg) {
-    return PeekMessage(&msg, nullptr, 0, WM_NCMOUSEMOVE - 1, PM_REMOVE) ||
-           PeekMessage(&msg, nullptr, WM_NCMBUTTONDBLCLK + 1, WM_KEYFIRST - 1, PM_REMOVE) ||
-           PeekMessage(&msg, nullptr, WM_KEYLAST + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
-           PeekMessage(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);
+// The next message that is not a key's.
+bool TakeAllButKeys(MSG& msg) {
+    return PeekMessage(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_KEYLAST + 1, 0xFFFFFFFF, PM_REMOVE);
 }
 }  // namespace
 
@@ -152,9 +150,9 @@ void TApplication::ProcessMessages() {
     }
 }
 
-void TApplication::ProcessMessagesButInput() {
+void TApplication::ProcessMessagesButKeys() {
     MSG msg;
-    while (TakeAllButInput(msg)) HandleTaken(msg);
+    while (TakeAllButKeys(msg)) HandleTaken(msg);
 }
 
 void TApplication::Idle() {

@@ -430,10 +430,8 @@ bool TTeItemView::MessageLoop() {
         if (RootItem->GetItem(index)->MDIKind != mikNone && index + 1 < count) ++index;
         HotItem = RootItem->GetItem(index);
         InvalidateItem(HotItem);
-        // Where the mouse was as far as the queue has been read: a hand ahead
-        // of a busy machine has its moves and presses still waiting, and each
-        // of them is taken in its turn.
-        UpdateHover(GetMessagePos());
+        TPoint cursor;
+        if (GetCursorPos(cursor)) UpdateHover(cursor);
     }
     if (CaptureControl) CaptureMouse(CaptureControl->Handle());
     const HWND captured = GetCapture();

@@ -168,11 +168,9 @@ void SdlBackend::PumpEvents() {
 TPoint SdlBackend::ToScreen(uint32_t windowId, int x, int y) {
     // While the mouse is captured, windows move under it (our move and size
     // loops), and a point relative to a window that has moved since the
-    // event was made would jitter: the server's pointer position holds for
-    // such a window. Not for one that keeps its place: a hand ahead of a
-    // busy machine would have all its waiting moves told at its last place.
+    // event was made would jitter: the server's pointer position holds.
     TopLevel* t = FindBySdlId(windowId);
-    if (!t || (captured_ && x11_ && t->movedUnderCapture)) {
+    if (!t || (captured_ && x11_)) {
         int gx = 0, gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         return TPoint{gx, gy};
@@ -631,7 +629,6 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     if (now == t.passedOn) return;
     t.passedOn = now;
     if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
-    if (captured_) t.movedUnderCapture = true;
     t.info.bounds = now;  // already so on the display
     if (altHeld_ && !altInterrupted_) {
         altInterrupted_ = true;
