@@ -438,8 +438,13 @@ TEST_F(OnX11, KeysTheServerTookWhileATimerFellDueComeBeforeIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(hand->Play({{0, "a", true}, {0, "a", false}, {0, "b", true}, {0, "b", false}}));
         SetTimer(tree.form, 1, 10);
-        std::vector<UINT> order;
+        // Once the hold ends the server may answer the window's next question
+        // before it takes the hand's keys, which then were not typed yet: the
+        // window reads nothing until the server has taken them.
         const uint32_t start = GetTickCount();
+        while (!hand->Done() && GetTickCount() - start < 15000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<UINT> order;
         auto keys = [&] { return std::count(order.begin(), order.end(), WM_KEYDOWN); };
         while ((keys() < 2 || std::count(order.begin(), order.end(), WM_TIMER) == 0) &&
                GetTickCount() - start < 15000) {
