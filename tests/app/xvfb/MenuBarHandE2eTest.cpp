@@ -156,7 +156,9 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
         const bool dragged = round % 3 == 1;
         starved = round % 3 == 2;
         SCOPED_TRACE("try " + std::to_string(round + 1) +
-                     (dragged ? ", dragged" : starved ? ", clicked while the tool had no turn" : ", clicked"));
+                     (dragged   ? ", dragged"
+                      : starved ? ", clicked while the tool had no turn"
+                                : ", clicked"));
         MainForm->ProductVariant = 0;
         ASSERT_TRUE(XMovePointer(file.x, file.y));
         Run(kSettleMs);
