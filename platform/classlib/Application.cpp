@@ -111,10 +111,12 @@ bool EndsHint(UINT message) {
     }
 }
 
-// The next message that is not a key's.
-bool TakeAllButKeys(MSG& msg) {
-    return PeekMessage(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
-           PeekMessage(&msg, nullptr, WM_KEYLAST + 1, 0xFFFFFFFF, PM_REMOVE);
+// The next message that is neither a key's nor the mouse's.
+bool TakeAllButInput(MSG& msg) {
+    return PeekMessage(&msg, nullptr, 0, WM_NCMOUSEMOVE - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_NCMBUTTONDBLCLK + 1, WM_KEYFIRST - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_KEYLAST + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);
 }
 }  // namespace
 
@@ -150,9 +152,9 @@ void TApplication::ProcessMessages() {
     }
 }
 
-void TApplication::ProcessMessagesButKeys() {
+void TApplication::ProcessMessagesButInput() {
     MSG msg;
-    while (TakeAllButKeys(msg)) HandleTaken(msg);
+    while (TakeAllButInput(msg)) HandleTaken(msg);
 }
 
 void TApplication::Idle() {

@@ -49,9 +49,10 @@ public:
     void Run();
     // Handles every message waiting, then returns.
     void ProcessMessages();
-    // The same, leaving the keys queued in their order for the modal loop
-    // about to read them (keys typed ahead of a menu are the menu's).
-    void ProcessMessagesButKeys();
+    // The same, leaving the keys and the mouse's moves and presses queued in
+    // their order for the modal loop about to read them (what a hand did
+    // ahead of a menu is the menu's).
+    void ProcessMessagesButInput();
     // Handles one message, or idles (waiting for the next) when there is none.
     void HandleMessage();
     void Terminate();

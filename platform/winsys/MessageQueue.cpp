@@ -104,9 +104,13 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, bool remove) {
             }
             continue;
         }
-        if (!produced && remove && i == 0) {
+        if (!produced && remove && (i == 0 || ev.kind == InputEvent::AppActivation)) {
             // Input that makes no message (a click eaten by activation, a
             // change of activation) is done with when it reaches the head.
+            // A change of activation behind input the look leaves queued is
+            // done with now: a loop started after it (a menu readied while
+            // the hand's moves wait) would otherwise lose its capture to a
+            // loss of the keyboard older than itself.
             EraseInput(i);
             RouteInput(ev, routed, true);
             continue;

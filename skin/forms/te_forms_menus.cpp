@@ -654,9 +654,10 @@ void TTeItem::Popup(TTeItemView* view, int x, int y, const TRect& from) {
     const bool designing = ComponentState().Contains(csDesigning);
     if (!designing) InitiateActions();
     if (OnBeforeDropDown) OnBeforeDropDown(this);
-    // Keys typed meanwhile are the menu's: its loop reads them once the
-    // window shows (a hand quicker than a busy machine).
-    if (Application) Application->ProcessMessagesButKeys();
+    // Keys typed, moves and presses made meanwhile are the menu's: its loop
+    // reads them once the window shows (a hand quicker than a busy machine).
+    // Handled here they would reach the bar, which ignores them in its loop.
+    if (Application) Application->ProcessMessagesButInput();
 
     std::unique_ptr<TTePopupWindow> window(CreatePopupWindow(Owner(), view));
     const TPoint at{x, y};

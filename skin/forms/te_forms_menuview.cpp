@@ -430,8 +430,10 @@ bool TTeItemView::MessageLoop() {
         if (RootItem->GetItem(index)->MDIKind != mikNone && index + 1 < count) ++index;
         HotItem = RootItem->GetItem(index);
         InvalidateItem(HotItem);
-        TPoint cursor;
-        if (GetCursorPos(cursor)) UpdateHover(cursor);
+        // Where the mouse was as far as the queue has been read: a hand ahead
+        // of a busy machine has its moves and presses still waiting, and each
+        // of them is taken in its turn.
+        UpdateHover(GetMessagePos());
     }
     if (CaptureControl) CaptureMouse(CaptureControl->Handle());
     const HWND captured = GetCapture();

@@ -638,6 +638,7 @@ void SdlBackend::MoveSdlWindow(TopLevel& t, TPoint at) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (!x11_ || t.popup || SDL_GetWindowBordersSize(t.window, &top, &left, &bottom, &right) != 0)
         top = left = 0;
+    if (captured_ && (SDL_GetWindowFlags(t.window) & SDL_WINDOW_SHOWN)) t.movedUnderCapture = true;
     SDL_SetWindowPosition(t.window, at.x + left, at.y + top);
 }
 
@@ -745,6 +746,8 @@ void SdlBackend::SetMouseCapture(bool on) {
     // over our own windows still reaches the capture window through our
     // layer, which routes by screen position.
     captured_ = on;
+    if (!on)
+        for (auto& entry : tops_) entry.second.movedUnderCapture = false;
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -119,6 +119,7 @@ private:
         bool toolWindow = false;          // made without a task-bar entry
         bool argb = false;                // made with the 32-bit visual: its pixels carry their alpha
         uint32_t movedAt = 0;             // when we last moved or sized it
+        bool movedUnderCapture = false;   // shown and moved while the mouse was captured
         bool heardWhileSettling = false;  // the display told of bounds while our own move settled
         TRect passedOn;  // the display's bounds last passed on, until the window system keeps them or others
         std::vector<TRect> shownShape;  // as last given to the display

@@ -168,9 +168,11 @@ void SdlBackend::PumpEvents() {
 TPoint SdlBackend::ToScreen(uint32_t windowId, int x, int y) {
     // While the mouse is captured, windows move under it (our move and size
     // loops), and a point relative to a window that has moved since the
-    // event was made would jitter: the server's pointer position holds.
+    // event was made would jitter: the server's pointer position holds for
+    // such a window. Not for one that keeps its place: a hand ahead of a
+    // busy machine would have all its waiting moves told at its last place.
     TopLevel* t = FindBySdlId(windowId);
-    if (!t || (captured_ && x11_)) {
+    if (!t || (captured_ && x11_ && t->movedUnderCapture)) {
         int gx = 0, gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         return TPoint{gx, gy};
@@ -629,6 +631,7 @@ void SdlBackend::FollowDisplayBounds(HWND hwnd, TopLevel& t) {
     if (now == t.passedOn) return;
     t.passedOn = now;
     if (t.boundsUnanswered++ == 0) t.windowBounds = t.info.bounds;
+    if (captured_) t.movedUnderCapture = true;
     t.info.bounds = now;  // already so on the display
     if (altHeld_ && !altInterrupted_) {
         altInterrupted_ = true;

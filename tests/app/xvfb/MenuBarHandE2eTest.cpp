@@ -3,11 +3,14 @@
 // Option(F)" clicked, or pressed and held, the pointer taken along the bar
 // in small moves with rests onto "Port Setting(S)" (and let go there), whose
 // menu takes the place of File's, then onto "Version Exchange(E)" and down
-// its menu onto "3U", clicked. Every move and press counts: one popup at a
+// its menu onto "3U", clicked; at times all of it while the tool is given no
+// turn, so that it finds the hand's work waiting. Every move and press counts: one popup at a
 // time, the pick followed, and no popup left once the menus closed.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/BusyCores.h"
@@ -32,6 +35,13 @@ protected:
         for (int i = 1; i <= kSteps; ++i)
             strokes.push_back(XMoveTo(from.x + (to.x - from.x) * i / kSteps,
                                       from.y + (to.y - from.y) * i / kSteps, i == 1 ? 400 : 60));
+    }
+    // The hand plays while the tool runs nothing, as on a machine too busy to
+    // give it a turn: all the hand did waits for it at once.
+    void StarvedWhileHandPlays() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!hand->Done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // The popup menus open now, from the bar down.
     std::vector<TTeItem*> OpenMenus() const {
@@ -60,6 +70,7 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
     int popupsOnPort = -1;
     std::vector<TTeItem*> openOnPort;
     bool leftOpen = false;
+    bool starved = false;
     // What was left: the popups on the screen and the menus open.
     int leftShown = 0;
     std::string leftMenus;
@@ -102,6 +113,7 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
                 strokes.push_back({1, nullptr, false, 150});
                 handDoneAt = 0;
                 hand->Play(strokes);
+                if (starved) StarvedWhileHandPlays();
                 phase = kToThreeU;
                 return;
             }
@@ -135,13 +147,18 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
 
     // Twelve loops beside the tool on its two cores.
     testing::BusyCores busy(2, 6);
-    constexpr int kTries = 6;
+    constexpr int kTries = 9;
     int spare = 0, missed = 0;
     for (int round = 0; round < kTries; ++round) {
-        // Every other time the button is held down along the bar and let go
-        // on Port Setting.
-        const bool dragged = round % 2 == 1;
-        SCOPED_TRACE("try " + std::to_string(round + 1) + (dragged ? ", dragged" : ", clicked"));
+        // One time in three the button is held down along the bar and let go
+        // on Port Setting; one time in three the tool is given no turn while
+        // the hand clicks and moves.
+        const bool dragged = round % 3 == 1;
+        starved = round % 3 == 2;
+        SCOPED_TRACE("try " + std::to_string(round + 1) +
+                     (dragged   ? ", dragged"
+                      : starved ? ", clicked while the tool had no turn"
+                                : ", clicked"));
         MainForm->ProductVariant = 0;
         ASSERT_TRUE(XMovePointer(file.x, file.y));
         Run(kSettleMs);
@@ -155,6 +172,7 @@ TEST_P(MenuBarHandE2e, PortSettingTakesFilesPlaceAndThreeUIsPicked) {
         MovesTo(strokes, file, port);
         if (dragged) strokes.push_back({1, nullptr, false, 300});
         ASSERT_TRUE(hand->Play(strokes));
+        if (starved) StarvedWhileHandPlays();
         ASSERT_TRUE(Await([&] { return step(), phase == kDone; }, 60000));
         const bool portAlone = popupsOnPort == 1 && openOnPort.size() == 1 && openOnPort.front() == portMenu;
         EXPECT_TRUE(portAlone) << popupsOnPort << " popups shown and " << openOnPort.size()

@@ -2,6 +2,7 @@
 // focus and the keyboard.
 
 #include "WinsysFixture.h"
+#include "platform/winsys/Backend.h"
 
 namespace tarvel {
 namespace {
@@ -80,6 +81,27 @@ TEST_F(InputTests, ACaptureEndedBeforeLaterMovesAreReadLeavesTheMouseWhereItIs) 
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(moved.back(), a) << "the last move went to the window the mouse has left";
     EXPECT_TRUE(Messages(a, {WM_MOUSELEAVE}).empty()) << "a was left while the mouse stays on it";
+}
+
+// Another program took the keyboard while the hand's moves still wait: a
+// look that leaves the mouse queued (a menu being readied) still takes the
+// change of activation, so a capture taken after it is not ended by it.
+TEST_F(InputTests, ALookThatLeavesTheMouseQueuedTakesAnEarlierLossOfTheKeyboard) {
+    BuildTree();
+    SetActiveWindow(parent);
+    Pump();
+    backend->MouseMove(TPoint{135, 135});
+    QueueAppActivation(parent, false);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, WM_NCMOUSEMOVE - 1, PM_REMOVE) ||
+           PeekMessage(&m, nullptr, WM_NCMBUTTONDBLCLK + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
+           PeekMessage(&m, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE))
+        DispatchMessage(&m);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    SetCapture(a);
+    Pump();
+    EXPECT_EQ(GetCapture(), a) << "a loss of the keyboard older than the capture ended it";
+    EXPECT_FALSE(Messages(a, {WM_MOUSEMOVE}).empty()) << "the move was lost";
 }
 
 TEST_F(InputTests, DoubleClicksNeedTheClassStyleTimeAndPlace) {

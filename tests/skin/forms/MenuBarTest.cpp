@@ -385,7 +385,9 @@ TEST_F(MenuBarTest, APressAwayFromTheLitEntryEndsTheKeyboardModeAlsoAsADoubleCli
 // Two presses on the bar taken before the first one's menu is readied (the
 // window's thread held up, the second on the spot a double click) run no
 // second menu loop inside the first: one menu opens, the one under the
-// pointer, and one Escape closes it.
+// pointer, and it then closes as it would had the hand been slower: the
+// first release went to the open menu, so the bar keeps its loop after the
+// first Escape and leaves it at the second.
 TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
     MakeBar(true);
     HeadlessBackend& screen = ui_.Backend();
@@ -401,6 +403,7 @@ TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
         std::vector<std::pair<TTeItem*, int>> seen;  // the open menu and the number of loops running
         ui_.WhenModal([&] {
             seen.emplace_back(OpenMenu(), MenuLoopLevel());
+            screen.PressKey(VK_ESCAPE);
             screen.PressKey(VK_ESCAPE);
         });
         screen.MouseMove(file);
