@@ -813,19 +813,22 @@ TEST_F(OnX11, OneWatchHearsTheManagersAndTheWorkAreaEachApart) {
     ASSERT_TRUE(watch->HearsManagers());
     EXPECT_TRUE(watch->TakeWorkAreaChange()) << "read at first";
     EXPECT_FALSE(watch->TakeWorkAreaChange());
-    auto heard = [&](Manager m, bool running) {
-        return PumpUntil([&] { return watch->Running(m) == running; }) && watch->TakeChange(m);
+    // The watch's thread tells a change after it has noted it: the telling
+    // is waited for too.
+    auto heard = [&](Manager m, bool running, int wakes) {
+        return PumpUntil([&] { return watch->Running(m) == running && woken >= wakes; }) &&
+               watch->TakeChange(m);
     };
 
     CompositorStopper stopCompositor;
     WindowManagerStopper stopManager;
     std::string why;
     ASSERT_TRUE(StartCompositor(why)) << why;
-    EXPECT_TRUE(heard(Manager::Compositing, true));
+    EXPECT_TRUE(heard(Manager::Compositing, true, 1));
     EXPECT_FALSE(watch->TakeChange(Manager::Window));
     EXPECT_EQ(woken, 1);
     ASSERT_TRUE(StartWindowManager(why)) << why;
-    EXPECT_TRUE(heard(Manager::Window, true));
+    EXPECT_TRUE(heard(Manager::Window, true, 2));
     EXPECT_FALSE(watch->TakeChange(Manager::Compositing));
     EXPECT_EQ(woken, 2);
 
@@ -840,9 +843,9 @@ TEST_F(OnX11, OneWatchHearsTheManagersAndTheWorkAreaEachApart) {
     EXPECT_EQ(woken, 2) << "a change of the work area wakes nothing";
 
     StopWindowManager();
-    EXPECT_TRUE(heard(Manager::Window, false));
+    EXPECT_TRUE(heard(Manager::Window, false, 3));
     StopCompositor();
-    EXPECT_TRUE(heard(Manager::Compositing, false));
+    EXPECT_TRUE(heard(Manager::Compositing, false, 4));
     EXPECT_EQ(woken, 4);
 }
 
