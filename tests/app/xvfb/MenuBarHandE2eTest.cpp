@@ -42,6 +42,7 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!hand->Done() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(hand->Done()) << "the server had not taken the hand's strokes after 30 s";
     }
     // The popup menus open now, from the bar down.
     std::vector<TTeItem*> OpenMenus() const {

@@ -444,6 +444,7 @@ TEST_F(OnX11, KeysTheServerTookWhileATimerFellDueComeBeforeIt) {
         const uint32_t start = GetTickCount();
         while (!hand->Done() && GetTickCount() - start < 15000)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(hand->Done()) << "the server took none of the hand's keys within 15 s";
         std::vector<UINT> order;
         auto keys = [&] { return std::count(order.begin(), order.end(), WM_KEYDOWN); };
         while ((keys() < 2 || std::count(order.begin(), order.end(), WM_TIMER) == 0) &&
