@@ -129,8 +129,9 @@ void TTeIPEdit::BeforeDigit(int digit) {
     WideString group = t.substr(static_cast<size_t>(groupStart), 3);
     group[static_cast<size_t>(place)] = static_cast<char16_t>(u'0' + digit);
     if (GroupValue(group) <= kGroupMax) return;
-    // Held at the top of the range; the digit then goes on into the next group.
-    t.replace(static_cast<size_t>(groupStart), 3, u"255");
+    // Rewritten as the highest host value; the digit then goes on into the
+    // next group.
+    t.replace(static_cast<size_t>(groupStart), 3, u"254");
     ShowText(t, groupStart + 3, 0);
     SelectOne(groupStart + 3);
 }
