@@ -460,6 +460,82 @@ TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
     }
 }
 
+// What the hand does while a menu is readied (the window's thread held up)
+// waits for that menu's loop, each move and press at its own place: a move
+// onto another entry of the bar opens that entry's menu instead, and a press
+// away from the menus closes the menu and reaches the window under it.
+TEST_F(MenuBarTest, MovesAndPressesMadeWhileAMenuIsReadiedAreThatMenus) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const TPoint port = bar_->ClientToScreen(Centre(port_->ItemRect));
+    const TPoint edit = edit_->ClientToScreen(Centre(edit_->ClientRect()));
+    int editPresses = 0;
+    edit_->OnMouseDown = [&editPresses](TObject*, TMouseButton, TShiftState, int, int) { ++editPresses; };
+    const struct {
+        const char* what;
+        std::function<void()> hand;
+        TTeItem* opens;
+        int editPresses;
+    } cases[] = {{"a move onto Port Setting", [&] { screen.MouseMove(port); }, port_, 0},
+                 {"a press on the edit",
+                  [&] {
+                      screen.MouseMove(edit);
+                      screen.Click(edit);
+                  },
+                  nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editPresses = 0;
+        TTeItem* open = nullptr;
+        // The hand goes on while File's menu is readied.
+        file_->OnBeforeDropDown = [&](TObject*) { c.hand(); };
+        if (c.opens)
+            ui_.WhenModal([&] {
+                open = OpenMenu();
+                screen.PressKey(VK_ESCAPE);
+                screen.PressKey(VK_ESCAPE);
+            });
+        screen.MouseMove(file);
+        screen.Click(file);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(open, c.opens);
+        EXPECT_EQ(editPresses, c.editPresses);
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+    file_->OnBeforeDropDown = nullptr;
+}
+
+// A menu loop starts with the entry under the mouse as far as the queue has
+// been read, not where the hand has gone since: an entry clicked, the hand
+// gone on to the next before the bar's loop starts, opens its menu, and the
+// next one's follows once the move is read.
+TEST_F(MenuBarTest, TheLoopLightsTheEntryWhereTheQueuedMouseWasNotWhereItIsNow) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const TPoint port = bar_->ClientToScreen(Centre(port_->ItemRect));
+    std::vector<TTeItem*> readied;
+    file_->OnBeforeDropDown = [&readied](TObject* item) { readied.push_back(static_cast<TTeItem*>(item)); };
+    port_->OnBeforeDropDown = file_->OnBeforeDropDown;
+    TTeItem* open = nullptr;
+    ui_.WhenModal([&] {
+        open = OpenMenu();
+        screen.PressKey(VK_ESCAPE);
+        screen.PressKey(VK_ESCAPE);
+    });
+    screen.MouseMove(file);
+    screen.Click(file);
+    screen.MouseMove(port);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(readied, (std::vector<TTeItem*>{file_, port_}));
+    EXPECT_EQ(open, port_);
+    EXPECT_EQ(MenuLoopLevel(), 0);
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+}
+
 // Escape, Escape typed before the window's thread has readied the menu they
 // were typed for (a quick hand, a busy machine) are that menu's: it opens,
 // goes again, and the bar with it; none is left open.
