@@ -583,7 +583,7 @@ TEST_F(MenuBarTest, PressingTheEntryOfTheOpenMenuAgainLeavesItOpen) {
     std::vector<TTeItem*> open;
     ui_.WhenModal([&] {
         screen.MouseUp(file);
-        screen.Click(file);  // with the press that opened the menu, a double click
+        screen.Click(file);  // with the first press, a double click
     });
     ui_.WhenModal([&] {
         open.push_back(OpenMenu());
