@@ -120,6 +120,11 @@ void TTeHeaderPanel::SetBorderWidth(int value) {
 void TTeHeaderPanel::SetAniSpeed(int value) { aniSpeed_ = std::max(1, value); }
 
 void TTeHeaderPanel::SetRolled(bool value) {
+    // Asked while a roll runs: made once it ends, the last asked standing.
+    if (rolling_) {
+        pendingRoll_ = value;
+        return;
+    }
     if (value == rolled_) return;
     if (rolled_)
         RollDown();
@@ -314,7 +319,7 @@ void TTeHeaderPanel::DoButtonClick() {
         if (OnHide) OnHide(this);
         SetVisible(false);
     } else {
-        SetRolled(!rolled_);
+        SetRolled(!RolledAsked());
     }
     if (OnButtonClick) OnButtonClick(this);
 }
@@ -323,11 +328,20 @@ void TTeHeaderPanel::DoButtonClick() {
 
 int TTeHeaderPanel::RolledHeight() { return GetCaptionRect().Height() + 2 * bevelWidth_; }
 
+// Where the rolls asked so far leave the panel.
+bool TTeHeaderPanel::RolledAsked() const {
+    if (pendingRoll_) return *pendingRoll_;
+    return rolling_ ? rollingUp_ : rolled_;
+}
+
 void TTeHeaderPanel::RollUp() { BeginRoll(true); }
 void TTeHeaderPanel::RollDown() { BeginRoll(false); }
 
 void TTeHeaderPanel::BeginRoll(bool up) {
-    if (rolling_) return;
+    if (rolling_) {
+        pendingRoll_ = up;
+        return;
+    }
     bool allowed = true;
     if (OnBeforeRoll) OnBeforeRoll(this, up, allowed);
     if (!allowed) return;
@@ -379,23 +393,33 @@ void TTeHeaderPanel::MovePanelsBelow(int edge, int by) {
 }
 
 void TTeHeaderPanel::FinishRoll() {
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{rolling_};
-    rolling_ = true;
-    SetHeightDirect(target_);
-    if (rollingUp_) {
-        MovePanelsBelow(Top() + normalHeight_, Height() - normalHeight_);
-        rolled_ = true;
-        Invalidate();
-    } else {
-        MovePanelsBelow(Top() + heightBefore_, Height() - heightBefore_);
+    std::optional<bool> next;
+    {
+        // A roll that fails forgets what was asked during it.
+        struct Clear {
+            bool& flag;
+            std::optional<bool>& pending;
+            ~Clear() {
+                flag = false;
+                pending.reset();
+            }
+        } clear{rolling_, pendingRoll_};
+        rolling_ = true;
+        SetHeightDirect(target_);
+        if (rollingUp_) {
+            MovePanelsBelow(Top() + normalHeight_, Height() - normalHeight_);
+            rolled_ = true;
+            Invalidate();
+        } else {
+            MovePanelsBelow(Top() + heightBefore_, Height() - heightBefore_);
+        }
+        if (ParentRoll && Parent()) Parent()->SetHeight(Height());
+        if (Parent()) Parent()->Realign();
+        if (OnRollup) OnRollup(this);
+        if (OnPanelChange) OnPanelChange(this);
+        next = pendingRoll_;
     }
-    if (ParentRoll && Parent()) Parent()->SetHeight(Height());
-    if (Parent()) Parent()->Realign();
-    if (OnRollup) OnRollup(this);
-    if (OnPanelChange) OnPanelChange(this);
+    if (next) SetRolled(*next);
 }
 
 }  // namespace tarvel

@@ -3,9 +3,11 @@
 // small button at the strip's right end, which either hides the panel or
 // rolls it up to the strip and back down. The roll may be animated; it runs
 // on a timer, one shown height per tick, so nothing is re-entered while it
-// runs and the panel can be freed half-way.
+// runs and the panel can be freed half-way; a roll asked meanwhile is made
+// when it ends.
 
 #include <functional>
+#include <optional>
 
 #include "platform/classlib/Timers.h"
 #include "skin/core/te_forms.h"
@@ -96,6 +98,7 @@ private:
 
     bool Themed();
     int RolledHeight();
+    bool RolledAsked() const;
     void SetHeightDirect(int height);
     void BeginRoll(bool up);
     void RollTick(TObject*);
@@ -119,6 +122,8 @@ private:
     bool pressed_ = false;
     bool rolling_ = false;
     bool rollingUp_ = false;
+    // The last roll asked while one runs.
+    std::optional<bool> pendingRoll_;
     int heightBefore_ = 0;
     int target_ = 0;
     TTimer* timer_ = nullptr;

@@ -128,9 +128,11 @@ void TTeIPEdit::BeforeDigit(int digit) {
     const int groupStart = start - place;
     WideString group = t.substr(static_cast<size_t>(groupStart), 3);
     group[static_cast<size_t>(place)] = static_cast<char16_t>(u'0' + digit);
-    if (GroupValue(group) <= kGroupMax) return;
-    // Held at the top of the range; the digit then goes on into the next group.
-    t.replace(static_cast<size_t>(groupStart), 3, u"255");
+    const int value = GroupValue(group);
+    if (value != -1 && value <= kGroupMax) return;
+    // A group past its limit, or with a blank inside, is rewritten as the
+    // highest host value; the digit then goes on into the next group.
+    t.replace(static_cast<size_t>(groupStart), 3, u"254");
     ShowText(t, groupStart + 3, 0);
     SelectOne(groupStart + 3);
 }

@@ -272,8 +272,8 @@ void TTeMenuBar::WMLButtonDown(TMessage& m) {
     for (int i = 0; i < items_->Count(); ++i) {
         TTeItem* item = items_->GetItem(i);
         if (!item->Visible() || !item->ItemRect.Contains(p)) continue;
-        // The loop starts with the item under the mouse hot; it opens at once.
-        PostMessage(Handle(), MM_POPUPSUBMENU, 0, 0);
+        // The loop starts with the item under the mouse hot; its menu opens
+        // on the release over it, or once the mouse has rested there.
         EnterLoop();
         return;
     }

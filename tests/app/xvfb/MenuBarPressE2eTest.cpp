@@ -1,11 +1,12 @@
 // The main window's menu bar pressed through the X server as a quick hand
-// does it, on "File Option(F)": pressed and held until its menu shows, let
-// go, the menu closed with Escape and the bar left with another, and the
-// entry pressed again on the spot within the double-click time while
-// another client holds the server: the second press reaches the bar as a
-// double click and still opens the menu while the button is held. And
-// double-clicked while the server is held, so both clicks come before the
-// menu is readied: one menu opens, one menu loop deep.
+// does it, on "File Option(F)": clicked, its menu showing on the release,
+// the menu closed with Escape and the bar left with another, and the entry
+// pressed again on the spot within the double-click time while another
+// client holds the server: the second press reaches the bar as a double
+// click and still opens the menu while the button is held, once the pointer
+// has rested there. And double-clicked while the server is held, so both
+// clicks come before the menu is readied: one menu opens, one menu loop
+// deep.
 
 #include <algorithm>
 #include <memory>
@@ -66,25 +67,20 @@ TEST_F(MenuBarPressE2e, FileOptionPressedAgainSoonAfterEscapeClosedItsMenuOpensW
 
     // While a menu runs its loop only its idle time sees it. Each step waits
     // for what a person would see before going on.
-    enum { kFirstHeld, kSecondSent, kSecondLetGo } stage = kFirstHeld;
+    enum { kFirstShown, kSecondSent, kSecondLetGo } stage = kFirstShown;
     bool seenWhileHeld = false;
     int escapedAt = 0;
     Application->OnIdle = [&](TObject*, bool& done) {
         done = false;
         const bool held = GetKeyState(VK_LBUTTON) < 0;
         switch (stage) {
-            case kFirstHeld:
-                if (presses != 1 || !held || !FileMenuShown()) return;
-                // Let go, Escape out of the menu and out of the bar, and press
-                // again: all while the server is held, so the program takes
-                // them in one piece afterwards.
+            case kFirstShown:
+                if (presses != 1 || held || !FileMenuShown()) return;
+                // Escape out of the menu and out of the bar, and press again:
+                // all while the server is held, so the program takes them in
+                // one piece afterwards.
                 holder->Hold(100);
-                XStrokes({{1, nullptr, false},
-                          {0, "Escape"},
-                          {0, "Escape", false},
-                          {0, "Escape"},
-                          {0, "Escape", false},
-                          {1}});
+                XStrokes({{0, "Escape"}, {0, "Escape", false}, {0, "Escape"}, {0, "Escape", false}, {1}});
                 stage = kSecondSent;
                 return;
             case kSecondSent:
@@ -101,7 +97,7 @@ TEST_F(MenuBarPressE2e, FileOptionPressedAgainSoonAfterEscapeClosedItsMenuOpensW
         }
     };
 
-    ASSERT_TRUE(XButton(1, true));
+    ASSERT_TRUE(XClick(1));
     // Done once the second press was taken and whatever it opened has closed.
     EXPECT_TRUE(Await([&] { return presses == 2 && MenuLoopLevel() == 0 && holder->Released(); }))
         << presses << " presses taken";
@@ -111,7 +107,7 @@ TEST_F(MenuBarPressE2e, FileOptionPressedAgainSoonAfterEscapeClosedItsMenuOpensW
     bar->OnDblClick = nullptr;
 
     ASSERT_EQ(doubles, 1) << "the second press came as no double click: the menu took the double-click time "
-                             "to show";
+                             "to show on the release";
     EXPECT_TRUE(seenWhileHeld) << "the second press opened no menu";
     EXPECT_EQ(MenuLoopLevel(), 0);
 }

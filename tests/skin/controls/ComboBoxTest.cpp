@@ -669,6 +669,30 @@ TEST_F(ComboBoxTest, TheButtonSitsOnTheChosenSideAndOpensTheList) {
     }
 }
 
+// A click on the button opens the list, and the combo stays as it was: the
+// button answers the hit test as a window's minimize button does, and the
+// system's handling of the press would minimize the combo on the release.
+// A second click on the spot, a double click, does the same.
+TEST_F(ComboBoxTest, AClickOnTheButtonOpensTheListAndLeavesTheComboShown) {
+    for (TTeComboStyle style : {kcsDropDown, kcsDropDownList}) {
+        SCOPED_TRACE(style == kcsDropDown ? "drop-down" : "drop-down list");
+        TTeComboBox* combo = Combo({"one", "two"}, style);
+        const TRect bounds = combo->BoundsRect();
+        for (const char* click : {"first click", "second click"}) {
+            SCOPED_TRACE(click);
+            ClickButton(combo);
+            EXPECT_TRUE(combo->DroppedDown());
+            Ui().PressKey(VK_ESCAPE);
+            EXPECT_FALSE(combo->DroppedDown());
+            EXPECT_FALSE(IsIconic(combo->Handle()));
+            EXPECT_TRUE(IsWindowVisible(combo->Handle()));
+            EXPECT_EQ(combo->BoundsRect(), bounds);
+        }
+        delete combo;
+        Ui().AdvanceClock(GetDoubleClickTime() + 10);
+    }
+}
+
 // What the owner is asked to draw, row by row.
 struct TOwnerCall {
     int index;

@@ -1,10 +1,11 @@
 // The header panel: caption, button and client geometry, the hints, the button's
 // mouse states and kinds, the roll on the window system's timer (shown
-// heights, refusal, re-entry, linked panels, the parent following, freeing
-// half-way) and what it asks a theme for.
+// heights, refusal, rolls asked during a roll, linked panels, the parent
+// following, freeing half-way) and what it asks a theme for.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ExtBarsFixture.h"
@@ -126,7 +127,6 @@ TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     p->SetRolled(true);
     EXPECT_TRUE(p->Rolling());
     EXPECT_FALSE(p->Rolled());
-    p->SetRolled(false);  // a request while rolling does nothing
     EXPECT_EQ(ShownHeights(p), (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 22}));
     EXPECT_TRUE(p->Rolled());
     EXPECT_EQ(p->NormalHeight(), 100);
@@ -142,6 +142,42 @@ TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     EXPECT_EQ(p->AniSpeed(), 1);
     p->SetRolled(true);
     EXPECT_EQ(ShownHeights(p).size(), 100u - 22u + 1u);
+}
+
+// Asked while a roll runs, a roll is made once it ends: the last asked
+// stands, and the button turns from what was asked last.
+TEST_F(HeaderPanelTest, ARollAskedDuringARollIsMadeWhenItEndsAndTheLastAskedStands) {
+    const struct {
+        const char* what;
+        bool rolledAtStart;
+        const char* asked;  // u: SetRolled(true), d: SetRolled(false), b: the button
+        bool rolled;
+        int height, rolls;
+    } cases[] = {
+        {"up, then down", false, "ud", false, 100, 2},    {"up, down, up again", false, "udu", true, 22, 1},
+        {"down, then up", true, "du", true, 22, 2},       {"up, then the button", false, "ub", false, 100, 2},
+        {"the button twice", false, "bb", false, 100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* p = MakePanel(form_, 10, 10);
+        p->SetRolled(c.rolledAtStart);
+        p->AnimateRoll = true;
+        events_.clear();
+        for (const char* a = c.asked; *a; ++a) {
+            if (*a == 'b')
+                p->DoButtonClick();
+            else
+                p->SetRolled(*a == 'u');
+            EXPECT_TRUE(p->Rolling());
+        }
+        ShownHeights(p);
+        EXPECT_FALSE(p->Rolling());
+        EXPECT_EQ(p->Rolled(), c.rolled);
+        EXPECT_EQ(p->Height(), c.height);
+        EXPECT_EQ(std::count(events_.begin(), events_.end(), "rollup"), c.rolls);
+        delete p;
+    }
 }
 
 TEST_F(HeaderPanelTest, ACaptionTallerThanThePanelRollsStraightToTheStrip) {

@@ -54,9 +54,11 @@ TEST_F(IPEditTest, KeysWalkClearAndHoldTheRange) {
     const Case cases[] = {
         {"digits fill a group", "", 0, 1, "192", "192.   .   .   ", 4, 1},
         {"255 is kept", "", 0, 1, "255", "255.   .   .   ", 4, 1},
-        {"a group past 255 is held at 255, the digit goes on", "", 0, 1, "259", "255.9  .   .   ", 5, 1},
-        {"the last group past its limit ends after it", "1  .2  .3  .   ", 12, 1, "300", "1  .2  .3  .255",
+        {"a group past 255 is rewritten 254, the digit goes on", "", 0, 1, "259", "254.9  .   .   ", 5, 1},
+        {"the last group past its limit ends after it", "1  .2  .3  .   ", 12, 1, "300", "1  .2  .3  .254",
          15, 0},
+        {"a digit typed past a blank in its group rewrites it 254", "1  .   .   .   ", 2, 1, "3",
+         "254.3  .   .   ", 5, 1},
         {"numpad digits type", "", 0, 1, "n", "7  .   .   .   ", 1, 1},
         {"a dot typed jumps to the next group", "", 0, 1, "1.2", "1  .2  .   .   ", 5, 1},
         {"a typed-over selection is cleared first", "123.456.   .   ", 1, 9, "9", "19 .   .   .   ", 2, 1},

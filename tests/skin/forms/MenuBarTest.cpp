@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "platform/classlib/ActnList.h"
 #include "platform/classlib/StdCtrls.h"
@@ -62,6 +64,9 @@ public:
 
 class MenuBarTest : public FrameTest {
 protected:
+    // The tick of a menu loop's timer.
+    static constexpr uint32_t kMenuTickMs = 50;
+
     // The main window's bar: four menus, each with a few entries; on a
     // form with the light frame when `light`; given to the full frame while
     // the form data are read when `whileLoading`.
@@ -108,7 +113,23 @@ protected:
         edit_->SetBounds(300, 280, 200, 21);
         ui_.RunUntilIdle();
         ui_.Click(edit_);
+        // A move to where an earlier test's menu saw the mouse last would be
+        // dropped as no move.
+        LastMenuMousePos = TPoint{-1, -1};
         return bar_;
+    }
+    // Runs `then` at the first wait of a menu loop at which `ready` holds;
+    // until then each wait moves the test clock on by a tick of the loop's
+    // timer. The waits queue themselves: the last action queued.
+    void WhenModalReady(std::function<bool()> ready, std::function<void()> then, int ticks = 40) {
+        ui_.WhenModal([this, ready, then, ticks] {
+            if (ready() || ticks == 0) {
+                then();
+                return;
+            }
+            ui_.Backend().AdvanceClock(kMenuTickMs);
+            WhenModalReady(ready, then, ticks - 1);
+        });
     }
     TTeItem* Add(TTeItem* parent, const char* caption) {
         auto* item = new TTeItem(form_);
@@ -324,33 +345,54 @@ TEST_F(MenuBarTest, TheKeyboardMenuWaitsWhileTheMouseIsCaptured) {
     }
 }
 
-// A press on a bar entry soon after the press that opened its menu reaches
-// the bar as a double click; once Escape has closed that menu and left the
-// bar, the press still opens the entry's menu, at the press, the button held.
-TEST_F(MenuBarTest, APressOnAnEntrySoonAfterItsMenuClosedOpensItAgain) {
+// A press on a bar entry takes the bar into its loop with the entry lit and
+// opens nothing yet: the entry's menu opens on the release over it, or, the
+// button held, once the mouse has rested half a second. A press soon after
+// that menu closed, Escape having left the bar too, reaches the bar as a
+// double click and does the same.
+TEST_F(MenuBarTest, APressOnAnEntryOpensItsMenuOnTheReleaseOrAfterARestAlsoSoonAfterItClosed) {
     MakeBar(true);
     HeadlessBackend& screen = ui_.Backend();
     const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
-    std::vector<TTeItem*> openWhileHeld;
-    auto lookAndClose = [&] {
-        openWhileHeld.push_back(GetKeyState(VK_LBUTTON) < 0 ? OpenMenu() : nullptr);
+    // The lit entry, the open menu and whether the button is held.
+    using TSeen = std::tuple<std::string, std::string, bool>;
+    auto name = [](TTeItem* item) { return item ? WideToUtf8(item->Caption()) : std::string("none"); };
+    std::vector<TSeen> seen;
+    auto look = [&] {
+        seen.emplace_back(name(bar_->View()->HotItem), name(OpenMenu()), GetKeyState(VK_LBUTTON) < 0);
+    };
+    uint32_t firstPress = 0, secondPress = 0, openedAfter = 0;
+    ui_.WhenModal([&] {
+        look();
         screen.MouseUp(file);
+    });
+    ui_.WhenModal([&] {
+        look();
         screen.PressKey(VK_ESCAPE);  // the menu
         screen.PressKey(VK_ESCAPE);  // the bar
-    };
-    uint32_t firstPress = 0, secondPress = 0;
-    ui_.WhenModal([&] {
-        lookAndClose();
         secondPress = screen.Now();
         screen.MouseDown(file);
     });
-    ui_.WhenModal(lookAndClose);
+    ui_.WhenModal([&] {
+        look();
+        WhenModalReady([&] { return OpenMenu() != nullptr; },
+                       [&] {
+                           openedAfter = screen.Now() - secondPress;
+                           look();
+                           screen.MouseUp(file);
+                           screen.PressKey(VK_ESCAPE);
+                           screen.PressKey(VK_ESCAPE);
+                       });
+    });
     screen.MouseMove(file);
     firstPress = screen.Now();
     screen.MouseDown(file);
     ui_.RunUntilIdle();
     ASSERT_LT(secondPress - firstPress, GetDoubleClickTime()) << "the second press is no double click";
-    EXPECT_EQ(openWhileHeld, (std::vector<TTeItem*>{file_, file_}));
+    const std::string f = name(file_);
+    EXPECT_EQ(seen, (std::vector<TSeen>{{f, "none", true}, {f, f, false}, {f, "none", true}, {f, f, true}}));
+    EXPECT_GE(openedAfter, 500u);
+    EXPECT_LT(openedAfter, 1000u);
     EXPECT_EQ(MenuLoopLevel(), 0);
     EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
 }
@@ -418,6 +460,82 @@ TEST_F(MenuBarTest, PressesTakenWhileTheMenuIsReadiedOpenOneMenu) {
     }
 }
 
+// What the hand does while a menu is readied (the window's thread held up)
+// waits for that menu's loop, each move and press at its own place: a move
+// onto another entry of the bar opens that entry's menu instead, and a press
+// away from the menus closes the menu and reaches the window under it.
+TEST_F(MenuBarTest, MovesAndPressesMadeWhileAMenuIsReadiedAreThatMenus) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const TPoint port = bar_->ClientToScreen(Centre(port_->ItemRect));
+    const TPoint edit = edit_->ClientToScreen(Centre(edit_->ClientRect()));
+    int editPresses = 0;
+    edit_->OnMouseDown = [&editPresses](TObject*, TMouseButton, TShiftState, int, int) { ++editPresses; };
+    const struct {
+        const char* what;
+        std::function<void()> hand;
+        TTeItem* opens;
+        int editPresses;
+    } cases[] = {{"a move onto Port Setting", [&] { screen.MouseMove(port); }, port_, 0},
+                 {"a press on the edit",
+                  [&] {
+                      screen.MouseMove(edit);
+                      screen.Click(edit);
+                  },
+                  nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editPresses = 0;
+        TTeItem* open = nullptr;
+        // The hand goes on while File's menu is readied.
+        file_->OnBeforeDropDown = [&](TObject*) { c.hand(); };
+        if (c.opens)
+            ui_.WhenModal([&] {
+                open = OpenMenu();
+                screen.PressKey(VK_ESCAPE);
+                screen.PressKey(VK_ESCAPE);
+            });
+        screen.MouseMove(file);
+        screen.Click(file);
+        ui_.RunUntilIdle();
+        EXPECT_EQ(open, c.opens);
+        EXPECT_EQ(editPresses, c.editPresses);
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+    file_->OnBeforeDropDown = nullptr;
+}
+
+// A menu loop starts with the entry under the mouse as far as the queue has
+// been read, not where the hand has gone since: an entry clicked, the hand
+// gone on to the next before the bar's loop starts, opens its menu, and the
+// next one's follows once the move is read.
+TEST_F(MenuBarTest, TheLoopLightsTheEntryWhereTheQueuedMouseWasNotWhereItIsNow) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const TPoint port = bar_->ClientToScreen(Centre(port_->ItemRect));
+    std::vector<TTeItem*> readied;
+    file_->OnBeforeDropDown = [&readied](TObject* item) { readied.push_back(static_cast<TTeItem*>(item)); };
+    port_->OnBeforeDropDown = file_->OnBeforeDropDown;
+    TTeItem* open = nullptr;
+    ui_.WhenModal([&] {
+        open = OpenMenu();
+        screen.PressKey(VK_ESCAPE);
+        screen.PressKey(VK_ESCAPE);
+    });
+    screen.MouseMove(file);
+    screen.Click(file);
+    screen.MouseMove(port);
+    ui_.RunUntilIdle();
+    EXPECT_EQ(readied, (std::vector<TTeItem*>{file_, port_}));
+    EXPECT_EQ(open, port_);
+    EXPECT_EQ(MenuLoopLevel(), 0);
+    EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+}
+
 // Escape, Escape typed before the window's thread has readied the menu they
 // were typed for (a quick hand, a busy machine) are that menu's: it opens,
 // goes again, and the bar with it; none is left open.
@@ -465,7 +583,7 @@ TEST_F(MenuBarTest, PressingTheEntryOfTheOpenMenuAgainLeavesItOpen) {
     std::vector<TTeItem*> open;
     ui_.WhenModal([&] {
         screen.MouseUp(file);
-        screen.Click(file);  // with the press that opened the menu, a double click
+        screen.Click(file);  // with the first press, a double click
     });
     ui_.WhenModal([&] {
         open.push_back(OpenMenu());
