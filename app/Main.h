@@ -369,9 +369,11 @@ public:
     void BindParallelHandlers();  // makes the never-shown set-up controls; again changes nothing
     void ShowParallelTelemetry();
     void StorePolledModule();
-    // The slot of the module whose reading `frame` is, when the poll asked
-    // that module and gave it up; -1 otherwise.
+    // The slot of the module whose reading `frame` is, when the poll or the
+    // query of one module asked that module and gave it up; -1 otherwise.
     int GivenUpReadingSlot(ByteSpan frame) const;
+    // A late reading of the module the query of one module gave up.
+    bool IsGivenUpQueryReading(ByteSpan frame) const;
     // A late reading of a module given up, from another module than the
     // one asked now: no answer to the request now out.
     bool IsLateReadingOfAnother(ByteSpan frame) const;
@@ -1033,8 +1035,11 @@ public:
     // the poll, the query of one module or the window) is its reading, told
     // by its address, and takes its time-out back.
     std::bitset<kModuleCount> GivenUpPollTiles;
-    // The same for the query of one module: 1 while its answer is still taken.
-    uint8_t TsbsQueryGivenUp = 0;
+    // The same for the query of one module: how many of its requests to
+    // TsbsQueryModule were given up unanswered. A module slower than the
+    // period answers each of them in turn, after the query stopped too.
+    uint32_t TsbsQueryGivenUp = 0;
+    int32_t TsbsQueryModule = 0;  // the module it asked last
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

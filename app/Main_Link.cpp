@@ -182,7 +182,6 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     // A late poll answer of the module asked now is no longer told apart
     // from the answer to this request; another module's still is.
     ForgetGivenUpModule();
-    TsbsQueryGivenUp = 0;
     return true;
 }
 
@@ -293,6 +292,7 @@ void TMainForm::ForgetGivenUpSlot(int slot) {
     // Asked again: a reading it may have sent since it was asked last is due no more.
     TellSpoiledReply(slot);
     GivenUpPollTiles.reset(static_cast<size_t>(slot));
+    if (slot + 1 == TsbsQueryModule) TsbsQueryGivenUp = 0;
 }
 
 void TMainForm::NoteHeldReply() {

@@ -616,7 +616,8 @@ INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 3
 
 // Readings no request awaits: a module that answers each request twice, and
 // one whose first answer comes after the next request went out, so that the
-// answer to that one comes second. Each is polled, or queried alone, on the
+// answer to that one comes second. The query of one module takes that
+// second answer too: it answers a request of its own. Each is polled, or queried alone, on the
 // running clock until `requests` went out. Every reading the module wrote is
 // stored or its result line says it was not asked for; every "Succeed!" has
 // its row and CSV line; each request is answered or counted as a time-out.
@@ -684,7 +685,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
         UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
         UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
-        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
+        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reading by serial number, which nothing in parallel mode asks for, is
