@@ -171,10 +171,18 @@ public:
     void TellLostReply(ByteSpan head);
     // Bytes from the line that made no frame, while a module given up or
     // awaited could have sent them, may be its reading spoiled by a
-    // collision: the module given up, else the one awaited, is suspected.
+    // collision: the one awaited when they began after its request, else
+    // the modules given up, else the one awaited, is suspected.
     // A whole frame from it clears it; its reading no longer due (asked
     // again, or the one-module query's time-out) says it, once.
     void SuspectSpoiledReply();
+    // Whether the chunk being handed on began after the clock's request
+    // went out whole: only then can it be that request's answer.
+    bool BeganAfterClockRequest() const;
+    // A reading said lost as its module fell silent part-way: the bytes
+    // without a frame that come before the next frame are its rest, not
+    // another loss.
+    bool LostReplyRestDue = false;
     void ForgetGivenUpSlot(int slot);
     void TellSpoiledReply(int slot);
     bool ScanningChunk = false;

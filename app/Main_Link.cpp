@@ -3,6 +3,7 @@
 // on the result line and handed to the action of its reply code.
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/Main.h"
 #include "app/Main_ReplyWait.h"
@@ -269,16 +270,38 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
 
 void TMainForm::SuspectSpoiledReply() {
     if (UnframedBytes == 0 || LostReplyTold) return;
+    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
+    const bool awaitedSilent = awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1);
+    // Bytes that began once the awaited request was out can be its answer:
+    // a module given up is no suspect then. Before, they can only be the
+    // late reading of one given up.
+    if (awaitedSilent && BeganAfterClockRequest()) {
+        SpoiledSuspects.set(static_cast<size_t>(awaited));
+        return;
+    }
     bool givenUp = false;
     for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (!GivenUpPollTiles.test(static_cast<size_t>(slot))) continue;
+        if (!GivenUpPollTiles.test(static_cast<size_t>(slot)) &&
+            !(TsbsQueryGivenUp > 0 && slot + 1 == TsbsQueryModule))
+            continue;
         givenUp = true;
         if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
     }
-    if (givenUp) return;
-    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
-    if (awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1))
-        SpoiledSuspects.set(static_cast<size_t>(awaited));
+    if (!givenUp && awaitedSilent) SpoiledSuspects.set(static_cast<size_t>(awaited));
+}
+
+bool TMainForm::BeganAfterClockRequest() const {
+    if (!Comm1) return true;
+    const TComm::QuietWrite write = Comm1->WriteState(ClockRequestId);
+    if (write.pending || write.dropped) return false;
+    const TComm::ChunkStart start = Comm1->FiringChunkStart();
+    // Handed on by no reader (a test's own chunk): it came now.
+    if (start.bytes == 0) return true;
+    // Ten bits a byte on the wire; no answer begins before its request has gone out.
+    const auto byteTime =
+        std::chrono::nanoseconds(10'000'000'000LL / std::max<uint32_t>(Comm1->BaudRate(), 1));
+    const auto began = start.readAt - byteTime * static_cast<int64_t>(start.bytes - 1);
+    return began >= write.writtenAt + byteTime * static_cast<int64_t>(frame::kPlainLength + frame::kOverhead);
 }
 
 void TMainForm::TellSpoiledReply(int slot) {
@@ -319,6 +342,8 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
     LostReplyTold = true;
+    // Given up for the line's silence, not for what came after it: its rest may still come.
+    LostReplyRestDue = !ScanningChunk;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);
     MarkIncomplete(result, head[frame::kAddress]);
     ShowReplyResult(result);
@@ -336,6 +361,7 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     const ByteSpan held(RxFrame.data(), RxFrameLength);
     NoteRunAcknowledgement(held);
     if (ScanningChunk) WholeFramesFrom.insert(held[frame::kAddress]);
+    LostReplyRestDue = false;
     if (held[frame::kAddress] >= 1 && held[frame::kAddress] <= kModuleCount)
         SpoiledSuspects.reset(static_cast<size_t>(held[frame::kAddress] - 1));
 

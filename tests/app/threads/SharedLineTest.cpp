@@ -266,6 +266,28 @@ TEST_F(SharedLine, ARequestTheLineStaysBusyForIsGivenUpUnsentAndPollingGoesOn) {
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 }
 
+// A module that falls silent inside its reply for seven seconds keeps the
+// line: after five the poll gives that reading up, says it lost and asks the
+// next module, whose request goes into the rest of the pause and is lost on
+// the wire. When the rest of the reading then comes, spoiled by that
+// request, it is the end of the reading already said, not another loss;
+// and the module whose request was lost, which never answered, is not told
+// that its reply was spoiled.
+TEST_F(SharedLine, AReadingLostToALongPauseIsSaidOnceAndNamesNoOtherModule) {
+    AddFault("pause:module=2,times=1,at=10,ms=7000");
+    TMainForm* form = StartPolling({2, 3});
+    Run(form, form->PC_All_Query, 6);
+
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << Said(form, "module 2: reply")
+              << " said of module 2, " << Said(form, "module 3: reply") << " of module 3\n";
+    EXPECT_EQ(Said(form, "Query SBS data...  Failed! (module 2: reply incomplete)"), 1);
+    EXPECT_EQ(Said(form, "module 2: reply"), 1) << "the reading said lost twice";
+    EXPECT_EQ(Said(form, "module 3: reply"), 0) << "a module that never answered said spoiled";
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
 // A module given up answers as the next request goes out: its reading
 // begins a few milliseconds before or after the write. One begun before it
 // holds the request; one begun inside it would meet the request on the wire,
