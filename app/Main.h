@@ -569,6 +569,10 @@ public:
     uint8_t RunReplyCode = 0;
     std::vector<std::pair<uint64_t, uint8_t>> RunAcknowledgements;
     void NoteRunAcknowledgement(ByteSpan frame);
+    // The modules the run has asked so far: an acknowledgement of one that
+    // comes while the next is asked is still that module's, and judged so.
+    std::set<uint8_t> RunAskedModules;
+    bool IsRunAcknowledgement(ByteSpan frame) const;
     TMemo* M_send = nullptr;
     TMemo* M_Receive = nullptr;
 

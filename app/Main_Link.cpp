@@ -368,8 +368,10 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     ReplyContext context;
     context.moduleAddress = ModuleIndex();
     // The late reading of a module the poll gave up on comes from that module,
-    // not from the one asked since.
-    if (GivenUpReadingSlot(held) >= 0) context.moduleAddress = held[frame::kAddress];
+    // not from the one asked since; so does the late acknowledgement of a
+    // module a run to each module asked before the one it asks now.
+    if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held))
+        context.moduleAddress = held[frame::kAddress];
     context.loggedIn = LoggedIn != 0;
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
