@@ -34,6 +34,10 @@ bool Answers(uint8_t replyCode, uint8_t outstanding) {
     return replyCode == ReplyCode(outstanding) || (outstanding == CmdQuerySbs && replyCode == 0x92);
 }
 
+// The capacity set goes out without a login (a module takes it or refuses
+// it by its own login): its answer is judged without one.
+bool AsksNoLogin(uint8_t command) { return command == CmdSetCap; }
+
 // A telemetry reading, which its handler may throw away unstored.
 bool IsReading(uint8_t replyCode) {
     return replyCode == ReplyCode(CmdQuerySbs) || replyCode == ReplyCode(CmdQuerySbsBySerial);
@@ -372,7 +376,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     // module a run to each module asked before the one it asks now.
     if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held))
         context.moduleAddress = held[frame::kAddress];
-    context.loggedIn = LoggedIn != 0;
+    context.loggedIn =
+        LoggedIn != 0 || (AsksNoLogin(LastCommand) && Answers(held[frame::kCommand], LastCommand));
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
     KbLayout = layouts.kbLayout;
