@@ -465,6 +465,35 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
 }
 
+// The query of one module waits for no late reading of its module: bytes
+// that made no frame where its answer was due are said at its time-out, not
+// once something asks that module again.
+TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
+    const Bytes noise(6, 0xFF);
+    SetUpModules();
+    AddFault("silent:module=1,times=1");
+    TMainForm* form = StartConfirmed({1});
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    form->TSBS_SeqNum->SetText("1");
+    ui_.Click(form->TSBS_OnceQuery);
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->TsbsQueryInProgress != 0;
+    }));
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    Link().Send(noise);
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the answer may still come";
+
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->TsbsQueryInProgress == 0;
+    }));
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 1: reply spoiled on the line)"), 1);
+}
+
 // A module switched off is given up at every step. Bytes that make no frame
 // and began once another module's request was out can be that module's
 // reading, spoiled on the wire: they are said as its own, and the module
