@@ -534,6 +534,11 @@ public:
     void WriteAutoCheckRow(bool answered = true);
     // Handles window messages until `ms` have passed.
     void WaitMs(uint32_t ms);
+    // Handles window messages while the line holds the request queued as
+    // `id`, so that a wait for its answer counts from when it went out, as
+    // the window's "No answer!" second does. False when it never went out
+    // (dropped for a busy line, the port closed) or the application ends.
+    bool AwaitRequestOut(uint64_t id);
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 
     // ---- automatic addressing and the parameter writes of parallel modules

@@ -122,11 +122,8 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         if (sending) sending(module);
         // The line holds the request while a reply is on it: the wait counts
         // from when it went out.
-        while (Comm1->WriteState(written).pending) {
-            WaitMs(kAwaitSliceMs);
+        if (!AwaitRequestOut(written)) {
             if (Application->Terminated()) return std::nullopt;
-        }
-        if (Comm1->WriteState(written).dropped) {
             // The line said so; nothing went out to answer.
             answered(module, heard(module));
             continue;
