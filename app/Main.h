@@ -171,10 +171,18 @@ public:
     void TellLostReply(ByteSpan head);
     // Bytes from the line that made no frame, while a module given up or
     // awaited could have sent them, may be its reading spoiled by a
-    // collision: the module given up, else the one awaited, is suspected.
+    // collision: the one awaited when they began after its request, else
+    // the modules given up, else the one awaited, is suspected.
     // A whole frame from it clears it; its reading no longer due (asked
     // again, or the one-module query's time-out) says it, once.
     void SuspectSpoiledReply();
+    // Whether the chunk being handed on began after the clock's request
+    // went out whole: only then can it be that request's answer.
+    bool BeganAfterClockRequest() const;
+    // A reading said lost as its module fell silent part-way: the bytes
+    // without a frame that come before the next frame are its rest, not
+    // another loss.
+    bool LostReplyRestDue = false;
     void ForgetGivenUpSlot(int slot);
     void TellSpoiledReply(int slot);
     bool ScanningChunk = false;
@@ -369,9 +377,11 @@ public:
     void BindParallelHandlers();  // makes the never-shown set-up controls; again changes nothing
     void ShowParallelTelemetry();
     void StorePolledModule();
-    // The slot of the module whose reading `frame` is, when the poll asked
-    // that module and gave it up; -1 otherwise.
+    // The slot of the module whose reading `frame` is, when the poll or the
+    // query of one module asked that module and gave it up; -1 otherwise.
     int GivenUpReadingSlot(ByteSpan frame) const;
+    // A late reading of the module the query of one module gave up.
+    bool IsGivenUpQueryReading(ByteSpan frame) const;
     // A late reading of a module given up, from another module than the
     // one asked now: no answer to the request now out.
     bool IsLateReadingOfAnother(ByteSpan frame) const;
@@ -524,6 +534,11 @@ public:
     void WriteAutoCheckRow(bool answered = true);
     // Handles window messages until `ms` have passed.
     void WaitMs(uint32_t ms);
+    // Handles window messages while the line holds the request queued as
+    // `id`, so that a wait for its answer counts from when it went out, as
+    // the window's "No answer!" second does. False when it never went out
+    // (dropped for a busy line, the port closed) or the application ends.
+    bool AwaitRequestOut(uint64_t id);
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 
     // ---- automatic addressing and the parameter writes of parallel modules
@@ -559,6 +574,10 @@ public:
     uint8_t RunReplyCode = 0;
     std::vector<std::pair<uint64_t, uint8_t>> RunAcknowledgements;
     void NoteRunAcknowledgement(ByteSpan frame);
+    // The modules the run has asked so far: an acknowledgement of one that
+    // comes while the next is asked is still that module's, and judged so.
+    std::set<uint8_t> RunAskedModules;
+    bool IsRunAcknowledgement(ByteSpan frame) const;
     TMemo* M_send = nullptr;
     TMemo* M_Receive = nullptr;
 
@@ -1033,8 +1052,11 @@ public:
     // the poll, the query of one module or the window) is its reading, told
     // by its address, and takes its time-out back.
     std::bitset<kModuleCount> GivenUpPollTiles;
-    // The same for the query of one module: 1 while its answer is still taken.
-    uint8_t TsbsQueryGivenUp = 0;
+    // The same for the query of one module: how many of its requests to
+    // TsbsQueryModule were given up unanswered. A module slower than the
+    // period answers each of them in turn, after the query stopped too.
+    uint32_t TsbsQueryGivenUp = 0;
+    int32_t TsbsQueryModule = 0;  // the module it asked last
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};
     String ReplyAddressText;

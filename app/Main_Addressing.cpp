@@ -65,6 +65,11 @@ void TMainForm::NoteRunAcknowledgement(ByteSpan frame) {
         RunAcknowledgements.emplace_back(Scanner->FramesFound(), frame[frame::kAddress]);
 }
 
+bool TMainForm::IsRunAcknowledgement(ByteSpan frame) const {
+    return ModuleRunActive && frame.size() > frame::kCommand && frame[frame::kCommand] == RunReplyCode &&
+           RunAskedModules.count(frame[frame::kAddress]) != 0;
+}
+
 std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
     const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode, uint32_t waitMs,
     const std::function<void(uint8_t module)>& sending,
@@ -76,12 +81,14 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             form.SetModuleIndex(index);
             form.ModuleRunActive = 0;
             form.RunAcknowledgements.clear();
+            form.RunAskedModules.clear();
             LastCommand = 0;
         }
     } restore{*this, ModuleIndex()};
     ModuleRunActive = 1;
     RunReplyCode = replyCode;
     RunAcknowledgements.clear();
+    RunAskedModules.clear();
 
     // Only a frame found after a module's request can be its answer: the one
     // held may be an earlier acknowledgement of the same module.
@@ -106,6 +113,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         LastCommand = request[frame::kCommand];
         std::copy(request.begin(), request.end(), TxFrame.begin());
         framesBefore[module] = Scanner->FramesFound();
+        RunAskedModules.insert(module);
         if (!Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
             ShowInfo("Please open port frist!", kFailureColor);
             return std::nullopt;
@@ -114,11 +122,8 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         if (sending) sending(module);
         // The line holds the request while a reply is on it: the wait counts
         // from when it went out.
-        while (Comm1->WriteState(written).pending) {
-            WaitMs(kAwaitSliceMs);
+        if (!AwaitRequestOut(written)) {
             if (Application->Terminated()) return std::nullopt;
-        }
-        if (Comm1->WriteState(written).dropped) {
             // The line said so; nothing went out to answer.
             answered(module, heard(module));
             continue;

@@ -21,6 +21,7 @@ namespace tarvel {
 namespace {
 
 constexpr uint32_t kReplyWaitMs = 500;
+constexpr uint32_t kRequestOutSliceMs = 5;
 constexpr const char* kLogFile = "DataAccess/AutoCheck.csv";
 
 struct Verdict {
@@ -73,6 +74,14 @@ void TMainForm::WaitMs(uint32_t ms) {
         if (ticks == start && (now - began) * 1000 / perSecond >= ms) return;
         Sleep(1);
     }
+}
+
+bool TMainForm::AwaitRequestOut(uint64_t id) {
+    while (Comm1->WriteState(id).pending) {
+        WaitMs(kRequestOutSliceMs);
+        if (Application->Terminated() || !PortOpen) return false;
+    }
+    return !Comm1->WriteState(id).dropped;
 }
 
 int TMainForm::CheckModuleValues() {
@@ -141,8 +150,10 @@ void TMainForm::TeButton11Click(TObject*) {
     } done{AutoCheckRunning};
 
     if (E_ReadSerialNum) E_ReadSerialNum->SetText("");
-    SendCommand(ModuleAddress(), CmdReadSerialNum);
-    WaitMs(kReplyWaitMs);
+    // Each wait counts from when its request went out: the line may hold
+    // it. A request refused unsent (no login) is waited for all the same.
+    if (!SendCommand(ModuleAddress(), CmdReadSerialNum) || AwaitRequestOut(Comm1->LastWriteId()))
+        WaitMs(kReplyWaitMs);
     // A line lost during the wait ends the check: no module can answer it.
     if (!PortOpen) return;
     const int64_t lowestCurrent = Number(AutoCheckEdits[5] ? AutoCheckEdits[5]->Text() : String());
@@ -151,8 +162,8 @@ void TMainForm::TeButton11Click(TObject*) {
         return;
     }
     DoneTsbs = 0;
-    SendCommand(ModuleAddress(), CmdQuerySbs);
-    WaitMs(kReplyWaitMs);
+    if (!SendCommand(ModuleAddress(), CmdQuerySbs) || AwaitRequestOut(Comm1->LastWriteId()))
+        WaitMs(kReplyWaitMs);
     if (!PortOpen) return;
     if (!DoneTsbs) {
         WriteAutoCheckRow(false);

@@ -175,6 +175,8 @@ void TMainForm::BindDailyExportHandlers() {
 }
 
 bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
+    // The limit counts from when the request went out: the line may hold it.
+    if (!AwaitRequestOut(Comm1->LastWriteId())) return false;
     const WaitClock clock;
     uint32_t lastChunk = 0;
     for (;;) {

@@ -205,7 +205,9 @@ void TMainForm::BuildInfoPage() {
     if (TB_LOG) TB_LOG->OnClick = [this](TObject* sender) { TB_LOGClick(sender); };
     Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); },
                                              [this](ByteSpan bytes) {
-                                                 if (ScanningChunk) UnframedBytes += bytes.size();
+                                                 // The rest of a reading said lost already is no other loss.
+                                                 if (ScanningChunk && !LostReplyRestDue)
+                                                     UnframedBytes += bytes.size();
                                              },
                                              [this](ByteSpan head) { TellLostReply(head); });
 }

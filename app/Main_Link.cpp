@@ -3,6 +3,7 @@
 // on the result line and handed to the action of its reply code.
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/Main.h"
 #include "app/Main_ReplyWait.h"
@@ -32,6 +33,10 @@ bool Answers(uint8_t replyCode, uint8_t outstanding) {
     if (outstanding == 0) return false;
     return replyCode == ReplyCode(outstanding) || (outstanding == CmdQuerySbs && replyCode == 0x92);
 }
+
+// The capacity set goes out without a login (a module takes it or refuses
+// it by its own login): its answer is judged without one.
+bool AsksNoLogin(uint8_t command) { return command == CmdSetCap; }
 
 // A telemetry reading, which its handler may throw away unstored.
 bool IsReading(uint8_t replyCode) {
@@ -182,7 +187,6 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     // A late poll answer of the module asked now is no longer told apart
     // from the answer to this request; another module's still is.
     ForgetGivenUpModule();
-    TsbsQueryGivenUp = 0;
     return true;
 }
 
@@ -270,16 +274,38 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
 
 void TMainForm::SuspectSpoiledReply() {
     if (UnframedBytes == 0 || LostReplyTold) return;
+    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
+    const bool awaitedSilent = awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1);
+    // Bytes that began once the awaited request was out can be its answer:
+    // a module given up is no suspect then. Before, they can only be the
+    // late reading of one given up.
+    if (awaitedSilent && BeganAfterClockRequest()) {
+        SpoiledSuspects.set(static_cast<size_t>(awaited));
+        return;
+    }
     bool givenUp = false;
     for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (!GivenUpPollTiles.test(static_cast<size_t>(slot))) continue;
+        if (!GivenUpPollTiles.test(static_cast<size_t>(slot)) &&
+            !(TsbsQueryGivenUp > 0 && slot + 1 == TsbsQueryModule))
+            continue;
         givenUp = true;
         if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
     }
-    if (givenUp) return;
-    const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
-    if (awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1))
-        SpoiledSuspects.set(static_cast<size_t>(awaited));
+    if (!givenUp && awaitedSilent) SpoiledSuspects.set(static_cast<size_t>(awaited));
+}
+
+bool TMainForm::BeganAfterClockRequest() const {
+    if (!Comm1) return true;
+    const TComm::QuietWrite write = Comm1->WriteState(ClockRequestId);
+    if (write.pending || write.dropped) return false;
+    const TComm::ChunkStart start = Comm1->FiringChunkStart();
+    // Handed on by no reader (a test's own chunk): it came now.
+    if (start.bytes == 0) return true;
+    // Ten bits a byte on the wire; no answer begins before its request has gone out.
+    const auto byteTime =
+        std::chrono::nanoseconds(10'000'000'000LL / std::max<uint32_t>(Comm1->BaudRate(), 1));
+    const auto began = start.readAt - byteTime * static_cast<int64_t>(start.bytes - 1);
+    return began >= write.writtenAt + byteTime * static_cast<int64_t>(frame::kPlainLength + frame::kOverhead);
 }
 
 void TMainForm::TellSpoiledReply(int slot) {
@@ -293,6 +319,7 @@ void TMainForm::ForgetGivenUpSlot(int slot) {
     // Asked again: a reading it may have sent since it was asked last is due no more.
     TellSpoiledReply(slot);
     GivenUpPollTiles.reset(static_cast<size_t>(slot));
+    if (slot + 1 == TsbsQueryModule) TsbsQueryGivenUp = 0;
 }
 
 void TMainForm::NoteHeldReply() {
@@ -319,6 +346,8 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
     LostReplyTold = true;
+    // Given up for the line's silence, not for what came after it: its rest may still come.
+    LostReplyRestDue = !ScanningChunk;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);
     MarkIncomplete(result, head[frame::kAddress]);
     ShowReplyResult(result);
@@ -336,15 +365,19 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     const ByteSpan held(RxFrame.data(), RxFrameLength);
     NoteRunAcknowledgement(held);
     if (ScanningChunk) WholeFramesFrom.insert(held[frame::kAddress]);
+    LostReplyRestDue = false;
     if (held[frame::kAddress] >= 1 && held[frame::kAddress] <= kModuleCount)
         SpoiledSuspects.reset(static_cast<size_t>(held[frame::kAddress] - 1));
 
     ReplyContext context;
     context.moduleAddress = ModuleIndex();
     // The late reading of a module the poll gave up on comes from that module,
-    // not from the one asked since.
-    if (GivenUpReadingSlot(held) >= 0) context.moduleAddress = held[frame::kAddress];
-    context.loggedIn = LoggedIn != 0;
+    // not from the one asked since; so does the late acknowledgement of a
+    // module a run to each module asked before the one it asks now.
+    if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held))
+        context.moduleAddress = held[frame::kAddress];
+    context.loggedIn =
+        LoggedIn != 0 || (AsksNoLogin(LastCommand) && Answers(held[frame::kCommand], LastCommand));
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
     KbLayout = layouts.kbLayout;

@@ -247,12 +247,12 @@ void TMainForm::ShowParallelTelemetry() {
         ShowSerialAnswer();
         return;
     }
-    // A poll module's late reading is its own, whatever request is out now.
-    if (TsbsQueryInProgress != 0 || TsbsQueryGivenUp) {
-        if (!IsLateReadingOfAnother(ByteSpan(RxFrame.data(), RxFrameLength))) {
-            ShowOneModuleAnswer();
-            return;
-        }
+    // A module's late reading is its own, whatever request is out now: the
+    // poll's, or the query's, which takes it as it takes its answer.
+    const ByteSpan held(RxFrame.data(), RxFrameLength);
+    if ((TsbsQueryInProgress != 0 && !IsLateReadingOfAnother(held)) || IsGivenUpQueryReading(held)) {
+        ShowOneModuleAnswer();
+        return;
     }
     StorePolledModule();
 }
@@ -260,7 +260,13 @@ void TMainForm::ShowParallelTelemetry() {
 int TMainForm::GivenUpReadingSlot(ByteSpan frame) const {
     if (frame.size() <= frame::kCommand || frame[frame::kCommand] != ReplyCode(CmdQuerySbs)) return -1;
     const int slot = frame[frame::kAddress] - 1;
-    return slot >= 0 && slot < kModuleCount && GivenUpPollTiles.test(static_cast<size_t>(slot)) ? slot : -1;
+    if (slot < 0 || slot >= kModuleCount) return -1;
+    return GivenUpPollTiles.test(static_cast<size_t>(slot)) || IsGivenUpQueryReading(frame) ? slot : -1;
+}
+
+bool TMainForm::IsGivenUpQueryReading(ByteSpan frame) const {
+    return TsbsQueryGivenUp > 0 && frame.size() > frame::kCommand &&
+           frame[frame::kCommand] == ReplyCode(CmdQuerySbs) && frame[frame::kAddress] == TsbsQueryModule;
 }
 
 bool TMainForm::IsLateReadingOfAnother(ByteSpan frame) const {

@@ -193,7 +193,6 @@ void TMainForm::PollTick(const TickRun& ticks) {
         PollDue = 0;
         // A request from before a stop that is still unanswered is given up.
         SettleStoppedPoll();
-        TsbsQueryGivenUp = 0;
         RequestBusy = 1;
         // Only this request's flag: an answer to an earlier one-module query
         // must not be taken for this one's.
@@ -323,7 +322,7 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
             GivenUpPollTiles.set(static_cast<size_t>(PollIndex));
             SettleStoppedPoll();
         }
-        TsbsQueryGivenUp = TsbsQueryInProgress ? 1 : 0;
+        if (TsbsQueryInProgress) ++TsbsQueryGivenUp;
         // The one-module query's late reading is not waited for.
         if (TsbsQueryInProgress) TellSpoiledReply(ModuleIndex() - 1);
         PollInProgress = 0;

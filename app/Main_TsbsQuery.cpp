@@ -132,9 +132,11 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     // A poll answer still awaited is given up: its tile had none.
     if (PollInProgress) SettleStoppedPoll();
     PollInProgress = 0;
-    // The module asked now answers this query; other modules' late readings are still theirs.
+    // The module asked now answers this query; other modules' late readings
+    // are still theirs, and so are its own to this query's requests before.
+    const uint32_t owed = TsbsQueryGivenUp;
     ForgetGivenUpModule();
-    TsbsQueryGivenUp = 0;
+    TsbsQueryGivenUp = owed;
     StartReplyTimeout();
     return true;
 }
@@ -146,6 +148,9 @@ bool TMainForm::SendTsbsQuery() {
         return false;
     }
     LoggedIn = 1;
+    // Late readings of another module are not this query's.
+    if (*module != TsbsQueryModule) TsbsQueryGivenUp = 0;
+    TsbsQueryModule = *module;
     // The reply check expects the answer from the module asked.
     SetModuleIndex(*module);
     LastCommand = CmdQuerySbs;
@@ -162,13 +167,18 @@ bool TMainForm::SendTsbsQuery() {
 }
 
 void TMainForm::ShowOneModuleAnswer() {
-    // A late answer, before any other request: the time-outs counted at close are of requests never answered.
-    if (TsbsQueryInProgress == 0 && TsbsQueryGivenUp) --ReplyTimeoutCount;
-    TsbsQueryGivenUp = 0;
-    // The answer ends the wait; a chunk before it did not.
-    TsbsQueryInProgress = 0;
-    RequestBusy = 0;
-    ReplyTimeoutTicks = 0;
+    const ByteSpan held(RxFrame.data(), RxFrameLength);
+    if (TsbsQueryInProgress != 0 && !IsLateReadingOfAnother(held)) {
+        // The answer ends the wait; a chunk before it did not.
+        TsbsQueryInProgress = 0;
+        RequestBusy = 0;
+        ReplyTimeoutTicks = 0;
+    } else if (TsbsQueryGivenUp > 0) {
+        // A late answer, to a request given up: the time-outs counted at
+        // close are of requests never answered. Another job's wait goes on.
+        --TsbsQueryGivenUp;
+        --ReplyTimeoutCount;
+    }
     ShowModuleReading();
 }
 

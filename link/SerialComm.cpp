@@ -75,12 +75,15 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     struct Handed {
         std::vector<uint8_t> bytes;
         uint32_t arrivedMs;
+        ChunkStart start;
     };
     std::mutex outboxMutex;
     std::deque<Handed> outbox;
     // When the last byte was read: set by the reader, read by LineQuiet too.
     std::atomic<Clock::time_point> lastByte{Clock::time_point{}};
     uint32_t lastByteTick = 0;
+    ChunkStart chunkStart;   // of the chunk being gathered, on the reader thread only
+    ChunkStart firingStart;  // of the chunk with OnReceiveData, on the GUI thread only
     // Bytes read from the driver, and those of them handed to the window.
     std::atomic<uint64_t> taken{0};
     std::atomic<uint64_t> handed{0};
@@ -130,7 +133,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         if (chunk.empty()) return;
         {
             std::lock_guard<std::mutex> lock(outboxMutex);
-            outbox.push_back({std::move(chunk), lastByteTick});
+            outbox.push_back({std::move(chunk), lastByteTick, chunkStart});
         }
         chunk = {};
         chunk.reserve(kReadChunk);
@@ -148,10 +151,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             outbox.pop_front();
         }
         firing = true;
+        firingStart = next.start;
         handed += next.bytes.size();
         if (comm.OnReceiveData)
             comm.OnReceiveData(comm, next.bytes.data(), static_cast<uint16_t>(next.bytes.size()),
                                next.arrivedMs);
+        firingStart = {};
         firing = false;
         return true;
     }
@@ -183,6 +188,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         reading = false;
         lastByte = Clock::now();
         lastByteTick = GetTickCount();
+        if (before == 0) chunkStart = {lastByte.load(), chunk.size()};
         if (chunk.size() >= kReadChunk) Deliver();
         return n;
     }
@@ -396,6 +402,8 @@ TComm::~TComm() { StopComm(); }
 bool TComm::Failed() const { return session_ && session_->failed; }
 
 size_t TComm::Undelivered() const { return session_ ? session_->Undelivered() : 0; }
+
+TComm::ChunkStart TComm::FiringChunkStart() const { return session_ ? session_->firingStart : ChunkStart{}; }
 
 bool TComm::LineQuiet() const { return !session_ || session_->LineQuiet(); }
 

@@ -119,6 +119,15 @@ public:
     std::function<void()> BeforeLineCheck;
     std::function<void()> BeforeLastLook;
 
+    // While OnReceiveData runs: when the reader first read bytes of the
+    // chunk it hands on, and how many it read then, which were on the wire
+    // before that. Tells when the chunk began however late it was read.
+    struct ChunkStart {
+        std::chrono::steady_clock::time_point readAt{};
+        size_t bytes = 0;
+    };
+    ChunkStart FiringChunkStart() const;
+
     bool Active() const { return session_ != nullptr; }
     // Bytes that have come on the line and not yet been handed to
     // OnReceiveData: in the driver, in the reader's chunk, or posted.

@@ -252,6 +252,30 @@ TEST_F(AutoCheckTest, ACurrentBelowTheLowestEndsTheCheckUnlogged) {
     EXPECT_FALSE(FileExists(LogPath()));
 }
 
+// The check's first request waits while bytes on the line keep it busy for
+// longer than a wait: each wait counts from when its request went out.
+class AutoCheckOnAPacedLineTest : public AutoCheckTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+};
+
+TEST_F(AutoCheckOnAPacedLineTest, EachWaitCountsFromWhenItsRequestWentOut) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    // About 0.8 s of bytes that make no frame.
+    Link().Send(Bytes(800, 0xFF));
+    ASSERT_TRUE(WaitUntil([&] { return !form_->Comm1->LineQuiet(); }));
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    EXPECT_EQ(ui_.Boxes().back().text, "Please Check BMS Detect Current Value !");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
 TEST_F(AutoCheckTest, ASilentModuleIsLoggedAsNoAnswer) {
     std::filesystem::create_directories(folder_.Path() / "DataAccess");
     StartLoggedIn();

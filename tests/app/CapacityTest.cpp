@@ -101,9 +101,18 @@ TEST_F(CapacityTest, CapacityWriteRefusals) {
 }
 
 // Unlike the other writes, the capacity set asks for no login: it goes out,
-// and the module's own answer (here its refusal) is what the result line tells.
-TEST_F(CapacityTest, CapacityWriteSentWithoutLogin) {
-    TMainForm* form = StartMonitoring(false);
+// and the module's own answer is what the result line tells: its refusal,
+// or its success when the module still holds a login the tool has let go
+// (the port closed and opened again).
+class CapacityWithoutLoginTest : public CapacityTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CapacityWithoutLoginTest, CapacityWriteSentWithoutLogin) {
+    const bool moduleLoggedIn = GetParam();
+    TMainForm* form = StartMonitoring(moduleLoggedIn);
+    if (moduleLoggedIn) {
+        form->ClosePort();
+        ASSERT_TRUE(form->OpenPort());
+    }
     ASSERT_EQ(form->LoggedIn, 0);
     const int32_t before = Module().Module(kModuleAddress).capacity;
     Module().ClearRequests();
@@ -112,10 +121,14 @@ TEST_F(CapacityTest, CapacityWriteSentWithoutLogin) {
     ASSERT_TRUE(WaitUntil([&] { return InfoLine().starts_with("    Set Capacity..."); })) << InfoLine();
     ASSERT_EQ(Module().Requests().size(), 1u);
     EXPECT_EQ(Module().Requests().back(), Hex("00 00 08 01 32 55 AA A0 86 01 00 61"));
-    EXPECT_EQ(InfoLine(), "    Set Capacity...  Failed! (device status 255)");
-    EXPECT_EQ(Module().Module(kModuleAddress).capacity, before);
+    EXPECT_EQ(InfoLine(), moduleLoggedIn ? "    Set Capacity...  Succeed!"
+                                         : "    Set Capacity...  Failed! (device status 255)");
+    EXPECT_EQ(Module().Module(kModuleAddress).capacity, moduleLoggedIn ? 100000 : before);
     EXPECT_TRUE(NewBoxes().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Module, CapacityWithoutLoginTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "StillLoggedIn" : "LoggedOut"; });
 
 TEST_F(CapacityTest, LifeValuesWrittenAndShownByTheNextReading) {
     TMainForm* form = StartMonitoring();

@@ -235,6 +235,25 @@ struct HalfWay {
     const char* lateAnswer = nullptr;  // what an answer coming past its limit is told as
 };
 
+// The first step's request waits while bytes on the line keep it busy for
+// longer than that step's limit: its limit counts from when it went out,
+// and the module's answer then comes well inside it.
+class FullExportOnAPacedLineTest : public FullExportTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+};
+
+TEST_F(FullExportOnAPacedLineTest, AStepsLimitCountsFromWhenItsRequestWentOut) {
+    TMainForm* form = Start();
+    // About 0.6 s of bytes that make no frame.
+    Link().Send(Bytes(600, 0xFF));
+    ASSERT_TRUE(WaitUntil([&] { return !form->Comm1->LineQuiet(); }));
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+}
+
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
 class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {};

@@ -280,6 +280,11 @@ TEST_F(ParallelParametersOnASharedLineTest,
     for (uint8_t address = 1; address <= 5; ++address)
         EXPECT_EQ(Module().Module(address).protection, BlockOf(values_)) << int(address);
     EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+    // Module 1's acknowledgement, come whole in module 2's wait, is module 1's success.
+    int failed = 0;
+    for (int i = 0; i < form->RE_Info->Lines()->Count(); ++i)
+        failed += form->RE_Info->Lines()->Strings(i).find("Failed!") != String::npos;
+    EXPECT_EQ(failed, 0) << "a module counted as acknowledged logged as failed";
 }
 
 // The user's request asked while another module's reply is on the line

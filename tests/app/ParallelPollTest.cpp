@@ -465,6 +465,84 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
 }
 
+// The query of one module waits for no late reading of its module: bytes
+// that made no frame where its answer was due are said at its time-out, not
+// once something asks that module again.
+TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
+    const Bytes noise(6, 0xFF);
+    SetUpModules();
+    AddFault("silent:module=1,times=1");
+    TMainForm* form = StartConfirmed({1});
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    form->TSBS_SeqNum->SetText("1");
+    ui_.Click(form->TSBS_OnceQuery);
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->TsbsQueryInProgress != 0;
+    }));
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    Link().Send(noise);
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the answer may still come";
+
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->TsbsQueryInProgress == 0;
+    }));
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 1: reply spoiled on the line)"), 1);
+}
+
+// A module switched off is given up at every step. Bytes that make no frame
+// and began once another module's request was out can be that module's
+// reading, spoiled on the wire: they are said as its own, and the module
+// switched off, which sent nothing, is never named. The line runs at the
+// port's pace, so the bytes tell when they began.
+class PacedLineTest : public EightModulesTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+};
+
+TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModulesReading) {
+    SetUpModules();
+    AddFault("silent:module=3,times=0");
+    TMainForm* form = StartPolling({2, 3});
+    PollSteps(2, [](int module) { return module != 3; });
+    ASSERT_TRUE(form->GivenUpPollTiles.test(2));
+
+    AddFault("silent:module=2,times=1");
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->PollInProgress != 0;
+    }));
+    ASSERT_EQ(form->PollIndex, 1);
+    TComm::QuietWrite write;
+    ASSERT_TRUE(WaitUntil([&] {
+        write = form->Comm1->WriteState(form->ClockRequestId);
+        return !write.pending;
+    }));
+    // The module answers once its request has gone out whole, at the port's pace.
+    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
+    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+    // Spoiled from its first byte, as by a collision as it began.
+    Bytes spoiled = ReadingOf(2);
+    for (uint8_t& b : spoiled) b = static_cast<uint8_t>(~b);
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    Link().Send(spoiled);
+    ASSERT_TRUE(WaitUntil([&] {
+        return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    // Module 2 given up, then both asked again: each suspect's reading is due no more.
+    PollSteps(2, [](int module) { return module != 3; });
+
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 2: reply spoiled on the line)"), 1);
+    EXPECT_EQ(LogLinesWith("module 3: reply"), 0) << "the module switched off named";
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"2", "2"}));
+}
+
 // The set of modules the poll gave up on, at its edges. A module the user
 // asks leaves it as the request is queued: the answer is the answer to that
 // request, not the poll's late reading, and a reply of it that begins before
@@ -616,7 +694,8 @@ INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 3
 
 // Readings no request awaits: a module that answers each request twice, and
 // one whose first answer comes after the next request went out, so that the
-// answer to that one comes second. Each is polled, or queried alone, on the
+// answer to that one comes second. The query of one module takes that
+// second answer too: it answers a request of its own. Each is polled, or queried alone, on the
 // running clock until `requests` went out. Every reading the module wrote is
 // stored or its result line says it was not asked for; every "Succeed!" has
 // its row and CSV line; each request is answered or counted as a time-out.
@@ -684,7 +763,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
         UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
         UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
-        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
+        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reading by serial number, which nothing in parallel mode asks for, is

@@ -29,6 +29,8 @@ struct SharedLineCase {
     std::vector<int> modules;  // polled, or the one queried by "Automatic Query"
     bool cyclicQuery;
     size_t textBetweenCheckAndWrite;  // characters of a module's text before every third request; 0: none
+    // Each reading is the answer to a request of its own module, however late: none may be lost.
+    bool everyReadingStored = false;
 };
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
@@ -139,7 +141,7 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
     EXPECT_GE(sent, line.requests - 2 * line.intoReplies) << "each request answered whole";
     for (const auto& [module, answered] : line.answered)
         EXPECT_LE(stored[module], answered) << "module " << module << " stored twice";
-    EXPECT_LE(lost, line.pastNextRequest) << "readings lost";
+    EXPECT_LE(lost, c.everyReadingStored ? 0 : line.pastNextRequest) << "readings lost";
     EXPECT_EQ(said, lost) << "each reading not stored is said";
     // A request lost in a reply costs its own time-out and that reply's.
     EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(line.pastNextRequest + 2 * line.intoReplies))
@@ -153,9 +155,11 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
 // on the line when the next request falls due; one 830 ms late ends 50 to
 // 60 ms before it, inside the pause that ends a reply for the reader; one
 // 1.2 s late comes after the next module was asked, and that module's
-// answer comes behind it. A module that pauses 0.95 to 1.1 s after the 10th
-// byte of its reply has the line through the pause, and more than a second
-// may pass between the chunks of that reply.
+// answer comes behind it; one module the query asks every second that
+// answers each request 1.2 s late still owes readings when the query stops.
+// A module that pauses 0.95 to 1.1 s after the 10th byte of its reply has
+// the line through the pause, and more than a second may pass between the
+// chunks of that reply.
 INSTANTIATE_TEST_SUITE_P(
     Late, SharedLineTest,
     ::testing::Values(
@@ -163,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{
             "OneOfFourLaterThanThePeriod", "late:module=2,times=0,ms=1200", {1, 2, 3, 4}, false, 0},
         SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0},
+        SharedLineCase{"CyclicQueryLaterThanThePeriod", "late:module=1,times=0,ms=1200", {1}, true, 0, true},
         SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0},
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0},
         SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0},
@@ -259,6 +264,28 @@ TEST_F(SharedLine, ARequestTheLineStaysBusyForIsGivenUpUnsentAndPollingGoesOn) {
     EXPECT_EQ(line.asked.at(2), 1) << "module 2's first request never went out";
     EXPECT_EQ(Said(form, "Query SBS data...  Line busy!"), 1) << "in the log, once";
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+}
+
+// A module that falls silent inside its reply for seven seconds keeps the
+// line: after five the poll gives that reading up, says it lost and asks the
+// next module, whose request goes into the rest of the pause and is lost on
+// the wire. When the rest of the reading then comes, spoiled by that
+// request, it is the end of the reading already said, not another loss;
+// and the module whose request was lost, which never answered, is not told
+// that its reply was spoiled.
+TEST_F(SharedLine, AReadingLostToALongPauseIsSaidOnceAndNamesNoOtherModule) {
+    AddFault("pause:module=2,times=1,at=10,ms=7000");
+    TMainForm* form = StartPolling({2, 3});
+    Run(form, form->PC_All_Query, 6);
+
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << Said(form, "module 2: reply")
+              << " said of module 2, " << Said(form, "module 3: reply") << " of module 3\n";
+    EXPECT_EQ(Said(form, "Query SBS data...  Failed! (module 2: reply incomplete)"), 1);
+    EXPECT_EQ(Said(form, "module 2: reply"), 1) << "the reading said lost twice";
+    EXPECT_EQ(Said(form, "module 3: reply"), 0) << "a module that never answered said spoiled";
+    if (HasFailure()) std::cout << trace_.Timeline();
 }
 
 // A module given up answers as the next request goes out: its reading
