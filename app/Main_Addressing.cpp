@@ -106,7 +106,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         LastCommand = request[frame::kCommand];
         std::copy(request.begin(), request.end(), TxFrame.begin());
         framesBefore[module] = Scanner->FramesFound();
-        if (!Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
+        if (!QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), waitMs)) {
             ShowInfo("Please open port frist!", kFailureColor);
             return std::nullopt;
         }
@@ -118,8 +118,8 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
         }
-        if (Comm1->WriteState(written).dropped) {
-            // The line said so; nothing went out to answer.
+        if (const TComm::QuietWrite state = Comm1->WriteState(written); state.dropped || state.lost) {
+            // The line said so; nothing went out whole to answer.
             answered(module, heard(module));
             continue;
         }

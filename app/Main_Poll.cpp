@@ -26,7 +26,7 @@ constexpr uint32_t kTickMs = 10;
 constexpr int32_t kTicksPerSecond = 100;
 // A request is given up when its counter passes this: the 39th tick after
 // the one that sent it.
-constexpr int32_t kReplyTimeoutTicks = 40;
+constexpr int32_t kReplyTimeoutTicks = kClockReplyMs / kTickMs;
 
 constexpr TColor kPolledColor = 0x00FFFF;
 constexpr TColor kAnsweredColor = 0x00FF00;
@@ -397,8 +397,7 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    EndHeldReplyOf(address);
-    Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()));
+    QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), kClockReplyMs);
     ClockRequestId = Comm1->LastWriteId();
 }
 
