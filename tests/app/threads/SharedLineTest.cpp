@@ -318,5 +318,75 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CollisionTest, ::testing::Values(-10, -2, 0, 2
     return (ms < 0 ? "Before" : "After") + std::to_string(ms < 0 ? -ms : ms) + "ms";
 });
 
+// Two requests queued together to two modules: the second waits until the
+// first's answer has come and the line is quiet again; on one pair both
+// modules would otherwise answer at once.
+TEST_F(SharedLine, TwoRequestsQueuedTogetherGoOneAnswerApart) {
+    TMainForm* form = StartConfirmed({1, 2, 3, 4});
+    for (const uint8_t module : {2, 3}) {
+        const FrameBytes request = BuildRequest(module, CmdQuerySbs);
+        std::copy(request.begin(), request.end(), form->TxFrame.begin());
+        ASSERT_TRUE(form->WriteFrame(form->TxFrame.data(), static_cast<uint16_t>(request.size())));
+    }
+    ASSERT_TRUE(
+        WaitUntil([&] { return trace_.Tally(1000ms).answered.size() == 2 && trace_.QuietFor(300ms); }));
+
+    std::vector<sim::LineEvent> requests, replies;
+    for (const sim::LineEvent& e : trace_.Events()) (e.reply ? replies : requests).push_back(e);
+    ASSERT_EQ(requests.size(), 2u) << "heard in one read";
+    ASSERT_GE(replies.size(), 1u);
+    EXPECT_EQ(requests[0].bytes[frame::kAddress], 2);
+    EXPECT_GT(requests[1].first, replies[0].last) << "module 3 asked before module 2 had answered";
+    EXPECT_EQ(trace_.Tally(1000ms).intoReplies, 0);
+    EXPECT_EQ(trace_.Tally(1000ms).answered, (std::map<int, int>{{2, 1}, {3, 1}}));
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+// A reading of another module begins 0 to 5 ms after the writer's last
+// look, and the poll's request to module 1 goes out into it: on one pair
+// the request is lost. The writer hears bytes come during its write, writes
+// the request again once the line is quiet, and every reading module 1 was
+// asked for is stored.
+class MetReplyTest : public SharedLine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored) {
+    const int offset = GetParam();
+    AddFault("silent:module=2,times=0");
+    TMainForm* form = StartPolling({1, 2});
+    const Bytes reading = ReadingOf(2);
+    std::atomic<int> writes{0}, injected{0};
+    std::set<uint64_t> written;  // a frame written again comes once more
+    form->Comm1->BeforeWrite = [&] {
+        if (!written.insert(form->Comm1->LastWriteId()).second) return;
+        const int n = ++writes;
+        // Requests to module 1 after the first.
+        if (n < 3 || n % 2 == 0 || !between_) return;
+        ++injected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(offset));
+        Link().Send(reading);
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
+    };
+    Run(form, form->PC_All_Query, 8);
+
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::map<int, int> written1;
+    for (const sim::LineEvent& e : trace_.Events())
+        if (!e.reply && e.bytes.size() > frame::kCommand && e.bytes[frame::kCommand] == CmdQuerySbs)
+            ++written1[e.bytes[frame::kAddress]];
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << injected << " requests met a reply, "
+              << written1.at(1) << " written to module 1\n";
+    ASSERT_GT(injected, 0);
+    EXPECT_EQ(line.intoReplies, injected) << "each met one reply, and its second write none";
+    EXPECT_EQ(written1.at(1), line.answered.at(1) + injected)
+        << "each request that met a reply written again";
+    EXPECT_EQ(stored.at(1), line.answered.at(1)) << "a reading of module 1 not stored";
+    EXPECT_EQ(LogLinesWith("module 1: reply"), 0);
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, MetReplyTest, ::testing::Values(0, 1, 2, 3, 4, 5),
+                         [](const auto& info) { return std::to_string(info.param) + "msAfterTheLook"; });
+
 }  // namespace
 }  // namespace tarvel::testing
