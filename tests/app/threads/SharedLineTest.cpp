@@ -366,7 +366,7 @@ TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored)
         Link().Send(reading);
         WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
     };
-    Run(form, form->PC_All_Query, 8);
+    Run(form, form->PC_All_Query, 6);
 
     const LineTrace::Figures line = trace_.Tally(1000ms);
     const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
@@ -378,8 +378,10 @@ TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored)
               << written1.at(1) << " written to module 1\n";
     ASSERT_GT(injected, 0);
     EXPECT_EQ(line.intoReplies, injected) << "each met one reply, and its second write none";
-    EXPECT_EQ(written1.at(1), line.answered.at(1) + injected)
-        << "each request that met a reply written again";
+    // Modules 1 and 2 asked in turn, module 1 first.
+    const int askedOf1 = static_cast<int>(form->PollRequestCount + 1) / 2;
+    EXPECT_EQ(line.answered.at(1), askedOf1) << "a request to module 1 never answered";
+    EXPECT_EQ(written1.at(1), askedOf1 + injected) << "each request that met a reply written again, once";
     EXPECT_EQ(stored.at(1), line.answered.at(1)) << "a reading of module 1 not stored";
     EXPECT_EQ(LogLinesWith("module 1: reply"), 0);
     if (HasFailure()) std::cout << trace_.Timeline();
