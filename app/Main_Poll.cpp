@@ -272,17 +272,16 @@ void TMainForm::FollowRequestOnItsWay() {
     const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
     // A request dropped unsent is given up when the line tells of it.
     if (write.dropped) return;
-    if (!write.held) {
-        // Written as it was queued, or not looked at yet: its times stand.
-        if (!write.pending) RequestOnItsWay = ClockJob::None;
-        return;
-    }
-    if (!write.pending) RequestOnItsWay = ClockJob::None;
-    // Held for the line, it goes out when the line is quiet: no tick before
-    // that counts for its time-out or its job's period.
+    // Written as it was queued, or not looked at yet: its times stand.
+    if (!write.held) return;
+    // Held for the line, it goes out when the line is quiet; written again
+    // after it met a reply, it goes out anew: no tick before that counts for
+    // its time-out or its job's period. Followed until the next request, as
+    // a write that met a reply is found out only once that reply is over.
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
+    if (wentOut <= ReplyWaitSince) return;
     if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
-    ReplyWaitSince = std::max(ReplyWaitSince, wentOut);
+    ReplyWaitSince = wentOut;
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)
         StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);

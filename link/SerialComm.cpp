@@ -347,22 +347,18 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const { return port.Pending() > 0 || reading || taken.load() != handed.load(); }
 
-    // Bytes came since the last look, which found none: `takenAtLook` is
-    // what the reader had taken then.
-    bool InputSince(uint64_t takenAtLook) const {
-        return port.Pending() > 0 || reading || taken.load() != takenAtLook;
-    }
-
     void Watch(bool on) {
         std::lock_guard<std::mutex> lock(watchMutex);
         watching = on;
         watched.clear();
     }
 
-    // Bytes came while the frame went out. Nothing tells whether they began
-    // before its end, as a reply it met, or after, as its answer (a module
-    // on a pseudo-terminal answers at once): what came is judged once the
-    // line is free. A reply a frame met on the pair does not come whole.
+    // Whether the frame met a reply. What came while it went out may have
+    // begun before its end, as a reply it met, or after, as its answer: a
+    // module on a pseudo-terminal answers at once, and bytes reach the
+    // driver late on a loaded machine, so no look at the time of the write
+    // tells. What came since the last look is judged once the line is free
+    // again: on a shared pair a reply that met a frame does not come whole.
     bool MetAReply(uint64_t id, Clock::time_point giveUp) {
         if (AwaitFreeLine(id, giveUp, false) == Look::Stopped) return false;
         std::vector<uint8_t> came;
@@ -372,9 +368,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             watched.clear();
             watching = false;
         }
+        if (came.empty()) return false;
         ReplyScanner scan([](ByteSpan) {});
         scan.ScanFrames(came);
-        return scan.FramesFound() == 0 || scan.SkippedBytes() > 0 || scan.HeldBytes() > 0;
+        return scan.SkippedBytes() > 0 || scan.HeldBytes() > 0;
     }
 
     // A frame goes out only on a free line; the time it went out, or that
@@ -412,29 +409,28 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 });
             }
             if (block.beforeWrite) block.beforeWrite();
-            const Clock::time_point startedAt = Clock::now();
+            // Written from now on, for the caller's wait.
+            Settle(block.id, [](QuietWrite& state) { state.writtenAt = Clock::now(); });
             if (!WriteBlock(block.bytes)) return false;
             port.Drain();
             const Clock::time_point wroteAt = Clock::now();
-            if (!InputSince(takenAtLook) || !MetAReply(block.id, giveUp)) {
+            if (!MetAReply(block.id, Clock::now() + block.terms.heldMost)) {
                 Watch(false);
                 takenAtWrite = takenAtLook;
                 owedUntil = wroteAt + block.terms.replyWithin;
-                Settle(block.id, [startedAt](QuietWrite& state) { state.writtenAt = startedAt; });
                 return true;
             }
             // The frame met a reply: neither may have come through. That
             // reply is the window's to take, for the module that sent it.
             if (block.terms.harmlessTwice && !again) {
+                // Not out yet, for the caller: its wait counts from the second write.
                 std::lock_guard<std::mutex> lock(queueMutex);
-                if (QuietWrite* state = StateOf(block.id)) state->held = state->repeated = true;
+                if (QuietWrite* state = StateOf(block.id))
+                    state->pending = state->held = state->repeated = true;
                 giveUp = Clock::now() + block.terms.heldMost;
                 continue;
             }
-            Settle(block.id, [startedAt](QuietWrite& state) {
-                state.writtenAt = startedAt;
-                state.lost = true;
-            });
+            Settle(block.id, [](QuietWrite& state) { state.lost = true; });
             Post([id = block.id, bytes = block.bytes](TComm& comm) {
                 if (comm.OnWriteLost)
                     comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
@@ -443,7 +439,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         }
     }
 
-    // The frame is done with: written, dropped or lost.
+    // The frame is out of the queue's hands: written, dropped or lost.
     template <class Change>
     void Settle(uint64_t id, Change change) {
         std::lock_guard<std::mutex> lock(queueMutex);
