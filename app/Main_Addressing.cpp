@@ -138,6 +138,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             if (Application->Terminated()) return std::nullopt;
             answer = heard(module);
         }
+        if (!answer) Comm1->EndReplyWait(written);
         answered(module, answer);
     }
     takeAcknowledgements();

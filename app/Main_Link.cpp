@@ -218,6 +218,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10)) return;
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
+    Comm1->EndReplyWait(AwaitedRequestId);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }

@@ -314,6 +314,7 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
+        if (Comm1) Comm1->EndReplyWait(ClockRequestId);
         if (RequestBusy == 1) RequestBusy = 0;
         if (PollInProgress) {
             // Its reading may be on its way still (a slow module, the

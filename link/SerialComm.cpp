@@ -101,7 +101,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // The writer's own: the answer owed to the frame last written, until
     // bytes come after it or its wait runs out.
     Clock::time_point owedUntil{};
+    uint64_t owedBy = 0;
     uint64_t takenAtWrite = 0;
+    // The last frame whose answer the window no longer waits for.
+    std::atomic<uint64_t> waitEnded{0};
     std::mutex hookMutex;
     std::function<void()> beforeRead;
 
@@ -307,7 +310,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     }
 
     // The frame written last still waits for its answer to begin.
-    bool ReplyOwed() const { return Clock::now() < owedUntil && taken.load() == takenAtWrite; }
+    bool ReplyOwed() const {
+        return Clock::now() < owedUntil && taken.load() == takenAtWrite && owedBy > waitEnded.load();
+    }
 
     // The writer may write: nothing on the line, the window holds no reply's
     // head nor a chunk that may end in one, and no answer is owed.
@@ -418,6 +423,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 Watch(false);
                 takenAtWrite = takenAtLook;
                 owedUntil = wroteAt + block.terms.replyWithin;
+                owedBy = block.id;
                 return true;
             }
             // The frame met a reply: neither may have come through. That
@@ -596,6 +602,13 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
     std::lock_guard<std::mutex> lock(session_->queueMutex);
     const QuietWrite* state = session_->StateOf(id);
     return state ? *state : QuietWrite{};
+}
+
+void TComm::EndReplyWait(uint64_t id) {
+    if (!session_) return;
+    uint64_t ended = session_->waitEnded.load();
+    while (ended < id && !session_->waitEnded.compare_exchange_weak(ended, id)) {
+    }
 }
 
 void TComm::SetReplyUnderway(bool underway) {

@@ -123,6 +123,9 @@ public:
     // The number of the last frame queued (0: none yet), and what became of
     // a recent one by its number.
     uint64_t LastWriteId() const;
+    // The window waits no more for the answer to frame `id` (and those
+    // before it): the next frame need not wait for it either.
+    void EndReplyWait(uint64_t id);
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }
     // Whether the window holds the head of a reply whose rest has not come:
