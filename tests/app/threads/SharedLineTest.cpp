@@ -342,47 +342,49 @@ TEST_F(SharedLine, TwoRequestsQueuedTogetherGoOneAnswerApart) {
     if (HasFailure()) std::cout << trace_.Timeline();
 }
 
-// A reading of another module begins 0 to 5 ms after the writer's last
-// look, and the poll's request to module 1 goes out into it: on one pair
-// the request is lost. The writer hears bytes come during its write, writes
-// the request again once the line is quiet, and every reading module 1 was
-// asked for is stored.
+// A text of another module begins 0 to 5 ms after the writer's last look
+// (300 characters, some 320 ms on the wire: however late a loaded machine
+// writes, it writes into it), and the poll's request to module 1 goes out
+// into it: on one pair the request is lost and the text spoiled. The writer
+// finds what came during its write spoiled, writes the request again once
+// the line is quiet, and every reading module 1 was asked for is stored.
 class MetReplyTest : public SharedLine, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored) {
     const int offset = GetParam();
     AddFault("silent:module=2,times=0");
     TMainForm* form = StartPolling({1, 2});
-    const Bytes reading = ReadingOf(2);
-    std::atomic<int> writes{0}, injected{0};
+    const Bytes text = sim::Simulator::DeviceTextFrame(2, std::string(300, 'T'));
+    std::atomic<int> writes{0};
     std::set<uint64_t> written;  // a frame written again comes once more
     form->Comm1->BeforeWrite = [&] {
         if (!written.insert(form->Comm1->LastWriteId()).second) return;
         const int n = ++writes;
         // Requests to module 1 after the first.
         if (n < 3 || n % 2 == 0 || !between_) return;
-        ++injected;
         std::this_thread::sleep_for(std::chrono::milliseconds(offset));
-        Link().Send(reading);
+        Link().Send(text);
         WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
     };
     Run(form, form->PC_All_Query, 6);
 
-    const LineTrace::Figures line = trace_.Tally(1000ms);
-    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
-    std::map<int, int> written1;
-    for (const sim::LineEvent& e : trace_.Events())
-        if (!e.reply && e.bytes.size() > frame::kCommand && e.bytes[frame::kCommand] == CmdQuerySbs)
-            ++written1[e.bytes[frame::kAddress]];
-    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << injected << " requests met a reply, "
-              << written1.at(1) << " written to module 1\n";
-    ASSERT_GT(injected, 0);
-    EXPECT_EQ(line.intoReplies, injected) << "each met one reply, and its second write none";
+    LineTrace::Figures line = trace_.Tally(1000ms);
+    std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::map<int, int> written1, met1;
+    for (const sim::LineEvent& e : trace_.Events()) {
+        if (e.reply || e.bytes.size() <= frame::kCommand || e.bytes[frame::kCommand] != CmdQuerySbs) continue;
+        ++written1[e.bytes[frame::kAddress]];
+        met1[e.bytes[frame::kAddress]] += e.met ? 1 : 0;
+    }
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << met1[1]
+              << " requests to module 1 met a text, " << written1[1] << " written to module 1\n";
+    ASSERT_GT(met1[1], 0) << "no request met the text";
+    EXPECT_EQ(line.intoReplies, met1[1]) << "a request written again met a reply too";
     // Modules 1 and 2 asked in turn, module 1 first.
     const int askedOf1 = static_cast<int>(form->PollRequestCount + 1) / 2;
-    EXPECT_EQ(line.answered.at(1), askedOf1) << "a request to module 1 never answered";
-    EXPECT_EQ(written1.at(1), askedOf1 + injected) << "each request that met a reply written again, once";
-    EXPECT_EQ(stored.at(1), line.answered.at(1)) << "a reading of module 1 not stored";
+    EXPECT_EQ(line.answered[1], askedOf1) << "a request to module 1 never answered";
+    EXPECT_EQ(written1[1], askedOf1 + met1[1]) << "each request that met a reply written again, once";
+    EXPECT_EQ(stored[1], line.answered[1]) << "a reading of module 1 not stored";
     EXPECT_EQ(LogLinesWith("module 1: reply"), 0);
     if (HasFailure()) std::cout << trace_.Timeline();
 }
