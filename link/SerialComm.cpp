@@ -364,7 +364,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // driver late on a loaded machine, so no look at the time of the write
     // tells. What came since the last look is judged once the line is free
     // again: on a shared pair a reply that met a frame does not come whole.
-    bool MetAReply(uint64_t id, Clock::time_point giveUp) {
+    // A whole frame from the module the frame went to shows it came through,
+    // whatever noise came beside it.
+    bool MetAReply(const Block& block, Clock::time_point giveUp) {
+        const uint64_t id = block.id;
         if (AwaitFreeLine(id, giveUp, false) == Look::Stopped) return false;
         std::vector<uint8_t> came;
         {
@@ -374,9 +377,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             watching = false;
         }
         if (came.empty()) return false;
-        ReplyScanner scan([](ByteSpan) {});
+        bool answered = false;
+        ReplyScanner scan([&](ByteSpan frame) { answered = answered || frame[0] == block.bytes[0]; });
         scan.ScanFrames(came);
-        return scan.SkippedBytes() > 0 || scan.HeldBytes() > 0;
+        return !answered && (scan.SkippedBytes() > 0 || scan.HeldBytes() > 0);
     }
 
     // A frame goes out only on a free line; the time it went out, or that
@@ -419,7 +423,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             if (!WriteBlock(block.bytes)) return false;
             port.Drain();
             const Clock::time_point wroteAt = Clock::now();
-            if (!MetAReply(block.id, Clock::now() + block.terms.heldMost)) {
+            if (!MetAReply(block, Clock::now() + block.terms.heldMost)) {
                 Watch(false);
                 takenAtWrite = takenAtLook;
                 owedUntil = wroteAt + block.terms.replyWithin;
