@@ -363,7 +363,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // module on a pseudo-terminal answers at once, and bytes reach the
     // driver late on a loaded machine, so no look at the time of the write
     // tells. What came since the last look is judged once the line is free
-    // again: on a shared pair a reply that met a frame does not come whole.
+    // again, its answer come or its wait run out: on a shared pair a reply
+    // that met a frame does not come whole.
     // A whole frame from the module the frame went to shows it came through,
     // whatever noise came beside it.
     bool MetAReply(const Block& block, Clock::time_point giveUp) {
@@ -422,12 +423,13 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             Settle(block.id, [](QuietWrite& state) { state.writtenAt = Clock::now(); });
             if (!WriteBlock(block.bytes)) return false;
             port.Drain();
-            const Clock::time_point wroteAt = Clock::now();
+            // Its answer is owed from now on: what comes until it has, or
+            // until its wait ran out, is judged.
+            takenAtWrite = takenAtLook;
+            owedUntil = Clock::now() + block.terms.replyWithin;
+            owedBy = block.id;
             if (!MetAReply(block, Clock::now() + block.terms.heldMost)) {
                 Watch(false);
-                takenAtWrite = takenAtLook;
-                owedUntil = wroteAt + block.terms.replyWithin;
-                owedBy = block.id;
                 return true;
             }
             // The frame met a reply: neither may have come through. That
