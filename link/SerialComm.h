@@ -95,10 +95,12 @@ public:
     // held that long gets the frame, and OnReplyGivenUp tells of it.
     //
     // The last look and the write are not one step: a reply may begin in
-    // between. A frame whose write met bytes arriving (read between the last
-    // look and the end of the write) is taken as not delivered. One that
-    // does no harm sent twice is written again once the line is free, once;
-    // any other is given up and OnWriteLost tells of it.
+    // between. What comes from the last look until the frame's answer has
+    // come (or its wait ran out) and the line is free again is judged: bytes
+    // that make no whole frame, and no whole frame from the module the frame
+    // went to, are a reply it met, and the frame is taken as not delivered.
+    // One that does no harm sent twice is written again, once; any other is
+    // given up and OnWriteLost tells of it.
     static constexpr std::chrono::milliseconds kLineBusyMost{5000};
     struct WriteTerms {
         std::chrono::milliseconds heldMost = kLineBusyMost;
