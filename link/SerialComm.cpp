@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/DeviceFrame.h"
 #include "link/ReplyScanner.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/base/Ticks.h"
@@ -365,8 +366,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // tells. What came since the last look is judged once the line is free
     // again, its answer come or its wait run out: on a shared pair a reply
     // that met a frame does not come whole.
-    // A whole frame from the module the frame went to shows it came through,
-    // whatever noise came beside it.
+    // A frame's head from the module the frame went to shows it came through,
+    // whatever noise came beside it or spoiled that answer's sum.
     bool MetAReply(const Block& block, Clock::time_point giveUp) {
         const uint64_t id = block.id;
         if (AwaitFreeLine(id, giveUp, false) == Look::Stopped) return false;
@@ -378,10 +379,14 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             watching = false;
         }
         if (came.empty()) return false;
-        bool answered = false;
-        ReplyScanner scan([&](ByteSpan frame) { answered = answered || frame[0] == block.bytes[0]; });
+        const uint8_t address = block.bytes[frame::kAddress];
+        for (size_t at = 0; at + frame::kHandshake2 < came.size(); ++at)
+            if (came[at] == address && came[at + frame::kHandshake1] == frame::kHandshakeByte1 &&
+                came[at + frame::kHandshake2] == frame::kHandshakeByte2)
+                return false;
+        ReplyScanner scan([](ByteSpan) {});
         scan.ScanFrames(came);
-        return !answered && (scan.SkippedBytes() > 0 || scan.HeldBytes() > 0);
+        return scan.SkippedBytes() > 0 || scan.HeldBytes() > 0;
     }
 
     // A frame goes out only on a free line; the time it went out, or that
