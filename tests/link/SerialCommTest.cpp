@@ -360,6 +360,7 @@ TEST_F(QuietLineWriteTest, TheLastLookSeesBytesTheReaderHasNotTaken) {
     EXPECT_TRUE(ReadFromMaster(pty_, 1, 200ms).empty()) << "written twice";
     EXPECT_TRUE(comm_.LastQuietWrite().held);
     EXPECT_FALSE(comm_.LastQuietWrite().repeated);
+    comm_.StopComm();  // before the reader's hook loses what it holds
 }
 
 // A reply begins between the writer's last look and its write: the frame

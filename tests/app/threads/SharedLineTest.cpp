@@ -33,6 +33,13 @@ struct SharedLineCase {
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
 
+// Stops the port's threads when it goes: a hook a test set may run on the
+// writer until then, and what it holds goes with the test's body.
+struct StopsWriter {
+    TComm* comm;
+    ~StopsWriter() { comm->StopComm(); }
+};
+
 class SharedLine : public ParallelPollTest {
 protected:
     std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4}; }
@@ -294,6 +301,8 @@ TEST_P(CollisionTest, EachReadingOfTheLateModuleIsStoredOrSaidNamingIt) {
             Link().Send(reading);
         });
     };
+    // The writer stops before the state its hook holds goes.
+    const StopsWriter stops{form->Comm1.get()};
     Run(form, form->PC_All_Query, 8);
     for (std::thread& t : late) t.join();
     ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form->Comm1->LineQuiet(); }, 20s));
@@ -366,6 +375,8 @@ TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored)
         Link().Send(text);
         WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
     };
+    // The writer stops before the state its hook holds goes.
+    const StopsWriter stops{form->Comm1.get()};
     Run(form, form->PC_All_Query, 6);
 
     LineTrace::Figures line = trace_.Tally(1000ms);
