@@ -64,6 +64,9 @@ void TMainForm::BindEvents() {
     Comm1->OnWriteDropped = [this](TComm&, uint64_t id, const uint8_t* buffer, uint16_t count) {
         RequestDropped(id, ByteSpan(buffer, count));
     };
+    Comm1->OnWriteLost = [this](TComm&, uint64_t id, const uint8_t* buffer, uint16_t count) {
+        RequestLost(id, ByteSpan(buffer, count));
+    };
     // The line stayed quiet for as long as a request may wait, but for the
     // head of a reply whose rest never came: that reading is lost, and said.
     Comm1->OnReplyGivenUp = [this](TComm&) {

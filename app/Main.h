@@ -135,6 +135,10 @@ public:
     bool SendCommand(uint8_t address, uint8_t command);
     bool IsLoggedIn();
     bool WriteFrame(const uint8_t* bytes, uint16_t count);
+    // Every request goes to the line here: it waits for a free line, holds
+    // the next one until its answer has begun or `replyWithinMs` passed,
+    // and is written again when its write met a reply and that does no harm.
+    bool QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs);
     // The module-address box's module is asked again: a late reading of it
     // is no longer told from the answer to the new request.
     void ForgetGivenUpModule();
@@ -190,9 +194,6 @@ public:
     std::set<int> WholeFramesFrom;  // in the chunk being scanned
     bool LostReplyTold = false;
     std::bitset<kModuleCount> SpoiledSuspects;
-    // A reply still held from the module at `address`, asked again now, is
-    // no longer its reading.
-    void EndHeldReplyOf(uint8_t address);
 
     // ---- result line, info line and logs (Main_Link.cpp) ----
     void ShowInfo(const String& text, TColor color);
@@ -301,6 +302,9 @@ public:
     // The line dropped a request unwritten: nothing is awaited of it, and
     // the user hears that the line was busy.
     void RequestDropped(uint64_t id, ByteSpan request);
+    // The line wrote a request into a reply coming and not again: the user
+    // hears that it was lost, and nothing is awaited of it.
+    void RequestLost(uint64_t id, ByteSpan request);
     // Tells the line whether a reply's head is held, which keeps it busy.
     void NoteHeldReply();
     // "Execute" asks its question: polling starts only with its Yes.
@@ -537,7 +541,8 @@ public:
     // Handles window messages while the line holds the request queued as
     // `id`, so that a wait for its answer counts from when it went out, as
     // the window's "No answer!" second does. False when it never went out
-    // (dropped for a busy line, the port closed) or the application ends.
+    // whole (dropped for a busy line, lost to a reply it met, the port
+    // closed) or the application ends.
     bool AwaitRequestOut(uint64_t id);
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 

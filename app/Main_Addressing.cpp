@@ -114,7 +114,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         std::copy(request.begin(), request.end(), TxFrame.begin());
         framesBefore[module] = Scanner->FramesFound();
         RunAskedModules.insert(module);
-        if (!Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
+        if (!QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), waitMs)) {
             ShowInfo("Please open port frist!", kFailureColor);
             return std::nullopt;
         }
@@ -124,7 +124,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         // from when it went out.
         if (!AwaitRequestOut(written)) {
             if (Application->Terminated()) return std::nullopt;
-            // The line said so; nothing went out to answer.
+            // The line said so; nothing went out whole to answer.
             answered(module, heard(module));
             continue;
         }
@@ -143,6 +143,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             if (Application->Terminated()) return std::nullopt;
             answer = heard(module);
         }
+        if (!answer) Comm1->EndReplyWait(written);
         answered(module, answer);
     }
     takeAcknowledgements();

@@ -81,7 +81,8 @@ bool TMainForm::AwaitRequestOut(uint64_t id) {
         WaitMs(kRequestOutSliceMs);
         if (Application->Terminated() || !PortOpen) return false;
     }
-    return !Comm1->WriteState(id).dropped;
+    const TComm::QuietWrite state = Comm1->WriteState(id);
+    return !state.dropped && !state.lost;
 }
 
 int TMainForm::CheckModuleValues() {

@@ -168,7 +168,8 @@ std::vector<String> InfoLineTexts() {
                                    FailureEnding(kNotAsked),
                                    FailureEnding(IncompleteText(64)),
                                    FailureEnding(SpoiledText(64)),
-                                   kLineBusyEnding};
+                                   kLineBusyEnding,
+                                   kMetReplyEnding};
     for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);

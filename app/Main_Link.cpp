@@ -173,13 +173,20 @@ bool TMainForm::IsLoggedIn() {
     return false;
 }
 
+bool TMainForm::QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs) {
+    if (count <= frame::kCommand) return false;
+    TComm::WriteTerms terms;
+    terms.replyWithin = std::chrono::milliseconds(replyWithinMs);
+    terms.harmlessTwice = HarmlessTwice(bytes[frame::kCommand]);
+    return Comm1->WriteCommData(bytes, count, terms);
+}
+
 bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     if (count == 0) return false;
-    if (PortOpen == 0 || !Comm1->WriteCommData(bytes, count)) {
+    if (PortOpen == 0 || !QueueRequest(bytes, count, kNoAnswerMs)) {
         ShowInfo("Please open port frist!", kFailureColor);
         return false;
     }
-    EndHeldReplyOf(bytes[frame::kAddress]);
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
@@ -193,7 +200,7 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
 void TMainForm::ForgetGivenUpModule() { ForgetGivenUpSlot(ModuleIndex() - 1); }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
-    constexpr int32_t kNoAnswerTicks = 100;  // 10 ms each
+    constexpr int32_t kNoAnswerTicks = kNoAnswerMs / 10;  // 10 ms each
     constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
     if (AwaitedCommand == 0) return;
     // Held by the line, the request is not out yet: its second counts from
@@ -215,6 +222,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10)) return;
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
+    Comm1->EndReplyWait(AwaitedRequestId);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }
@@ -343,6 +351,18 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
     AddInfoLogLine(text, kFailureColor);
 }
 
+void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
+    // The clock's own requests are queries, written again; their time-out
+    // tells of a second loss.
+    if (id == ClockRequestId || request.size() <= frame::kCommand) return;
+    const uint8_t command = request[frame::kCommand];
+    if (AwaitedCommand == command) AwaitedCommand = 0;
+    if (LastCommand == command) LastCommand = 0;
+    const String text = RequestResultText(command, kMetReplyEnding);
+    ShowInfo(text, kFailureColor);
+    AddInfoLogLine(text, kFailureColor);
+}
+
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
     LostReplyTold = true;
@@ -353,12 +373,10 @@ void TMainForm::TellLostReply(ByteSpan head) {
     ShowReplyResult(result);
 }
 
-void TMainForm::EndHeldReplyOf(uint8_t address) {
-    if (Scanner && Scanner->UnderwayReplyAddress() == address) Scanner->DropHeldTail();
-    NoteHeldReply();
-}
-
 void TMainForm::HandleFrame(ByteSpan frame) {
+    // What follows this frame is known now: the line need not wait for its
+    // handler (a box may stand for long).
+    NoteHeldReply();
     RxFrame.fill(0);
     RxFrameLength = static_cast<uint16_t>(std::min(frame.size(), RxFrame.size()));
     std::copy_n(frame.begin(), RxFrameLength, RxFrame.begin());

@@ -26,7 +26,7 @@ constexpr uint32_t kTickMs = 10;
 constexpr int32_t kTicksPerSecond = 100;
 // A request is given up when its counter passes this: the 39th tick after
 // the one that sent it.
-constexpr int32_t kReplyTimeoutTicks = 40;
+constexpr int32_t kReplyTimeoutTicks = kClockReplyMs / kTickMs;
 
 constexpr TColor kPolledColor = 0x00FFFF;
 constexpr TColor kAnsweredColor = 0x00FF00;
@@ -271,17 +271,16 @@ void TMainForm::FollowRequestOnItsWay() {
     const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
     // A request dropped unsent is given up when the line tells of it.
     if (write.dropped) return;
-    if (!write.held) {
-        // Written as it was queued, or not looked at yet: its times stand.
-        if (!write.pending) RequestOnItsWay = ClockJob::None;
-        return;
-    }
-    if (!write.pending) RequestOnItsWay = ClockJob::None;
-    // Held for the line, it goes out when the line is quiet: no tick before
-    // that counts for its time-out or its job's period.
+    // Written as it was queued, or not looked at yet: its times stand.
+    if (!write.held) return;
+    // Held for the line, it goes out when the line is quiet; written again
+    // after it met a reply, it goes out anew: no tick before that counts for
+    // its time-out or its job's period. Followed until the next request, as
+    // a write that met a reply is found out only once that reply is over.
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
+    if (wentOut <= ReplyWaitSince) return;
     if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
-    ReplyWaitSince = std::max(ReplyWaitSince, wentOut);
+    ReplyWaitSince = wentOut;
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)
         StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
@@ -314,6 +313,7 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
+        if (Comm1) Comm1->EndReplyWait(ClockRequestId);
         if (RequestBusy == 1) RequestBusy = 0;
         if (PollInProgress) {
             // Its reading may be on its way still (a slow module, the
@@ -396,8 +396,7 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    EndHeldReplyOf(address);
-    Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()));
+    QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), kClockReplyMs);
     ClockRequestId = Comm1->LastWriteId();
 }
 

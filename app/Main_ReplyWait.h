@@ -60,6 +60,13 @@ inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
 constexpr uint32_t kLineBusyMostMs = kHandOverMostMs;
 static_assert(TComm::kLineBusyMost.count() == kLineBusyMostMs, "the line's bound is the clock's");
 constexpr char kLineBusyEnding[] = "...  Line busy!";
+// A request whose write met a reply coming, and which is not written twice.
+constexpr char kMetReplyEnding[] = "...  Failed! (met a reply on the line)";
+
+// How long the answer to a request may take to begin: the user's requests
+// wait a second for theirs; the clock's own requests have a time-out.
+constexpr uint32_t kNoAnswerMs = 1000;
+constexpr uint32_t kClockReplyMs = 400;
 
 // A request's name as its result line gives it, with `ending`.
 String RequestResultText(uint8_t command, const char* ending);

@@ -156,8 +156,7 @@ bool TMainForm::SendTsbsQuery() {
     LastCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
-    EndHeldReplyOf(request[frame::kAddress]);
-    if (Comm1->WriteCommData(TxFrame.data(), static_cast<uint16_t>(request.size()))) {
+    if (QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), kClockReplyMs)) {
         ClockRequestId = Comm1->LastWriteId();
         return true;
     }

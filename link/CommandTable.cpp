@@ -143,6 +143,26 @@ bool AcceptsReplyLength(const CommandRow& row, uint32_t length) {
     return false;
 }
 
+bool HarmlessTwice(uint8_t code) {
+    const CommandRow* row = FindCommand(code);
+    if (row == nullptr || row->requestForm == RequestForm::NeverSent) return false;
+    switch (code) {
+        case CmdOpenChg:
+        case CmdCloseChg:
+        case CmdOpenDis:
+        case CmdCloseDis:
+        case CmdClearHisAlarm:
+        case CmdClearAutoTsbsData:
+        case CmdOpenSpeaker:
+        case CmdCloseSpeaker:
+        case CmdOpenChLimit:
+        case CmdCloseChLimit:
+        case CmdEndGetSbs:
+        case CmdBeginGetSbs: return false;
+        default: return true;
+    }
+}
+
 std::string ReplyName(ByteSpan frame, const ReplyNameOptions& options) {
     if (frame.size() <= frame::kCommand) return "";
     const uint8_t code = frame[frame::kCommand];

@@ -112,6 +112,10 @@ const CommandRow* FindReplyRow(uint8_t replyCode);
 // All rows, in code order.
 const CommandRow* CommandRows(size_t& count);
 
+// Whether a request does no harm sent twice: a query, a login, or a write of
+// values. Switching a circuit or a job on or off, or clearing records, does.
+bool HarmlessTwice(uint8_t code);
+
 bool AcceptsRequestLength(const CommandRow& row, uint32_t length);
 bool AcceptsReplyLength(const CommandRow& row, uint32_t length);
 

@@ -39,6 +39,36 @@ Candidate Examine(const std::vector<uint8_t>& buf, const Sums& sums, size_t at, 
     return sums.Of(at + 1, last) == buf[last] ? Candidate::Frame : Candidate::None;
 }
 
+// The address of a reply a held tail may be the start of (see UnderwayReplyAddress).
+std::optional<uint8_t> UnderwayIn(const std::vector<uint8_t>& tail) {
+    if (tail.size() >= kHeader) return tail[frame::kAddress];
+    if (tail.size() <= frame::kBoardType || tail[frame::kBoardType] != frame::kBoardTypeValue)
+        return std::nullopt;
+    return tail[frame::kAddress];
+}
+
+// The tail a scan of `buf` would hold, its frames and skipped bytes aside.
+std::vector<uint8_t> TailAfter(const std::vector<uint8_t>& buf) {
+    const Sums sums(buf);
+    size_t keepFrom = buf.size();
+    size_t at = 0;
+    while (at < buf.size()) {
+        size_t frameSize = 0;
+        switch (Examine(buf, sums, at, frameSize)) {
+            case Candidate::Frame:
+                at += frameSize;
+                keepFrom = buf.size();
+                continue;
+            case Candidate::Incomplete:
+                if (keepFrom == buf.size()) keepFrom = at;
+                break;
+            case Candidate::None: break;
+        }
+        ++at;
+    }
+    return {buf.begin() + static_cast<std::ptrdiff_t>(keepFrom), buf.end()};
+}
+
 }  // namespace
 
 ReplyScanner::ReplyScanner(FrameHandler onFrame, SkipTrace onSkip, LostReply onLost)
@@ -79,10 +109,12 @@ void ReplyScanner::DropHeldReply() {
 }
 
 std::optional<uint8_t> ReplyScanner::UnderwayReplyAddress() const {
-    if (HeldReplyAddress()) return HeldReplyAddress();
-    if (tail_.size() <= frame::kBoardType || tail_[frame::kBoardType] != frame::kBoardTypeValue)
-        return std::nullopt;
-    return tail_[frame::kAddress];
+    if (rest_.empty() && queued_.empty()) return UnderwayIn(tail_);
+    // A frame handler runs: what it left unscanned may end in a reply's head.
+    std::vector<uint8_t> ahead(tail_);
+    ahead.insert(ahead.end(), rest_.begin(), rest_.end());
+    for (const std::vector<uint8_t>& chunk : queued_) ahead.insert(ahead.end(), chunk.begin(), chunk.end());
+    return UnderwayIn(TailAfter(ahead));
 }
 
 void ReplyScanner::DropHeldTail() {
@@ -134,7 +166,9 @@ void ReplyScanner::ScanChunk(std::vector<uint8_t> chunk) {
                 loseHeldReply();
                 Skip(buf.data() + consumed, at - consumed);
                 ++frames_;
+                rest_ = ByteSpan(buf.data() + at + frameSize, buf.size() - at - frameSize);
                 onFrame_(ByteSpan(buf.data() + at, frameSize));
+                rest_ = {};
                 at += frameSize;
                 consumed = at;
                 keepFrom = buf.size();

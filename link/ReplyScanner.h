@@ -49,7 +49,8 @@ public:
     void DropHeldReply();
     // The address of a reply that may be under way, paused after its first
     // bytes: a reply's head, or a tail with a Length a frame may have and
-    // the board type, which noise seldom has.
+    // the board type, which noise seldom has. Asked while a frame handler
+    // runs, it reads the bytes still to be scanned after that frame too.
     std::optional<uint8_t> UnderwayReplyAddress() const;
     // Drops the tail held, whatever it is; a reply's head is told lost.
     void DropHeldTail();
@@ -67,6 +68,8 @@ private:
     SkipTrace onSkip_;
     LostReply onLost_;
     std::vector<uint8_t> tail_;
+    // While a frame handler runs: the bytes of its chunk after its frame.
+    ByteSpan rest_;
     std::deque<std::vector<uint8_t>> queued_;
     bool scanning_ = false;
     uint64_t generation_ = 0;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "link/DeviceFrame.h"
+#include "link/ReplyScanner.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/base/Ticks.h"
 #include "platform/serial/StopEvent.h"
@@ -21,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kLineCheckPeriod{100};
+// The most of what came around a write that is kept to be judged: a frame's size.
+constexpr size_t kWatchedMost = 5000;
 
 milliseconds Until(Clock::time_point when, Clock::time_point now) {
     if (when <= now) return milliseconds(0);
@@ -53,10 +57,11 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     struct Block {
         std::vector<uint8_t> bytes;
         uint64_t id = 0;
-        // How long it may wait for a quiet line, and the test's holds.
-        milliseconds heldMost{0};
+        // How long it may wait for a free line, its answer, and the test's holds.
+        WriteTerms terms;
         std::function<void()> beforeLineCheck;
         std::function<void()> beforeLastLook;
+        std::function<void()> beforeWrite;
     };
     std::mutex queueMutex;
     std::condition_variable queueReady;
@@ -90,9 +95,22 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Set while a read may hold bytes that are neither in the driver nor
     // counted in `taken` yet.
     std::atomic<bool> reading{false};
-    // Set while a chunk is with OnReceiveData: until the window has scanned
-    // it, it may end in the head of a reply.
+    // Set while a chunk is with OnReceiveData until the window tells what it
+    // holds: until then the chunk may end in the head of a reply.
     std::atomic<bool> firing{false};
+    // What the reader took since the writer's last look, while it watches.
+    std::mutex watchMutex;
+    bool watching = false;
+    std::vector<uint8_t> watched;
+    // The writer's own: the answer owed to the frame last written, until
+    // bytes come after it or its wait runs out.
+    Clock::time_point owedUntil{};
+    uint64_t owedBy = 0;
+    uint64_t takenAtWrite = 0;
+    // The last frame whose answer the window no longer waits for.
+    std::atomic<uint64_t> waitEnded{0};
+    std::mutex hookMutex;
+    std::function<void()> beforeRead;
 
     ~Session() { Stop(); }
 
@@ -175,6 +193,14 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // many bytes came, or nothing at the end of the line.
     std::optional<size_t> ReadMore() {
         uint8_t buffer[kReadChunk];
+        {
+            std::function<void()> hook;
+            {
+                std::lock_guard<std::mutex> lock(hookMutex);
+                hook = beforeRead;
+            }
+            if (hook && !stopping) hook();
+        }
         reading = true;
         const std::optional<size_t> n = port.ReadSome(buffer, kReadChunk - chunk.size());
         if (!n || *n == 0) {
@@ -184,6 +210,13 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         const size_t before = chunk.size();
         for (size_t i = 0; i < *n; ++i)
             if (buffer[i] != 0 || !ignoreNull) chunk.push_back(buffer[i]);
+        {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            if (watching && watched.size() < kWatchedMost)
+                watched.insert(watched.end(), chunk.begin() + static_cast<std::ptrdiff_t>(before),
+                               chunk.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                   chunk.size(), before + kWatchedMost - watched.size())));
+        }
         taken += chunk.size() - before;
         reading = false;
         lastByte = Clock::now();
@@ -283,24 +316,36 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         return nullptr;
     }
 
-    // The writer may write: nothing on the line, and the window holds no
-    // reply's head nor a chunk that may end in one.
-    bool FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
+    // The frame written last still waits for its answer to begin.
+    bool ReplyOwed() const {
+        return Clock::now() < owedUntil && taken.load() == takenAtWrite && owedBy > waitEnded.load();
+    }
+
+    // The writer may write: nothing on the line, the window holds no reply's
+    // head nor a chunk that may end in one, and no answer is owed.
+    bool FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load() && !ReplyOwed(); }
+
+    void MarkHeld(uint64_t id) {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (QuietWrite* state = StateOf(id)) state->held = true;
+    }
 
     enum class Look { Free, Busy, OnlyHeadHeld, Stopped };
 
     // Holds a frame until the line is free for it, until `giveUp` at the
     // longest.
-    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp) {
-        bool held = false;
+    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld = true) {
+        bool held = !markHeld;
         while (!FreeForWrite()) {
             if (!held) {
                 held = true;
-                std::lock_guard<std::mutex> lock(queueMutex);
-                if (QuietWrite* state = StateOf(id)) state->held = true;
+                MarkHeld(id);
             }
             const Clock::time_point now = Clock::now();
-            if (now >= giveUp) return LineQuiet() && !firing ? Look::OnlyHeadHeld : Look::Busy;
+            if (now >= giveUp) {
+                if (!LineQuiet() || firing) return Look::Busy;
+                return replyUnderway->load() ? Look::OnlyHeadHeld : Look::Free;
+            }
             // The line falls quiet a read interval after its last byte, once
             // the window has what came; until then look again now and then.
             const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
@@ -314,48 +359,117 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const { return port.Pending() > 0 || reading || taken.load() != handed.load(); }
 
+    void Watch(bool on) {
+        std::lock_guard<std::mutex> lock(watchMutex);
+        watching = on;
+        watched.clear();
+    }
+
+    // Whether the frame met a reply. What came while it went out may have
+    // begun before its end, as a reply it met, or after, as its answer: a
+    // module on a pseudo-terminal answers at once, and bytes reach the
+    // driver late on a loaded machine, so no look at the time of the write
+    // tells. What came since the last look is judged once the line is free
+    // again, its answer come or its wait run out: on a shared pair a reply
+    // that met a frame does not come whole.
+    // A frame's head from the module the frame went to shows it came through,
+    // whatever noise came beside it or spoiled that answer's sum.
+    bool MetAReply(const Block& block, Clock::time_point giveUp) {
+        const uint64_t id = block.id;
+        if (AwaitFreeLine(id, giveUp, false) == Look::Stopped) return false;
+        std::vector<uint8_t> came;
+        {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            came = std::move(watched);
+            watched.clear();
+            watching = false;
+        }
+        if (came.empty()) return false;
+        const uint8_t address = block.bytes[frame::kAddress];
+        for (size_t at = 0; at + frame::kHandshake2 < came.size(); ++at)
+            if (came[at] == address && came[at + frame::kHandshake1] == frame::kHandshakeByte1 &&
+                came[at + frame::kHandshake2] == frame::kHandshakeByte2)
+                return false;
+        ReplyScanner scan([](ByteSpan) {});
+        scan.ScanFrames(came);
+        return scan.SkippedBytes() > 0 || scan.HeldBytes() > 0;
+    }
+
     // A frame goes out only on a free line; the time it went out, or that
-    // it was dropped, is kept for the caller.
+    // it was dropped or lost, is kept for the caller.
     bool WriteWhenQuiet(const Block& block) {
         if (block.beforeLineCheck) block.beforeLineCheck();
-        const Clock::time_point giveUp = Clock::now() + block.heldMost;
-        Look look = AwaitFreeLine(block.id, giveUp);
-        // The last look, just before the write, asks the driver itself: a
-        // reply begun while the writer went its way holds the frame still.
-        while (look == Look::Free) {
-            if (block.beforeLastLook) block.beforeLastLook();
-            if (!InputWaiting()) break;
-            {
+        Clock::time_point giveUp = Clock::now() + block.terms.heldMost;
+        for (bool again = false;; again = true) {
+            Look look = AwaitFreeLine(block.id, giveUp);
+            // The last look, just before the write, asks the driver itself: a
+            // reply begun while the writer went its way holds the frame still.
+            uint64_t takenAtLook = 0;
+            for (;;) {
+                if (look == Look::Free && block.beforeLastLook) block.beforeLastLook();
+                Watch(true);
+                takenAtLook = taken.load();
+                if (look != Look::Free || !InputWaiting()) break;
+                MarkHeld(block.id);
+                look = AwaitFreeLine(block.id, giveUp);
+            }
+            if (look == Look::Stopped || stopping || failed) return false;
+            if (look == Look::Busy) {
+                Settle(block.id, [](QuietWrite& state) { state.dropped = true; });
+                Post([id = block.id, bytes = block.bytes](TComm& comm) {
+                    if (comm.OnWriteDropped)
+                        comm.OnWriteDropped(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
+                });
+                return true;
+            }
+            if (look == Look::OnlyHeadHeld) {
+                // The rest of that reply never came: the window gives it up.
+                replyUnderway->store(false);
+                Post([](TComm& comm) {
+                    if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
+                });
+            }
+            if (block.beforeWrite) block.beforeWrite();
+            // Written from now on, for the caller's wait.
+            Settle(block.id, [](QuietWrite& state) { state.writtenAt = Clock::now(); });
+            if (!WriteBlock(block.bytes)) return false;
+            port.Drain();
+            // Its answer is owed from now on: what comes until it has, or
+            // until its wait ran out, is judged.
+            takenAtWrite = takenAtLook;
+            owedUntil = Clock::now() + block.terms.replyWithin;
+            owedBy = block.id;
+            if (!MetAReply(block, Clock::now() + block.terms.heldMost)) {
+                Watch(false);
+                return true;
+            }
+            // The frame met a reply: neither may have come through. That
+            // reply is the window's to take, for the module that sent it.
+            if (block.terms.harmlessTwice && !again) {
+                // Not out yet, for the caller: its wait counts from the second write.
                 std::lock_guard<std::mutex> lock(queueMutex);
-                if (QuietWrite* state = StateOf(block.id)) state->held = true;
+                if (QuietWrite* state = StateOf(block.id))
+                    state->pending = state->held = state->repeated = true;
+                giveUp = Clock::now() + block.terms.heldMost;
+                continue;
             }
-            look = AwaitFreeLine(block.id, giveUp);
-        }
-        if (look == Look::Stopped || stopping || failed) return false;
-        const bool dropped = look == Look::Busy;
-        {
-            std::lock_guard<std::mutex> lock(queueMutex);
-            if (QuietWrite* state = StateOf(block.id)) {
-                state->pending = false;
-                state->dropped = dropped;
-                if (!dropped) state->writtenAt = Clock::now();
-            }
-        }
-        if (dropped) {
+            Settle(block.id, [](QuietWrite& state) { state.lost = true; });
             Post([id = block.id, bytes = block.bytes](TComm& comm) {
-                if (comm.OnWriteDropped)
-                    comm.OnWriteDropped(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
+                if (comm.OnWriteLost)
+                    comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
             });
             return true;
         }
-        if (look == Look::OnlyHeadHeld) {
-            // The rest of that reply never came: the window gives it up.
-            replyUnderway->store(false);
-            Post([](TComm& comm) {
-                if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
-            });
+    }
+
+    // The frame is out of the queue's hands: written, dropped or lost.
+    template <class Change>
+    void Settle(uint64_t id, Change change) {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (QuietWrite* state = StateOf(id)) {
+            state->pending = false;
+            change(*state);
         }
-        return WriteBlock(block.bytes);
     }
 
     bool WriteBlock(const std::vector<uint8_t>& block) {
@@ -414,6 +528,7 @@ void TComm::StartComm() {
     session->post = post_;
     session->sendQueueEmpty = sendQueueEmpty_;
     session->replyUnderway = replyUnderway_;
+    session->beforeRead = beforeRead_;
     replyUnderway_->store(false);
     const std::string path = ResolvePortName(commName_);
     switch (session->port.Open(path)) {
@@ -459,14 +574,14 @@ void TComm::StopCommHandingOn() {
     session->port.Close();
 }
 
-bool TComm::Queue(const uint8_t* buffer, uint16_t count, milliseconds heldMost) {
+bool TComm::Queue(const uint8_t* buffer, uint16_t count, const WriteTerms& terms) {
     if (!session_ || session_->failed || buffer == nullptr || count == 0) return false;
     {
         std::lock_guard<std::mutex> lock(session_->queueMutex);
         const uint64_t id = ++session_->lastId;
-        session_->queue.push_back(
-            Session::Block{{buffer, buffer + count}, id, heldMost, BeforeLineCheck, BeforeLastLook});
-        session_->writes.emplace_back(id, QuietWrite{true, false, false, {}});
+        session_->queue.push_back(Session::Block{
+            {buffer, buffer + count}, id, terms, BeforeLineCheck, BeforeLastLook, BeforeWrite});
+        session_->writes.emplace_back(id, QuietWrite{true});
         if (session_->writes.size() > Session::kWritesKept) session_->writes.pop_front();
         sendQueueEmpty_->store(false);
     }
@@ -475,11 +590,24 @@ bool TComm::Queue(const uint8_t* buffer, uint16_t count, milliseconds heldMost) 
 }
 
 bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count) {
-    return Queue(buffer, count, kLineBusyMost);
+    return Queue(buffer, count, WriteTerms{});
+}
+
+bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count, const WriteTerms& terms) {
+    return Queue(buffer, count, terms);
 }
 
 bool TComm::WriteOnQuietLine(const uint8_t* buffer, uint16_t count, milliseconds heldMost) {
-    return Queue(buffer, count, heldMost);
+    WriteTerms terms;
+    terms.heldMost = heldMost;
+    return Queue(buffer, count, terms);
+}
+
+void TComm::SetBeforeRead(std::function<void()> hook) {
+    beforeRead_ = std::move(hook);
+    if (!session_) return;
+    std::lock_guard<std::mutex> lock(session_->hookMutex);
+    session_->beforeRead = beforeRead_;
 }
 
 uint64_t TComm::LastWriteId() const {
@@ -495,7 +623,18 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
     return state ? *state : QuietWrite{};
 }
 
-void TComm::SetReplyUnderway(bool underway) { replyUnderway_->store(underway); }
+void TComm::EndReplyWait(uint64_t id) {
+    if (!session_) return;
+    uint64_t ended = session_->waitEnded.load();
+    while (ended < id && !session_->waitEnded.compare_exchange_weak(ended, id)) {
+    }
+}
+
+void TComm::SetReplyUnderway(bool underway) {
+    replyUnderway_->store(underway);
+    // The window has told what the chunk it was handed leaves held.
+    if (session_) session_->firing = false;
+}
 
 void TComm::SetBaudRate(uint32_t rate) {
     SerialLineSettings settings = settings_;

@@ -86,38 +86,65 @@ public:
     // The port counts as closed while those events run.
     void StopCommHandingOn();
     // The modules share the line, and a frame written while a reply is on
-    // it spoils that reply. So every frame waits for a quiet line: no byte
+    // it spoils that reply. So every frame waits for a free line: no byte
     // for longer than the read interval, none waiting in the driver or on
-    // its way to OnReceiveData, and no reply's head held (SetReplyUnderway).
-    // A frame the line stays busy for `kLineBusyMost` is dropped unwritten
-    // and OnWriteDropped tells of it; a line that is quiet but for a reply's
-    // head held that long gets the frame, and OnReplyGivenUp tells of it.
+    // its way to OnReceiveData, no reply's head held (SetReplyUnderway), and
+    // no reply still owed to the frame before (its `replyWithin`). A frame
+    // the line stays busy for `kLineBusyMost` is dropped unwritten and
+    // OnWriteDropped tells of it; a line that is quiet but for a reply's head
+    // held that long gets the frame, and OnReplyGivenUp tells of it.
+    //
+    // The last look and the write are not one step: a reply may begin in
+    // between. What comes from the last look until the frame's answer has
+    // come (or its wait ran out) and the line is free again is judged: bytes
+    // that make no whole frame, and no whole frame from the module the frame
+    // went to, are a reply it met, and the frame is taken as not delivered.
+    // One that does no harm sent twice is written again, once; any other is
+    // given up and OnWriteLost tells of it.
     static constexpr std::chrono::milliseconds kLineBusyMost{5000};
+    struct WriteTerms {
+        std::chrono::milliseconds heldMost = kLineBusyMost;
+        // How long the answer may take to begin; 0: the frame expects none.
+        std::chrono::milliseconds replyWithin{0};
+        bool harmlessTwice = false;
+    };
     // Queues a copy for the writer; false while closed or failed, or for 0 bytes.
     bool WriteCommData(const uint8_t* buffer, uint16_t count);
+    bool WriteCommData(const uint8_t* buffer, uint16_t count, const WriteTerms& terms);
     // The same, with a bound of its own.
     bool WriteOnQuietLine(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost);
     // What became of a queued frame.
     struct QuietWrite {
-        bool pending = false;  // not written yet, nor dropped
-        bool held = false;     // the writer found the line busy
-        bool dropped = false;  // the line stayed busy for its bound
+        bool pending = false;   // not written yet, nor dropped
+        bool held = false;      // the writer found the line busy, or wrote it again
+        bool dropped = false;   // the line stayed busy for its bound
+        bool repeated = false;  // its first write met a reply: written again
+        bool lost = false;      // its write met a reply, and it was not written again
         std::chrono::steady_clock::time_point writtenAt{};
     };
     // The number of the last frame queued (0: none yet), and what became of
     // a recent one by its number.
     uint64_t LastWriteId() const;
+    // The window waits no more for the answer to frame `id` (and those
+    // before it): the next frame need not wait for it either.
+    void EndReplyWait(uint64_t id);
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }
     // Whether the window holds the head of a reply whose rest has not come:
-    // the module that paused inside it still has the line.
+    // the module that paused inside it still has the line. Told while a
+    // chunk is with OnReceiveData, it frees the line from that chunk: a
+    // handler's box may stand long after.
     void SetReplyUnderway(bool underway);
     // Runs on the writer thread when it takes a frame, before it looks at
-    // the line; and once the line was found quiet, before its last look at
-    // the driver's input queue: a test holds the writer there. Set them
-    // before queueing.
+    // the line; once the line was found quiet, before its last look at the
+    // driver's input queue; and after that look, just before the write: a
+    // test holds the writer there. Set them before queueing.
     std::function<void()> BeforeLineCheck;
     std::function<void()> BeforeLastLook;
+    std::function<void()> BeforeWrite;
+    // Runs on the reader thread when bytes are there to read, before it
+    // reads them: a test holds them in the driver.
+    void SetBeforeRead(std::function<void()> hook);
 
     // While OnReceiveData runs: when the reader first read bytes of the
     // chunk it hands on, and how many it read then, which were on the wire
@@ -157,13 +184,14 @@ public:
     TNotifyEvent OnRequestHangup;
     TNotifyEvent OnSendDataEmpty;
     TWriteDroppedEvent OnWriteDropped;
+    TWriteDroppedEvent OnWriteLost;
     TNotifyEvent OnReplyGivenUp;
 
 private:
     struct Session;
 
     void ApplyOrClose();
-    bool Queue(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost);
+    bool Queue(const uint8_t* buffer, uint16_t count, const WriteTerms& terms);
 
     PostToGui post_;
     std::string commName_ = "COM2";
@@ -172,6 +200,7 @@ private:
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> replyUnderway_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Session> session_;
+    std::function<void()> beforeRead_;
 };
 
 }  // namespace tarvel

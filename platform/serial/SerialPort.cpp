@@ -146,6 +146,12 @@ size_t SerialPort::Pending() const {
     return static_cast<size_t>(count);
 }
 
+void SerialPort::Drain() {
+    if (fd_ < 0) return;
+    while (::tcdrain(fd_) != 0 && errno == EINTR) {
+    }
+}
+
 void SerialPort::Purge(bool input, bool output) {
     if (fd_ < 0) return;
     if (input && output) {

@@ -71,6 +71,9 @@ public:
     void Purge(bool input, bool output);
     // Bytes the driver holds that nobody has read yet.
     size_t Pending() const;
+    // Waits until every byte written has left the driver (at once on a
+    // pseudo-terminal, which has no wire).
+    void Drain();
 
     // Carrier detect and ring lines, when the device has modem lines.
     struct ModemLines {

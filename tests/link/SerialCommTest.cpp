@@ -279,6 +279,134 @@ TEST_F(QuietLineWriteTest, AReplysHeadHeldKeepsTheLineBusy) {
     EXPECT_EQ(givenUp, 1) << "the first frame went out before its bound";
 }
 
+// A frame that expects an answer holds the next one until that answer has
+// come and the line is quiet again, or until its wait ran out: two queued
+// together do not go out back to back.
+TEST_F(QuietLineWriteTest, AFrameExpectingAnAnswerHoldsTheNextUntilTheAnswerEnds) {
+    comm_.StartComm();
+    const Bytes next{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    TComm::WriteTerms terms;
+    terms.replyWithin = 5000ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_TRUE(ReadFromMaster(pty_, next.size(), 300ms).empty()) << "written before the answer began";
+    ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    const auto answered = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
+    EXPECT_GE(comm_.LastQuietWrite().writtenAt, answered);
+
+    // No answer: the next one goes once the wait has run out.
+    terms.replyWithin = 400ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const auto queued = std::chrono::steady_clock::now();
+    ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
+    Bytes both = request;
+    both.insert(both.end(), next.begin(), next.end());
+    EXPECT_EQ(ReadFromMaster(pty_, both.size(), 15s), both);
+    EXPECT_GE(comm_.LastQuietWrite().writtenAt - queued, 400ms);
+}
+
+// The window is handed a chunk: until it tells what the chunk leaves held,
+// the chunk may end in a reply's head and the line is busy. Once told, the
+// line is free however long its handler runs (a box the user has to close).
+TEST_F(QuietLineWriteTest, AChunkWithTheWindowHoldsTheLineOnlyUntilTheWindowTells) {
+    bool heldWhileUntold = false, writtenWhileHandling = false;
+    comm_.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
+        const uint64_t id = comm_.LastWriteId();
+        heldWhileUntold =
+            testing::WaitFor([&] { return comm_.WriteState(id).held; }, 15s) && comm_.WriteState(id).pending;
+        comm_.SetReplyUnderway(false);
+        writtenWhileHandling = testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s);
+    };
+    comm_.StartComm();
+    ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    EXPECT_TRUE(heldWhileUntold) << "written before the window told what it holds";
+    EXPECT_TRUE(writtenWhileHandling) << "held while the handler ran, though the line was free";
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+}
+
+// A reply whose first bytes are in the driver, not yet read, when the
+// writer takes its last look: the look asks the driver, and the frame waits.
+TEST_F(QuietLineWriteTest, TheLastLookSeesBytesTheReaderHasNotTaken) {
+    std::atomic<bool> holdReads{false};
+    std::atomic<int> looks{0};
+    comm_.SetBeforeRead([&] {
+        if (!holdReads) return;
+        // Until the writer has looked and either held the frame or written it.
+        testing::WaitFor(
+            [&] {
+                const TComm::QuietWrite state = comm_.LastQuietWrite();
+                return state.held || !state.pending;
+            },
+            15s);
+        holdReads = false;
+    });
+    comm_.BeforeLastLook = [&] {
+        if (++looks != 1) return;
+        holdReads = true;
+        ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+        testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
+    };
+    comm_.StartComm();
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size())));
+    EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 50ms).empty()) << "written into the reply";
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_TRUE(ReadFromMaster(pty_, 1, 200ms).empty()) << "written twice";
+    EXPECT_TRUE(comm_.LastQuietWrite().held);
+    EXPECT_FALSE(comm_.LastQuietWrite().repeated);
+    comm_.StopComm();  // before the reader's hook loses what it holds
+}
+
+// A reply begins between the writer's last look and its write: the frame
+// meets it. One that does no harm twice is written again once the reply
+// has been handed on, and its time is the second write's; any other is
+// given up, and the window hears of it.
+TEST_F(QuietLineWriteTest, AFrameWhoseWriteMetAReplyIsWrittenAgainOnlyWhenHarmless) {
+    for (const bool harmless : {true, false}) {
+        SCOPED_TRACE(harmless ? "harmless twice" : "not to be sent twice");
+        std::vector<uint64_t> lost;
+        comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
+        std::atomic<int> writes{0};
+        comm_.BeforeWrite = [&] {
+            if (++writes != 1) return;
+            ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
+            testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
+        };
+        comm_.StartComm();
+        TComm::WriteTerms terms;
+        terms.harmlessTwice = harmless;
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "the write into the reply";
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+        const auto handedOn = std::chrono::steady_clock::now();
+        if (harmless) {
+            EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "never written again";
+            const TComm::QuietWrite write = comm_.WriteState(id);
+            EXPECT_TRUE(write.repeated);
+            EXPECT_FALSE(write.lost);
+            EXPECT_GE(write.writtenAt, handedOn) << "its time is not the second write's";
+            EXPECT_TRUE(lost.empty());
+        } else {
+            EXPECT_TRUE(ReadFromMaster(pty_, request.size(), 300ms).empty()) << "written twice";
+            EXPECT_TRUE(comm_.WriteState(id).lost);
+            ASSERT_TRUE(gui_.RunUntil([&] { return !lost.empty(); }, 15s));
+            EXPECT_EQ(lost, std::vector<uint64_t>{id});
+        }
+        // Written again once at most: a second meeting gives it up.
+        EXPECT_EQ(writes.load(), harmless ? 2 : 1);
+        comm_.StopComm();
+        comm_.BeforeWrite = nullptr;
+        chunks_.clear();
+    }
+}
+
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
     comm_.StartComm();
     const Bytes data{0x11, 0x13, 0x55, 0xAA, 0x13, 0x11, 0x00, 0x0D, 0x0A, 0x03, 0x7F};

@@ -35,6 +35,13 @@ struct SharedLineCase {
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
 
+// Stops the port's threads when it goes: a hook a test set may run on the
+// writer until then, and what it holds goes with the test's body.
+struct StopsWriter {
+    TComm* comm;
+    ~StopsWriter() { comm->StopComm(); }
+};
+
 class SharedLine : public ParallelPollTest {
 protected:
     std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4}; }
@@ -321,6 +328,8 @@ TEST_P(CollisionTest, EachReadingOfTheLateModuleIsStoredOrSaidNamingIt) {
             Link().Send(reading);
         });
     };
+    // The writer stops before the state its hook holds goes.
+    const StopsWriter stops{form->Comm1.get()};
     Run(form, form->PC_All_Query, 8);
     for (std::thread& t : late) t.join();
     ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form->Comm1->LineQuiet(); }, 20s));
@@ -344,6 +353,82 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CollisionTest, ::testing::Values(-10, -2, 0, 2
     const int ms = info.param;
     return (ms < 0 ? "Before" : "After") + std::to_string(ms < 0 ? -ms : ms) + "ms";
 });
+
+// Two requests queued together to two modules: the second waits until the
+// first's answer has come and the line is quiet again; on one pair both
+// modules would otherwise answer at once.
+TEST_F(SharedLine, TwoRequestsQueuedTogetherGoOneAnswerApart) {
+    TMainForm* form = StartConfirmed({1, 2, 3, 4});
+    for (const uint8_t module : {2, 3}) {
+        const FrameBytes request = BuildRequest(module, CmdQuerySbs);
+        std::copy(request.begin(), request.end(), form->TxFrame.begin());
+        ASSERT_TRUE(form->WriteFrame(form->TxFrame.data(), static_cast<uint16_t>(request.size())));
+    }
+    ASSERT_TRUE(
+        WaitUntil([&] { return trace_.Tally(1000ms).answered.size() == 2 && trace_.QuietFor(300ms); }));
+
+    std::vector<sim::LineEvent> requests, replies;
+    for (const sim::LineEvent& e : trace_.Events()) (e.reply ? replies : requests).push_back(e);
+    ASSERT_EQ(requests.size(), 2u) << "heard in one read";
+    ASSERT_GE(replies.size(), 1u);
+    EXPECT_EQ(requests[0].bytes[frame::kAddress], 2);
+    EXPECT_GT(requests[1].first, replies[0].last) << "module 3 asked before module 2 had answered";
+    EXPECT_EQ(trace_.Tally(1000ms).intoReplies, 0);
+    EXPECT_EQ(trace_.Tally(1000ms).answered, (std::map<int, int>{{2, 1}, {3, 1}}));
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+// A text of another module begins 0 to 5 ms after the writer's last look
+// (300 characters, some 320 ms on the wire: however late a loaded machine
+// writes, it writes into it), and the poll's request to module 1 goes out
+// into it: on one pair the request is lost and the text spoiled. The writer
+// finds what came during its write spoiled, writes the request again once
+// the line is quiet, and every reading module 1 was asked for is stored.
+class MetReplyTest : public SharedLine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored) {
+    const int offset = GetParam();
+    AddFault("silent:module=2,times=0");
+    TMainForm* form = StartPolling({1, 2});
+    const Bytes text = sim::Simulator::DeviceTextFrame(2, std::string(300, 'T'));
+    std::atomic<int> writes{0};
+    std::set<uint64_t> written;  // a frame written again comes once more
+    form->Comm1->BeforeWrite = [&] {
+        if (!written.insert(form->Comm1->LastWriteId()).second) return;
+        const int n = ++writes;
+        // Requests to module 1 after the first.
+        if (n < 3 || n % 2 == 0 || !between_) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(offset));
+        Link().Send(text);
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
+    };
+    // The writer stops before the state its hook holds goes.
+    const StopsWriter stops{form->Comm1.get()};
+    Run(form, form->PC_All_Query, 6);
+
+    LineTrace::Figures line = trace_.Tally(1000ms);
+    std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    std::map<int, int> written1, met1;
+    for (const sim::LineEvent& e : trace_.Events()) {
+        if (e.reply || e.bytes.size() <= frame::kCommand || e.bytes[frame::kCommand] != CmdQuerySbs) continue;
+        ++written1[e.bytes[frame::kAddress]];
+        met1[e.bytes[frame::kAddress]] += e.met ? 1 : 0;
+    }
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << met1[1]
+              << " requests to module 1 met a text, " << written1[1] << " written to module 1\n";
+    ASSERT_GT(met1[1], 0) << "no request met the text";
+    EXPECT_EQ(line.intoReplies, met1[1]) << "a request written again met a reply too";
+    // Modules 1 and 2 asked in turn, module 1 first.
+    const int askedOf1 = static_cast<int>(form->PollRequestCount + 1) / 2;
+    EXPECT_EQ(line.answered[1], askedOf1) << "a request to module 1 never answered";
+    EXPECT_EQ(written1[1], askedOf1 + met1[1]) << "each request that met a reply written again, once";
+    EXPECT_EQ(stored[1], line.answered[1]) << "a reading of module 1 not stored";
+    EXPECT_EQ(LogLinesWith("module 1: reply"), 0);
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, MetReplyTest, ::testing::Values(0, 1, 2, 3, 4, 5),
+                         [](const auto& info) { return std::to_string(info.param) + "msAfterTheLook"; });
 
 }  // namespace
 }  // namespace tarvel::testing
