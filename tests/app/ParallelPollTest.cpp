@@ -471,7 +471,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
 TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
     const Bytes noise(6, 0xFF);
     SetUpModules();
-    AddFault("silent:module=1,times=1");
+    AddFault("silent:module=1,times=2");
     TMainForm* form = StartConfirmed({1});
     form->PC_All->SetActivePage(form->TS_TSBS);
     form->TSBS_SeqNum->SetText("1");
@@ -480,7 +480,18 @@ TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
         form->PollTick();
         return form->TsbsQueryInProgress != 0;
     }));
-    const uint64_t skipped = form->Scanner->SkippedBytes();
+    const uint64_t request = form->Comm1->LastWriteId();
+    ASSERT_TRUE(WaitUntil([&] { return !form->Comm1->WriteState(request).pending; }));
+    uint64_t skipped = form->Scanner->SkippedBytes();
+    Link().Send(noise);
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+    // Bytes that made no frame may be a reply the request met: it is asked
+    // once more, and that meets noise too.
+    ASSERT_TRUE(WaitUntil([&] {
+        const TComm::QuietWrite write = form->Comm1->WriteState(request);
+        return write.repeated && !write.pending;
+    }));
+    skipped = form->Scanner->SkippedBytes();
     Link().Send(noise);
     ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
@@ -511,28 +522,34 @@ TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModul
     PollSteps(2, [](int module) { return module != 3; });
     ASSERT_TRUE(form->GivenUpPollTiles.test(2));
 
-    AddFault("silent:module=2,times=1");
+    AddFault("silent:module=2,times=2");
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress != 0;
     }));
     ASSERT_EQ(form->PollIndex, 1);
-    TComm::QuietWrite write;
-    ASSERT_TRUE(WaitUntil([&] {
-        write = form->Comm1->WriteState(form->ClockRequestId);
-        return !write.pending;
-    }));
-    // The module answers once its request has gone out whole, at the port's pace.
-    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
-    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+    const uint64_t request = form->ClockRequestId;
     // Spoiled from its first byte, as by a collision as it began.
     Bytes spoiled = ReadingOf(2);
     for (uint8_t& b : spoiled) b = static_cast<uint8_t>(~b);
-    const uint64_t skipped = form->Scanner->SkippedBytes();
-    Link().Send(spoiled);
-    ASSERT_TRUE(WaitUntil([&] {
-        return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
-    }));
+    // The module answers once its request has gone out whole, at the port's
+    // pace. Bytes that make no frame may be a reply the request met: it is
+    // asked once more, and that answer is spoiled too.
+    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
+    for (const bool again : {false, true}) {
+        TComm::QuietWrite write;
+        ASSERT_TRUE(WaitUntil([&] {
+            write = form->Comm1->WriteState(request);
+            return !write.pending && write.repeated == again;
+        }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+        const uint64_t skipped = form->Scanner->SkippedBytes() + form->Scanner->HeldBytes();
+        Link().Send(spoiled);
+        ASSERT_TRUE(WaitUntil([&] {
+            return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
+        }));
+    }
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
     ui_.RunUntilIdle();
     // Module 2 given up, then both asked again: each suspect's reading is due no more.
