@@ -191,6 +191,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
         b->wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         WatchX11DisplayLoss([raw = b.get()] { raw->Wake(); });
     }
+    if (b->x11_) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_SetEventFilter(NoteInputTime, b.get());
+    }
     SDL_StartTextInput();
     b->sound_ = MakeSdlSoundOutput();
     SetSoundOutput(b->sound_);
@@ -198,7 +202,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
 }
 
 SdlBackend::~SdlBackend() {
-    if (x11_) WatchX11DisplayLoss({});
+    if (x11_) {
+        WatchX11DisplayLoss({});
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    }
     desktopWatch_.reset();  // its thread wakes this backend
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
@@ -456,6 +464,8 @@ bool SdlBackend::TakeSparePopup(const TopLevelInfo& info, TopLevel& t) {
 }
 
 void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
+    // Showing or restoring a window is no reason to take the keyboard.
+    const X11KeyboardRequestsHeld held;
     if (!x11_ || !sdlDisplay_) return call(window);
     struct Call {
         void (*call)(SDL_Window*);
@@ -606,7 +616,7 @@ void SdlBackend::KeepKeyboard() {
     askedTarget_ = target;
     askedFrom_ = focused;
     keyboardOrphaned_ = false;
-    SDL_SetWindowInputFocus(target);
+    X11GiveKeyboard(target, inputTime_ ? inputTime_ : X11ServerTime(target));
 }
 
 void SdlBackend::Present(HWND window, const TRect& dirty) {

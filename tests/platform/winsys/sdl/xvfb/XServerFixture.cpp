@@ -331,6 +331,89 @@ bool XHasInputFocus(SDL_Window* window) {
     return d && w && XGetInputFocus(d, &focus, &revert) && focus == w;
 }
 
+unsigned long XInputFocus() {
+    ::Display* d = InputDisplay();
+    ::Window focus = None;
+    int revert = 0;
+    if (!d || !XGetInputFocus(d, &focus, &revert)) return None;
+    return focus;
+}
+
+std::string XInputFocusName() {
+    const unsigned long focus = XInputFocus();
+    if (focus == None) return "None";
+    if (focus == PointerRoot) return "PointerRoot";
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", focus);
+    return id;
+}
+
+bool XKeyboardToNone() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    XSetInputFocus(d, None, RevertToNone, CurrentTime);
+    return Done(d);
+}
+
+std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::string& why) {
+    ::Display* d = place.IsEmpty() ? nullptr : XOpenDisplay(nullptr);
+    if (!d) {
+        why = place.IsEmpty() ? "no place for the window" : "the server takes no client";
+        return nullptr;
+    }
+    std::unique_ptr<XOtherClient> other(new XOtherClient);
+    other->display_ = d;
+    const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), place.left, place.top,
+                                           static_cast<unsigned>(place.Width()),
+                                           static_cast<unsigned>(place.Height()), 0, 0, 0x4080c0);
+    other->window_ = w;
+    // Where it is asked to be, under a window manager too; it takes the
+    // keyboard only as the server or a manager hands it over.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.left;
+    hints.y = place.top;
+    hints.width = place.Width();
+    hints.height = place.Height();
+    XSetWMNormalHints(d, w, &hints);
+    XSelectInput(d, w, KeyPressMask);
+    XMapRaised(d, w);
+    XSync(d, False);
+    const bool shown = PollUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    });
+    if (!shown) {
+        why = "the other program's window never showed";
+        return nullptr;
+    }
+    return other;
+}
+
+XOtherClient::~XOtherClient() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+bool XOtherClient::Raise() {
+    auto* d = static_cast<::Display*>(display_);
+    XRaiseWindow(d, window_);
+    return Done(d);
+}
+
+std::vector<std::string> XOtherClient::TakeKeys() {
+    auto* d = static_cast<::Display*>(display_);
+    XSync(d, False);
+    std::vector<std::string> keys;
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type != KeyPress) continue;
+        const char* name = XKeysymToString(XLookupKeysym(&ev.xkey, 0));
+        keys.emplace_back(name ? name : "?");
+    }
+    return keys;
+}
+
 namespace {
 ::Window gOtherWindow = 0;
 }  // namespace
