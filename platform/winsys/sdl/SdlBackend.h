@@ -71,8 +71,6 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override;
-    // On X11 a round trip on SDL's connection first.
-    void SyncInput() override;
     void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;

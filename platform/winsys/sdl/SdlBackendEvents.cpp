@@ -121,11 +121,6 @@ void SdlBackend::TranslateWaiting() {
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
 }
 
-void SdlBackend::SyncInput() {
-    if (sdlDisplay_) X11RoundTrip(sdlDisplay_);
-    PumpEvents();
-}
-
 void SdlBackend::PumpEvents() {
     tPumping = true;
     activationQueued_ = false;
@@ -152,14 +147,6 @@ void SdlBackend::PumpEvents() {
     FollowKeyboardFromThePointer();
     if (!activationQueued_) KeepKeyboard();
     FollowCaret();
-    // The questions to the server above brought in the events it had sent
-    // before their answers: handed on now, or a timer made before the next
-    // pump would go ahead of them.
-    if (sdlDisplay_ && X11EventsWaiting(sdlDisplay_)) {
-        tPumping = true;
-        TranslateWaiting();
-        tPumping = false;
-    }
     // The display went: the session ends with it, once, unasked.
     if (!lossTold_ && DisplayLost()) {
         lossTold_ = true;

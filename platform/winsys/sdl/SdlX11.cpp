@@ -120,12 +120,6 @@ void X11CloseQueries() {
 
 bool X11EventsWaiting(::Display* display) { return !X11DisplayLost() && XPending(display) > 0; }
 
-bool X11RoundTrip(::Display* display) {
-    if (!display || X11DisplayLost()) return false;
-    XSync(display, False);
-    return !X11DisplayLost();
-}
-
 int X11ConnectionFd(::Display* display) { return ConnectionNumber(display); }
 
 bool X11QueryPointer(::Display* display, TPoint& at, uint32_t& buttons) {

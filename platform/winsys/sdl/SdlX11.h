@@ -24,9 +24,6 @@ bool IsX11Window(SDL_Window* window);
 // Flushes the connection's requests and tells whether events wait in it,
 // read or not; false once the connection is dead.
 bool X11EventsWaiting(::_XDisplay* display);
-// A round trip to the server: every event it had for the connection before
-// is then in the connection's queue. False once the connection is dead.
-bool X11RoundTrip(::_XDisplay* display);
 // The connection's socket, to wait on.
 int X11ConnectionFd(::_XDisplay* display);
 // Where the server's pointer is now and the buttons held on it (SDL_BUTTON

@@ -1064,7 +1064,16 @@ XServerHolder::~XServerHolder() {
 void XServerHolder::Hold(unsigned ms, unsigned afterMs) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        holds_.emplace_back(ms, afterMs);
+        holds_.push_back(Asked{ms, afterMs, {}, 0});
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+void XServerHolder::HoldAndMove(unsigned ms, std::vector<XStroke> strokes, unsigned strokesAtMs) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holds_.push_back(Asked{ms, 0, std::move(strokes), std::min(strokesAtMs, ms)});
         ++asked_;
     }
     wake_.notify_all();
@@ -1082,16 +1091,23 @@ void XServerHolder::Serve() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !holds_.empty(); });
         if (stop_) return;
-        const auto [ms, afterMs] = holds_.front();
+        const Asked asked = holds_.front();
         holds_.erase(holds_.begin());
-        if (wake_.wait_for(lock, std::chrono::milliseconds(afterMs), stopped)) return;
+        if (wake_.wait_for(lock, std::chrono::milliseconds(asked.afterMs), stopped)) return;
         lock.unlock();
         XGrabServer(d);
         XSync(d, False);
         {
             // The hold itself: the server serves this client alone meanwhile.
             std::unique_lock<std::mutex> held(mutex_);
-            wake_.wait_for(held, std::chrono::milliseconds(ms), stopped);
+            unsigned waited = 0;
+            if (!asked.strokes.empty()) {
+                wake_.wait_for(held, std::chrono::milliseconds(asked.strokesAtMs), stopped);
+                waited = asked.strokesAtMs;
+                QueueStrokes(d, asked.strokes);
+                XSync(d, False);
+            }
+            wake_.wait_for(held, std::chrono::milliseconds(asked.ms - waited), stopped);
         }
         XUngrabServer(d);
         XSync(d, False);

@@ -334,6 +334,10 @@ public:
     // Grabs the server for `ms`, `afterMs` from now or after the hold still
     // running.
     void Hold(unsigned ms, unsigned afterMs = 0);
+    // As Hold, and the holder's own hand makes `strokes` `strokesAtMs` into
+    // the hold: the server sends what they do to the program meanwhile, and
+    // answers the program's questions only after the hold.
+    void HoldAndMove(unsigned ms, std::vector<XStroke> strokes, unsigned strokesAtMs);
     // Every hold asked for has been released.
     bool Released() const { return released_.load() == asked_.load(); }
     // When each hold ended, on the steady clock, oldest first.
@@ -346,7 +350,12 @@ private:
     void* display_ = nullptr;  // ::Display*
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::pair<unsigned, unsigned>> holds_;  // ms, afterMs
+    struct Asked {
+        unsigned ms = 0, afterMs = 0;
+        std::vector<XStroke> strokes;
+        unsigned strokesAtMs = 0;
+    };
+    std::vector<Asked> holds_;
     std::vector<std::chrono::steady_clock::time_point> releases_;
     bool stop_ = false;
     std::atomic<unsigned> asked_{0}, released_{0};
