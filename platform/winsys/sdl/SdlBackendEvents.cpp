@@ -141,10 +141,10 @@ void SdlBackend::PumpEvents() {
     FollowWindowManager();
     SettleAltRelease(false);
     SettleFocus();
-    // An activation just queued changes the window that should hold the
-    // keys; asking for them before it is taken would undo it.
     TakeKeyboardFromNobody();
     FollowKeyboardFromThePointer();
+    // An activation just queued changes the window that should hold the
+    // keys; asking for them before it is taken would undo it.
     if (!activationQueued_) KeepKeyboard();
     FollowCaret();
     // The display went: the session ends with it, once, unasked.
