@@ -464,8 +464,11 @@ bool SdlBackend::TakeSparePopup(const TopLevelInfo& info, TopLevel& t) {
 }
 
 void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
-    // Showing or restoring a window is no reason to take the keyboard.
-    const X11KeyboardRequestsHeld held;
+    // Showing or restoring a window is no reason to take the keyboard from
+    // another, or from the pointer; among our own windows KeepKeyboard
+    // settles where it goes.
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    const X11KeyboardRequestsHeld held(!focused || !FindBySdlId(SDL_GetWindowID(focused)));
     if (!x11_ || !sdlDisplay_) return call(window);
     struct Call {
         void (*call)(SDL_Window*);
@@ -616,7 +619,8 @@ void SdlBackend::KeepKeyboard() {
     askedTarget_ = target;
     askedFrom_ = focused;
     keyboardOrphaned_ = false;
-    X11GiveKeyboard(target, inputTime_ ? inputTime_ : X11ServerTime(target));
+    // From one of ours, perhaps given it by SDL as of the server's time then.
+    X11GiveKeyboard(target, X11ServerTime(target));
 }
 
 void SdlBackend::Present(HWND window, const TRect& dirty) {

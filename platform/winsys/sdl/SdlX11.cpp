@@ -469,8 +469,8 @@ bool X11PointerKeyboardLeft(const SDL_Event& event) {
     return ev.type == FocusOut && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail == NotifyPointer;
 }
 
-X11KeyboardRequestsHeld::X11KeyboardRequestsHeld() : was_(tKeyboardRequestsHeld) {
-    tKeyboardRequestsHeld = true;
+X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequestsHeld) {
+    tKeyboardRequestsHeld = was_ || held;
 }
 X11KeyboardRequestsHeld::~X11KeyboardRequestsHeld() { tKeyboardRequestsHeld = was_; }
 

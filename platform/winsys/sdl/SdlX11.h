@@ -94,12 +94,12 @@ unsigned long X11InputTime(const SDL_Event& event, bool& press);
 // pointer left, or the keyboard was given to a window, which SDL does not
 // tell.
 bool X11PointerKeyboardLeft(const SDL_Event& event);
-// While one lives, SDL's own requests for the keyboard on this thread are
-// not passed on: without a window manager SDL gives each window it shows
-// the keyboard, whoever has it. The backend asks for it itself, with a time.
+// While one lives (`held`), SDL's own requests for the keyboard on this
+// thread are not passed on: without a window manager SDL gives each window
+// it shows the keyboard, whoever has it.
 class X11KeyboardRequestsHeld {
 public:
-    X11KeyboardRequestsHeld();
+    explicit X11KeyboardRequestsHeld(bool held);
     ~X11KeyboardRequestsHeld();
     X11KeyboardRequestsHeld(const X11KeyboardRequestsHeld&) = delete;
     X11KeyboardRequestsHeld& operator=(const X11KeyboardRequestsHeld&) = delete;
