@@ -610,12 +610,21 @@ void SdlBackend::KeepKeyboard() {
         return;
     }
     SDL_Window* target = KeyboardTarget();
-    if (!target || focused == target) {
+    // A window of ours that had the keyboard went and none is shown yet:
+    // the next one shown takes it (one made anew for another visual too).
+    if (!target) return;
+    if (focused == target) {
         keyboardOrphaned_ = false;
         askedTarget_ = askedFrom_ = nullptr;
         return;
     }
     if (target == askedTarget_ && focused == askedFrom_) return;  // asked already; the display decides
+    // Gone to another program meanwhile, or to the pointer by the user's choice: left there.
+    if (const X11Keyboard now = X11KeyboardHolder(target);
+        !holder && (now == X11Keyboard::Window || now == X11Keyboard::Pointer)) {
+        keyboardOrphaned_ = false;
+        return;
+    }
     askedTarget_ = target;
     askedFrom_ = focused;
     keyboardOrphaned_ = false;

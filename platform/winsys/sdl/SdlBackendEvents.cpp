@@ -351,7 +351,8 @@ void SdlBackend::KeyUnderThePointer() {
     }
     // Keys SDL still holds from before the keyboard went to another program
     // are not for us now.
-    if (!target || X11KeyboardHolder(target->window) != X11Keyboard::Pointer) return;
+    const X11Keyboard holder = target ? X11KeyboardHolder(target->window) : X11Keyboard::Unknown;
+    if (holder != X11Keyboard::Pointer && holder != X11Keyboard::Root) return;
     focusLossPending_ = false;
     appActive_ = true;
     if (GetActiveWindow() != hwnd) {
@@ -801,9 +802,9 @@ void SdlBackend::SettleFocus() {
     focusLossPending_ = false;
     // Gone to the pointer, which is on one of ours: the next key is ours still.
     SDL_Window* under = SDL_GetMouseFocus();
-    if (x11_ && under && FindBySdlId(SDL_GetWindowID(under)) &&
-        X11KeyboardHolder(under) == X11Keyboard::Pointer)
-        return;
+    const X11Keyboard holder = x11_ && under && FindBySdlId(SDL_GetWindowID(under)) ? X11KeyboardHolder(under)
+                                                                                    : X11Keyboard::Unknown;
+    if (holder == X11Keyboard::Pointer || holder == X11Keyboard::Root) return;
     appActive_ = false;
     QueueAppActivation(GetActiveWindow(), false);
     activationQueued_ = true;

@@ -401,7 +401,8 @@ X11Keyboard X11KeyboardHolder(SDL_Window* window) {
     int revert = 0;
     if (!XGetInputFocus(x.display, &focus, &revert)) return X11Keyboard::Unknown;
     if (focus == None) return X11Keyboard::Nobody;
-    if (focus == PointerRoot || focus == DefaultRootWindow(x.display)) return X11Keyboard::Pointer;
+    if (focus == PointerRoot) return X11Keyboard::Pointer;
+    if (focus == DefaultRootWindow(x.display)) return X11Keyboard::Root;
     return X11Keyboard::Window;
 }
 

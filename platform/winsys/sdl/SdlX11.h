@@ -73,10 +73,12 @@ X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
 bool X11HasInputFocus(SDL_Window* window);
 // Who has the keyboard on the window's display: nobody (the input focus is
 // None, as a window that had it with nothing to revert to leaves it: no
-// key reaches any program), the pointer (PointerRoot or the root window:
-// the user's or the session's choice, each key goes to the program under
-// the pointer), or a window. Unknown when it cannot be asked.
-enum class X11Keyboard { Unknown, Nobody, Pointer, Window };
+// key reaches any program), the pointer (PointerRoot: the user's or the
+// session's choice, each key goes to the program under the pointer), the
+// root window (as a window that had it leaves it, reverting to its parent:
+// keys go where the pointer is too), or a window. Unknown when it cannot be
+// asked.
+enum class X11Keyboard { Unknown, Nobody, Pointer, Root, Window };
 X11Keyboard X11KeyboardHolder(SDL_Window* window);
 // Gives the window the keyboard as of the server time `time` (that of the
 // user's event that led to it): the server passes it over when the focus
