@@ -389,6 +389,8 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     form->SetBounds(60, 60, 400, 260);
     form->Show();
     Settle(form->Handle());
+    // The keyboard given to it, as a window manager gives it.
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
     ASSERT_TRUE(frame->Active() && frame->Themed());
 
     // The hidden window's keyboard goes, and the program learns it has lost
