@@ -66,9 +66,10 @@ public:
     virtual void Wake() = 0;
     // Hands pending input to the Queue* functions below. GUI thread.
     virtual void PumpEvents() = 0;
-    // As PumpEvents, and first asks the display for all it holds for us
-    // (a round trip): input it had before this call is then in hand. Asked
-    // before a timer or paint message is made, so that a key typed before
+    // As PumpEvents, and hands on all the input the display holds for us
+    // (a real display: what its connection holds, the events that came in
+    // with the answers to the pump's own questions too). Asked before a
+    // timer or paint message is made, so that a key the display had before
     // a timer fell due is read before it. GUI thread.
     virtual void SyncInput() { PumpEvents(); }
 

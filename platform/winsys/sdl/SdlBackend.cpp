@@ -191,6 +191,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
         b->wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         WatchX11DisplayLoss([raw = b.get()] { raw->Wake(); });
     }
+    if (b->x11_) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_SetEventFilter(NoteInputTime, b.get());
+    }
     SDL_StartTextInput();
     b->sound_ = MakeSdlSoundOutput();
     SetSoundOutput(b->sound_);
@@ -198,7 +202,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
 }
 
 SdlBackend::~SdlBackend() {
-    if (x11_) WatchX11DisplayLoss({});
+    if (x11_) {
+        WatchX11DisplayLoss({});
+        SDL_SetEventFilter(nullptr, nullptr);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    }
     desktopWatch_.reset();  // its thread wakes this backend
     session_.reset();
     // SDL waits for the server's answer to a window going, which a lost
@@ -456,6 +464,11 @@ bool SdlBackend::TakeSparePopup(const TopLevelInfo& info, TopLevel& t) {
 }
 
 void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
+    // Showing or restoring a window is no reason to take the keyboard from
+    // another, or from the pointer; among our own windows KeepKeyboard
+    // settles where it goes.
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    const X11KeyboardRequestsHeld held(!focused || !FindBySdlId(SDL_GetWindowID(focused)));
     if (!x11_ || !sdlDisplay_) return call(window);
     struct Call {
         void (*call)(SDL_Window*);
@@ -597,16 +610,26 @@ void SdlBackend::KeepKeyboard() {
         return;
     }
     SDL_Window* target = KeyboardTarget();
-    if (!target || focused == target) {
+    // A window of ours that had the keyboard went and none is shown yet:
+    // the next one shown takes it (one made anew for another visual too).
+    if (!target) return;
+    if (focused == target) {
         keyboardOrphaned_ = false;
         askedTarget_ = askedFrom_ = nullptr;
         return;
     }
     if (target == askedTarget_ && focused == askedFrom_) return;  // asked already; the display decides
+    // Gone to another program meanwhile, or to the pointer by the user's choice: left there.
+    if (const X11Keyboard now = X11KeyboardHolder(target);
+        !holder && (now == X11Keyboard::Window || now == X11Keyboard::Pointer)) {
+        keyboardOrphaned_ = false;
+        return;
+    }
     askedTarget_ = target;
     askedFrom_ = focused;
     keyboardOrphaned_ = false;
-    SDL_SetWindowInputFocus(target);
+    // From one of ours, perhaps given it by SDL as of the server's time then.
+    X11GiveKeyboard(target, X11ServerTime(target));
 }
 
 void SdlBackend::Present(HWND window, const TRect& dirty) {

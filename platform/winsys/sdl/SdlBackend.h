@@ -71,8 +71,6 @@ public:
     void WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void PumpEvents() override;
-    // On X11 a round trip on SDL's connection first.
-    void SyncInput() override;
     void WindowAnswered(HWND window) override;
     TRect ScreenRect() override;
     TRect WorkArea() override;
@@ -223,9 +221,17 @@ private:
     // Milliseconds until the next of those looks, `limit` when none waits.
     uint32_t UntilSettled(uint32_t limit);
     void TranslateKey(const SDL_Event& ev);
-    // A key the server handed us while the keyboard is with nobody: the
-    // window it was typed on takes the keyboard, and the program with it.
+    // A key the server handed us while the keyboard follows the pointer:
+    // the program is active again, and the key goes to its active window.
+    void KeyUnderThePointer();
+    // With the server's keyboard with nobody, a press on one of our windows,
+    // or a window the program activates, takes it, as of the user's event
+    // that led to it.
     void TakeKeyboardFromNobody();
+    // The keyboard, following the pointer, may have been given to another's window.
+    void FollowKeyboardFromThePointer();
+    // SDL's system events hand on the server's time of the user's keys and buttons.
+    static int NoteInputTime(void* backend, SDL_Event* event);
     void TranslateText(const char* utf8);
     // The input method's pre-edit text; `start` counts characters.
     void TranslateEditing(const char* utf8, int start);
@@ -311,6 +317,15 @@ private:
     uint32_t focusLostAt_ = 0;
     bool focusLossPending_ = false;
     TRect caretRect_;
+    // The server's time of the user's last key or button event, and of the
+    // last press; 0 before any.
+    unsigned long inputTime_ = 0;
+    unsigned long pressTime_ = 0;
+    // A press on one of our windows, or an activation, while the server's
+    // keyboard was with none of them: it may be nobody's (TakeKeyboardFromNobody).
+    bool pressedWithoutKeyboard_ = false;
+    bool keyboardMayHaveLeft_ = false;  // FocusOut from the pointer's keyboard (FollowKeyboardFromThePointer)
+    HWND activeSeen_ = nullptr;         // the window system's active window as last looked at
 
     // The drop being received.
     bool dropping_ = false;

@@ -121,11 +121,6 @@ void SdlBackend::TranslateWaiting() {
     while (SDL_PollEvent(&ev) == 1) Translate(ev);
 }
 
-void SdlBackend::SyncInput() {
-    if (sdlDisplay_) X11RoundTrip(sdlDisplay_);
-    PumpEvents();
-}
-
 void SdlBackend::PumpEvents() {
     tPumping = true;
     activationQueued_ = false;
@@ -146,18 +141,12 @@ void SdlBackend::PumpEvents() {
     FollowWindowManager();
     SettleAltRelease(false);
     SettleFocus();
+    TakeKeyboardFromNobody();
+    FollowKeyboardFromThePointer();
     // An activation just queued changes the window that should hold the
     // keys; asking for them before it is taken would undo it.
     if (!activationQueued_) KeepKeyboard();
     FollowCaret();
-    // The questions to the server above brought in the events it had sent
-    // before their answers: handed on now, or a timer made before the next
-    // pump would go ahead of them.
-    if (sdlDisplay_ && X11EventsWaiting(sdlDisplay_)) {
-        tPumping = true;
-        TranslateWaiting();
-        tPumping = false;
-    }
     // The display went: the session ends with it, once, unasked.
     if (!lossTold_ && DisplayLost()) {
         lossTold_ = true;
@@ -292,6 +281,10 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             // Double clicks are told apart by the window system itself, by
             // time and distance, as for every display.
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            if (down && x11_) {
+                SDL_Window* focused = SDL_GetKeyboardFocus();
+                if (!focused || !FindBySdlId(SDL_GetWindowID(focused))) pressedWithoutKeyboard_ = true;
+            }
             const uint32_t bit = SDL_BUTTON(ev.button.button);
             if (!down && (releasesTold_ & bit)) {  // told already, from the server's pointer
                 releasesTold_ &= ~bit;
@@ -327,23 +320,26 @@ void SdlBackend::Translate(const SDL_Event& ev) {
     }
 }
 
-// With the server's focus none or following the pointer (a window manager
-// that went or was replaced leaves it so), no window of ours has the
-// keyboard, yet the server hands a key typed with the pointer on one of ours
-// to that window, as it does to any program's. The key is that window's:
-// it takes the keyboard for good, and the program is active again, before
-// the key is handed on. A window a modal one disables sends the keyboard to
-// the front window that takes it.
-void SdlBackend::TakeKeyboardFromNobody() {
+// With the server's keyboard following the pointer (no window manager, or
+// one that went or was replaced leaves it so: the user's or the session's
+// choice), no window of ours has it, yet the server hands a key typed with
+// the pointer on one of ours to that window, as it does to any program's.
+// The key is the program's, as a key is under a window manager: it goes to
+// the active window, the program active again first. The keyboard stays
+// where it is: the next key over another program is that program's.
+void SdlBackend::KeyUnderThePointer() {
     if (!x11_) return;
     SDL_Window* focused = SDL_GetKeyboardFocus();
     if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
     auto takes = [](const TopLevel* t, HWND h) {
         return t && t->window && !t->popup && t->info.visible && !t->info.minimized && IsWindowEnabled(h);
     };
-    HWND hwnd = nullptr;
-    SDL_Window* under = SDL_GetMouseFocus();
-    TopLevel* target = under ? FindBySdlId(SDL_GetWindowID(under), &hwnd) : nullptr;
+    HWND hwnd = GetActiveWindow();
+    TopLevel* target = Find(hwnd);
+    if (!takes(target, hwnd)) {
+        SDL_Window* under = SDL_GetMouseFocus();
+        target = under ? FindBySdlId(SDL_GetWindowID(under), &hwnd) : nullptr;
+    }
     if (!takes(target, hwnd)) {
         target = nullptr;
         for (HWND h : order_)
@@ -355,19 +351,69 @@ void SdlBackend::TakeKeyboardFromNobody() {
     }
     // Keys SDL still holds from before the keyboard went to another program
     // are not for us now.
-    if (!target || !X11KeyboardWithNobody(target->window)) return;
+    const X11Keyboard holder = target ? X11KeyboardHolder(target->window) : X11Keyboard::Unknown;
+    if (holder != X11Keyboard::Pointer && holder != X11Keyboard::Root) return;
     focusLossPending_ = false;
     appActive_ = true;
     if (GetActiveWindow() != hwnd) {
         QueueAppActivation(hwnd, true);
         activationQueued_ = true;
     }
+}
+
+// The server's keyboard with nobody (its focus None, as a window that held
+// it with nothing to revert to leaves it) reaches no program: a press on one
+// of our windows, or a window the program activates, takes it for our
+// active window, as of the press or the user's last key or button. The
+// server passes that over when the keyboard changed hands after it.
+void SdlBackend::TakeKeyboardFromNobody() {
+    unsigned long time = 0;
+    if (const HWND active = GetActiveWindow(); active != activeSeen_) {
+        activeSeen_ = active;
+        if (active) time = inputTime_;
+    }
+    if (pressedWithoutKeyboard_) {
+        pressedWithoutKeyboard_ = false;
+        time = pressTime_;
+    }
+    if (!time || !x11_) return;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
+    SDL_Window* target = KeyboardTarget();
+    if (!target || X11KeyboardHolder(target) != X11Keyboard::Nobody) return;
+    focusLossPending_ = false;
+    appActive_ = true;
     askedTarget_ = askedFrom_ = nullptr;
-    SDL_SetWindowInputFocus(target->window);
+    X11GiveKeyboard(target, time);
+}
+
+// SDL tells nothing of a keyboard that followed the pointer and was then
+// given to a window (a window manager that starts takes it): the program
+// loses it all the same, once none of our windows has it.
+void SdlBackend::FollowKeyboardFromThePointer() {
+    if (!std::exchange(keyboardMayHaveLeft_, false) || !appActive_ || focusLossPending_) return;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
+    SDL_Window* any = KeyboardTarget();
+    if (!any || X11KeyboardHolder(any) != X11Keyboard::Window || X11HasInputFocus(any)) return;
+    focusLostAt_ = Now();
+    focusLossPending_ = true;
+}
+
+int SdlBackend::NoteInputTime(void* backend, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    auto* self = static_cast<SdlBackend*>(backend);
+    if (X11PointerKeyboardLeft(*event)) self->keyboardMayHaveLeft_ = true;
+    bool press = false;
+    if (const unsigned long time = X11InputTime(*event, press)) {
+        self->inputTime_ = time;
+        if (press) self->pressTime_ = time;
+    }
+    return 0;
 }
 
 void SdlBackend::TranslateKey(const SDL_Event& ev) {
-    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) TakeKeyboardFromNobody();
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) KeyUnderThePointer();
     const SDL_Keysym& sym = ev.key.keysym;
     VirtualKey key = VirtualKeyOf(sym.sym, sym.mod);
     const bool down = ev.type == SDL_KEYDOWN;
@@ -754,21 +800,28 @@ void SdlBackend::SettleFocus() {
     }
     if (Now() - focusLostAt_ < kFocusLossGraceMs) return;
     focusLossPending_ = false;
+    // Gone to the pointer, which is on one of ours: the next key is ours still.
+    SDL_Window* under = SDL_GetMouseFocus();
+    const X11Keyboard holder = x11_ && under && FindBySdlId(SDL_GetWindowID(under)) ? X11KeyboardHolder(under)
+                                                                                    : X11Keyboard::Unknown;
+    if (holder == X11Keyboard::Pointer || holder == X11Keyboard::Root) return;
     appActive_ = false;
     QueueAppActivation(GetActiveWindow(), false);
     activationQueued_ = true;
 }
 
-// A window manager that goes takes the keyboard with it: the server hands
-// it to nobody as the manager's frames go. It was ours, or was until just
-// before, so ours it stays: our active window gets it back, as it had it
-// before any manager came.
+// A window manager that goes can take the keyboard with it: the server
+// hands it to nobody as the manager's frames go. It was ours, or was until
+// just before, so ours it stays: our active window gets it back, as it had
+// it before any manager came, as of the server's time now (the manager's
+// going is no event of the user's). A keyboard the server hands to the
+// pointer instead stays there.
 void SdlBackend::KeepKeyboardAsTheManagerGoes() {
     const bool ours = appActive_ || focusLossPending_ || Now() - focusLostAt_ < kManagerLeftWithKeyboardMs;
     SDL_Window* target = ours ? KeyboardTarget() : nullptr;
-    if (!target || !X11KeyboardWithNobody(target)) return;
+    if (!target || X11KeyboardHolder(target) != X11Keyboard::Nobody) return;
     askedTarget_ = askedFrom_ = nullptr;
-    SDL_SetWindowInputFocus(target);
+    X11GiveKeyboard(target, X11ServerTime(target));
 }
 
 // The input method shows its candidates beside the caret.

@@ -7,6 +7,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -117,12 +119,6 @@ void X11CloseQueries() {
 }
 
 bool X11EventsWaiting(::Display* display) { return !X11DisplayLost() && XPending(display) > 0; }
-
-bool X11RoundTrip(::Display* display) {
-    if (!display || X11DisplayLost()) return false;
-    XSync(display, False);
-    return !X11DisplayLost();
-}
 
 int X11ConnectionFd(::Display* display) { return ConnectionNumber(display); }
 
@@ -398,14 +394,86 @@ bool X11HasInputFocus(SDL_Window* window) {
     return focus == x.window || focus == PointerRoot;
 }
 
-bool X11KeyboardWithNobody(SDL_Window* window) {
+X11Keyboard X11KeyboardHolder(SDL_Window* window) {
     XHandles x;
-    if (!HandlesOf(window, x)) return false;
+    if (!HandlesOf(window, x)) return X11Keyboard::Unknown;
     ::Window focus = None;
     int revert = 0;
-    XGetInputFocus(x.display, &focus, &revert);
-    return focus == None || focus == PointerRoot;
+    if (!XGetInputFocus(x.display, &focus, &revert)) return X11Keyboard::Unknown;
+    if (focus == None) return X11Keyboard::Nobody;
+    if (focus == PointerRoot) return X11Keyboard::Pointer;
+    if (focus == DefaultRootWindow(x.display)) return X11Keyboard::Root;
+    return X11Keyboard::Window;
 }
+
+namespace {
+thread_local bool tKeyboardRequestsHeld = false;
+}  // namespace
+
+bool X11GiveKeyboard(SDL_Window* window, unsigned long time) {
+    XHandles x;
+    if (!time || !HandlesOf(window, x)) return false;
+    XSetInputFocus(x.display, x.window, RevertToNone, time);
+    XFlush(x.display);
+    return true;
+}
+
+unsigned long X11ServerTime(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x) || X11DisplayLost()) return 0;
+    struct Ask {
+        XHandles x;
+        ::Atom mark;
+        unsigned long time = 0;
+    } ask{x, XInternAtom(x.display, "_TARVEL_TIME", False)};
+    // A zero-length append changes nothing, and the server tells the time of it.
+    CallAwaitingX11(
+        x.display,
+        [](void* context) {
+            auto& a = *static_cast<Ask*>(context);
+            XChangeProperty(a.x.display, a.x.window, a.mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+            XEvent ev;
+            XIfEvent(
+                a.x.display, &ev,
+                [](::Display*, XEvent* e, XPointer c) {
+                    const auto& a = *reinterpret_cast<const Ask*>(c);
+                    return e->type == PropertyNotify && e->xproperty.window == a.x.window &&
+                                   e->xproperty.atom == a.mark
+                               ? True
+                               : False;
+                },
+                reinterpret_cast<XPointer>(&a));
+            a.time = ev.xproperty.time;
+        },
+        &ask);
+    return ask.time;
+}
+
+unsigned long X11InputTime(const SDL_Event& event, bool& press) {
+    press = false;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return 0;
+    const XEvent& ev = event.syswm.msg->msg.x11.event;
+    switch (ev.type) {
+        case KeyPress:
+        case KeyRelease: return ev.xkey.time;
+        case ButtonPress: press = true; return ev.xbutton.time;
+        case ButtonRelease: return ev.xbutton.time;
+        default: return 0;
+    }
+}
+
+bool X11PointerKeyboardLeft(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& ev = event.syswm.msg->msg.x11.event;
+    return ev.type == FocusOut && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail == NotifyPointer;
+}
+
+X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequestsHeld) {
+    tKeyboardRequestsHeld = was_ || held;
+}
+X11KeyboardRequestsHeld::~X11KeyboardRequestsHeld() { tKeyboardRequestsHeld = was_; }
 
 namespace {
 
@@ -532,3 +600,12 @@ std::string X11ResourcesText() {
 }
 
 }  // namespace tarvel
+
+// SDL's calls to Xlib's XSetInputFocus come here first (the program's
+// definition goes before the library's): held ones go no further.
+extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, ::Time time) {
+    using Call = int (*)(::Display*, ::Window, int, ::Time);
+    static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XSetInputFocus"));
+    if (tarvel::tKeyboardRequestsHeld || !xlibs) return 1;
+    return xlibs(display, focus, revertTo, time);
+}

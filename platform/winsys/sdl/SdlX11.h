@@ -11,6 +11,7 @@
 #include "platform/gdi/Surface.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 struct _XDisplay;
 
@@ -23,9 +24,6 @@ bool IsX11Window(SDL_Window* window);
 // Flushes the connection's requests and tells whether events wait in it,
 // read or not; false once the connection is dead.
 bool X11EventsWaiting(::_XDisplay* display);
-// A round trip to the server: every event it had for the connection before
-// is then in the connection's queue. False once the connection is dead.
-bool X11RoundTrip(::_XDisplay* display);
 // The connection's socket, to wait on.
 int X11ConnectionFd(::_XDisplay* display);
 // Where the server's pointer is now and the buttons held on it (SDL_BUTTON
@@ -73,9 +71,44 @@ X11Ask X11AskMaximized(SDL_Window* window, bool maximized);
 // The server gives the keyboard to the window (its input focus is the
 // window, or follows the pointer); false once it has gone elsewhere.
 bool X11HasInputFocus(SDL_Window* window);
-// No window has the keyboard on the window's display: its input focus is
-// none, or follows the pointer, as when the window that had it went.
-bool X11KeyboardWithNobody(SDL_Window* window);
+// Who has the keyboard on the window's display: nobody (the input focus is
+// None, as a window that had it with nothing to revert to leaves it: no
+// key reaches any program), the pointer (PointerRoot: the user's or the
+// session's choice, each key goes to the program under the pointer), the
+// root window (as a window that had it leaves it, reverting to its parent:
+// keys go where the pointer is too), or a window. Unknown when it cannot be
+// asked.
+enum class X11Keyboard { Unknown, Nobody, Pointer, Root, Window };
+X11Keyboard X11KeyboardHolder(SDL_Window* window);
+// Gives the window the keyboard as of the server time `time` (that of the
+// user's event that led to it): the server passes it over when the focus
+// changed after that time. It reverts to nobody when the window goes.
+bool X11GiveKeyboard(SDL_Window* window, unsigned long time);
+// The server's time now, as an event of the window's tells it (a property
+// of its own appended to); 0 when it cannot be had.
+unsigned long X11ServerTime(SDL_Window* window);
+// The server time of the user's key or button event that SDL hands on as
+// a system event (SDL_SYSWMEVENT), and whether it is a button's press; 0
+// for any other event.
+unsigned long X11InputTime(const SDL_Event& event, bool& press);
+// The system event (SDL_SYSWMEVENT) tells a window that the keyboard,
+// following the pointer, is no longer on it (FocusOut, NotifyPointer): the
+// pointer left, or the keyboard was given to a window, which SDL does not
+// tell.
+bool X11PointerKeyboardLeft(const SDL_Event& event);
+// While one lives (`held`), SDL's own requests for the keyboard on this
+// thread are not passed on: without a window manager SDL gives each window
+// it shows the keyboard, whoever has it.
+class X11KeyboardRequestsHeld {
+public:
+    explicit X11KeyboardRequestsHeld(bool held);
+    ~X11KeyboardRequestsHeld();
+    X11KeyboardRequestsHeld(const X11KeyboardRequestsHeld&) = delete;
+    X11KeyboardRequestsHeld& operator=(const X11KeyboardRequestsHeld&) = delete;
+
+private:
+    bool was_;
+};
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);

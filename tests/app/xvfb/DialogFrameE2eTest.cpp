@@ -167,6 +167,7 @@ protected:
 
     WindowManagerStopper stopManager;
     static constexpr int kSteps = 10;
+    static constexpr DWORD kKeyboardKeptMs = 2000;
 };
 
 std::string PlaceText(TPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
@@ -228,9 +229,11 @@ TEST_F(DialogFrameE2e, TheBoxStaysWhereItStandsWhenAManagerComesGoesOrIsReplaced
     EXPECT_EQ(MainForm->MultiModuleMode, 1);
 }
 
-// A manager that goes while the box has the keyboard leaves it with the
-// box: its caption stays lit, and Return answers it at once, with no press
-// on it first, as it did before any manager came.
+// A manager that goes while the box has the keyboard leaves it following
+// the pointer (the server hands it there as the manager's frames go), and
+// the tool leaves it so. The pointer is on the tool's main window, which
+// the box disables: the box's caption stays lit, and Return typed there
+// answers it at once, with no press on it first.
 class DialogKeyboardE2e : public DialogFrameE2e, public ::testing::WithParamInterface<ManagerStep> {};
 
 TEST_P(DialogKeyboardE2e, TheBoxKeepsTheKeyboardWhenTheManagerGoes) {
@@ -253,7 +256,9 @@ TEST_P(DialogKeyboardE2e, TheBoxKeepsTheKeyboardWhenTheManagerGoes) {
             ADD_FAILURE() << "the box did not have the keyboard under the manager";
             return box->SetModalResult(mrCancel);
         }
-        EXPECT_TRUE(Await(hasKeyboard)) << "the box lost the keyboard with the manager";
+        Run(kKeyboardKeptMs);
+        EXPECT_EQ(XInputFocusName(), "PointerRoot") << "the keyboard does not follow the pointer";
+        EXPECT_EQ(GetActiveWindow(), box->Handle()) << "the box lost the keyboard with the manager";
         // Answered, the box ends once these steps hand it back its loop.
         if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
             ADD_FAILURE() << "Return did not answer the box";
@@ -288,10 +293,7 @@ constexpr NobodyStep kNobodySteps[] = {
 };
 void PrintTo(const NobodyStep& step, std::ostream* out) { *out << step.name; }
 
-class KeyboardWithNobodyE2e : public DialogFrameE2e, public ::testing::WithParamInterface<NobodyStep> {
-protected:
-    static constexpr DWORD kKeyboardKeptMs = 2000;
-};
+class KeyboardWithNobodyE2e : public DialogFrameE2e, public ::testing::WithParamInterface<NobodyStep> {};
 
 TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
     const NobodyStep& param = GetParam();
@@ -319,7 +321,7 @@ TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
             return box->SetModalResult(mrCancel);
         }
         if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
-            ADD_FAILURE() << "Return did not answer the box";
+            ADD_FAILURE() << "Return did not answer the box; the keyboard: " << XInputFocusName();
             box->SetModalResult(mrCancel);
         }
     });
@@ -328,6 +330,146 @@ TEST_P(KeyboardWithNobodyE2e, ReturnTypedOnTheToolAnswersTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(, KeyboardWithNobodyE2e, ::testing::ValuesIn(kNobodySteps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With the server's keyboard following the pointer (no manager ever, or
+// after one was killed or stopped), each key goes to the program under the
+// pointer: keys typed on another program reach it, Return typed on the box
+// answers it, and the keyboard still follows the pointer after: the next
+// key on the other program is the other program's. The tool takes nothing
+// at its start either.
+struct PointerStep {
+    const char* name;
+    const ManagerStep* step;  // none: no manager ever
+};
+constexpr PointerStep kPointerSteps[] = {
+    {"NoManager", nullptr},
+    {"ManagerKilled", &kManagerKilled},
+    {"ManagerStopped", &kManagerStopped},
+};
+void PrintTo(const PointerStep& step, std::ostream* out) { *out << step.name; }
+
+class KeyboardWithThePointerE2e : public DialogFrameE2e, public ::testing::WithParamInterface<PointerStep> {};
+
+TEST_P(KeyboardWithThePointerE2e, KeysGoToTheProgramUnderThePointerAndTheKeyboardStaysWithIt) {
+    const PointerStep& param = GetParam();
+    std::string why;
+    ASSERT_TRUE(XKeyboardToNobody());
+    if (param.step) ASSERT_TRUE(StartWindowManager(why)) << why;
+    StartTool();
+    // Another program in the screen's corner, clear of the box.
+    const TRect place{1024 - 200, 768 - 120, 1024 - 20, 768 - 20};
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(place, why);
+    ASSERT_TRUE(other) << why;
+    if (param.step) {
+        ASSERT_TRUE(WhileRunning([&] { return param.step->take(why); })) << why;
+        Settle(MainForm->Handle());
+    }
+    ASSERT_EQ(XInputFocusName(), "PointerRoot") << "the keyboard does not follow the pointer to begin with";
+    std::vector<std::string> otherGot;
+    const auto typedOnTheOther = [&](const char* key) {
+        if (!other->Raise() || !XMovePointer(place.left + 20, place.top + 20) || !XKeyStroke({key}))
+            return false;
+        Await(
+            [&] {
+                const std::vector<std::string> keys = other->TakeKeys();
+                otherGot.insert(otherGot.end(), keys.begin(), keys.end());
+                return !otherGot.empty() && otherGot.back() == key;
+            },
+            5000);
+        return !otherGot.empty() && otherGot.back() == key;
+    };
+    AskTheQuestion([&](TCustomForm* box) {
+        EXPECT_TRUE(typedOnTheOther("a")) << "the other program got no key";
+        EXPECT_EQ(XInputFocusName(), "PointerRoot");
+        const TRect on = OnScreen(box);
+        if (!XMovePointer(on.left + 20, on.bottom - 10) || !XKeyStroke({"Return"}) ||
+            !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "Return typed on the box did not answer it";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    EXPECT_EQ(MainForm->MultiModuleMode, 0) << "Return is the box's Yes";
+    EXPECT_EQ(XInputFocusName(), "PointerRoot") << "the tool took the keyboard";
+    EXPECT_TRUE(typedOnTheOther("b")) << "a key typed on the other program after the tool's did not reach it";
+    EXPECT_EQ(otherGot, (std::vector<std::string>{"a", "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyboardWithThePointerE2e, ::testing::ValuesIn(kPointerSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With the server's keyboard with nobody (its focus None: no key reaches any
+// program), a box the tool shows by itself cannot take it as of the user's
+// last key, which is older than that; a press on the box takes it, as of
+// the press, and Return then answers it. The main window, activated as the
+// box goes, takes it back in turn. So after a manager that had the keyboard
+// was killed between two boxes.
+TEST_F(DialogFrameE2e, WithTheKeyboardWithNobodyAPressOnTheBoxTakesItAndReturnAnswers) {
+    std::string why;
+    ASSERT_TRUE(StartWindowManager(why)) << why;
+    StartTool();
+    SDL_Window* mainWindow = sdl->SdlWindowOf(MainForm->Handle());
+    ASSERT_TRUE(Await([&] { return XManaged(mainWindow); })) << "the manager did not take the main window";
+    AskTheQuestion([&](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        if (!XAskActivate(window) || !Await([&] { return XHasInputFocus(window); }) ||
+            !XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "the first box did not answer Return under the manager";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    ASSERT_EQ(MainForm->MultiModuleMode, 0);
+    ASSERT_TRUE(Click("TB_SingleConvert"));
+    ASSERT_TRUE(Await([] { return MainForm->MultiModuleMode == 1; }));
+    ASSERT_TRUE(WhileRunning([&] { return KillManager(why); }));
+    ASSERT_TRUE(Await([&] { return !sdl->FramesWindows(); })) << "the tool did not hear the manager go";
+    Settle(MainForm->Handle());
+    ASSERT_TRUE(XKeyboardToNone());
+    Run(kKeyboardKeptMs);
+    ASSERT_EQ(XInputFocusName(), "None");
+    WhenModal([&](TCustomForm* box) {
+        SDL_Window* window = sdl->SdlWindowOf(box->Handle());
+        Settle(box->Handle());
+        EXPECT_EQ(XInputFocusName(), "None") << "the box took the keyboard as of an older key";
+        const TPoint inside = ClientOnScreen(box);
+        if (!ClickScreen(TPoint{inside.x + 6, inside.y + 6}) ||
+            !Await([&] { return XHasInputFocus(window); })) {
+            ADD_FAILURE() << "the press did not give the box the keyboard: " << XInputFocusName();
+            return box->SetModalResult(mrCancel);
+        }
+        if (!XKeyStroke({"Return"}) || !Await([&] { return box->ModalResult() != mrNone; })) {
+            ADD_FAILURE() << "Return did not answer the box";
+            box->SetModalResult(mrCancel);
+        }
+    });
+    // Asked by the tool itself: no press or key of the user's brings the box.
+    MainForm->TB_SingleConvert->Click();
+    EXPECT_EQ(MainForm->MultiModuleMode, 0) << "Return is the box's Yes";
+    EXPECT_TRUE(Await([&] { return XHasInputFocus(mainWindow); }))
+        << "the main window did not take the keyboard back: " << XInputFocusName();
+}
+
+// A manager that starts after the tool, with no window named active, keeps
+// the keyboard to itself, as it does: the tool, which never had it, takes
+// nothing, and its windows stay inactive, the pointer on them or not.
+TEST_F(DialogFrameE2e, AManagerStartedAfterTheToolKeepsTheKeyboardItTookAndTheToolTakesNothing) {
+    ASSERT_TRUE(XKeyboardToNobody());
+    StartTool();
+    SDL_Window* mainWindow = sdl->SdlWindowOf(MainForm->Handle());
+    const TRect main = WindowRect(MainForm->Handle());
+    ASSERT_TRUE(XMovePointer(main.left + 20, main.bottom - 20));
+    ASSERT_EQ(XInputFocusName(), "PointerRoot") << "the tool took the keyboard at its start";
+    std::string why;
+    ASSERT_TRUE(WhileRunning([&] { return StartWindowManager(why); })) << why;
+    ASSERT_TRUE(Await([&] { return XManaged(mainWindow) && sdl->FramesWindows(); }))
+        << "the manager did not take the main window";
+    Settle(MainForm->Handle());
+    const std::string given = XInputFocusName();
+    EXPECT_NE(given, "PointerRoot");
+    EXPECT_FALSE(XHasInputFocus(mainWindow)) << "the tool has the keyboard the manager kept";
+    Run(kKeyboardKeptMs);
+    EXPECT_EQ(XInputFocusName(), given) << "the keyboard moved";
+    EXPECT_EQ(GetActiveWindow(), nullptr) << "the tool is active without the keyboard";
+}
 
 // A manager that comes while the tool is starved of the processor takes the
 // box into its frame before the tool has made it its client area alone, and

@@ -36,6 +36,9 @@ protected:
             }
         });
         const size_t before = seen.size();
+        // The main window has the keyboard, as a window manager gives it:
+        // without one the keys go where the pointer is.
+        ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(MainForm->Handle())));
         ASSERT_TRUE(Key("s", {"Control_L", "Alt_L"}));
         ASSERT_TRUE(Await([&] { return seen.size() >= before + 2; })) << "no box after Confirm";
     }

@@ -20,6 +20,7 @@
 #include "platform/classlib/ExtCtrls.h"
 #include "platform/classlib/ImageLists.h"
 #include "platform/winsys/WindowApi.h"
+#include "platform/winsys/sdl/SdlBackend.h"
 #include "skin/controls/te_controls_speedbutton.h"
 #include "skin/core/te_engine.h"
 #include "skin/core/te_theme_api.h"
@@ -263,6 +264,9 @@ TEST_F(ExtCtrlsOnX11, ABandDraggedOutFloatsInItsOwnWindowAndDraggedBackDocksUnde
     b->SetDragKind(dkDock);
     form->Show();
     Settle(form->Handle());
+    // Given the keyboard, as a window manager gives it: SDL holds the pointer
+    // through a drag only for a window with the keyboard.
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
     ASSERT_NE(a->Top(), c->Top());
     ASSERT_EQ(a->Top(), b->Top());
 

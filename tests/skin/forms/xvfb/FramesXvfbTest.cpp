@@ -119,8 +119,9 @@ protected:
         DoneForms();
         DoneControlBases();
     }
-    // A framed form, shown, with a white panel filling it and a half-blended
-    // edit menu ready to pop up; `content` is the panel.
+    // A framed form, shown and given the keyboard, as a window manager does,
+    // with a white panel filling it and a half-blended edit menu ready to pop
+    // up; `content` is the panel.
     TTePopupMenu* ShowFormWithBlendedMenu(TPanel*& content) {
         auto* form = new TForm(Application);
         form->SetCaption("Battery modules");
@@ -142,6 +143,7 @@ protected:
         form->SetBounds(60, 60, 420, 300);
         form->Show();
         Settle(form->Handle());
+        EXPECT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
         return menu;
     }
 };
@@ -387,6 +389,8 @@ TEST_F(FramesOnX11, TheTrayIconItsSkinnedMenuRestoreAndClose) {
     form->SetBounds(60, 60, 400, 260);
     form->Show();
     Settle(form->Handle());
+    // The keyboard given to it, as a window manager gives it.
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
     ASSERT_TRUE(frame->Active() && frame->Themed());
 
     // The hidden window's keyboard goes, and the program learns it has lost
@@ -1288,6 +1292,8 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
     form->Show();
     SetForegroundWindow(form->Handle());
     Settle(form->Handle());
+    // The keyboard given to it, as a window manager gives it.
+    ASSERT_TRUE(XGiveFocus(sdl->SdlWindowOf(form->Handle())));
     ASSERT_TRUE(XMovePointer(1023, 767));
     ASSERT_FALSE(frame->Composited());
     HWND h = form->Handle();

@@ -331,6 +331,89 @@ bool XHasInputFocus(SDL_Window* window) {
     return d && w && XGetInputFocus(d, &focus, &revert) && focus == w;
 }
 
+unsigned long XInputFocus() {
+    ::Display* d = InputDisplay();
+    ::Window focus = None;
+    int revert = 0;
+    if (!d || !XGetInputFocus(d, &focus, &revert)) return None;
+    return focus;
+}
+
+std::string XInputFocusName() {
+    const unsigned long focus = XInputFocus();
+    if (focus == None) return "None";
+    if (focus == PointerRoot) return "PointerRoot";
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", focus);
+    return id;
+}
+
+bool XKeyboardToNone() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    XSetInputFocus(d, None, RevertToNone, CurrentTime);
+    return Done(d);
+}
+
+std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::string& why) {
+    ::Display* d = place.IsEmpty() ? nullptr : XOpenDisplay(nullptr);
+    if (!d) {
+        why = place.IsEmpty() ? "no place for the window" : "the server takes no client";
+        return nullptr;
+    }
+    std::unique_ptr<XOtherClient> other(new XOtherClient);
+    other->display_ = d;
+    const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), place.left, place.top,
+                                           static_cast<unsigned>(place.Width()),
+                                           static_cast<unsigned>(place.Height()), 0, 0, 0x4080c0);
+    other->window_ = w;
+    // Where it is asked to be, under a window manager too; it takes the
+    // keyboard only as the server or a manager hands it over.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.left;
+    hints.y = place.top;
+    hints.width = place.Width();
+    hints.height = place.Height();
+    XSetWMNormalHints(d, w, &hints);
+    XSelectInput(d, w, KeyPressMask);
+    XMapRaised(d, w);
+    XSync(d, False);
+    const bool shown = PollUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    });
+    if (!shown) {
+        why = "the other program's window never showed";
+        return nullptr;
+    }
+    return other;
+}
+
+XOtherClient::~XOtherClient() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+bool XOtherClient::Raise() {
+    auto* d = static_cast<::Display*>(display_);
+    XRaiseWindow(d, window_);
+    return Done(d);
+}
+
+std::vector<std::string> XOtherClient::TakeKeys() {
+    auto* d = static_cast<::Display*>(display_);
+    XSync(d, False);
+    std::vector<std::string> keys;
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        if (ev.type != KeyPress) continue;
+        const char* name = XKeysymToString(XLookupKeysym(&ev.xkey, 0));
+        keys.emplace_back(name ? name : "?");
+    }
+    return keys;
+}
+
 namespace {
 ::Window gOtherWindow = 0;
 }  // namespace
@@ -981,7 +1064,16 @@ XServerHolder::~XServerHolder() {
 void XServerHolder::Hold(unsigned ms, unsigned afterMs) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        holds_.emplace_back(ms, afterMs);
+        holds_.push_back(Asked{ms, afterMs, {}, 0});
+        ++asked_;
+    }
+    wake_.notify_all();
+}
+
+void XServerHolder::HoldAndMove(unsigned ms, std::vector<XStroke> strokes, unsigned strokesAtMs) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holds_.push_back(Asked{ms, 0, std::move(strokes), std::min(strokesAtMs, ms)});
         ++asked_;
     }
     wake_.notify_all();
@@ -999,16 +1091,23 @@ void XServerHolder::Serve() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !holds_.empty(); });
         if (stop_) return;
-        const auto [ms, afterMs] = holds_.front();
+        const Asked asked = holds_.front();
         holds_.erase(holds_.begin());
-        if (wake_.wait_for(lock, std::chrono::milliseconds(afterMs), stopped)) return;
+        if (wake_.wait_for(lock, std::chrono::milliseconds(asked.afterMs), stopped)) return;
         lock.unlock();
         XGrabServer(d);
         XSync(d, False);
         {
             // The hold itself: the server serves this client alone meanwhile.
             std::unique_lock<std::mutex> held(mutex_);
-            wake_.wait_for(held, std::chrono::milliseconds(ms), stopped);
+            unsigned waited = 0;
+            if (!asked.strokes.empty()) {
+                wake_.wait_for(held, std::chrono::milliseconds(asked.strokesAtMs), stopped);
+                waited = asked.strokesAtMs;
+                QueueStrokes(d, asked.strokes);
+                XSync(d, False);
+            }
+            wake_.wait_for(held, std::chrono::milliseconds(asked.ms - waited), stopped);
         }
         XUngrabServer(d);
         XSync(d, False);

@@ -113,6 +113,34 @@ bool XGiveFocus(SDL_Window* window);
 bool XKeyboardToNobody();
 // The server gives the keyboard to the window: its input focus is that window.
 bool XHasInputFocus(SDL_Window* window);
+// The server's input focus: None (0), PointerRoot (1) or a window's id.
+unsigned long XInputFocus();
+// How a person reads it: "None", "PointerRoot", or the window's id in hex.
+std::string XInputFocusName();
+// The server gives the keyboard to nobody at all: its input focus is None,
+// as a window that held it with nothing to revert to leaves it.
+bool XKeyboardToNone();
+// Another program beside the tool: a plain window at `place` (screen
+// coordinates) on a connection of its own, which sets no input focus, and
+// notes each key the server hands it.
+class XOtherClient {
+public:
+    // Null, with the reason, when the server takes no client or shows no window.
+    static std::unique_ptr<XOtherClient> Start(const TRect& place, std::string& why);
+    ~XOtherClient();
+    XOtherClient(const XOtherClient&) = delete;
+    XOtherClient& operator=(const XOtherClient&) = delete;
+    // The names of the keys pressed on it since the last call ("a", "Return"), oldest first.
+    std::vector<std::string> TakeKeys();
+    // Brought to the front, as a click on it does without a window manager.
+    bool Raise();
+    unsigned long Window() const { return window_; }
+
+private:
+    XOtherClient() = default;
+    void* display_ = nullptr;  // ::Display*
+    unsigned long window_ = 0;
+};
 // Another program's window at `place` (screen coordinates), mapped on top
 // and given the keyboard, as a click on another program does; hidden again
 // by XHideOtherWindow (the test's next windows would be behind it).
@@ -306,6 +334,10 @@ public:
     // Grabs the server for `ms`, `afterMs` from now or after the hold still
     // running.
     void Hold(unsigned ms, unsigned afterMs = 0);
+    // As Hold, and the holder's own hand makes `strokes` `strokesAtMs` into
+    // the hold: the server sends what they do to the program meanwhile, and
+    // answers the program's questions only after the hold.
+    void HoldAndMove(unsigned ms, std::vector<XStroke> strokes, unsigned strokesAtMs);
     // Every hold asked for has been released.
     bool Released() const { return released_.load() == asked_.load(); }
     // When each hold ended, on the steady clock, oldest first.
@@ -318,7 +350,12 @@ private:
     void* display_ = nullptr;  // ::Display*
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::pair<unsigned, unsigned>> holds_;  // ms, afterMs
+    struct Asked {
+        unsigned ms = 0, afterMs = 0;
+        std::vector<XStroke> strokes;
+        unsigned strokesAtMs = 0;
+    };
+    std::vector<Asked> holds_;
     std::vector<std::chrono::steady_clock::time_point> releases_;
     bool stop_ = false;
     std::atomic<unsigned> asked_{0}, released_{0};

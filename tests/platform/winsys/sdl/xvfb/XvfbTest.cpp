@@ -417,6 +417,56 @@ TEST_F(OnX11, APressHeldStillUnderCaptureStaysDownUntilTheHandLetsGo) {
     ReleaseCapture();
 }
 
+// Under capture the server's pointer is asked as the program pumps. Another
+// client holds the server while its hand moves and lets go: the server sends
+// the strokes to the program as it makes them, and the answer to its
+// question only after the hold, newer than they are. The moves come first,
+// in the hand's order, and the release last, where the hand let go.
+TEST_F(OnX11, UnderCaptureTheMovesTheServerSentBeforeItsPointerAnswerComeFirst) {
+    std::string why;
+    const std::unique_ptr<XServerHolder> holder = XServerHolder::Start(why);
+    ASSERT_TRUE(holder) << why;
+    const TPoint p = OnScreen(tree.button, TPoint{7, 9});
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(XMovePointer(p.x, p.y));
+        ASSERT_TRUE(XButton(1, true));
+        SetCapture(tree.button);
+        // The rounds' presses come one on the other, double clicks too.
+        ASSERT_TRUE(PumpUntil([&] {
+            return Got(tree.button, WM_LBUTTONDOWN) || Got(tree.button, WM_LBUTTONDBLCLK);
+        })) << "the press";
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
+        XStroke release;
+        release.button = 1;
+        release.down = false;
+        holder->HoldAndMove(
+            400, {XMoveTo(p.x + 4, p.y + 2), XMoveTo(p.x + 8, p.y + 4), XMoveTo(p.x + 12, p.y + 6), release},
+            200);
+        EXPECT_TRUE(PumpUntil([&] { return holder->Released() && Got(tree.button, WM_LBUTTONUP); }))
+            << "the release";
+        ASSERT_TRUE(PumpUntilSettled());
+        ReleaseCapture();
+        // What the button heard, each place once.
+        std::vector<std::pair<UINT, TPoint>> heard;
+        for (const Logged& m : probe->log) {
+            if (m.hwnd != tree.button || (m.msg != WM_MOUSEMOVE && m.msg != WM_LBUTTONUP)) continue;
+            TPoint at = PointFromLParam(m.lParam);
+            ClientToScreen(tree.button, at);
+            if (heard.empty() || heard.back() != std::pair<UINT, TPoint>{m.msg, at})
+                heard.emplace_back(m.msg, at);
+        }
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), (std::pair<UINT, TPoint>{WM_LBUTTONUP, TPoint{p.x + 12, p.y + 6}}));
+        EXPECT_EQ(
+            std::count_if(heard.begin(), heard.end(), [](const auto& h) { return h.first == WM_LBUTTONUP; }),
+            1);
+        for (size_t i = 1; i < heard.size(); ++i)
+            EXPECT_GE(heard[i].second.x, heard[i - 1].second.x) << "went back to an older place";
+    }
+}
+
 // Another client holds the server while the hand types and a timer falls
 // due, and the program, holding the mouse as a menu's loop does, waits on
 // the server meanwhile: once let go, the server takes the keys, and they
