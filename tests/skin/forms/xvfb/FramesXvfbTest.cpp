@@ -1323,7 +1323,9 @@ TEST_F(FramesOnX11, ABlendedFrameFollowsACompositorThatComesAndGoesWhileItIsOpen
         SDL_GetWindowPosition(sdl->SdlWindowOf(h), &x, &y);
         EXPECT_EQ((TPoint{x, y}), (TPoint{placed.left, placed.top}));
         EXPECT_EQ(GetActiveWindow(), h);
-        EXPECT_EQ(SDL_GetKeyboardFocus(), sdl->SdlWindowOf(h));
+        // A window made anew takes the keyboard back once the server tells it
+        // where the keyboard went meanwhile.
+        EXPECT_TRUE(RunUntil([&] { return SDL_GetKeyboardFocus() == sdl->SdlWindowOf(h); }, kScreenWait));
         EXPECT_EQ(label->Caption(), "Cell voltages");
     };
     uint32_t snapshot[4] = {}, overRed[4] = {}, overGreen[4] = {}, gone[4] = {};
