@@ -305,6 +305,9 @@ public:
     // The line wrote a request into a reply coming and not again: the user
     // hears that it was lost, and nothing is awaited of it.
     void RequestLost(uint64_t id, ByteSpan request);
+    // A request that did not go out whole is awaited no more; the user
+    // hears why, by the ending given.
+    void TellRequestNotOut(ByteSpan request, const char* ending);
     // Tells the line whether a reply's head is held, which keeps it busy.
     void NoteHeldReply();
     // "Execute" asks its question: polling starts only with its Yes.

@@ -341,12 +341,16 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
         GiveUpUnsentRequest(job);
         return;
     }
+    // Nothing went out, so nothing is awaited of it.
+    TellRequestNotOut(request, kLineBusyEnding);
+}
+
+void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
     if (request.size() <= frame::kCommand) return;
     const uint8_t command = request[frame::kCommand];
-    // Nothing went out, so nothing is awaited of it.
     if (AwaitedCommand == command) AwaitedCommand = 0;
     if (LastCommand == command) LastCommand = 0;
-    const String text = RequestResultText(command, kLineBusyEnding);
+    const String text = RequestResultText(command, ending);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }
@@ -354,13 +358,8 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
 void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
     // The clock's own requests are queries, written again; their time-out
     // tells of a second loss.
-    if (id == ClockRequestId || request.size() <= frame::kCommand) return;
-    const uint8_t command = request[frame::kCommand];
-    if (AwaitedCommand == command) AwaitedCommand = 0;
-    if (LastCommand == command) LastCommand = 0;
-    const String text = RequestResultText(command, kMetReplyEnding);
-    ShowInfo(text, kFailureColor);
-    AddInfoLogLine(text, kFailureColor);
+    if (id == ClockRequestId) return;
+    TellRequestNotOut(request, kMetReplyEnding);
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {

@@ -304,6 +304,17 @@ namespace {
     return info.info.x11.window;
 }
 
+// Where a window is asked to be, under a window manager too.
+void AskPlace(::Display* d, ::Window w, const TRect& place) {
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.left;
+    hints.y = place.top;
+    hints.width = place.Width();
+    hints.height = place.Height();
+    XSetWMNormalHints(d, w, &hints);
+}
+
 }  // namespace
 
 bool XGiveFocus(SDL_Window* window) {
@@ -367,15 +378,8 @@ std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::strin
                                            static_cast<unsigned>(place.Width()),
                                            static_cast<unsigned>(place.Height()), 0, 0, 0x4080c0);
     other->window_ = w;
-    // Where it is asked to be, under a window manager too; it takes the
-    // keyboard only as the server or a manager hands it over.
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = place.left;
-    hints.y = place.top;
-    hints.width = place.Width();
-    hints.height = place.Height();
-    XSetWMNormalHints(d, w, &hints);
+    // It takes the keyboard only as the server or a manager hands it over.
+    AskPlace(d, w, place);
     XSelectInput(d, w, KeyPressMask);
     XMapRaised(d, w);
     XSync(d, False);
@@ -427,14 +431,7 @@ bool XFocusOtherWindow(const TRect& place) {
                                            static_cast<unsigned>(place.Height()), 0, 0, 0x808080);
         if (!gOtherWindow) return false;
     }
-    // Where it is asked to be, under a window manager too.
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = place.left;
-    hints.y = place.top;
-    hints.width = place.Width();
-    hints.height = place.Height();
-    XSetWMNormalHints(d, gOtherWindow, &hints);
+    AskPlace(d, gOtherWindow, place);
     XMoveResizeWindow(d, gOtherWindow, place.left, place.top, static_cast<unsigned>(place.Width()),
                       static_cast<unsigned>(place.Height()));
     XMapRaised(d, gOtherWindow);
