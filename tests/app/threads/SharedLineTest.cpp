@@ -393,12 +393,16 @@ TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored)
     const Bytes text = sim::Simulator::DeviceTextFrame(2, std::string(300, 'T'));
     std::atomic<int> writes{0};
     std::set<uint64_t> written;  // a frame written again comes once more
+    std::chrono::steady_clock::time_point lookedAt{};
+    form->Comm1->BeforeLastLook = [&] { lookedAt = std::chrono::steady_clock::now(); };
     form->Comm1->BeforeWrite = [&] {
         if (!written.insert(form->Comm1->LastWriteId()).second) return;
         const int n = ++writes;
         // Requests to module 1 after the first.
         if (n < 3 || n % 2 == 0 || !between_) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(offset));
+        // The text begins at its offset from the last look, not from now: a
+        // writer the machine held after its look is already that late.
+        std::this_thread::sleep_until(lookedAt + std::chrono::milliseconds(offset));
         Link().Send(text);
         WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
     };
