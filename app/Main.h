@@ -539,8 +539,14 @@ public:
     // Appends the check line to "DataAccess/AutoCheck.csv": the reading shown and
     // a fresh verdict, or, for a module that did not answer, "no answer".
     void WriteAutoCheckRow(bool answered = true);
-    // Handles window messages until `ms` have passed.
-    void WaitMs(uint32_t ms);
+    // Handles window messages until `ms` have passed, and after that while
+    // `hold` answers true. True when `cut` answered true first.
+    bool WaitMs(uint32_t ms, const std::function<bool()>& cut = nullptr,
+                const std::function<bool()>& hold = nullptr);
+    // Handles window messages until `ms` have passed since the request
+    // queued as `id` went out: from its second write when its first met a
+    // reply. None when it never went out whole.
+    void WaitFromWrite(uint64_t id, uint32_t ms);
     // Handles window messages while the line holds the request queued as
     // `id`, so that a wait for its answer counts from when it went out, as
     // the window's "No answer!" second does. False when it never went out

@@ -128,12 +128,22 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             answered(module, heard(module));
             continue;
         }
-        const WaitClock sent;
+        // Written again after its first write met a reply, it counts from
+        // the second write.
+        RequestWrites writes(*Comm1, written);
+        WaitClock sent;
+        bool out = true;
         bool answer = heard(module);
-        while (!answer && sent.Elapsed() < waitMs) {
+        while (out && !answer && (sent.Elapsed() < waitMs || writes.Judging())) {
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
             answer = heard(module);
+            if (!answer && writes.WrittenAgain()) {
+                out = AwaitRequestOut(written);
+                if (Application->Terminated()) return std::nullopt;
+                writes = RequestWrites(*Comm1, written);
+                sent = WaitClock();
+            }
         }
         // Bytes that came inside the wait are heard out, however slowly a
         // loaded machine's threads hand them on.

@@ -9,6 +9,7 @@
 
 #include "app/Main.h"
 #include "app/Main_HiddenGroups.h"
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Exceptions.h"
@@ -59,20 +60,34 @@ std::string WithVerdict(std::string line, const char* verdict) {
 
 }  // namespace
 
-void TMainForm::WaitMs(uint32_t ms) {
+bool TMainForm::WaitMs(uint32_t ms, const std::function<bool()>& cut, const std::function<bool()>& hold) {
     const uint32_t start = GetTickCount();
     int64_t began = 0, now = 0, perSecond = 1;
     QueryPerformanceCounter(&began);
     QueryPerformanceFrequency(&perSecond);
     for (;;) {
         Application->ProcessMessages();
+        if (Application->Terminated()) return false;
+        if (cut && cut()) return true;
         const uint32_t ticks = GetTickCount();
-        if (Application->Terminated() || TicksSince(start, ticks) >= ms) return;
         // A tick source that stands still (a test's clock nobody moves) must
         // not hold the window for ever; one that moves is followed alone.
         QueryPerformanceCounter(&now);
-        if (ticks == start && (now - began) * 1000 / perSecond >= ms) return;
+        const bool over =
+            TicksSince(start, ticks) >= ms || (ticks == start && (now - began) * 1000 / perSecond >= ms);
+        if (over && !(hold && hold())) return false;
         Sleep(1);
+    }
+}
+
+void TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
+    while (AwaitRequestOut(id)) {
+        const RequestWrites writes(*Comm1, id);
+        // Bytes that came around the write may yet send it out again: the
+        // wait holds until the writer has judged them.
+        if (!WaitMs(
+                ms, [&] { return writes.WrittenAgain(); }, [&] { return PortOpen && writes.Judging(); }))
+            return;
     }
 }
 
@@ -153,7 +168,9 @@ void TMainForm::TeButton11Click(TObject*) {
     if (E_ReadSerialNum) E_ReadSerialNum->SetText("");
     // Each wait counts from when its request went out: the line may hold
     // it. A request refused unsent (no login) is waited for all the same.
-    if (!SendCommand(ModuleAddress(), CmdReadSerialNum) || AwaitRequestOut(Comm1->LastWriteId()))
+    if (SendCommand(ModuleAddress(), CmdReadSerialNum))
+        WaitFromWrite(Comm1->LastWriteId(), kReplyWaitMs);
+    else
         WaitMs(kReplyWaitMs);
     // A line lost during the wait ends the check: no module can answer it.
     if (!PortOpen) return;
@@ -163,7 +180,9 @@ void TMainForm::TeButton11Click(TObject*) {
         return;
     }
     DoneTsbs = 0;
-    if (!SendCommand(ModuleAddress(), CmdQuerySbs) || AwaitRequestOut(Comm1->LastWriteId()))
+    if (SendCommand(ModuleAddress(), CmdQuerySbs))
+        WaitFromWrite(Comm1->LastWriteId(), kReplyWaitMs);
+    else
         WaitMs(kReplyWaitMs);
     if (!PortOpen) return;
     if (!DoneTsbs) {

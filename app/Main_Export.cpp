@@ -175,20 +175,29 @@ void TMainForm::BindDailyExportHandlers() {
 }
 
 bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
-    // The limit counts from when the request went out: the line may hold it.
-    if (!AwaitRequestOut(Comm1->LastWriteId())) return false;
-    const WaitClock clock;
+    // The limit counts from when the request went out: the line may hold
+    // it, and one whose first write met a reply goes out again.
+    const uint64_t id = Comm1->LastWriteId();
+    if (!AwaitRequestOut(id)) return false;
+    RequestWrites writes(*Comm1, id);
+    WaitClock clock;
     uint32_t lastChunk = 0;
     for (;;) {
         Application->ProcessMessages();
         if (done) return true;
+        if (writes.WrittenAgain()) {
+            if (!AwaitRequestOut(id)) return false;
+            writes = RequestWrites(*Comm1, id);
+            clock = WaitClock();
+            lastChunk = 0;
+        }
         const uint32_t now = clock.Elapsed();
         if (RxLength != 0) {
             RxLength = 0;
             lastChunk = now;
         }
         if (now - lastChunk >= kExportSilenceMs) return false;
-        if (now >= limitMs && !AnswerStillComing(*Comm1, now - limitMs)) return false;
+        if (now >= limitMs && !AnswerStillComing(*Comm1, now - limitMs) && !writes.Judging()) return false;
         // Nothing more can come.
         if (!PortOpen || Application->Terminated()) return false;
         Sleep(kWaitPassMs);

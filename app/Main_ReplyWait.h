@@ -3,6 +3,7 @@
 // an answer that came inside a wait's limit is still on its way to the loop.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "link/SerialComm.h"
@@ -40,6 +41,28 @@ public:
 private:
     uint32_t startTick_ = GetTickCount();
     int64_t startCount_ = CounterNow();
+};
+
+// A wait for the answer to a request counts from when it went out. The
+// writer judges the bytes that came around a write once the line is free
+// again: one whose first write met a reply goes out a second time, and the
+// wait counts from that write.
+class RequestWrites {
+public:
+    RequestWrites(const TComm& comm, uint64_t id) : comm_(&comm), id_(id), writtenAt_(comm.WriteState(id).writtenAt) {}
+
+    // It went out again since this was made, or waits to.
+    bool WrittenAgain() const {
+        const TComm::QuietWrite state = comm_->WriteState(id_);
+        return state.pending || state.writtenAt != writtenAt_;
+    }
+    // Bytes came around its write that are not judged yet: it may go out again.
+    bool Judging() const { return comm_->WriteState(id_).judging; }
+
+private:
+    const TComm* comm_;
+    uint64_t id_;
+    std::chrono::steady_clock::time_point writtenAt_;
 };
 
 // A wait's limit counts from the request. Bytes still on their way from

@@ -102,6 +102,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::mutex watchMutex;
     bool watching = false;
     std::vector<uint8_t> watched;
+    // The frame whose write what is watched is judged for.
+    std::atomic<uint64_t> judgedId{0};
     // The writer's own: the answer owed to the frame last written, until
     // bytes come after it or its wait runs out.
     Clock::time_point owedUntil{};
@@ -377,11 +379,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     bool MetAReply(const Block& block, Clock::time_point giveUp) {
         const uint64_t id = block.id;
         if (AwaitFreeLine(id, giveUp, false) == Look::Stopped) return false;
+        // What came stays watched, unjudged for the callers, until the
+        // verdict is in the frame's state.
         std::vector<uint8_t> came;
         {
             std::lock_guard<std::mutex> lock(watchMutex);
-            came = std::move(watched);
-            watched.clear();
+            came = watched;
             watching = false;
         }
         if (came.empty()) return false;
@@ -430,9 +433,14 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 });
             }
             if (block.beforeWrite) block.beforeWrite();
+            // What comes from the last look on is this frame's to judge.
+            judgedId = block.id;
             // Written from now on, for the caller's wait.
             Settle(block.id, [](QuietWrite& state) { state.writtenAt = Clock::now(); });
-            if (!WriteBlock(block.bytes)) return false;
+            if (!WriteBlock(block.bytes)) {
+                judgedId = 0;
+                return false;
+            }
             port.Drain();
             // Its answer is owed from now on: what comes until it has, or
             // until its wait ran out, is judged.
@@ -441,6 +449,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
             owedBy = block.id;
             if (!MetAReply(block, Clock::now() + block.terms.heldMost)) {
                 Watch(false);
+                judgedId = 0;
                 return true;
             }
             // The frame met a reply: neither may have come through. That
@@ -450,10 +459,14 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
                 std::lock_guard<std::mutex> lock(queueMutex);
                 if (QuietWrite* state = StateOf(block.id))
                     state->pending = state->held = state->repeated = true;
+                judgedId = 0;
                 giveUp = Clock::now() + block.terms.heldMost;
                 continue;
             }
-            Settle(block.id, [](QuietWrite& state) { state.lost = true; });
+            Settle(block.id, [this](QuietWrite& state) {
+                state.lost = true;
+                judgedId = 0;
+            });
             Post([id = block.id, bytes = block.bytes](TComm& comm) {
                 if (comm.OnWriteLost)
                     comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
@@ -618,9 +631,17 @@ uint64_t TComm::LastWriteId() const {
 
 TComm::QuietWrite TComm::WriteState(uint64_t id) const {
     if (!session_) return {};
+    // The writer gives its verdict under the queue's lock: a state read under
+    // it is judged or still judging, never between the two.
     std::lock_guard<std::mutex> lock(session_->queueMutex);
-    const QuietWrite* state = session_->StateOf(id);
-    return state ? *state : QuietWrite{};
+    const QuietWrite* found = session_->StateOf(id);
+    if (!found) return {};
+    QuietWrite state = *found;
+    if (!state.pending && !state.dropped && !state.lost && session_->judgedId.load() == id) {
+        std::lock_guard<std::mutex> watchLock(session_->watchMutex);
+        state.judging = !session_->watched.empty();
+    }
+    return state;
 }
 
 void TComm::EndReplyWait(uint64_t id) {

@@ -120,6 +120,9 @@ public:
         bool dropped = false;   // the line stayed busy for its bound
         bool repeated = false;  // its first write met a reply: written again
         bool lost = false;      // its write met a reply, and it was not written again
+        // Written, and bytes came around its write that are not judged yet:
+        // it may still be found to have met a reply, and go out again.
+        bool judging = false;
         std::chrono::steady_clock::time_point writtenAt{};
     };
     // The number of the last frame queued (0: none yet), and what became of

@@ -276,6 +276,28 @@ TEST_F(AutoCheckOnAPacedLineTest, EachWaitCountsFromWhenItsRequestWentOut) {
     EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
 }
 
+// On a pair the modules share, the check's first request meets another
+// module's text, some 0.75 s of it: the request goes out again once the
+// line is quiet, and its wait counts from that write.
+class AutoCheckOnASharedPairTest : public AutoCheckOnAPacedLineTest {
+protected:
+    bool HalfDuplex() const override { return true; }
+};
+
+TEST_F(AutoCheckOnASharedPairTest, ARequestThatMetAReplyIsWaitedForFromItsSecondWrite) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    MeetNextWrite(*form_->Comm1, sim::Simulator::DeviceTextFrame(2, std::string(700, 'T')));
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
 TEST_F(AutoCheckTest, ASilentModuleIsLoggedAsNoAnswer) {
     std::filesystem::create_directories(folder_.Path() / "DataAccess");
     StartLoggedIn();

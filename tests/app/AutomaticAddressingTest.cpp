@@ -160,6 +160,17 @@ TEST_F(AddressingOnASharedLineTest, NoProbeGoesIntoAnAcknowledgementThatPausesAn
     EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// The probe of module 1 meets another module's text, longer than the run
+// waits for a module: the probe goes out again once the line is quiet, and
+// the wait counts from that write.
+TEST_F(AddressingOnASharedLineTest, AProbeThatMetAReplyIsWaitedForFromItsSecondWrite) {
+    StartParallel();
+    MeetNextWrite(*form_->Comm1, sim::Simulator::DeviceTextFrame(9, std::string(400, 'T')));
+    AddressAndCheck();
+    EXPECT_EQ(Written(CmdLogin)[1], 2);
+    EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // Around the 300 ms the run waits for each module: inside it, just past it
 // (heard out), and past it, when the next module's acknowledgement may come
 // in the same chunk.

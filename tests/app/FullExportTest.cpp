@@ -254,6 +254,23 @@ TEST_F(FullExportOnAPacedLineTest, AStepsLimitCountsFromWhenItsRequestWentOut) {
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
 }
 
+// On a pair the modules share, the first step's request meets another
+// module's text, longer than that step's limit: the request goes out again
+// once the line is quiet, and the limit counts from that write.
+class FullExportOnASharedPairTest : public FullExportOnAPacedLineTest {
+protected:
+    bool HalfDuplex() const override { return true; }
+};
+
+TEST_F(FullExportOnASharedPairTest, AStepWhoseRequestMetAReplyCountsItsLimitFromTheSecondWrite) {
+    TMainForm* form = Start();
+    MeetNextWrite(*form->Comm1, sim::Simulator::DeviceTextFrame(2, std::string(400, 'T')));
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+}
+
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
 class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {};

@@ -6,6 +6,7 @@
 // posts them to the window system's queue: tests wait for them in real time
 // with WaitUntil, which keeps the window's loop running meanwhile.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
+#include "tests/WaitFor.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tools/bms-sim/SimLink.h"
 
@@ -85,6 +87,19 @@ protected:
     }
 
     sim::SimLink& Link() { return *link_; }
+
+    // The tool's next write meets `frame`, another module's: the far end
+    // begins it after the writer's last look, and the writer writes once the
+    // reader has its first bytes. On a shared pair that write is lost and
+    // the frame spoiled.
+    void MeetNextWrite(TComm& comm, sim::Bytes frame) {
+        auto met = std::make_shared<std::atomic<bool>>(false);
+        comm.BeforeWrite = [this, &comm, met, frame = std::move(frame)] {
+            if (met->exchange(true)) return;
+            link_->Send(frame);
+            WaitFor([&] { return comm.Undelivered() > 0; });
+        };
+    }
 
     // The reading a module with default state sends when queried.
     static sim::Bytes ReadingOf(uint8_t address) {
