@@ -187,7 +187,8 @@ public:
     // without a frame that come before the next frame are its rest, not
     // another loss.
     bool LostReplyRestDue = false;
-    void ForgetGivenUpSlot(int slot);
+    // Says the reading of `slot` that bytes without a frame spoiled, if it
+    // is suspected of them: one reading fewer is owed.
     void TellSpoiledReply(int slot);
     bool ScanningChunk = false;
     size_t UnframedBytes = 0;
@@ -292,6 +293,11 @@ public:
     // line is on it, and its time-out and its job's period count from when
     // it went out.
     enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
+    // The module is asked again: a reading it may have sent since is due no
+    // more, but to the job asking it now (the poll or the query of one
+    // module) if that job asked it before: a module slower than the period
+    // answers each of that job's requests in turn.
+    void ForgetGivenUpSlot(int slot, ClockJob askedBy = ClockJob::None);
     ClockJob RequestOnItsWay = ClockJob::None;
     uint64_t ClockRequestId = 0;  // its number with the line
     void FollowRequestOnItsWay();
@@ -1061,11 +1067,12 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
-    // The tiles whose requests were given up unanswered: a reading from
-    // such a module that still comes before that module is asked again (by
-    // the poll, the query of one module or the window) is its reading, told
-    // by its address, and takes its time-out back.
-    std::bitset<kModuleCount> GivenUpPollTiles;
+    // Per tile, how many of the poll's requests to it were given up
+    // unanswered: a reading from such a module is its reading, told by its
+    // address, and takes a time-out back. A module slower than the period
+    // answers each in turn, also once the poll asks it again; the query of
+    // one module or the window asking it forgets them.
+    std::array<uint16_t, kModuleCount> PollReadingsOwed{};
     // The same for the query of one module: how many of its requests to
     // TsbsQueryModule were given up unanswered. A module slower than the
     // period answers each of them in turn, after the query stopped too.

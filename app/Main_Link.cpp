@@ -293,7 +293,7 @@ void TMainForm::SuspectSpoiledReply() {
     }
     bool givenUp = false;
     for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (!GivenUpPollTiles.test(static_cast<size_t>(slot)) &&
+        if (PollReadingsOwed[static_cast<size_t>(slot)] == 0 &&
             !(TsbsQueryGivenUp > 0 && slot + 1 == TsbsQueryModule))
             continue;
         givenUp = true;
@@ -319,15 +319,18 @@ bool TMainForm::BeganAfterClockRequest() const {
 void TMainForm::TellSpoiledReply(int slot) {
     if (slot < 0 || slot >= kModuleCount || !SpoiledSuspects.test(static_cast<size_t>(slot))) return;
     SpoiledSuspects.reset(static_cast<size_t>(slot));
+    uint16_t& pollOwed = PollReadingsOwed[static_cast<size_t>(slot)];
+    if (pollOwed > 0) --pollOwed;
+    if (slot + 1 == TsbsQueryModule && TsbsQueryGivenUp > 0) --TsbsQueryGivenUp;
     ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
 }
 
-void TMainForm::ForgetGivenUpSlot(int slot) {
+void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
     if (slot < 0 || slot >= kModuleCount) return;
-    // Asked again: a reading it may have sent since it was asked last is due no more.
     TellSpoiledReply(slot);
-    GivenUpPollTiles.reset(static_cast<size_t>(slot));
-    if (slot + 1 == TsbsQueryModule) TsbsQueryGivenUp = 0;
+    if (askedBy != ClockJob::Poll) PollReadingsOwed[static_cast<size_t>(slot)] = 0;
+    const bool query = askedBy == ClockJob::CyclicQuery || askedBy == ClockJob::OnceQuery;
+    if (slot + 1 == TsbsQueryModule && !query) TsbsQueryGivenUp = 0;
 }
 
 void TMainForm::NoteHeldReply() {

@@ -261,7 +261,7 @@ int TMainForm::GivenUpReadingSlot(ByteSpan frame) const {
     if (frame.size() <= frame::kCommand || frame[frame::kCommand] != ReplyCode(CmdQuerySbs)) return -1;
     const int slot = frame[frame::kAddress] - 1;
     if (slot < 0 || slot >= kModuleCount) return -1;
-    return GivenUpPollTiles.test(static_cast<size_t>(slot)) || IsGivenUpQueryReading(frame) ? slot : -1;
+    return PollReadingsOwed[static_cast<size_t>(slot)] > 0 || IsGivenUpQueryReading(frame) ? slot : -1;
 }
 
 bool TMainForm::IsGivenUpQueryReading(ByteSpan frame) const {
@@ -291,7 +291,7 @@ void TMainForm::StorePolledModule() {
     const bool overtaken = m != PollIndex;
     if (!awaited) {
         // A late answer, shown on its tile: the time-outs counted at close are of requests never answered.
-        GivenUpPollTiles.reset(static_cast<size_t>(m));
+        --PollReadingsOwed[static_cast<size_t>(m)];
         --ReplyTimeoutCount;
         if (PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
     }

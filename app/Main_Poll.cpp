@@ -199,9 +199,10 @@ void TMainForm::PollTick(const TickRun& ticks) {
         PollInProgress = 1;
         TsbsQueryInProgress = 0;
         if (PollStep()) {
-            // A late answer of the module now asked again is no longer told
-            // apart from its new one; another module's still is.
-            ForgetGivenUpSlot(PollIndex);
+            // A late answer to one of the poll's own requests given up is
+            // still the module's; another job's is no longer told apart
+            // from its new one.
+            ForgetGivenUpSlot(PollIndex, ClockJob::Poll);
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -317,9 +318,8 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         if (RequestBusy == 1) RequestBusy = 0;
         if (PollInProgress) {
             // Its reading may be on its way still (a slow module, the
-            // reader's end-of-chunk gap): it is taken until the module is
-            // asked again.
-            GivenUpPollTiles.set(static_cast<size_t>(PollIndex));
+            // reader's end-of-chunk gap): it is taken when it comes.
+            ++PollReadingsOwed[static_cast<size_t>(PollIndex)];
             SettleStoppedPoll();
         }
         if (TsbsQueryInProgress) ++TsbsQueryGivenUp;

@@ -134,9 +134,7 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     PollInProgress = 0;
     // The module asked now answers this query; other modules' late readings
     // are still theirs, and so are its own to this query's requests before.
-    const uint32_t owed = TsbsQueryGivenUp;
-    ForgetGivenUpModule();
-    TsbsQueryGivenUp = owed;
+    ForgetGivenUpSlot(ModuleIndex() - 1, cyclic ? ClockJob::CyclicQuery : ClockJob::OnceQuery);
     StartReplyTimeout();
     return true;
 }

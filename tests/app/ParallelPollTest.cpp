@@ -362,28 +362,30 @@ TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAsk
     EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 2's";
 }
 
-// A module given up and then asked again answers twice. A late answer to
-// the first request could no longer be told from the answer to the second,
-// so only the first copy that comes is its reading: the second was not asked for.
-TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerAnswer) {
+// A module given up and then asked again answers twice. The second copy
+// cannot be told from a late answer to the request given up, which a module
+// slower than the period sends in turn: it is taken for that answer, as the
+// query of one module takes it, and that request's time-out is taken back.
+TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
     SetUpModules();
     AddFault("silent:module=1,times=1");
     std::atomic<int> written = 0;
     Link().onReply = [&](const Bytes&) { ++written; };
     TMainForm* form = StartPolling({1});
     PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->GivenUpPollTiles.test(0));
+    ASSERT_TRUE(form->PollReadingsOwed[0] > 0);
     AddFault("duplicate:module=1,times=1,ms=150");
     PollSteps(1);
     ASSERT_TRUE(WaitUntil([&] { return written == 2 && form->Comm1->LineQuiet(); }));
-    // The second copy is said once the window has judged it, on a loaded
+    // The second copy is stored once the window has judged it, on a loaded
     // machine up to a tenth of a second after its bytes were handed over.
-    const String notAsked = OnInfoLine("Query SBS data...  Failed! (not asked)");
-    EXPECT_TRUE(WaitUntil([&] { return form->L_Info->Caption() == notAsked; })) << form->L_Info->Caption();
+    EXPECT_TRUE(WaitUntil([&] { return StoredRows().size() == 2; }));
 
-    EXPECT_EQ(StoredRows(), std::vector<std::string>{"1"});
-    EXPECT_EQ(CsvRows(), std::vector<std::string>{"1"});
-    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(CsvRows(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(form->PollReadingsOwed[0], 0);
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
 }
 
 // A module that stops part-way through its reply keeps the line while the
@@ -445,7 +447,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         form->PollTick();
         return form->PollInProgress == 0;
     }));
-    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
     send(noise);
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
     // Asked again: said once.
@@ -454,7 +456,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine(spoiled.c_str()));
 
     // Given up again; its reading comes whole after the noise.
-    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
     send(noise);
     Bytes chunk = noise;
     const Bytes reading = ReadingOf(2);
@@ -520,7 +522,7 @@ TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModul
     AddFault("silent:module=3,times=0");
     TMainForm* form = StartPolling({2, 3});
     PollSteps(2, [](int module) { return module != 3; });
-    ASSERT_TRUE(form->GivenUpPollTiles.test(2));
+    ASSERT_TRUE(form->PollReadingsOwed[2] > 0);
 
     AddFault("silent:module=2,times=2");
     ASSERT_TRUE(WaitUntil([&] {
@@ -569,12 +571,12 @@ TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueu
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
     PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
     const uint32_t timeouts = form->ReplyTimeoutCount;
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->GivenUpPollTiles.test(1)) << "still given up while its request waits to go out";
+    EXPECT_FALSE(form->PollReadingsOwed[1] > 0) << "still given up while its request waits to go out";
     ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
     EXPECT_EQ(form->ReplyTimeoutCount, timeouts) << "the answer taken for the poll's late reading";
     EXPECT_TRUE(StoredRows().empty());
@@ -588,7 +590,7 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
     PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->GivenUpPollTiles.test(1));
+    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
     const size_t asked = RequestsTo(2).size();
     // The window takes nothing meanwhile: the bytes keep the line busy.
     Link().Send(Bytes(64, 0xFF));
@@ -596,13 +598,13 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    EXPECT_FALSE(form->PollReadingsOwed[1] > 0);
     ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
     ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Line busy!") == 1; }));
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Line busy!"));
     EXPECT_EQ(form->AwaitedCommand, 0);
     EXPECT_EQ(static_cast<int>(LastCommand), 0);
-    EXPECT_FALSE(form->GivenUpPollTiles.test(1));
+    EXPECT_FALSE(form->PollReadingsOwed[1] > 0);
     EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
 }
 
@@ -711,8 +713,9 @@ INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 3
 
 // Readings no request awaits: a module that answers each request twice, and
 // one whose first answer comes after the next request went out, so that the
-// answer to that one comes second. The query of one module takes that
-// second answer too: it answers a request of its own. Each is polled, or queried alone, on the
+// answer to that one comes second. The poll and the query of one module
+// take that second answer too: it answers a request of their own. Each is
+// polled, or queried alone, on the
 // running clock until `requests` went out. Every reading the module wrote is
 // stored or its result line says it was not asked for; every "Succeed!" has
 // its row and CSV line; each request is answered or counted as a time-out.
@@ -778,7 +781,7 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, UnaskedReadingTest,
     ::testing::Values(
         UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
-        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
+        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 3, false},
         UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
         UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
