@@ -218,8 +218,10 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
         int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks + kHandOverTicks));
     if (AwaitedTicks < kNoAnswerTicks) return;
     // Replies that come back to back (a download's batches) reach the loop
-    // only once the line falls quiet: an answer on its way is no silence.
-    if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10)) return;
+    // only once the line falls quiet: an answer on its way is no silence,
+    // nor are bytes around the write that may yet send it out again.
+    if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10) || write.judging)
+        return;
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
     Comm1->EndReplyWait(AwaitedRequestId);

@@ -49,7 +49,8 @@ private:
 // wait counts from that write.
 class RequestWrites {
 public:
-    RequestWrites(const TComm& comm, uint64_t id) : comm_(&comm), id_(id), writtenAt_(comm.WriteState(id).writtenAt) {}
+    RequestWrites(const TComm& comm, uint64_t id)
+        : comm_(&comm), id_(id), writtenAt_(comm.WriteState(id).writtenAt) {}
 
     // It went out again since this was made, or waits to.
     bool WrittenAgain() const {
