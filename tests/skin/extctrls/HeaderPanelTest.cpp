@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "ExtBarsFixture.h"
@@ -231,6 +232,31 @@ TEST_F(HeaderPanelTest, ARollAskedFromTheRollsOwnHandlersDoesNothing) {
             EXPECT_EQ(events_, once);
             delete p;
         }
+    }
+}
+
+// A handler that fails leaves no roll marked as running: the next roll is made.
+TEST_F(HeaderPanelTest, AfterAHandlerOfTheRollFailsThePanelRollsAgain) {
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "OnBeforeRoll" : "OnRollup");
+        auto* p = MakePanel(form_, 10, 10);
+        bool fail = true;
+        auto failOnce = [&fail] {
+            if (fail) {
+                fail = false;
+                throw std::runtime_error("handler failed");
+            }
+        };
+        if (before)
+            p->OnBeforeRoll = [failOnce](TObject*, bool, bool&) { failOnce(); };
+        else
+            p->OnRollup = [failOnce](TObject*) { failOnce(); };
+        EXPECT_THROW(p->SetRolled(true), std::runtime_error);
+        p->SetRolled(!p->Rolled());
+        EXPECT_FALSE(p->Rolling());
+        EXPECT_EQ(p->Height(), p->Rolled() ? 22 : 100);
+        EXPECT_EQ(p->Rolled(), before);
+        delete p;
     }
 }
 
