@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     }
     // Only a screen people see: SDL would otherwise fall back to a display
     // without one and run unseen.
-    auto backend = tarvel::OpenRealDisplay();
+    std::string why;
+    auto backend = tarvel::OpenRealDisplay(&why);
     if (!backend) {
-        std::fprintf(stderr, "tarvel-bms: no display to open (set DISPLAY or WAYLAND_DISPLAY)\n");
+        std::fprintf(stderr, "tarvel-bms: %s\n", why.c_str());
         return 1;
     }
     tarvel::DisplayBackend* display = backend.get();

@@ -120,7 +120,10 @@ void TTeHeaderPanel::SetBorderWidth(int value) {
 void TTeHeaderPanel::SetAniSpeed(int value) { aniSpeed_ = std::max(1, value); }
 
 void TTeHeaderPanel::SetRolled(bool value) {
-    // Asked while a roll runs: made once it ends, the last asked standing.
+    // Asked from the roll's own steps and handlers: a nested roll does nothing.
+    if (inRoll_) return;
+    // Asked by a caller between the steps of an animated roll: made once it
+    // ends, the last asked standing.
     if (rolling_) {
         pendingRoll_ = value;
         return;
@@ -318,8 +321,8 @@ void TTeHeaderPanel::DoButtonClick() {
     if (buttonKind_ == kpbkClose) {
         if (OnHide) OnHide(this);
         SetVisible(false);
-    } else {
-        SetRolled(!RolledAsked());
+    } else if (!rolling_) {  // a click while the panel rolls asks nothing
+        SetRolled(!rolled_);
     }
     if (OnButtonClick) OnButtonClick(this);
 }
@@ -328,23 +331,26 @@ void TTeHeaderPanel::DoButtonClick() {
 
 int TTeHeaderPanel::RolledHeight() { return GetCaptionRect().Height() + 2 * bevelWidth_; }
 
-// Where the rolls asked so far leave the panel.
-bool TTeHeaderPanel::RolledAsked() const {
-    if (pendingRoll_) return *pendingRoll_;
-    return rolling_ ? rollingUp_ : rolled_;
-}
-
 void TTeHeaderPanel::RollUp() { BeginRoll(true); }
 void TTeHeaderPanel::RollDown() { BeginRoll(false); }
 
+// Marks the roll's own code running; cleared even when a handler fails.
+struct TTeHeaderPanel::InRoll {
+    explicit InRoll(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InRoll() { flag_ = false; }
+    InRoll(const InRoll&) = delete;
+    InRoll& operator=(const InRoll&) = delete;
+    bool& flag_;
+};
+
 void TTeHeaderPanel::BeginRoll(bool up) {
-    if (rolling_) {
-        pendingRoll_ = up;
-        return;
+    if (rolling_ || inRoll_) return;
+    {
+        InRoll in(inRoll_);
+        bool allowed = true;
+        if (OnBeforeRoll) OnBeforeRoll(this, up, allowed);
+        if (!allowed) return;
     }
-    bool allowed = true;
-    if (OnBeforeRoll) OnBeforeRoll(this, up, allowed);
-    if (!allowed) return;
     rollingUp_ = up;
     heightBefore_ = Height();
     if (up) {
@@ -404,6 +410,7 @@ void TTeHeaderPanel::FinishRoll() {
                 pending.reset();
             }
         } clear{rolling_, pendingRoll_};
+        InRoll in(inRoll_);
         rolling_ = true;
         SetHeightDirect(target_);
         if (rollingUp_) {

@@ -3,8 +3,9 @@
 // small button at the strip's right end, which either hides the panel or
 // rolls it up to the strip and back down. The roll may be animated; it runs
 // on a timer, one shown height per tick, so nothing is re-entered while it
-// runs and the panel can be freed half-way; a roll asked meanwhile is made
-// when it ends.
+// runs and the panel can be freed half-way. A roll asked by a caller
+// meanwhile is made when it ends; one asked from inside the roll (its
+// handlers, a click on the button) does nothing.
 
 #include <functional>
 #include <optional>
@@ -98,7 +99,6 @@ private:
 
     bool Themed();
     int RolledHeight();
-    bool RolledAsked() const;
     void SetHeightDirect(int height);
     void BeginRoll(bool up);
     void RollTick(TObject*);
@@ -122,7 +122,10 @@ private:
     bool pressed_ = false;
     bool rolling_ = false;
     bool rollingUp_ = false;
-    // The last roll asked while one runs.
+    // The roll's own code or handlers are running.
+    bool inRoll_ = false;
+    struct InRoll;
+    // The last roll a caller asked while one runs.
     std::optional<bool> pendingRoll_;
     int heightBefore_ = 0;
     int target_ = 0;

@@ -356,7 +356,9 @@ TEST_P(SettingsFileTheCloseCannotWrite, IsSaidOnStderr) {
     EXPECT_NE(form->L_Info->Caption().find("ParaSeting.ini"), String::npos) << form->L_Info->Caption();
     EXPECT_EQ(form->L_Info->Color(), TColor{0x6A6AFF});
     EXPECT_NE(said.find("tarvel-bms: Cannot write file \"" + Ini() + "\""), std::string::npos) << said;
-    if (readOnlyMount) EXPECT_EQ(ReadFileText(Ini()), "[SequenceNum]\r\nTotalNum=0\r\n");
+    if (readOnlyMount) {
+        EXPECT_EQ(ReadFileText(Ini()), "[SequenceNum]\r\nTotalNum=0\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SettingsFileTheCloseCannotWrite, ::testing::Bool(),

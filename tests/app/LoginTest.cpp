@@ -149,7 +149,9 @@ TEST_F(LinkTest, AChoiceFromTheAddressBoxAfterModuleSixtyFourAddressesTheNextReq
         ui_.RunUntilIdle();
         EXPECT_FALSE(form->CB_ModuleAddr->DroppedDown());
         EXPECT_EQ(form->ModuleIndex(), c.address);
-        if (c.address < 64) EXPECT_EQ(form->CB_ModuleAddr->Text(), IntToStr(c.address));
+        if (c.address < 64) {
+            EXPECT_EQ(form->CB_ModuleAddr->Text(), IntToStr(c.address));
+        }
         Module().ClearRequests();
         form->TB_LOG->Click();
         ASSERT_TRUE(WaitUntil([&] { return !Module().Requests().empty(); }));

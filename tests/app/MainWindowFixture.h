@@ -52,7 +52,9 @@ protected:
     // Waits until the database writer has written or given up every queued
     // reading, and lets the window show what it told.
     void DrainReadings() {
-        if (form_ && form_->Readings) EXPECT_TRUE(form_->Readings->Drain(std::chrono::seconds(40)));
+        if (form_ && form_->Readings) {
+            EXPECT_TRUE(form_->Readings->Drain(std::chrono::seconds(40)));
+        }
         ui_.RunUntilIdle();
     }
 
@@ -63,8 +65,9 @@ protected:
         while (form_ && form_->Readings && form_->Readings->PendingLines() > 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (form_ && form_->Readings)
+        if (form_ && form_->Readings) {
             EXPECT_EQ(form_->Readings->PendingLines(), 0u) << "CSV lines still queued";
+        }
         ui_.RunUntilIdle();
     }
 

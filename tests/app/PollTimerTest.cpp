@@ -420,7 +420,9 @@ TEST_F(PollWindowTest, TicksHeldBackMakeThePollDueOnceAndTheNextAWholePeriodAfte
         const int64_t now = CounterNow();
         form->PollTick(TickRun{now, now, c.held});
         EXPECT_EQ(form->PollRequestCount - sent, c.next == 0 ? 1u : 0u);
-        if (c.next != 0) EXPECT_EQ(TickUntilSent(form, 1000), c.next);
+        if (c.next != 0) {
+            EXPECT_EQ(TickUntilSent(form, 1000), c.next);
+        }
         EXPECT_EQ(form->PollRequestCount - sent, 1u);
         for (int tick = 0; tick < 39; ++tick) form->PollTick();
         EXPECT_EQ(TickUntilSent(form, 1000), c.following - 39);

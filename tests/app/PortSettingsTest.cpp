@@ -289,12 +289,16 @@ TEST_F(PortSettingsTest, TheDialogsRestartKeepsTheLogin) {
         });
 
         ASSERT_EQ(ui_.Boxes().size(), c.boxes);
-        if (c.boxes) EXPECT_NE(ui_.Boxes()[0].text.find(missing), std::string::npos);
+        if (c.boxes) {
+            EXPECT_NE(ui_.Boxes()[0].text.find(missing), std::string::npos);
+        }
         ui_.Dialogs().Forget();
         EXPECT_EQ(StoredPort(), c.device);
         EXPECT_EQ(form_->PortOpen, c.portOpen);
         EXPECT_EQ(form_->Comm1->Active(), c.portOpen == 1);
-        if (c.portOpen) EXPECT_EQ(LineSpeed(), static_cast<speed_t>(B19200));
+        if (c.portOpen) {
+            EXPECT_EQ(LineSpeed(), static_cast<speed_t>(B19200));
+        }
         EXPECT_EQ(SwitchCaption(), c.portOpen ? "Close Port" : "Open Port");
         EXPECT_EQ(form_->LoggedIn, 1);
         EXPECT_EQ(form_->TB_LOG->Caption(), "Logout");

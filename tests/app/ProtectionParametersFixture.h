@@ -4,7 +4,9 @@
 // laid out here the module's way, by hand, so a layout error of the tool
 // does not hide by being made twice.
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,12 @@ inline Bytes BlockOf(const ParameterValues& values) {
 
 // Request 0x09: address, Length 144, board type, command, handshake, block, sum.
 inline Bytes WriteRequestOf(uint8_t address, const Bytes& block) {
-    Bytes frame{address, 0x00, 0x90, 0x01, 0x09, 0x55, 0xAA};
-    frame.insert(frame.end(), block.begin(), block.end());
+    // The head and the block at their sizes from the start: GCC 12 at -O2
+    // takes an insert that grows a 7-byte vector for a copy past its end.
+    const uint8_t head[] = {address, 0x00, 0x90, 0x01, 0x09, 0x55, 0xAA};
+    Bytes frame(std::size(head) + block.size());
+    std::copy(std::begin(head), std::end(head), frame.begin());
+    std::copy(block.begin(), block.end(), frame.begin() + std::size(head));
     uint8_t sum = 0;
     for (size_t i = 1; i < frame.size(); ++i) sum = static_cast<uint8_t>(sum + frame[i]);
     frame.push_back(sum);

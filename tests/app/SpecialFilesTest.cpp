@@ -106,9 +106,15 @@ TEST_P(SpecialFileAtStartUp, IsToldAndTheToolStartsAnyway) {
     EXPECT_TRUE(ui_.Visible(form));
     EXPECT_NE(form->PollTimerId, 0u);
     // Nothing special was replaced by a file of the tool's.
-    if (kind == Kind::Pipe) EXPECT_TRUE(fs::is_fifo(folder_.File("ParaSeting.ini")));
-    if (kind == Kind::Device) EXPECT_TRUE(fs::is_character_file(folder_.File("ParaRecord.dat")));
-    if (kind == Kind::SparseGiB) EXPECT_EQ(fs::file_size(folder_.File("ParaRecord.dat")), 264u);
+    if (kind == Kind::Pipe) {
+        EXPECT_TRUE(fs::is_fifo(folder_.File("ParaSeting.ini")));
+    }
+    if (kind == Kind::Device) {
+        EXPECT_TRUE(fs::is_character_file(folder_.File("ParaRecord.dat")));
+    }
+    if (kind == Kind::SparseGiB) {
+        EXPECT_EQ(fs::file_size(folder_.File("ParaRecord.dat")), 264u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileAtStartUp, ::testing::ValuesIn(kKinds),
@@ -137,8 +143,9 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
         EXPECT_GT(fs::file_size(DataFile("NoModule.csv")), kind == Kind::SparseGiB ? uint64_t{1} << 30 : 0u);
     else
         EXPECT_NE(Told(ui_, form_).find("record file"), std::string::npos) << Told(ui_, form_);
-    if (kind != Kind::DanglingLink)
+    if (kind != Kind::DanglingLink) {
         EXPECT_NE(Told(ui_, form_).find("database"), std::string::npos) << Told(ui_, form_);
+    }
 
     // The information log's file, when the log spills.
     const std::string infoFile = "Info/" + DateToStr(Date()) + "Information.txt";
@@ -154,7 +161,9 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     Make(kind, adcFile);
     form_->OpenAdcLog();
     EXPECT_EQ(form_->AdcStream.IsOpen(), appendable);
-    if (!appendable) EXPECT_NE(InfoLine().find("出错"), String::npos) << InfoLine();
+    if (!appendable) {
+        EXPECT_NE(InfoLine().find("出错"), String::npos) << InfoLine();
+    }
     form_->AdcStream.Close();
 
     // A ".kb" file.
@@ -162,7 +171,9 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     Make(kind, kbFile);
     form_->LoadKbFile(kbFile);
     EXPECT_TRUE(InfoLine().starts_with("    Fail to load KB!")) << InfoLine();
-    if (kind == Kind::SparseGiB) EXPECT_NE(InfoLine().find("limit of 16 KiB"), String::npos) << InfoLine();
+    if (kind == Kind::SparseGiB) {
+        EXPECT_NE(InfoLine().find("limit of 16 KiB"), String::npos) << InfoLine();
+    }
 
     // A ".bms" file, through the tool bar's Load Data on the parameter page.
     const std::string bmsFile = AppPath("BMS/special.bms");
@@ -172,8 +183,9 @@ TEST_P(SpecialFileInAHandler, IsToldAndTheToolGoesOn) {
     ui_.ChooseNextFile(bmsFile);
     form_->TB_LoadClick(nullptr);
     EXPECT_TRUE(InfoLine().starts_with("    Fail to load BMS!")) << InfoLine();
-    if (kind == Kind::SparseGiB)
+    if (kind == Kind::SparseGiB) {
         EXPECT_NE(InfoLine().find("\"" + bmsFile + "\""), String::npos) << "names the file: " << InfoLine();
+    }
 
     // A serial-number list.
     const std::string listFile = AppPath("SequenceNum/special.txt");

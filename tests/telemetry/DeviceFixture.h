@@ -2,8 +2,10 @@
 // Frames for the device-data tests: hex texts and the fixture files of
 // tests/fixtures/device (hex bytes, '#' starts a comment).
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -36,10 +38,14 @@ inline std::vector<uint8_t> DeviceFixture(const std::string& name) {
 inline std::vector<uint8_t> ReplyFrame(uint8_t address, uint8_t code, const std::vector<uint8_t>& data,
                                        uint8_t status = 0) {
     const size_t length = data.size() + 5;
-    std::vector<uint8_t> frame{
+    // The head and the data at their sizes from the start: GCC 12 at -O2
+    // takes an insert that grows an 8-byte vector for a copy past its end.
+    std::vector<uint8_t> frame(8 + data.size());
+    const uint8_t head[] = {
         address, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 1, code, 0x55, 0xAA,
         status};
-    frame.insert(frame.end(), data.begin(), data.end());
+    std::copy(std::begin(head), std::end(head), frame.begin());
+    std::copy(data.begin(), data.end(), frame.begin() + 8);
     uint8_t sum = 0;
     for (size_t i = 1; i < frame.size(); ++i) sum = static_cast<uint8_t>(sum + frame[i]);
     frame.push_back(sum);

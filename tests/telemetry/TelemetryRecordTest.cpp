@@ -43,8 +43,9 @@ TEST(TelemetryRecord, RefusesFramesThatDoNotHoldTheRecord) {
         const char* what;
         std::vector<uint8_t> frame;
     };
+    ASSERT_FALSE(good.empty());
     auto shortByOne = good;
-    shortByOne.pop_back();
+    shortByOne.resize(good.size() - 1);
     auto wrongCode = good;
     wrongCode[4] = 0x84;
     const std::vector<Case> cases = {

@@ -47,8 +47,9 @@ struct Fault {
     uint32_t upto = 0;
     int used = 0;  // replies touched so far
     size_t at = 0;
-    Bytes bytes;
-    std::string text;
+    // Initialised here too, so that a designated initialiser may leave them out.
+    Bytes bytes{};
+    std::string text{};
     uint8_t address = 0xFE;
     uint16_t by = 1;
     uint8_t code = 0x9B;  // a reply code the tool has no row for

@@ -162,21 +162,26 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     // the window unchanged, and no GL stack is loaded for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // X11 first, XWayland under a Wayland session: positions, popups and
-    // grabs need it. An explicit choice, or the user's, stands.
+    // grabs need it; then Wayland. An explicit choice, or the user's, stands.
+    // Left to itself SDL would end on a display without a screen.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // no choice left over from an earlier display
-    if (!videoDriver.empty()) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoDriver.c_str(), SDL_HINT_OVERRIDE);
-    } else if (!EnvSet("SDL_VIDEODRIVER") && EnvSet("DISPLAY")) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    std::vector<std::string> drivers{videoDriver};
+    if (videoDriver.empty() && !EnvSet("SDL_VIDEODRIVER")) {
+        drivers.clear();
+        if (EnvSet("DISPLAY")) drivers.emplace_back("x11");
+        if (EnvSet("WAYLAND_DISPLAY")) drivers.emplace_back("wayland");
     }
     InstallX11ErrorReporter();
     WatchX11DisplayLoss({});
-    int failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (failed && videoDriver.empty() && !EnvSet("SDL_VIDEODRIVER")) {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::string why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    bool opened = false;
+    for (const std::string& driver : drivers) {
+        if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (opened) break;
+        why = SDL_GetError();
     }
-    if (failed) return fail(std::string("no display: ") + SDL_GetError());
+    if (!opened) return fail("no display: " + why);
 
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -950,16 +955,35 @@ bool SdlBackend::SaveScreenPng(const std::string& path) const {
 
 // ---- choosing the display ----
 
-std::unique_ptr<DisplayBackend> OpenRealDisplay() {
+std::unique_ptr<DisplayBackend> OpenRealDisplay(std::string* why) {
+    auto none = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
     auto is = [](const char* name, const char* value) {
         const char* v = std::getenv(name);
         return v && std::strcmp(v, value) == 0;
     };
-    if (is("BMS_HEADLESS", "1")) return nullptr;
-    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return nullptr;
+    auto quoted = [](const char* name) {
+        const char* v = std::getenv(name);
+        return '"' + std::string(v ? v : "") + '"';
+    };
+    if (is("BMS_HEADLESS", "1")) return none("no display to open (BMS_HEADLESS=1)");
+    // Named as X clients name it: the empty name when none is set.
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        return none("cannot open display \"\" (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     // SDL's displays without a screen (the test runs) are no display either.
-    if (is("SDL_VIDEODRIVER", "offscreen") || is("SDL_VIDEODRIVER", "dummy")) return nullptr;
-    return SdlBackend::Open();
+    if (is("SDL_VIDEODRIVER", "offscreen") || is("SDL_VIDEODRIVER", "dummy"))
+        return none("no display to open (SDL_VIDEODRIVER=" + std::string(std::getenv("SDL_VIDEODRIVER")) +
+                    ")");
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Open();
+    if (backend) return backend;
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!EnvSet(name)) continue;
+        named += (named.empty() ? "" : " nor ") + quoted(name);
+    }
+    return none("cannot open display " + named);
 }
 
 bool SdlBackend::JoinSessionManager(std::vector<std::string> command) {

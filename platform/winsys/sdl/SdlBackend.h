@@ -33,8 +33,9 @@ class X11DesktopWatch;
 class SdlBackend : public DisplayBackend {
 public:
     // Starts SDL's video on `videoDriver` ("x11", "offscreen" ...); empty
-    // takes x11 when an X display is set, else SDL's own choice. Null, with
-    // the reason in `error`, when no display can be opened.
+    // takes SDL_VIDEODRIVER when it is set, else x11 when an X display is
+    // set, then Wayland when one is set. Null, with the reason in `error`,
+    // when no display can be opened.
     static std::unique_ptr<SdlBackend> Open(const std::string& videoDriver = "",
                                             std::string* error = nullptr);
     ~SdlBackend() override;
@@ -332,11 +333,11 @@ private:
     std::vector<std::string> droppedFiles_;
 };
 
-// The real display for the program, or null when it must run headless:
-// BMS_HEADLESS=1, no display set, SDL asked for its screenless drivers
-// (SDL_VIDEODRIVER=offscreen or dummy, as the test runs set), or no display
-// that opens. The program then installs a HeadlessBackend.
-std::unique_ptr<DisplayBackend> OpenRealDisplay();
+// The real display for the program, or null, with a line that says why in
+// `why`: BMS_HEADLESS=1, no display set, SDL asked for its screenless
+// drivers (SDL_VIDEODRIVER=offscreen or dummy, as the test runs set), or no
+// display that opens (the line names it).
+std::unique_ptr<DisplayBackend> OpenRealDisplay(std::string* why = nullptr);
 // SdlBackend::JoinSessionManager for the program's display when it is one.
 bool JoinSessionManager(DisplayBackend* backend, std::vector<std::string> command);
 

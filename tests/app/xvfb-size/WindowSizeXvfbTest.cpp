@@ -87,8 +87,9 @@ TEST_F(WindowSizeOnX11, TheWindowKeepsTheToolBarsControlsWhole) {
     TTeToolBar* tools = MainForm->TeToolBar1;
     for (int i = 0; i < tools->ControlCount(); ++i) {
         TControl* control = tools->Controls(i);
-        if (control->Visible())
+        if (control->Visible()) {
             EXPECT_LE(control->Left() + control->Width(), tools->GetClientRect().right) << control->Name();
+        }
     }
     EXPECT_TRUE(Inside(MainForm->CB_ModuleAddr));
     EXPECT_TRUE(LooksAsPaintedAnew("e2e-narrowest-window.png"));

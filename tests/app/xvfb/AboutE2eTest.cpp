@@ -26,7 +26,9 @@ protected:
                 EXPECT_EQ(testing::TextOf(label), text) << name;
             }
             EXPECT_FALSE(Control(box, "TeLabel4")->Visible()) << "the author row shows";
-            if (!shot.empty()) EXPECT_TRUE(SaveScreen(shot));
+            if (!shot.empty()) {
+                EXPECT_TRUE(SaveScreen(shot));
+            }
             TControl* confirm = Control(box, "TeEffectButton1");
             ASSERT_NE(confirm, nullptr);
             EXPECT_EQ(testing::TextOf(confirm), "Confirm");

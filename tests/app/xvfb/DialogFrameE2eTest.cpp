@@ -354,7 +354,9 @@ TEST_P(KeyboardWithThePointerE2e, KeysGoToTheProgramUnderThePointerAndTheKeyboar
     const PointerStep& param = GetParam();
     std::string why;
     ASSERT_TRUE(XKeyboardToNobody());
-    if (param.step) ASSERT_TRUE(StartWindowManager(why)) << why;
+    if (param.step) {
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+    }
     StartTool();
     // Another program in the screen's corner, clear of the box.
     const TRect place{1024 - 200, 768 - 120, 1024 - 20, 768 - 20};

@@ -86,7 +86,9 @@ TEST_F(FullExportE2e, GetAllDataWritesAFileThatReadsBackColumnForColumn) {
             auto* list = dynamic_cast<TListBox*>(testing::FindNamed(dialog, "Files"));
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->Items()->Count(), 1);
-            if (list->Items()->Count() == 1) EXPECT_EQ(list->Items()->Strings(0), name);
+            if (list->Items()->Count() == 1) {
+                EXPECT_EQ(list->Items()->Strings(0), name);
+            }
             ASSERT_TRUE(Click(Control(dialog, "Cancel")));
         },
         "e2e-export-file-dialog.png");

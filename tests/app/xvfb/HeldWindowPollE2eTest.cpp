@@ -397,10 +397,11 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
         });
     };
     for (size_t i = 1; i < requests.size(); ++i)
-        if (!readAfterAReply(requests[i - 1]))
+        if (!readAfterAReply(requests[i - 1])) {
             EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
                 << "request " << i << " came " << Ms(requests[i] - requests[i - 1])
                 << " ms after the one before";
+        }
 }
 
 // Modules 1, 3 and 4 on time and module 2 900 ms late, on one pair of wires

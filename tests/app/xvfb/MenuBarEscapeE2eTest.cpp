@@ -66,9 +66,10 @@ TEST_P(MenuBarEscapeE2e, EscapeTwiceClosesEveryMenuOnABusyMachine) {
     bool holdTool = false;
     // Held up on the press until the hand has given its Escapes too.
     bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        if (holdTool)
+        if (holdTool) {
             EXPECT_TRUE(testing::WaitFor([&] { return hand->Done(); }, std::chrono::seconds(30)))
                 << "the hand never gave its press and Escapes while the tool was held";
+        }
     };
     // Ten other threads on the two cores the tool is kept to.
     testing::BusyCores busy(2, 5);

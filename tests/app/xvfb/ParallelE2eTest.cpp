@@ -57,7 +57,9 @@ TEST_F(ParallelE2e, ATileWithAReadingOpensItsDetailWindow) {
         String shown;
         WhenModal([&](TCustomForm* form) {
             shown = form->Caption();
-            if (part == kParts[0].first) EXPECT_TRUE(SaveScreen("e2e-run-state-detail.png"));
+            if (part == kParts[0].first) {
+                EXPECT_TRUE(SaveScreen("e2e-run-state-detail.png"));
+            }
             form->SetModalResult(mrCancel);
         });
         ASSERT_TRUE(Click(part));
@@ -147,7 +149,9 @@ TEST_F(ParallelE2e, ASetUpFromAnEarlierSessionAsksForConfirm) {
     constexpr uint32_t kFailureRgb = 0xFF6A6A;  // kFailureColor as the screen holds it
     for (size_t i = 0; i < line.size(); ++i) {
         const int x = static_cast<int>(i) % width;
-        if (x < 3 || x >= width - 3) ASSERT_EQ(line[i], kFailureRgb) << "text at the edge, " << x;
+        if (x < 3 || x >= width - 3) {
+            ASSERT_EQ(line[i], kFailureRgb) << "text at the edge, " << x;
+        }
     }
 
     ASSERT_TRUE(Click("PC_All_Query"));

@@ -180,10 +180,12 @@ TEST_F(ScrolledPagesOnX11, EveryPageLooksFreshlyPaintedAfterStepsOfEitherBar) {
             // the rest of it.
             const std::string name = std::string(view.name) + "-" + page->Name();
             if (const TControl* panel = PanelOn(page)) {
-                if (panel->Width() > page->ClientWidth())
+                if (panel->Width() > page->ClientWidth()) {
                     EXPECT_TRUE(MainForm->TeScrollBar1->Showing()) << name;
-                if (panel->Height() > page->ClientHeight())
+                }
+                if (panel->Height() > page->ClientHeight()) {
                     EXPECT_TRUE(MainForm->TeScrollBar2->Showing()) << name;
+                }
             }
             for (TTeScrollBar* bar : {MainForm->TeScrollBar1, MainForm->TeScrollBar2})
                 if (bar->Showing()) {

@@ -209,9 +209,10 @@ protected:
         ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status) << "\n"
                                        << FileText(errors);
         EXPECT_EQ(WEXITSTATUS(status), code) << FileText(errors);
-        if (code != 0)
+        if (code != 0) {
             EXPECT_NE(FileText(errors).find("the display " + display + " was lost"), std::string::npos)
                 << FileText(errors);
+        }
     }
 
     void EndXServer() {
@@ -251,10 +252,12 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     testing::XOtherScreen screen(display);
     const fs::path csv = home / "DataAccess" / ReadingCsvFileName(ReadingTable::NoModule);
     ASSERT_NO_FATAL_FAILURE(StartReadings(screen, display, spots, modules, csv));
-    if (c.how == Ending::XServerGone)
+    if (c.how == Ending::XServerGone) {
         EXPECT_TRUE(screen.SavePng(dir + "/e2e-program-before-display-lost.png"));
-    if (c.how == Ending::XServerAndManagerGone)
+    }
+    if (c.how == Ending::XServerAndManagerGone) {
         ASSERT_TRUE(manager.Heard("registered")) << "the program never joined the session manager";
+    }
 
     switch (c.how) {
         case Ending::XServerAndManagerGone:
@@ -284,7 +287,9 @@ TEST_P(SessionEndE2e, TheProgramEndsInOrderWithEveryReadingKept) {
     std::sort(inDatabase.begin(), inDatabase.end());
     EXPECT_EQ(inDatabase.size(), inCsv.size()) << ::testing::PrintToString(inDatabase) << " in the database, "
                                                << ::testing::PrintToString(inCsv) << " in the file";
-    if (!inDatabase.empty() && !inCsv.empty()) EXPECT_GE(inDatabase.front(), inCsv.front());
+    if (!inDatabase.empty() && !inCsv.empty()) {
+        EXPECT_GE(inDatabase.front(), inCsv.front());
+    }
     EXPECT_LT(inCsv.size(), modules.Sim().Requests().size())
         << "more readings than the modules were asked for";
 

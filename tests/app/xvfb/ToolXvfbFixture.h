@@ -139,9 +139,10 @@ protected:
         }
         StartTool();
         SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
-        if (GetParam() == HandsManager::Openbox)
+        if (GetParam() == HandsManager::Openbox) {
             ASSERT_TRUE(Await([&] { return XManaged(window); }))
                 << "the window manager did not take the window";
+        }
         ASSERT_TRUE(XGiveFocus(window));
         Settle(MainForm->Handle());
         std::string why;

@@ -40,7 +40,9 @@ TEST(AppendFile, AFileDeletedOrRenamedAwayIsMadeAgainAtItsPath) {
             std::filesystem::remove(path);
         file.Append("2\r\n", "H\r\n");
         EXPECT_EQ(ReadFileText(path), "H\r\n2\r\n");
-        if (renamed) EXPECT_EQ(ReadFileText(folder.File("old.csv")), "H\r\n1\r\n");
+        if (renamed) {
+            EXPECT_EQ(ReadFileText(folder.File("old.csv")), "H\r\n1\r\n");
+        }
     }
 }
 

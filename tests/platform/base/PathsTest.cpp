@@ -25,8 +25,6 @@ protected:
     std::string dir;
 };
 
-}  // namespace
-
 TEST(Paths, NamePartsAsTheClassLibrarySplitsThem) {
     struct Case {
         const char* path;
@@ -99,3 +97,5 @@ TEST(Ticks, TestSourceReplacesTheClockAndDifferencesSurviveTheWrap) {
     Sleep(20);
     EXPECT_GE(TicksSince(a, GetTickCount()), 19u);
 }
+
+}  // namespace

@@ -60,7 +60,8 @@ protected:
     // Mounts the file system again read-only, or writable. Going read-only
     // needs every file on it closed for writing.
     void SetReadOnly(bool readOnly) {
-        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0UL);
+        unsigned long flags = MS_REMOUNT;
+        if (readOnly) flags |= MS_RDONLY;
         ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", flags, ("size=" + size_).c_str()), 0)
             << std::strerror(errno);
     }

@@ -47,7 +47,9 @@ TEST(DiallingCodes, EveryCountryGetsPlainDigits) {
         EXPECT_TRUE(plain(codes.callingCode, false)) << country.code;
         EXPECT_TRUE(plain(codes.international, true)) << country.code << " " << codes.international;
         EXPECT_TRUE(plain(codes.longDistance, true)) << country.code << " " << codes.longDistance;
-        if (codes.callingCode.empty()) EXPECT_TRUE(codes.international.empty()) << country.code;
+        if (codes.callingCode.empty()) {
+            EXPECT_TRUE(codes.international.empty()) << country.code;
+        }
     }
 }
 

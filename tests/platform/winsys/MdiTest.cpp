@@ -180,7 +180,9 @@ TEST_F(MdiTests, OnlyTheActiveChildOfAnActiveFrameHasAnActiveCaption) {
         SCOPED_TRACE(step.what);
         step.act();
         Pump();
-        if (step.active >= 0) EXPECT_EQ(Active(), kids[step.active]);
+        if (step.active >= 0) {
+            EXPECT_EQ(Active(), kids[step.active]);
+        }
         for (int i = 0; i < 3; ++i) {
             if (!kids[i]) continue;
             SCOPED_TRACE(names[i]);
@@ -192,9 +194,10 @@ TEST_F(MdiTests, OnlyTheActiveChildOfAnActiveFrameHasAnActiveCaption) {
             EXPECT_EQ(ScreenAt(r.left + 90, r.top + captionY),
                       GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         }
-        if (std::string(step.what) == "create b")
+        if (std::string(step.what) == "create b") {
             EXPECT_TRUE(
                 backend->SaveWindowPng(frame, std::string(TARVEL_BINARY_DIR) + "/winsys_mdi_captions.png"));
+        }
     }
     ASSERT_NE(other, nullptr);
 }

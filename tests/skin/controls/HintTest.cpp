@@ -294,7 +294,9 @@ TEST_F(TeHintTest, ComponentsFreedInAnyOrderLeaveNoHandlerBehindThatReachesThem)
         EXPECT_EQ(hover(), firstGoesFirst ? second : first);
         delete (firstGoesFirst ? second : first);
         EXPECT_EQ(hover(), nullptr);
-        if (!firstGoesFirst) EXPECT_FALSE(static_cast<bool>(Application->OnShowHint)) << "all given back";
+        if (!firstGoesFirst) {
+            EXPECT_FALSE(static_cast<bool>(Application->OnShowHint)) << "all given back";
+        }
         delete target;
         Application->OnShowHint = nullptr;
         Application->SetHintWindowClass(nullptr);

@@ -352,7 +352,9 @@ TEST_F(ListBoxTest, TheHotRowsTextIsHighlightedWhereverTheDefaultDrawingPaintsIt
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 80; ++x) inked += Rgb(b.Canvas()->Pixels(x, y)) == highlight;
         EXPECT_EQ(inked > 0, c.highlighted) << inked << " pixels in the highlight colour";
-        if (c.handler && c.defaultDrawing) EXPECT_EQ(handed == clHighlight, c.highlighted);
+        if (c.handler && c.defaultDrawing) {
+            EXPECT_EQ(handed == clHighlight, c.highlighted);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "skin/core/te_bitmap.h"
@@ -10,7 +11,9 @@ namespace {
 // A PCX picture: header, body, then (for version 5) the marker and palette.
 std::vector<uint8_t> Pcx(int version, int planes, int w, int h, int bytesPerLine, bool rle,
                          const std::vector<uint8_t>& body, bool palette) {
-    std::vector<uint8_t> f(128, 0);
+    // The header and the body at their sizes from the start: GCC 12 at -O2
+    // takes an insert that grows a 128-byte vector for a copy past its end.
+    std::vector<uint8_t> f(128 + body.size(), 0);
     f[0] = 10;
     f[1] = static_cast<uint8_t>(version);
     f[2] = rle ? 1 : 0;
@@ -19,7 +22,7 @@ std::vector<uint8_t> Pcx(int version, int planes, int w, int h, int bytesPerLine
     f[10] = static_cast<uint8_t>(h - 1);
     f[65] = static_cast<uint8_t>(planes);
     f[66] = static_cast<uint8_t>(bytesPerLine);
-    f.insert(f.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), f.begin() + 128);
     if (palette) {
         f.push_back(12);
         for (int i = 0; i < 256; ++i) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "ExtBarsFixture.h"
@@ -144,19 +145,27 @@ TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     EXPECT_EQ(ShownHeights(p).size(), 100u - 22u + 1u);
 }
 
-// Asked while a roll runs, a roll is made once it ends: the last asked
-// stands, and the button turns from what was asked last.
-TEST_F(HeaderPanelTest, ARollAskedDuringARollIsMadeWhenItEndsAndTheLastAskedStands) {
+// A caller's SetRolled while a roll runs is made once it ends, the last
+// asked standing; a click on the button meanwhile, and RollUp or RollDown,
+// ask nothing.
+TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhileDoesNothing) {
     const struct {
         const char* what;
         bool rolledAtStart;
-        const char* asked;  // u: SetRolled(true), d: SetRolled(false), b: the button
+        // u, d: SetRolled(true), SetRolled(false); U, D: RollUp, RollDown;
+        // b: a click on the button
+        const char* asked;
         bool rolled;
         int height, rolls;
     } cases[] = {
-        {"up, then down", false, "ud", false, 100, 2},    {"up, down, up again", false, "udu", true, 22, 1},
-        {"down, then up", true, "du", true, 22, 2},       {"up, then the button", false, "ub", false, 100, 2},
-        {"the button twice", false, "bb", false, 100, 2},
+        {"up, then down", false, "ud", false, 100, 2},
+        {"up, down, up again", false, "udu", true, 22, 1},
+        {"down, then up", true, "du", true, 22, 2},
+        {"up, then the button", false, "ub", true, 22, 1},
+        {"the button twice", false, "bb", true, 22, 1},
+        {"up, down, then the button", false, "udb", false, 100, 2},
+        {"up, then RollDown", false, "uD", true, 22, 1},
+        {"down, then RollUp", true, "dU", false, 100, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,10 +174,13 @@ TEST_F(HeaderPanelTest, ARollAskedDuringARollIsMadeWhenItEndsAndTheLastAskedStan
         p->AnimateRoll = true;
         events_.clear();
         for (const char* a = c.asked; *a; ++a) {
-            if (*a == 'b')
-                p->DoButtonClick();
-            else
-                p->SetRolled(*a == 'u');
+            switch (*a) {
+                case 'u': p->SetRolled(true); break;
+                case 'd': p->SetRolled(false); break;
+                case 'U': p->RollUp(); break;
+                case 'D': p->RollDown(); break;
+                default: Down(p, {88, 10}); Up(p, {88, 10});
+            }
             EXPECT_TRUE(p->Rolling());
         }
         ShownHeights(p);
@@ -176,6 +188,74 @@ TEST_F(HeaderPanelTest, ARollAskedDuringARollIsMadeWhenItEndsAndTheLastAskedStan
         EXPECT_EQ(p->Rolled(), c.rolled);
         EXPECT_EQ(p->Height(), c.height);
         EXPECT_EQ(std::count(events_.begin(), events_.end(), "rollup"), c.rolls);
+        delete p;
+    }
+}
+
+// A handler of the roll that asks for a roll (the one under way from
+// OnBeforeRoll, the way back from OnRollup or OnPanelChange) asks nothing:
+// one roll, animated or not.
+TEST_F(HeaderPanelTest, ARollAskedFromTheRollsOwnHandlersDoesNothing) {
+    enum Handler { kBefore, kRollup, kChange };
+    for (const Handler handler : {kBefore, kRollup, kChange}) {
+        for (const bool animate : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "handler " << handler << ", animated " << animate);
+            auto* p = MakePanel(form_, 10, 10);
+            p->AnimateRoll = animate;
+            // Bounded, so that a panel that obeys it ends all the same.
+            int asks = 0;
+            auto toggle = [p, &asks] {
+                if (++asks <= 20) p->SetRolled(!p->Rolled());
+            };
+            if (handler == kBefore) {
+                p->OnBeforeRoll = [this, toggle](TObject*, bool, bool&) {
+                    events_.push_back("before");
+                    toggle();
+                };
+            } else {
+                TNotifyEvent& event = handler == kRollup ? p->OnRollup : p->OnPanelChange;
+                event = [this, toggle, name = handler == kRollup ? "rollup" : "change"](TObject*) {
+                    events_.push_back(name);
+                    toggle();
+                };
+            }
+            events_.clear();
+            p->SetRolled(true);
+            ShownHeights(p);
+            EXPECT_FALSE(p->Rolling());
+            EXPECT_TRUE(p->Rolled());
+            EXPECT_EQ(p->Height(), 22);
+            EXPECT_EQ(p->NormalHeight(), 100);
+            const std::vector<std::string> once = handler == kBefore
+                                                      ? std::vector<std::string>{"before", "rollup", "change"}
+                                                      : std::vector<std::string>{"rollup", "change"};
+            EXPECT_EQ(events_, once);
+            delete p;
+        }
+    }
+}
+
+// A handler that fails leaves no roll marked as running: the next roll is made.
+TEST_F(HeaderPanelTest, AfterAHandlerOfTheRollFailsThePanelRollsAgain) {
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "OnBeforeRoll" : "OnRollup");
+        auto* p = MakePanel(form_, 10, 10);
+        bool fail = true;
+        auto failOnce = [&fail] {
+            if (fail) {
+                fail = false;
+                throw std::runtime_error("handler failed");
+            }
+        };
+        if (before)
+            p->OnBeforeRoll = [failOnce](TObject*, bool, bool&) { failOnce(); };
+        else
+            p->OnRollup = [failOnce](TObject*) { failOnce(); };
+        EXPECT_THROW(p->SetRolled(true), std::runtime_error);
+        p->SetRolled(!p->Rolled());
+        EXPECT_FALSE(p->Rolling());
+        EXPECT_EQ(p->Height(), p->Rolled() ? 22 : 100);
+        EXPECT_EQ(p->Rolled(), before);
         delete p;
     }
 }

@@ -137,7 +137,9 @@ TEST_F(ProgressBarTest, UnderVisualStylesTheFrameIsDrawnOnlyWithABorder) {
         EXPECT_EQ(parts, c.parts) << c.vertical << c.border;
         ASSERT_FALSE(TStylesInForce::Draws().empty());
         EXPECT_EQ(TStylesInForce::Draws().back().rect, bar->GetFilledRect());
-        if (c.border) EXPECT_EQ(TStylesInForce::Draws().front().rect, (TRect{0, 0, 104, 16}));
+        if (c.border) {
+            EXPECT_EQ(TStylesInForce::Draws().front().rect, (TRect{0, 0, 104, 16}));
+        }
     }
 }
 

@@ -250,8 +250,9 @@ TEST_F(RangeBarTest, APressTakesTheThumbDrawnUnderItWithAndWithoutATheme) {
             const Took took = r->DraggingLow() ? Low : r->DraggingHigh() ? High : None;
             EXPECT_EQ(took, themed ? k.themed : k.classic)
                 << k.low << ".." << k.high << " at " << k.x << "," << k.y;
-            if (took == None)
+            if (took == None) {
                 EXPECT_EQ(r->LowPosition(), r->HighPosition()) << "a miss collapses the interval";
+            }
             EXPECT_FALSE(r->DraggingLow() && r->DraggingHigh());
             Up(r, {k.x, k.y});
         }

@@ -96,7 +96,9 @@ TEST_F(SComboBoxTest, TheFaceItemIsSelectedWhileTheComboHasTheFocus) {
         auto* other = Make<TTeSComboBox>(20, 120);
         combo->SetItemIndex(2);
         (c.focused ? combo : other)->SetFocus();
-        if (c.dropped) ASSERT_NE(OpenByButton(combo), nullptr);
+        if (c.dropped) {
+            ASSERT_NE(OpenByButton(combo), nullptr);
+        }
         Repaint(theme, combo);
         const auto items = theme->CallsOf("ListDrawItem");
         ASSERT_FALSE(items.empty());

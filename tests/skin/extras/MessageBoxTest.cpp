@@ -349,7 +349,9 @@ TEST_F(MessageBoxTest, BoxesInTheFlatThemeAreSavedAsPictures) {
     } inputs[] = {{"Cancel", u"secret", "inputbox_flat.png"}, {"OK", u"s3cret!", nullptr}};
     for (const auto& c : inputs) {
         ui_.WhenModal([&] {
-            if (c.picture) EXPECT_TRUE(matchesPicture(c.picture));
+            if (c.picture) {
+                EXPECT_TRUE(matchesPicture(c.picture));
+            }
             ui_.Type("s3cret!");
             ui_.Click(ui_.ModalForm(), c.button);
         });

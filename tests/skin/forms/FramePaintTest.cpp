@@ -70,11 +70,12 @@ TEST_F(FrameTest, ARightToLeftFormsClassicCaptionReadsAndAlignsFromTheRight) {
                 frame->SetCaption(Utf8ToWide(caption));
                 frame->InvalidateNow();
                 ui_.RunUntilIdle();
-                if (caption == "Volts" && (mode == bdLeftToRight || mode == bdRightToLeft))
+                if (caption == "Volts" && (mode == bdLeftToRight || mode == bdRightToLeft)) {
                     EXPECT_TRUE(ui_.Backend().SaveWindowPng(
                         Window(), std::string(TARVEL_BINARY_DIR) + "/" + (light ? "light_" : "full_") +
                                       (buttons ? "buttons_" : "") +
                                       (mode == bdLeftToRight ? "caption_ltr.png" : "caption_rtl.png")));
+                }
                 width = Bounds().Width();
                 firstButton = width;
                 for (const TTeBorderIcon icon : {kbiClose, kbiMinimize, kbiMaximize, kbiHelp}) {
@@ -452,7 +453,9 @@ TEST_F(FrameTest, APartialInvalidationRepaintsOnlyItsRectangle) {
         auto at = [&](int x, int y) { return pixels->Pixel(x, y) & 0xFFFFFF; };
         for (TPoint p : {TPoint{part.left, part.top}, TPoint{part.right - 1, part.bottom - 1}})
             EXPECT_NE(at(p.x, p.y), 0u) << "repainted at " << p.x << "," << p.y;
-        if (!blended) EXPECT_EQ(at(part.left + 5, part.top + 5), 0xFFFFFFu);
+        if (!blended) {
+            EXPECT_EQ(at(part.left + 5, part.top + 5), 0xFFFFFFu);
+        }
         for (TPoint p :
              {TPoint{part.left - 1, part.top}, TPoint{part.right, part.top}, TPoint{part.left, part.top - 1},
               TPoint{part.left, part.bottom}, TPoint{cb.left + 200, cb.top + 150}})

@@ -187,10 +187,14 @@ TEST_F(FrameStatesTest, MinimizeTakesTheApplicationAlongWithMinimizeApplication)
         EXPECT_EQ(frame->WindowState(), kwsMinimized);
         EXPECT_EQ(commands, c.owned ? 0 : 1);
         EXPECT_EQ(IsIconic(Window()) != 0, !c.owned);
-        if (c.owned) EXPECT_EQ(Bounds(), c.whole ? kStart : minimizedPlace);
+        if (c.owned) {
+            EXPECT_EQ(Bounds(), c.whole ? kStart : minimizedPlace);
+        }
         EXPECT_EQ(IsIconic(main->Handle()) != 0, c.whole || !c.owned);
         EXPECT_EQ(minimized, c.whole ? 1 : 0);
-        if (c.owned) EXPECT_EQ(IsWindowVisible(Window()) != 0, !c.whole);
+        if (c.owned) {
+            EXPECT_EQ(IsWindowVisible(Window()) != 0, !c.whole);
+        }
         if (c.owned && c.whole) {
             Application->Restore();
             ui_.RunUntilIdle();

@@ -1221,7 +1221,9 @@ TEST_F(MdiFramesTest, OnAnMdiMainFormTheChildFrameRepaintsTheClientWindowAtAThem
         TRect dirty;
         const bool repaints = GetUpdateRect(client, &dirty, false);
         EXPECT_EQ(repaints, code != tmSystemChanged) << code;
-        if (repaints) EXPECT_EQ(dirty, ClientRect(client)) << code;
+        if (repaints) {
+            EXPECT_EQ(dirty, ClientRect(client)) << code;
+        }
     }
     delete main;
 }

@@ -80,9 +80,10 @@ TEST_F(MenuPaintTest, ARightToLeftEntryReadsItsCaptionFromTheRight) {
         root_->SetBiDiMode(mode);
         item->SetCaption(Utf8ToWide(caption));
         Paint(item, MenuItemHeight, false);
-        if (picture)
+        if (picture) {
             EXPECT_TRUE(WritePng(*GetBitmapSurface(target_.Handle()),
                                  (std::string(TARVEL_BINARY_DIR) + "/" + picture).c_str()));
+        }
         std::vector<uint32_t> pixels;
         for (int y = 0; y < MenuItemHeight; ++y)
             for (int x = 0; x < 160; ++x) pixels.push_back(Px(x, y));

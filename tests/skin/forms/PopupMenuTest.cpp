@@ -377,7 +377,9 @@ TEST_F(PopupMenuTest, TheFrameSizesPaintsAndCopiesTheMenusWindowThroughItsMessag
         menu->Popup(300, 200);
         // The client area lies inside the menu's edge; the shadow is non-client.
         const int shadow = 4;
-        if (!themed) EXPECT_EQ(cb, (TRect{3, 3, window.Width() - shadow - 3, window.Height() - shadow - 3}));
+        if (!themed) {
+            EXPECT_EQ(cb, (TRect{3, 3, window.Width() - shadow - 3, window.Height() - shadow - 3}));
+        }
         EXPECT_GT(cb.left, 0);
         EXPECT_EQ(client, (TRect{window.left + cb.left, window.top + cb.top, window.left + cb.right,
                                  window.top + cb.bottom}));

@@ -289,9 +289,10 @@ TEST(Se3ObjectsTest, HugeMarginsDrawOnlyWithinTheBounds) {
             o->Draw(*paper.GetCanvas(), TRect{});
             for (int y = 0; y < 40; ++y)
                 for (int x = 0; x < 60; ++x)
-                    if (!bounds.Contains(TPoint{x, y}))
+                    if (!bounds.Contains(TPoint{x, y})) {
                         ASSERT_EQ(paper.GetPixel(x, y) & 0xFFFFFF, 0xFFFFFFu)
                             << margin << (box ? " box" : " bitmap") << " at " << x << "," << y;
+                    }
         }
     }
 }

@@ -394,7 +394,9 @@ TEST(EndToEnd, ARequestInAPauseInsideAReplyMeetsItOnAHalfDuplexLine) {
         EXPECT_EQ(reply.bytes.size(), 105u);
         EXPECT_EQ(reply.met, writeInPause);
         EXPECT_GE(reply.last - reply.first, 400ms);
-        if (writeInPause) EXPECT_TRUE(events[1].met);
+        if (writeInPause) {
+            EXPECT_TRUE(events[1].met);
+        }
         tool.comm.StopComm();
     }
 }

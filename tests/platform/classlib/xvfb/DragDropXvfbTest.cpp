@@ -143,9 +143,10 @@ TEST(DragDropOnX11, ALineDraggedOntoAPanelDropsThereWithItsSourceAndPoint) {
         const TPoint off = form->ClientToScreen(TPoint{190, 120});
         Glide(sdl, to, off);
         XCursorPicture refused;
-        if (cursorSeen)
+        if (cursorSeen) {
             EXPECT_TRUE(RunUntil([&] { return XCurrentCursor(refused) && refused.pixels != during.pixels; }))
                 << "the server did not show a no-drop cursor other than the drag cursor";
+        }
         Glide(sdl, off, to);
         ASSERT_TRUE(XButton(1, false));
         EXPECT_TRUE(RunUntil([&] { return ends > 0; })) << "the drag did not end";

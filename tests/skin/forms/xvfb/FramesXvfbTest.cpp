@@ -706,7 +706,9 @@ TEST_F(FramesOnX11, ABlendedMenuOverAChangingWindowShowsItsNewContentOnlyWithACo
     for (bool composing : {true, false}) {
         SCOPED_TRACE(composing ? "compositor" : "none");
         std::string why;
-        if (composing) ASSERT_TRUE(StartCompositor(why)) << why;
+        if (composing) {
+            ASSERT_TRUE(StartCompositor(why)) << why;
+        }
         CompositorStopper stop;
         // As the program's watch of the server hears it.
         EXPECT_TRUE(RunUntil([&] { return DesktopComposited() == composing; }, kScreenWait));

@@ -143,8 +143,9 @@ void SkinXvfbTest::MovePointerSeen(TPoint to) {
     // its answer, and the messages run then take them.
     EXPECT_TRUE(XMovePointer(to.x, to.y));
     const HWND active = GetActiveWindow();
-    if (!active || !sdl->WindowPixels(active))
+    if (!active || !sdl->WindowPixels(active)) {
         EXPECT_TRUE(sdl->ScreenPixels()) << "the screen cannot be read";
+    }
     Application->ProcessMessages();
 }
 

@@ -311,8 +311,9 @@ TEST_F(OnX11, TheManagersFrameIsToldOnlyWhatTheStyleOffers) {
         };
         const bool sizable = c.told & kSize;
         EXPECT_EQ(offered("_NET_WM_ACTION_RESIZE"), sizable);
-        if (!sizable)
+        if (!sizable) {
             EXPECT_FALSE(offered("_NET_WM_ACTION_MAXIMIZE_HORZ") || offered("_NET_WM_ACTION_MAXIMIZE_VERT"));
+        }
         DestroyWindow(h);
         ASSERT_TRUE(PumpUntilSettled());
     }
