@@ -327,6 +327,28 @@ void TMainForm::TellSpoiledReply(int slot) {
     ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
 }
 
+void TMainForm::SettleOwedReadings(int slot, bool awaited) {
+    if (slot < 0 || slot >= kModuleCount) return;
+    uint16_t& pollOwed = PollReadingsOwed[static_cast<size_t>(slot)];
+    const bool queried = slot + 1 == TsbsQueryModule;
+    if (awaited) {
+        // A module that answered in turn owes nothing older: what more it
+        // sends now is a repeat, not the reading of a request given up, and
+        // those time-outs stand.
+        pollOwed = 0;
+        if (queried) TsbsQueryGivenUp = 0;
+        return;
+    }
+    // Its own late reading came: that request was answered after all.
+    if (pollOwed > 0)
+        --pollOwed;
+    else if (queried && TsbsQueryGivenUp > 0)
+        --TsbsQueryGivenUp;
+    else
+        return;
+    --ReplyTimeoutCount;
+}
+
 void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
     if (slot < 0 || slot >= kModuleCount) return;
     TellSpoiledReply(slot);
