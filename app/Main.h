@@ -1041,6 +1041,9 @@ public:
     uint16_t RxLength = 0;
     int32_t RxChunkCount = 0;
     uint8_t LoggedIn = 0;
+    // By command code: its last request went out while the tool was not
+    // logged in, so its answer is judged without the login.
+    std::bitset<128> AskedWithoutLogin;
     int32_t KbLayout = 1;
     int32_t HistoryLayout = 1;
 

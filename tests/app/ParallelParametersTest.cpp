@@ -130,6 +130,20 @@ TEST_F(ParallelParametersTest, AnEarlierAcknowledgementOfTheModuleIsNotTakenForI
     EXPECT_EQ(ui_.Boxes()[1].text, "TBMS保护参数修改未全部确认: 0/1 个模块已确认，未确认的模块: 1");
 }
 
+// The write to every module goes out without the tool's login: modules
+// logged in themselves take it, and no result line says otherwise.
+TEST_F(ParallelParametersTest, TheWriteToEveryModuleIsJudgedWithoutTheToolsLogin) {
+    TMainForm* form = StartGroup();
+    form->LoggedIn = 0;
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+
+    EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+    EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 5);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+}
+
 // The notice asks nothing: however it is closed, the writes follow it.
 TEST_F(ParallelParametersTest, TheWriteIsAnnouncedWithAnOkOnlyNoticeAndThenSent) {
     TMainForm* form = StartGroup();
