@@ -301,6 +301,38 @@ TEST_F(ParallelParametersOnASharedLineTest,
     EXPECT_EQ(failed, 0) << "a module counted as acknowledged logged as failed";
 }
 
+// Twelve modules, one of them acknowledging 310 ms after its write, past
+// its own wait: a module's acknowledgement is heard while the next one is
+// awaited, and the one written last is heard out as long. Each counts, and
+// is its module's success on the result line.
+class LateAcknowledgementTest : public ParallelParametersOnASharedLineTest,
+                                public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; }
+};
+
+TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
+    const int late = GetParam();
+    TMainForm* form = StartGroup();
+    form->ParaRecord.ModuleSelected.fill(0);
+    for (uint8_t address : ModuleAddresses()) form->ParaRecord.ModuleSelected[address - 1] = 1;
+    ASSERT_TRUE(form->WriteParaRecord());
+    AddFault("late:cmd=0x09,module=" + std::to_string(late) + ",times=1,ms=310");
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+    ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+
+    EXPECT_EQ(WholeReplies(ReplyCode(CmdWriteBms)).size(), 12u) << "an acknowledgement spoiled";
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (12/12 个模块已确认)"}));
+    EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 12);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest, ::testing::Values(6, 12),
+                         [](const auto& info) { return "Module" + std::to_string(info.param); });
+
 // The user's request asked while another module's reply is on the line
 // waits for its end, then goes out.
 TEST_F(ParallelParametersOnASharedLineTest, AUsersRequestWaitsForTheReplyOnTheLine) {
