@@ -171,7 +171,7 @@ TEST_F(DeviceInfoTest, AShortFrameThatMetAReplyIsWrittenAgainAsTheQueryItIs) {
         return write.lost || (write.repeated && !write.pending);
     }));
 
-    EXPECT_TRUE(form->Comm1->WriteState(id).repeated);
+    ASSERT_TRUE(form->Comm1->WriteState(id).repeated) << "given up after it met the bytes";
     ASSERT_TRUE(WaitUntil([&] { return Module().Requests().size() == 2; }));
     EXPECT_EQ(Module().Requests(), (std::vector<Bytes>{BuildShortFrame(10), BuildShortFrame(10)}));
     EXPECT_EQ(LogLinesWith("met a reply"), 0);

@@ -301,23 +301,23 @@ TEST_F(ParallelParametersOnASharedLineTest,
     EXPECT_EQ(failed, 0) << "a module counted as acknowledged logged as failed";
 }
 
-// Twelve modules, one of them acknowledging 310 ms after its write, past
-// its own wait: a module's acknowledgement is heard while the next one is
-// awaited, and the one written last is heard out as long. Each counts, and
-// is its module's success on the result line.
+// Twelve modules, one of them acknowledging 310 or 400 ms after its write,
+// past its own wait: a module's acknowledgement is heard while the next one
+// is awaited, and the one written last is heard out as long. Each counts,
+// and is its module's success on the result line.
 class LateAcknowledgementTest : public ParallelParametersOnASharedLineTest,
-                                public ::testing::WithParamInterface<int> {
+                                public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; }
 };
 
 TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
-    const int late = GetParam();
+    const auto [late, ms] = GetParam();
     TMainForm* form = StartGroup();
     form->ParaRecord.ModuleSelected.fill(0);
     for (uint8_t address : ModuleAddresses()) form->ParaRecord.ModuleSelected[address - 1] = 1;
     ASSERT_TRUE(form->WriteParaRecord());
-    AddFault("late:cmd=0x09,module=" + std::to_string(late) + ",times=1,ms=310");
+    AddFault("late:cmd=0x09,module=" + std::to_string(late) + ",times=1,ms=" + std::to_string(ms));
     ui_.AnswerNextBox(mrOk);
     ui_.AnswerNextBox(mrOk);
     ui_.Click(form, "AllModule_Set");
@@ -330,8 +330,12 @@ TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
     EXPECT_EQ(LogLinesWith("Failed!"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest, ::testing::Values(6, 12),
-                         [](const auto& info) { return "Module" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest,
+                         ::testing::Values(std::pair{6, 310}, std::pair{12, 310}, std::pair{12, 400}),
+                         [](const auto& info) {
+                             return "Module" + std::to_string(info.param.first) + "In" +
+                                    std::to_string(info.param.second) + "Ms";
+                         });
 
 // The user's request asked while another module's reply is on the line
 // waits for its end, then goes out.
