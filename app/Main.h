@@ -190,6 +190,9 @@ public:
     // Says the reading of `slot` that bytes without a frame spoiled, if it
     // is suspected of them: one reading fewer is owed.
     void TellSpoiledReply(int slot);
+    // A reading of `slot` was taken, by the poll or the query of one
+    // module: the answer `awaited`, or a late one of a request given up.
+    void SettleOwedReadings(int slot, bool awaited);
     bool ScanningChunk = false;
     size_t UnframedBytes = 0;
     std::set<int> WholeFramesFrom;  // in the chunk being scanned
@@ -1038,6 +1041,9 @@ public:
     uint16_t RxLength = 0;
     int32_t RxChunkCount = 0;
     uint8_t LoggedIn = 0;
+    // By command code: its last request went out while the tool was not
+    // logged in, so its answer is judged without the login.
+    std::bitset<128> AskedWithoutLogin;
     int32_t KbLayout = 1;
     int32_t HistoryLayout = 1;
 
@@ -1070,12 +1076,14 @@ public:
     // Per tile, how many of the poll's requests to it were given up
     // unanswered: a reading from such a module is its reading, told by its
     // address, and takes a time-out back. A module slower than the period
-    // answers each in turn, also once the poll asks it again; the query of
-    // one module or the window asking it forgets them.
+    // answers each in turn, also once the poll asks it again, until it
+    // answers a request in turn; the query of one module or the window
+    // asking it forgets them.
     std::array<uint16_t, kModuleCount> PollReadingsOwed{};
     // The same for the query of one module: how many of its requests to
     // TsbsQueryModule were given up unanswered. A module slower than the
     // period answers each of them in turn, after the query stopped too.
+    // Both counts end when the module answers a request in turn.
     uint32_t TsbsQueryGivenUp = 0;
     int32_t TsbsQueryModule = 0;  // the module it asked last
     std::array<ModuleReading, kModuleCount> ModuleReadings{};

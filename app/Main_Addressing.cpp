@@ -107,6 +107,9 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
     };
 
     for (const uint8_t module : modules) {
+        // A module's late acknowledgement is heard while the next module is
+        // awaited: the one asked last is heard out as long.
+        const uint32_t hearMs = module == modules.back() ? 2 * waitMs : waitMs;
         request[frame::kAddress] = module;
         // The reply check takes replies only from the address the box holds.
         SetModuleIndex(module);
@@ -134,7 +137,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         WaitClock sent;
         bool out = true;
         bool answer = heard(module);
-        while (out && !answer && (sent.Elapsed() < waitMs || writes.Judging())) {
+        while (out && !answer && (sent.Elapsed() < hearMs || writes.Judging())) {
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
             answer = heard(module);

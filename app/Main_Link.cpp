@@ -34,9 +34,8 @@ bool Answers(uint8_t replyCode, uint8_t outstanding) {
     return replyCode == ReplyCode(outstanding) || (outstanding == CmdQuerySbs && replyCode == 0x92);
 }
 
-// The capacity set goes out without a login (a module takes it or refuses
-// it by its own login): its answer is judged without one.
-bool AsksNoLogin(uint8_t command) { return command == CmdSetCap; }
+// A request's command, or the command a reply answers.
+size_t CommandBits(uint8_t code) { return static_cast<size_t>(code & ~frame::kReplyBit & 0xFF); }
 
 // A telemetry reading, which its handler may throw away unstored.
 bool IsReading(uint8_t replyCode) {
@@ -174,11 +173,18 @@ bool TMainForm::IsLoggedIn() {
 }
 
 bool TMainForm::QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs) {
-    if (count <= frame::kCommand) return false;
+    const std::optional<uint8_t> command = RequestCommand(ByteSpan(bytes, count));
+    if (!command) return false;
     TComm::WriteTerms terms;
     terms.replyWithin = std::chrono::milliseconds(replyWithinMs);
-    terms.harmlessTwice = HarmlessTwice(bytes[frame::kCommand]);
-    return Comm1->WriteCommData(bytes, count, terms);
+    terms.harmlessTwice = HarmlessTwice(*command);
+    if (!Comm1->WriteCommData(bytes, count, terms)) return false;
+    // Every request that checks the login goes out logged in: one that goes
+    // out without is taken or refused by the module's own login (the
+    // capacity and charge-circuit writes, the all-module write), and its
+    // answer is judged without the tool's.
+    AskedWithoutLogin[CommandBits(*command)] = LoggedIn == 0;
+    return true;
 }
 
 bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
@@ -327,6 +333,28 @@ void TMainForm::TellSpoiledReply(int slot) {
     ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
 }
 
+void TMainForm::SettleOwedReadings(int slot, bool awaited) {
+    if (slot < 0 || slot >= kModuleCount) return;
+    uint16_t& pollOwed = PollReadingsOwed[static_cast<size_t>(slot)];
+    const bool queried = slot + 1 == TsbsQueryModule;
+    if (awaited) {
+        // A module that answered in turn owes nothing older: what more it
+        // sends now is a repeat, not the reading of a request given up, and
+        // those time-outs stand.
+        pollOwed = 0;
+        if (queried) TsbsQueryGivenUp = 0;
+        return;
+    }
+    // Its own late reading came: that request was answered after all.
+    if (pollOwed > 0)
+        --pollOwed;
+    else if (queried && TsbsQueryGivenUp > 0)
+        --TsbsQueryGivenUp;
+    else
+        return;
+    --ReplyTimeoutCount;
+}
+
 void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
     if (slot < 0 || slot >= kModuleCount) return;
     TellSpoiledReply(slot);
@@ -351,11 +379,11 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
 }
 
 void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
-    if (request.size() <= frame::kCommand) return;
-    const uint8_t command = request[frame::kCommand];
-    if (AwaitedCommand == command) AwaitedCommand = 0;
-    if (LastCommand == command) LastCommand = 0;
-    const String text = RequestResultText(command, ending);
+    const std::optional<uint8_t> command = RequestCommand(request);
+    if (!command) return;
+    if (AwaitedCommand == *command) AwaitedCommand = 0;
+    if (LastCommand == *command) LastCommand = 0;
+    const String text = RequestResultText(*command, ending);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }
@@ -398,8 +426,7 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     // module a run to each module asked before the one it asks now.
     if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held))
         context.moduleAddress = held[frame::kAddress];
-    context.loggedIn =
-        LoggedIn != 0 || (AsksNoLogin(LastCommand) && Answers(held[frame::kCommand], LastCommand));
+    context.loggedIn = LoggedIn != 0 || AskedWithoutLogin[CommandBits(held[frame::kCommand])];
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
     KbLayout = layouts.kbLayout;

@@ -289,12 +289,10 @@ void TMainForm::StorePolledModule() {
     const int m = awaited ? PollIndex : lateSlot;
     // A later step settled this tile already and asks another module now.
     const bool overtaken = m != PollIndex;
-    if (!awaited) {
-        // A late answer, shown on its tile: the time-outs counted at close are of requests never answered.
-        --PollReadingsOwed[static_cast<size_t>(m)];
-        --ReplyTimeoutCount;
-        if (PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
-    }
+    // The time-outs counted at close are of requests never answered.
+    SettleOwedReadings(m, awaited);
+    // A late answer is shown on its tile.
+    if (!awaited && PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
     if (!overtaken) {
         PollInProgress = 0;
         PolledModuleAnswered = 1;

@@ -165,17 +165,15 @@ bool TMainForm::SendTsbsQuery() {
 
 void TMainForm::ShowOneModuleAnswer() {
     const ByteSpan held(RxFrame.data(), RxFrameLength);
-    if (TsbsQueryInProgress != 0 && !IsLateReadingOfAnother(held)) {
+    const bool awaited = TsbsQueryInProgress != 0 && !IsLateReadingOfAnother(held);
+    if (awaited) {
         // The answer ends the wait; a chunk before it did not.
         TsbsQueryInProgress = 0;
         RequestBusy = 0;
         ReplyTimeoutTicks = 0;
-    } else if (TsbsQueryGivenUp > 0) {
-        // A late answer, to a request given up: the time-outs counted at
-        // close are of requests never answered. Another job's wait goes on.
-        --TsbsQueryGivenUp;
-        --ReplyTimeoutCount;
     }
+    // Or a late answer, to a request given up: another job's wait goes on.
+    SettleOwedReadings(held[frame::kAddress] - 1, awaited);
     ShowModuleReading();
 }
 

@@ -49,6 +49,16 @@ FrameBytes BuildShortFrame(uint8_t moduleIndex) {
     return out;
 }
 
+std::optional<uint8_t> RequestCommand(ByteSpan request) {
+    constexpr size_t kShortFrameSize = 6;
+    constexpr uint8_t kShortFrameCommand = 0x16;
+    if (request.size() == kShortFrameSize && request[0] == frame::kHandshakeByte1 &&
+        request[1] == frame::kHandshakeByte2 && request[2] == kShortFrameCommand)
+        return kShortFrameCommand;
+    if (request.size() <= frame::kCommand) return std::nullopt;
+    return request[frame::kCommand];
+}
+
 uint8_t RequestAddress(int itemIndex) {
     return itemIndex < 0 ? 0xFF : static_cast<uint8_t>(itemIndex & 0xFF);
 }

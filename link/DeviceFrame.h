@@ -69,6 +69,10 @@ FrameBytes BuildFrame(uint8_t address, uint8_t command, ByteSpan data);
 FrameBytes BuildRequest(uint8_t address, uint8_t command);
 // The 6-byte short frame of the battery-information query 0x16.
 FrameBytes BuildShortFrame(uint8_t moduleIndex);
+// The command a request frame carries: byte 4 of a framed request, 0x16
+// for the short frame (whose byte 4 is the module index); none for fewer
+// bytes than either holds.
+std::optional<uint8_t> RequestCommand(ByteSpan request);
 
 // The item index of the module-address box as the address byte: its low byte,
 // 0xFF when no item is chosen (index -1).

@@ -2,9 +2,12 @@
 // module, the hidden I/O and battery-information controls, and replies too
 // short for what their handlers read.
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "link/CommandTable.h"
+#include "tests/WaitFor.h"
 #include "tests/app/MonitoringFixture.h"
 
 namespace tarvel::testing {
@@ -118,6 +121,61 @@ TEST_F(DeviceInfoTest, HiddenControlsSendTheShortFrameAndShowTheIoRegisters) {
     }
     EXPECT_EQ(bits0, "10100101");
     EXPECT_EQ(bits7, "00111100");
+}
+
+// The short frame's byte 4 is the module index, where a framed request
+// holds its command: module 10 there reads as the charge tube's 0x0A. A
+// short frame the line stays busy for is said under its own name, and
+// nothing of it is awaited any more.
+TEST_F(DeviceInfoTest, AShortFrameTheLineStaysBusyForIsSaidUnderItsOwnName) {
+    TMainForm* form = StartMonitor();
+    ui_.Find<TTeComboBox>(form, "CB_ModuleNO")->SetItemIndex(10);
+    // The window takes nothing meanwhile: the bytes keep the line busy.
+    Link().Send(Bytes(64, 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15)));
+    form->B_QueryExtClick(nullptr);
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Line busy!") == 1; }));
+
+    EXPECT_EQ(InfoLine(), "    Request 16 ...  Line busy!");
+    EXPECT_EQ(LogLinesWith("Open tube in charge"), 0);
+    EXPECT_EQ(form->AwaitedCommand, 0);
+    EXPECT_EQ(static_cast<int>(LastCommand), 0);
+    EXPECT_TRUE(Module().Requests().empty());
+}
+
+// Stops the port's threads when it goes: the writer's hook a test set runs
+// on the writer until then, and what it holds goes with the test's body.
+struct StopsWriter {
+    TComm* comm;
+    ~StopsWriter() { comm->StopComm(); }
+};
+
+// A short frame whose write met bytes on the line goes out again, as the
+// query it is, whatever module index it carries.
+TEST_F(DeviceInfoTest, AShortFrameThatMetAReplyIsWrittenAgainAsTheQueryItIs) {
+    TMainForm* form = StartMonitor();
+    ui_.Find<TTeComboBox>(form, "CB_ModuleNO")->SetItemIndex(10);
+    std::atomic<int> writes{0};
+    form->Comm1->BeforeWrite = [&writes, this, form] {
+        if (++writes != 1) return;
+        Link().Send(Bytes(6, 0xFF));
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; }, std::chrono::seconds(15));
+    };
+    const StopsWriter stops{form->Comm1.get()};
+    Module().ClearRequests();
+    form->B_QueryExtClick(nullptr);
+    const uint64_t id = form->Comm1->LastWriteId();
+    ASSERT_TRUE(WaitUntil([&] {
+        const TComm::QuietWrite write = form->Comm1->WriteState(id);
+        return write.lost || (write.repeated && !write.pending);
+    }));
+
+    ASSERT_TRUE(form->Comm1->WriteState(id).repeated) << "given up after it met the bytes";
+    ASSERT_TRUE(WaitUntil([&] { return Module().Requests().size() == 2; }));
+    EXPECT_EQ(Module().Requests(), (std::vector<Bytes>{BuildShortFrame(10), BuildShortFrame(10)}));
+    EXPECT_EQ(LogLinesWith("met a reply"), 0);
+    EXPECT_EQ(writes.load(), 2);
 }
 
 // A frame whose Length claims more than the bytes held: the handler refuses

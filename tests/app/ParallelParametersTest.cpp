@@ -130,6 +130,20 @@ TEST_F(ParallelParametersTest, AnEarlierAcknowledgementOfTheModuleIsNotTakenForI
     EXPECT_EQ(ui_.Boxes()[1].text, "TBMS保护参数修改未全部确认: 0/1 个模块已确认，未确认的模块: 1");
 }
 
+// The write to every module goes out without the tool's login: modules
+// logged in themselves take it, and no result line says otherwise.
+TEST_F(ParallelParametersTest, TheWriteToEveryModuleIsJudgedWithoutTheToolsLogin) {
+    TMainForm* form = StartGroup();
+    form->LoggedIn = 0;
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+
+    EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+    EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 5);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+}
+
 // The notice asks nothing: however it is closed, the writes follow it.
 TEST_F(ParallelParametersTest, TheWriteIsAnnouncedWithAnOkOnlyNoticeAndThenSent) {
     TMainForm* form = StartGroup();
@@ -286,6 +300,42 @@ TEST_F(ParallelParametersOnASharedLineTest,
         failed += form->RE_Info->Lines()->Strings(i).find("Failed!") != String::npos;
     EXPECT_EQ(failed, 0) << "a module counted as acknowledged logged as failed";
 }
+
+// Twelve modules, one of them acknowledging 310 or 400 ms after its write,
+// past its own wait: a module's acknowledgement is heard while the next one
+// is awaited, and the one written last is heard out as long. Each counts,
+// and is its module's success on the result line.
+class LateAcknowledgementTest : public ParallelParametersOnASharedLineTest,
+                                public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    std::vector<uint8_t> ModuleAddresses() const override { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; }
+};
+
+TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
+    const auto [late, ms] = GetParam();
+    TMainForm* form = StartGroup();
+    form->ParaRecord.ModuleSelected.fill(0);
+    for (uint8_t address : ModuleAddresses()) form->ParaRecord.ModuleSelected[address - 1] = 1;
+    ASSERT_TRUE(form->WriteParaRecord());
+    AddFault("late:cmd=0x09,module=" + std::to_string(late) + ",times=1,ms=" + std::to_string(ms));
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+    ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+
+    EXPECT_EQ(WholeReplies(ReplyCode(CmdWriteBms)).size(), 12u) << "an acknowledgement spoiled";
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (12/12 个模块已确认)"}));
+    EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 12);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest,
+                         ::testing::Values(std::pair{6, 310}, std::pair{12, 310}, std::pair{12, 400}),
+                         [](const auto& info) {
+                             return "Module" + std::to_string(info.param.first) + "In" +
+                                    std::to_string(info.param.second) + "Ms";
+                         });
 
 // The user's request asked while another module's reply is on the line
 // waits for its end, then goes out.

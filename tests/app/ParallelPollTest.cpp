@@ -362,30 +362,92 @@ TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAsk
     EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 2's";
 }
 
-// A module given up and then asked again answers twice. The second copy
-// cannot be told from a late answer to the request given up, which a module
-// slower than the period sends in turn: it is taken for that answer, as the
-// query of one module takes it, and that request's time-out is taken back.
-TEST_F(EightModulesTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
+// A module given up three times, then answering each of the next three
+// requests twice (a module repeating itself). Each answer in turn is
+// stored and ends what the module owed: each copy is refused as not asked
+// for, and the three time-outs stand, for the poll and the query of one
+// module alike.
+class RepeatingModuleTest : public EightModulesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RepeatingModuleTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
+    const bool alone = GetParam();
     SetUpModules();
-    AddFault("silent:module=1,times=1");
+    AddFault("silent:module=1,times=3");
     std::atomic<int> written = 0;
     Link().onReply = [&](const Bytes&) { ++written; };
-    TMainForm* form = StartPolling({1});
-    PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->PollReadingsOwed[0] > 0);
-    AddFault("duplicate:module=1,times=1,ms=150");
-    PollSteps(1);
-    ASSERT_TRUE(WaitUntil([&] { return written == 2 && form->Comm1->LineQuiet(); }));
-    // The second copy is stored once the window has judged it, on a loaded
-    // machine up to a tenth of a second after its bytes were handed over.
-    EXPECT_TRUE(WaitUntil([&] { return StoredRows().size() == 2; }));
+    TMainForm* form = alone ? StartConfirmed({1}) : StartPolling({1});
+    if (alone) {
+        form->PC_All->SetActivePage(form->TS_TSBS);
+        form->TSBS_SeqNum->SetText("1");
+    }
+    // One request, its answer or its time-out awaited.
+    const auto ask = [&](bool answering) {
+        if (!alone) {
+            PollSteps(1, [&](int) { return answering; });
+            return;
+        }
+        ui_.Click(form->TSBS_OnceQuery);
+        ASSERT_TRUE(WaitUntil([&] {
+            form->PollTick();
+            return form->TsbsQueryInProgress != 0;
+        }));
+        ASSERT_TRUE(WaitUntil([&] {
+            if (!answering) form->PollTick();
+            return form->TsbsQueryInProgress == 0;
+        }));
+    };
+    for (int k = 0; k < 3; ++k) ask(false);
+    ASSERT_EQ(alone ? form->TsbsQueryGivenUp : form->PollReadingsOwed[0], 3u);
+    AddFault("duplicate:module=1,times=3,ms=150");
+    for (int k = 1; k <= 3; ++k) {
+        ask(true);
+        // The copy is judged before the module is asked again.
+        ASSERT_TRUE(WaitUntil([&] { return written == 2 * k; }));
+        ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Failed! (not asked)") == k; }));
+    }
 
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "1"}));
-    EXPECT_EQ(CsvRows(), (std::vector<std::string>{"1", "1"}));
-    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    const ReadingTable table = alone ? ReadingTable::SingleModule : ReadingTable::MoreModule;
+    EXPECT_EQ(StoredRows(table), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Succeed!"), 3);
+    EXPECT_EQ(form->ReplyTimeoutCount, 3u);
     EXPECT_EQ(form->PollReadingsOwed[0], 0);
-    EXPECT_EQ(LogLinesWith("not asked"), 0);
+    EXPECT_EQ(form->TsbsQueryGivenUp, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, RepeatingModuleTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "QueryOfOne" : "Poll"; });
+
+// A spoiled reading said is one reading fewer owed. The module given up,
+// its reading spoiled, asked again (the loss said) and given up again owes
+// one reading: of two that then come, one is its late reading and takes
+// its time-out back; the other is refused.
+TEST_F(EightModulesTest, ASpoiledReadingSaidIsOneReadingFewerOwed) {
+    const Bytes noise(6, 0xFF);
+    const String refused = "Query SBS data...  Failed! (not asked)";
+    SetUpModules();
+    AddFault("silent:module=2,times=0");
+    TMainForm* form = StartPolling({2});
+    PollSteps(1, [](int) { return false; });
+    ASSERT_EQ(form->PollReadingsOwed[1], 1);
+    // No frame begins in it; only its last byte waits for what follows.
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    Link().Send(noise);
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    PollSteps(1, [](int) { return false; });
+    ASSERT_EQ(LogLinesWith("Query SBS data...  Failed! (module 2: reply spoiled on the line)"), 1);
+    ASSERT_EQ(form->ReplyTimeoutCount, 2u);
+
+    for (int k = 1; k <= 2; ++k) {
+        Link().Send(ReadingOf(2));
+        ASSERT_TRUE(
+            WaitUntil([&] { return static_cast<int>(StoredRows().size()) + LogLinesWith(refused) == k; }));
+    }
+    EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
+    EXPECT_EQ(LogLinesWith(refused), 1);
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
+    EXPECT_EQ(form->PollReadingsOwed[1], 0);
 }
 
 // A module that stops part-way through its reply keeps the line while the
@@ -713,12 +775,14 @@ INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 3
 
 // Readings no request awaits: a module that answers each request twice, and
 // one whose first answer comes after the next request went out, so that the
-// answer to that one comes second. The poll and the query of one module
-// take that second answer too: it answers a request of their own. Each is
-// polled, or queried alone, on the
-// running clock until `requests` went out. Every reading the module wrote is
-// stored or its result line says it was not asked for; every "Succeed!" has
-// its row and CSV line; each request is answered or counted as a time-out.
+// answer to that one comes second. The first reading in the wait of the
+// module's next request is taken as its answer in turn: the module owes
+// nothing older then, and the second is no more told from a repeat, for the
+// poll and the query of one module alike. Each is polled, or queried alone,
+// on the running clock until `requests` went out. Every reading the module
+// wrote is stored or its result line says it was not asked for; every
+// "Succeed!" has its row and CSV line; each request is answered or counted
+// as a time-out.
 struct UnaskedCase {
     const char* name;
     const char* fault;
@@ -781,9 +845,9 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, UnaskedReadingTest,
     ::testing::Values(
         UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
-        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 3, false},
+        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
         UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
-        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 3, false}),
+        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reading by serial number, which nothing in parallel mode asks for, is

@@ -146,6 +146,38 @@ TEST_F(RemoteControlCommands, CommandsWithoutChecksGoOutLoggedOut) {
     }
 }
 
+// Those commands are taken or refused by the module's own login: a module
+// that still holds one the tool has let go (the port closed and opened
+// again) takes them, and its acknowledgement is their success, box and all.
+TEST_F(RemoteControlCommands, CommandsWithoutChecksAreJudgedByTheModulesOwnLogin) {
+    const struct Case {
+        const char* button;
+        const char* box;  // the acknowledgement's box, nullptr for none
+    } cases[] = {
+        {"TeButton7", "Set Success!"},           {"TeButton15", "Set Success!"},
+        {"Setprotect", "设置保护功能关闭成功!"}, {"TeButton6", nullptr},
+        {"TeButton13", "Set Success!"},
+    };
+    TMainForm* form = StartLoggedIn();
+    form->ClosePort();
+    ASSERT_TRUE(form->OpenPort());
+    ASSERT_EQ(form->LoggedIn, 0);
+    Pick("valueset", "10");
+    Pick("TeComboBox2", "10");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const size_t boxesBefore = ui_.Boxes().size();
+        if (c.box) ui_.AnswerNextBox(mrOk);
+        EXPECT_EQ(ClickAndAwait(c.button).size(), 1u);
+        if (c.box) {
+            ASSERT_TRUE(WaitUntil([&] { return ui_.Boxes().size() > boxesBefore; }));
+            EXPECT_EQ(ui_.Boxes().back().text, c.box);
+        }
+    }
+    EXPECT_EQ(LogLinesWith("not logged in"), 0);
+    EXPECT_EQ(Module().Module(kModuleAddress).chargeCircuit, (Bytes{1, 5}));
+}
+
 TEST_F(RemoteControlCommands, CommandsBehindTheLoginSendNothingLoggedOut) {
     TMainForm* form = StartBound();
     SwitchToEngineeringView();

@@ -138,6 +138,85 @@ TEST(CommandTable, AutomaticSendShowsTheFrameInHex) {
     EXPECT_EQ(ReplyName(frame), "Automatic send data [02 00 05 01 80 55 AA 00 85 ]");
 }
 
+// Whether a request that met a reply on the line may go out a second time:
+// a query, a login or a write of values leaves the module as once did; a
+// switch of a tube, the buzzer, the limit circuit or the module's own query
+// job acts again, and an erase clears what came since. Codes the tool never
+// sends, and codes outside the set, are never written again.
+TEST(CommandTable, OnlyRequestsThatDoNoHarmTwiceAreWrittenAgain) {
+    struct Case {
+        uint8_t code;
+        bool harmless;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x00, false, "automatic send: the module's own, never sent"},
+        {0x01, true, "login"},
+        {0x02, true, "logout"},
+        {0x03, true, "telemetry query"},
+        {0x04, true, "ADC query"},
+        {0x05, true, "I/O query"},
+        {0x06, true, "version query"},
+        {0x07, true, "calibration read"},
+        {0x08, true, "calibration write: values"},
+        {0x09, true, "protection-parameter write: values"},
+        {0x0A, false, "charge tube switched on"},
+        {0x0B, false, "charge tube switched off"},
+        {0x0C, false, "discharge tube switched on"},
+        {0x0D, false, "discharge tube switched off"},
+        {0x0E, true, "run-history read"},
+        {0x0F, true, "run-history write: values"},
+        {0x10, true, "serial-number read"},
+        {0x11, true, "serial-number write: a value"},
+        {0x12, false, "reading by serial number: a reply code, asked as 0x03"},
+        {0x13, true, "capacity-life write: values"},
+        {0x14, false, "device text: the module's own, never sent"},
+        {0x15, true, "protection-parameter read"},
+        {0x16, true, "battery-information query, the short frame"},
+        {0x17, true, "work-mode read"},
+        {0x18, true, "work-mode write: a value"},
+        {0x19, true, "history-alarm read"},
+        {0x1A, false, "history alarms erased"},
+        {0x20, true, "clock set: a value"},
+        {0x21, true, "logged-telemetry read"},
+        {0x22, false, "logged telemetry erased"},
+        {0x23, false, "buzzer switched on"},
+        {0x24, false, "buzzer switched off"},
+        {0x25, true, "over-current delays read"},
+        {0x26, true, "over-current delays write: values"},
+        {0x27, false, "current-limit circuit switched on"},
+        {0x28, false, "current-limit circuit switched off"},
+        {0x29, true, "clock read"},
+        {0x2A, true, "automatic-query state read"},
+        {0x2B, false, "the module's automatic query switched off"},
+        {0x2C, false, "the module's automatic query switched on"},
+        {0x2D, true, "history-alarm read from a record"},
+        {0x2E, true, "daily-record read"},
+        {0x2F, true, "protection switches: the whole table of flags written"},
+        {0x30, true, "limit value 10 A: a value"},
+        {0x31, true, "limit value 5 A: a value"},
+        {0x32, true, "rated capacity write: a value"},
+        {0x33, true, "rated capacity read"},
+        {0x35, true, "charge circuit: its mode and rate written"},
+        {0x39, true, "limit current write: a value"},
+        {0x3A, true, "limit current read"},
+    };
+    std::set<uint8_t> listed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << int(c.code) << ": " << c.what);
+        ASSERT_NE(FindCommand(c.code), nullptr);
+        EXPECT_EQ(HarmlessTwice(c.code), c.harmless);
+        listed.insert(c.code);
+    }
+    // Every code of the set has its row here; no other code is written again.
+    size_t count = 0;
+    CommandRows(count);
+    EXPECT_EQ(listed.size(), count);
+    for (int code = 0; code <= 0xFF; ++code)
+        if (!listed.count(static_cast<uint8_t>(code)))
+            EXPECT_FALSE(HarmlessTwice(static_cast<uint8_t>(code))) << "code " << code;
+}
+
 TEST(CommandTable, ResultNames) {
     EXPECT_EQ(ReplyResultName(ReplyOk), "ReplyOk");
     EXPECT_EQ(ReplyResultName(ReplyAddressError), "ReplyAddressError");

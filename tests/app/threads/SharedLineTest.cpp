@@ -164,6 +164,10 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
 // 1.2 s late comes after the next module was asked, and that module's
 // answer comes behind it; one module the query asks every second that
 // answers each request 1.2 s late still owes readings when the query stops.
+// That module falls further behind with each reply: a reading that comes
+// in the wait of its next request is taken as that request's answer, and
+// ends what it owed, so a reading that comes after it may be refused, and
+// said so.
 // A module that pauses 0.95 to 1.1 s after the 10th byte of its reply has
 // the line through the pause, and more than a second may pass between the
 // chunks of that reply.
@@ -174,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         SharedLineCase{
             "OneOfFourLaterThanThePeriod", "late:module=2,times=0,ms=1200", {1, 2, 3, 4}, false, 0},
         SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0},
-        SharedLineCase{"CyclicQueryLaterThanThePeriod", "late:module=1,times=0,ms=1200", {1}, true, 0, true},
+        SharedLineCase{"CyclicQueryLaterThanThePeriod", "late:module=1,times=0,ms=1200", {1}, true, 0},
         SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0},
         SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0},
         SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0},
