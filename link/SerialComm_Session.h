@@ -168,8 +168,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Bytes in the driver's input queue, or taken by the reader and not yet
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const;
-    // The write's last byte has left: what is in the driver now came before.
-    void NoteWriteEnded();
+    // The write begins: what is in the driver now came before it.
+    void NoteWriteBegins();
     // Waits for the verdict on the frame just written; Open when stopped.
     WriteVerdict AwaitVerdict(const Block& block);
     // Whether bytes came around the write of `id` that are not judged yet.

@@ -47,7 +47,7 @@ bool TComm::Session::InputWaiting() const {
     return port.Pending() > 0 || reading || taken.load() != handed.load();
 }
 
-void TComm::Session::NoteWriteEnded() {
+void TComm::Session::NoteWriteBegins() {
     // Bytes the reader has out of the driver but not yet watched are in
     // neither count: asked again once it has them. It cannot finish a read
     // without the watch's lock, so one not under way at the end of the
@@ -58,7 +58,7 @@ void TComm::Session::NoteWriteEnded() {
             const bool before = reading;
             const size_t inDriver = port.Pending();
             if (!before && !reading) {
-                watch.WriteEnded(inDriver);
+                watch.WriteBegins(inDriver);
                 return;
             }
         }
@@ -132,6 +132,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (block.beforeWrite) block.beforeWrite();
         judgedId = block.id;
+        NoteWriteBegins();
         // Written from now on, for the caller's wait.
         Settle(block.id, [](QuietWrite& state) {
             state.writtenAt = Clock::now();
@@ -142,7 +143,6 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             return false;
         }
         port.Drain();
-        NoteWriteEnded();
         const WriteVerdict verdict = AwaitVerdict(block);
         if (verdict == WriteVerdict::Open) {
             judgedId = 0;

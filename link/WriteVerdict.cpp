@@ -63,9 +63,9 @@ bool MakesNoFrame(ByteSpan came) {
 
 }  // namespace
 
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t beforeEnd, bool waitOver) {
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, bool waitOver) {
     const std::optional<Asked> asked = AskedBy(request);
-    const size_t after = std::min(beforeEnd, came.size());
+    const size_t after = std::min(before, came.size());
     const FromModule heard = asked ? HeardFrom(*asked, came, after) : FromModule::Nothing;
     if (heard == FromModule::Answer) return WriteVerdict::CameThrough;
     if (!waitOver) return WriteVerdict::Open;
@@ -78,7 +78,7 @@ void WriteWatch::Begin(ByteSpan request) {
     watching_ = true;
     request_.assign(request.begin(), request.end());
     came_.clear();
-    beforeEnd_ = SIZE_MAX;
+    before_ = SIZE_MAX;
 }
 
 void WriteWatch::End() {
@@ -93,13 +93,13 @@ void WriteWatch::Take(ByteSpan bytes) {
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
-void WriteWatch::WriteEnded(size_t inDriver) {
-    if (watching_) beforeEnd_ = came_.size() + inDriver;
+void WriteWatch::WriteBegins(size_t inDriver) {
+    if (watching_) before_ = came_.size() + inDriver;
 }
 
 WriteVerdict WriteWatch::Verdict(bool waitOver) const {
     if (!watching_) return WriteVerdict::Open;
-    return JudgeWrite(request_, came_, beforeEnd_, waitOver);
+    return JudgeWrite(request_, came_, before_, waitOver);
 }
 
 }  // namespace tarvel

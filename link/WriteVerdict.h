@@ -6,14 +6,15 @@
 // comes. So the verdict is read from what came around the write, in order,
 // never from when it came:
 // - the head of the answer (the module asked, the answer's code) that came
-//   after the request's last byte left: it came through, however the rest
-//   of that answer fares;
+//   after the request began to go out: it came through, however the rest of
+//   that answer fares;
 // - otherwise, once the request's own wait is over: bytes that make no frame
 //   and nothing from the module asked are a reply it met; anything else
 //   leaves it unanswered, for the caller's time-out.
-// Bytes that were on their way before the last byte left are never its
-// answer: a late reply of its module to an earlier request is told apart
-// by when it began, or by its code.
+// Bytes that were on their way as the write began are never its answer: a
+// late reply of its module to an earlier request is told apart by when it
+// began, or by its code. (Where the last byte left is no mark: a writer held
+// after its write finds the answer in the driver.)
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,9 @@ enum class WriteVerdict : uint8_t {
 };
 
 // `came`: every byte taken from the line since the writer's last look before
-// the write, in order; the first `beforeEnd` of them were on their way when
-// the request's last byte left.
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t beforeEnd, bool waitOver);
+// the write, in order; the first `before` of them were on their way when the
+// write began.
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, bool waitOver);
 
 // What came around one write, as the writer and the reader tell it, for
 // JudgeWrite. Not locked: its owner guards it.
@@ -49,9 +50,9 @@ public:
     bool Watching() const { return watching_; }
     // The reader took these bytes off the line.
     void Take(ByteSpan bytes);
-    // The request's last byte has left; `inDriver` bytes had come by then
-    // and were not taken yet.
-    void WriteEnded(size_t inDriver);
+    // The request's first byte goes out now; `inDriver` bytes had come by
+    // then and were not taken yet.
+    void WriteBegins(size_t inDriver);
     bool CameAny() const { return !came_.empty(); }
     WriteVerdict Verdict(bool waitOver) const;
 
@@ -59,7 +60,7 @@ private:
     bool watching_ = false;
     std::vector<uint8_t> request_;
     std::vector<uint8_t> came_;
-    size_t beforeEnd_ = SIZE_MAX;  // while the write runs, all that came was before its end
+    size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
 };
 
 }  // namespace tarvel

@@ -500,9 +500,9 @@ TEST_F(QuietLineWriteTest, AFrameWhoseSecondWriteMetAReplyIsNotWrittenAThirdTime
     comm_.StopComm();
 }
 
-// Its module's late reply to the same request, begun before the write
-// ended, is no answer to it, though its code is: it met that reply.
-TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteEndedIsNotItsAnswer) {
+// Its module's late reply to the same request, begun before the write, is
+// no answer to it, though its code is: it met that reply.
+TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) {
     const Bytes late = ReadingOfModule2();
     std::atomic<int> writes{0};
     comm_.BeforeWrite = [&] {

@@ -41,7 +41,7 @@ const Bytes kNoise(6, 0xFF);
 struct VerdictCase {
     const char* name;
     Bytes request;
-    Bytes before;  // on its way when the request's last byte left
+    Bytes before;  // on its way when the write began
     Bytes after;
     WriteVerdict open;  // while its wait runs
     WriteVerdict over;  // once its wait is over
@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                     V::CameThrough},
         VerdictCase{"NoiseAfterTheWrite", kAsk3, {}, kNoise, V::Open, V::MetReply},
         VerdictCase{"ItsAnswerAfterNoise", kAsk3, kNoise, Reading(3), V::CameThrough, V::CameThrough},
-        // A reply begun before the request's last byte left is never its
+        // A reply begun before the write is never its
         // answer: its module's late reading, spoiled by the request.
-        VerdictCase{"ItsModulesReplyBegunBeforeTheEnd", kAsk3, Part(Reading(3), 0, 20),
+        VerdictCase{"ItsModulesReplyBegunBeforeTheWrite", kAsk3, Part(Reading(3), 0, 20),
                     Spoiled(Part(Reading(3), 20, 200), 0), V::Open, V::MetReply},
-        VerdictCase{"AHeadAcrossTheEnd", kAsk3, Part(Reading(3), 0, 3), Spoiled(Part(Reading(3), 3, 200), 7),
-                    V::Open, V::MetReply},
+        VerdictCase{"AHeadAcrossTheWritesBeginning", kAsk3, Part(Reading(3), 0, 3),
+                    Spoiled(Part(Reading(3), 3, 200), 7), V::Open, V::MetReply},
         // A whole frame met nothing on the way.
         VerdictCase{"AnotherModulesReadingWhole", kAsk3, Part(Reading(2), 0, 50), Part(Reading(2), 50, 200),
                     V::Open, V::Unanswered},
@@ -126,16 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"AShortFrameWithAFrame", kShort, {}, Reading(3), V::Open, V::Unanswered}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The writer tells when its last byte left and how many bytes were in the
-// driver then, not yet taken by the reader: those came before the end too.
-TEST(WriteWatch, BytesInTheDriverWhenTheWriteEndedCameBeforeIt) {
+// The writer tells when its write begins and how many bytes were in the
+// driver then, not yet taken by the reader: those came before it too.
+TEST(WriteWatch, BytesInTheDriverWhenTheWriteBeganCameBeforeIt) {
     const Bytes reading = Reading(3);
     for (const size_t inDriver : {size_t{0}, size_t{10}}) {
         SCOPED_TRACE(inDriver);
         WriteWatch watch;
         watch.Begin(kAsk3);
         watch.Take(kNoise);
-        watch.WriteEnded(inDriver);
+        watch.WriteBegins(inDriver);
         watch.Take(Part(reading, 0, 30));
         EXPECT_EQ(watch.Verdict(false), inDriver == 0 ? V::CameThrough : V::Open);
         watch.Take(Spoiled(Part(reading, 30, 200), 0));
@@ -149,7 +149,7 @@ TEST(WriteWatch, TakesOnlyWhileItWatches) {
     watch.Take(kNoise);
     EXPECT_FALSE(watch.CameAny());
     watch.Begin(kAsk3);
-    watch.WriteEnded(0);
+    watch.WriteBegins(0);
     EXPECT_EQ(watch.Verdict(true), V::Unanswered);
     watch.Take(Part(Reading(3), 0, 8));
     EXPECT_TRUE(watch.CameAny());
@@ -160,7 +160,7 @@ TEST(WriteWatch, TakesOnlyWhileItWatches) {
     EXPECT_FALSE(watch.CameAny());
     // Begun anew, the last request's bytes are gone.
     watch.Begin(kAsk3);
-    watch.WriteEnded(0);
+    watch.WriteBegins(0);
     EXPECT_EQ(watch.Verdict(true), V::Unanswered);
 }
 
@@ -168,7 +168,7 @@ TEST(WriteWatch, TakesOnlyWhileItWatches) {
 TEST(WriteWatch, KeepsAtMostAFramesSize) {
     WriteWatch watch;
     watch.Begin(kAsk3);
-    watch.WriteEnded(0);
+    watch.WriteBegins(0);
     watch.Take(Bytes(WriteWatch::kCameMost - 3, 0xFF));
     watch.Take(Reading(3));
     EXPECT_EQ(watch.Verdict(true), V::MetReply);
