@@ -75,5 +75,24 @@ TEST_F(LineVerdictTest, ARequestGivenUpForAReplyItMetIsSaidOnceNamingItsModule) 
     EXPECT_EQ(form_->AwaitedCommand, 0);
 }
 
+// The verdict on a clock request's write may come once the clock has
+// queued its next request: a loss of the clock's is said by the clock (as
+// the reading spoiled), never as a request of the user's.
+TEST_F(LineVerdictTest, TheVerdictOnTheClocksRequestBeforeTheOneOutIsTheClocks) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("silent:cmd=0x03");
+    form_->SendPollQuery(1);
+    const uint64_t before = form_->ClockRequestId;
+    form_->SendPollQuery(1);
+    ASSERT_NE(form_->ClockRequestId, before);
+    const FrameBytes request = BuildRequest(1, CmdQuerySbs);
+    form_->RequestLost(before, request);
+    EXPECT_EQ(LogLinesWith("met a reply"), 0);
+    // A request of the user's is said.
+    form_->RequestLost(form_->ClockRequestId + 1, request);
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 1: met a reply on the line)"), 1);
+}
+
 }  // namespace
 }  // namespace tarvel::testing

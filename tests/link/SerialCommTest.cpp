@@ -430,6 +430,8 @@ struct AfterTheWrite {
     std::vector<Bytes> pieces;
 };
 
+void PrintTo(const AfterTheWrite& c, std::ostream* os) { *os << c.name; }
+
 class WriteAnsweredSlowlyTest : public QuietLineWriteTest,
                                 public ::testing::WithParamInterface<AfterTheWrite> {};
 
