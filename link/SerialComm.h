@@ -105,7 +105,8 @@ public:
     static constexpr std::chrono::milliseconds kLineBusyMost{5000};
     struct WriteTerms {
         std::chrono::milliseconds heldMost = kLineBusyMost;
-        // How long the answer may take to begin; 0: the frame expects none.
+        // The request's own wait: how long its answer may take to begin,
+        // and by when its write is judged. 0: the frame expects none.
         std::chrono::milliseconds replyWithin{0};
         bool harmlessTwice = false;
     };
