@@ -303,6 +303,8 @@ public:
     void ForgetGivenUpSlot(int slot, ClockJob askedBy = ClockJob::None);
     ClockJob RequestOnItsWay = ClockJob::None;
     uint64_t ClockRequestId = 0;  // its number with the line
+    // The one before: the writer's verdict on it may come after this was queued.
+    uint64_t ClockRequestIdBefore = 0;
     void FollowRequestOnItsWay();
     // A request the writer held past kLineBusyMostMs never went out: it is
     // given up unsent, with "Line busy!" on the info line and in the log.

@@ -169,7 +169,7 @@ std::vector<String> InfoLineTexts() {
                                    FailureEnding(IncompleteText(64)),
                                    FailureEnding(SpoiledText(64)),
                                    kLineBusyEnding,
-                                   kMetReplyEnding};
+                                   MetReplyEnding(64)};
     for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);

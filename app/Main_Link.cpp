@@ -391,8 +391,8 @@ void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
 void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
     // The clock's own requests are queries, written again; their time-out
     // tells of a second loss.
-    if (id == ClockRequestId) return;
-    TellRequestNotOut(request, kMetReplyEnding);
+    if (id == ClockRequestId || id == ClockRequestIdBefore || request.size() <= frame::kAddress) return;
+    TellRequestNotOut(request, MetReplyEnding(request[frame::kAddress]).c_str());
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {

@@ -397,6 +397,7 @@ void TMainForm::SendPollQuery(int moduleIndex) {
     const FrameBytes request = BuildRequest(address, CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
     QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), kClockReplyMs);
+    ClockRequestIdBefore = ClockRequestId;
     ClockRequestId = Comm1->LastWriteId();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "link/SerialComm.h"
 #include "platform/base/Strings.h"
@@ -44,9 +45,9 @@ private:
 };
 
 // A wait for the answer to a request counts from when it went out. The
-// writer judges the bytes that came around a write once the line is free
-// again: one whose first write met a reply goes out a second time, and the
-// wait counts from that write.
+// writer judges each write by what came around it (link/WriteVerdict.h): one
+// whose first write met a reply goes out a second time, and the wait counts
+// from that write.
 class RequestWrites {
 public:
     RequestWrites(const TComm& comm, uint64_t id)
@@ -84,8 +85,11 @@ inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
 constexpr uint32_t kLineBusyMostMs = kHandOverMostMs;
 static_assert(TComm::kLineBusyMost.count() == kLineBusyMostMs, "the line's bound is the clock's");
 constexpr char kLineBusyEnding[] = "...  Line busy!";
-// A request whose write met a reply coming, and which is not written twice.
-constexpr char kMetReplyEnding[] = "...  Failed! (met a reply on the line)";
+// A request whose write met a reply coming, and which is not written twice,
+// named by the module it was for.
+inline String MetReplyEnding(int address) {
+    return "...  Failed! (module " + std::to_string(address) + ": met a reply on the line)";
+}
 
 // How long the answer to a request may take to begin: the user's requests
 // wait a second for theirs; the clock's own requests have a time-out.

@@ -155,6 +155,7 @@ bool TMainForm::SendTsbsQuery() {
     const FrameBytes request = BuildRequest(static_cast<uint8_t>(*module), CmdQuerySbs);
     std::copy(request.begin(), request.end(), TxFrame.begin());
     if (QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), kClockReplyMs)) {
+        ClockRequestIdBefore = ClockRequestId;
         ClockRequestId = Comm1->LastWriteId();
         return true;
     }

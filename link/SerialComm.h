@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "link/WriteVerdict.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/GuiPost.h"
 #include "platform/serial/SerialPort.h"
@@ -89,22 +90,23 @@ public:
     // it spoils that reply. So every frame waits for a free line: no byte
     // for longer than the read interval, none waiting in the driver or on
     // its way to OnReceiveData, no reply's head held (SetReplyUnderway), and
-    // no reply still owed to the frame before (its `replyWithin`). A frame
-    // the line stays busy for `kLineBusyMost` is dropped unwritten and
-    // OnWriteDropped tells of it; a line that is quiet but for a reply's head
-    // held that long gets the frame, and OnReplyGivenUp tells of it.
+    // no verdict pending on the frame before. A frame the line stays busy
+    // for `kLineBusyMost` is dropped unwritten and OnWriteDropped tells of
+    // it; a line that is quiet but for a reply's head held that long gets
+    // the frame, and OnReplyGivenUp tells of it.
     //
     // The last look and the write are not one step: a reply may begin in
-    // between. What comes from the last look until the frame's answer has
-    // come (or its wait ran out) and the line is free again is judged: bytes
-    // that make no whole frame, and no whole frame from the module the frame
-    // went to, are a reply it met, and the frame is taken as not delivered.
-    // One that does no harm sent twice is written again, once; any other is
-    // given up and OnWriteLost tells of it.
+    // between. So each write is judged by what came from the last look on
+    // (WriteVerdict.h): the head of its answer came, or by the end of its
+    // wait (`replyWithin`) nothing came from its module and bytes that make
+    // no frame came around it: it met a reply. One that does no harm sent
+    // twice is then written again, once; any other is given up and
+    // OnWriteLost tells of it.
     static constexpr std::chrono::milliseconds kLineBusyMost{5000};
     struct WriteTerms {
         std::chrono::milliseconds heldMost = kLineBusyMost;
-        // How long the answer may take to begin; 0: the frame expects none.
+        // The request's own wait: how long its answer may take to begin,
+        // and by when its write is judged. 0: the frame expects none.
         std::chrono::milliseconds replyWithin{0};
         bool harmlessTwice = false;
     };
@@ -123,13 +125,15 @@ public:
         // Written, and bytes came around its write that are not judged yet:
         // it may still be found to have met a reply, and go out again.
         bool judging = false;
+        // Of its last write: Open until its answer's head came or its wait is over.
+        WriteVerdict verdict = WriteVerdict::Open;
         std::chrono::steady_clock::time_point writtenAt{};
     };
     // The number of the last frame queued (0: none yet), and what became of
     // a recent one by its number.
     uint64_t LastWriteId() const;
     // The window waits no more for the answer to frame `id` (and those
-    // before it): the next frame need not wait for it either.
+    // before it): its wait is over for its verdict too.
     void EndReplyWait(uint64_t id);
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -30,6 +31,18 @@ Bytes ReadFromMaster(PseudoTerminal& pty, size_t want, std::chrono::milliseconds
         if (n) got.insert(got.end(), buf, buf + *n);
     }
     return got;
+}
+
+// The answer to the fixture's request: module 2's reading, whole.
+Bytes ReadingOfModule2() {
+    Bytes data(97, 0);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    return BuildFrame(2, ReplyCode(0x03), data);
+}
+
+Bytes Part(const Bytes& bytes, size_t from, size_t to) {
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(to, bytes.size()))};
 }
 
 class SerialCommTest : public ::testing::Test {
@@ -291,8 +304,9 @@ TEST_F(QuietLineWriteTest, AFrameExpectingAnAnswerHoldsTheNextUntilTheAnswerEnds
     ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
     EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
     EXPECT_TRUE(ReadFromMaster(pty_, next.size(), 300ms).empty()) << "written before the answer began";
-    ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
+    const Bytes answer = ReadingOfModule2();
+    ASSERT_EQ(pty_.WriteAll(answer.data(), answer.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == answer.size(); }, 15s));
     const auto answered = std::chrono::steady_clock::now();
     EXPECT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
     EXPECT_GE(comm_.LastQuietWrite().writtenAt, answered);
@@ -405,6 +419,139 @@ TEST_F(QuietLineWriteTest, AFrameWhoseWriteMetAReplyIsWrittenAgainOnlyWhenHarmle
         comm_.BeforeWrite = nullptr;
         chunks_.clear();
     }
+}
+
+// What comes after a write, in pieces the line falls quiet between, however
+// long: a module that pauses, or noise before its answer. Once its answer's
+// head has come the request came through: written once, however the line
+// looked before that head.
+struct AfterTheWrite {
+    const char* name;
+    std::vector<Bytes> pieces;
+};
+
+void PrintTo(const AfterTheWrite& c, std::ostream* os) { *os << c.name; }
+
+class WriteAnsweredSlowlyTest : public QuietLineWriteTest,
+                                public ::testing::WithParamInterface<AfterTheWrite> {};
+
+TEST_P(WriteAnsweredSlowlyTest, IsWrittenOnceAndComesThrough) {
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.replyWithin = 5000ms;
+    terms.harmlessTwice = true;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    size_t sent = 0;
+    for (const Bytes& piece : GetParam().pieces) {
+        ASSERT_EQ(pty_.WriteAll(piece.data(), piece.size()), WaitResult::Ready);
+        sent += piece.size();
+        // Handed on, and a pause longer than the one that ends a reply.
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == sent && comm_.LineQuiet(); }, 15s));
+    }
+    ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+    const TComm::QuietWrite write = comm_.WriteState(id);
+    EXPECT_EQ(write.verdict, WriteVerdict::CameThrough);
+    EXPECT_FALSE(write.repeated);
+    EXPECT_FALSE(write.judging);
+    // The writer is done with it: a second write would be there by now.
+    EXPECT_TRUE(ReadFromMaster(pty_, 1, 50ms).empty()) << "written into its own answer";
+}
+
+const Bytes kNoise(6, 0xFF);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, WriteAnsweredSlowlyTest,
+    ::testing::Values(AfterTheWrite{"NoiseThenItsAnswer",
+                                    {kNoise, Part(ReadingOfModule2(), 0, 10),
+                                     Part(ReadingOfModule2(), 10, 200)}},
+                      AfterTheWrite{"ItsFirstByteAloneThen59ThenTheRest",
+                                    {Part(ReadingOfModule2(), 0, 1), Part(ReadingOfModule2(), 1, 60),
+                                     Part(ReadingOfModule2(), 60, 200)}},
+                      AfterTheWrite{"PausedAfterItsTenthByte",
+                                    {Part(ReadingOfModule2(), 0, 10), Part(ReadingOfModule2(), 10, 200)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A frame harmless twice whose every write meets a reply is written twice,
+// not a third time, and given up: the window hears of it once.
+TEST_F(QuietLineWriteTest, AFrameWhoseSecondWriteMetAReplyIsNotWrittenAThirdTime) {
+    std::vector<uint64_t> lost;
+    comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
+    std::atomic<int> writes{0};
+    comm_.BeforeWrite = [&] {
+        ++writes;
+        ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+        testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
+    };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_TRUE(gui_.RunUntil([&] { return !lost.empty(); }, 15s)) << "never given up";
+    EXPECT_EQ(lost, std::vector<uint64_t>{id});
+    EXPECT_EQ(writes.load(), 2);
+    Bytes twice = request;
+    twice.insert(twice.end(), request.begin(), request.end());
+    EXPECT_EQ(ReadFromMaster(pty_, twice.size() + 1, 300ms), twice);
+    const TComm::QuietWrite write = comm_.WriteState(id);
+    EXPECT_TRUE(write.repeated);
+    EXPECT_TRUE(write.lost);
+    EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
+    comm_.StopComm();
+}
+
+// Its module's late reply to the same request, begun before the write, is
+// no answer to it, though its code is: it met that reply.
+TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) {
+    const Bytes late = ReadingOfModule2();
+    std::atomic<int> writes{0};
+    comm_.BeforeWrite = [&] {
+        if (++writes != 1) return;
+        ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
+        testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
+    };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 5000ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    // The rest, spoiled by the request on the wire.
+    Bytes rest = Part(late, 10, late.size());
+    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
+    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
+    comm_.EndReplyWait(id);
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
+    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
+    EXPECT_TRUE(comm_.WriteState(id).repeated);
+    comm_.StopComm();
+}
+
+// Bytes that came around a write are judged until its wait is over: until
+// then it may still go out again, and its caller's wait holds.
+TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.replyWithin = 60s;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_FALSE(comm_.WriteState(id).judging) << "nothing came yet";
+    ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == kNoise.size() && comm_.LineQuiet(); }, 15s));
+    TComm::QuietWrite write = comm_.WriteState(id);
+    EXPECT_TRUE(write.judging);
+    EXPECT_EQ(write.verdict, WriteVerdict::Open);
+    // The window waits no more: the verdict is in.
+    comm_.EndReplyWait(id);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.WriteState(id).lost; }, 15s));
+    write = comm_.WriteState(id);
+    EXPECT_FALSE(write.judging);
+    EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
 }
 
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {

@@ -1,0 +1,90 @@
+// The frames queued for the writer, and what became of each by its number.
+
+#include "link/SerialComm_Session.h"
+
+namespace tarvel {
+
+TComm::QuietWrite* TComm::Session::StateOf(uint64_t id) {
+    for (auto& [number, state] : writes)
+        if (number == id) return &state;
+    return nullptr;
+}
+
+void TComm::Session::MarkHeld(uint64_t id) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (QuietWrite* state = StateOf(id)) state->held = true;
+}
+
+std::optional<TComm::Session::Block> TComm::Session::NextBlock(bool& noticeDue) {
+    std::unique_lock<std::mutex> lock(queueMutex);
+    if (queue.empty()) {
+        sendQueueEmpty->store(true);
+        if (noticeDue) {
+            noticeDue = false;
+            Post([](TComm& comm) {
+                if (comm.OnSendDataEmpty) comm.OnSendDataEmpty(comm);
+            });
+        }
+        queueReady.wait(lock, [this] { return stopping || failed || !queue.empty(); });
+    }
+    if (stopping || failed) return std::nullopt;
+    Block block = std::move(queue.front());
+    queue.pop_front();
+    return block;
+}
+
+bool TComm::Queue(const uint8_t* buffer, uint16_t count, const WriteTerms& terms) {
+    if (!session_ || session_->failed || buffer == nullptr || count == 0) return false;
+    {
+        std::lock_guard<std::mutex> lock(session_->queueMutex);
+        const uint64_t id = ++session_->lastId;
+        session_->queue.push_back(Session::Block{
+            {buffer, buffer + count}, id, terms, BeforeLineCheck, BeforeLastLook, BeforeWrite});
+        session_->writes.emplace_back(id, QuietWrite{true});
+        if (session_->writes.size() > Session::kWritesKept) session_->writes.pop_front();
+        sendQueueEmpty_->store(false);
+    }
+    session_->queueReady.notify_all();
+    return true;
+}
+
+bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count) {
+    return Queue(buffer, count, WriteTerms{});
+}
+
+bool TComm::WriteCommData(const uint8_t* buffer, uint16_t count, const WriteTerms& terms) {
+    return Queue(buffer, count, terms);
+}
+
+bool TComm::WriteOnQuietLine(const uint8_t* buffer, uint16_t count, std::chrono::milliseconds heldMost) {
+    WriteTerms terms;
+    terms.heldMost = heldMost;
+    return Queue(buffer, count, terms);
+}
+
+uint64_t TComm::LastWriteId() const {
+    if (!session_) return 0;
+    std::lock_guard<std::mutex> lock(session_->queueMutex);
+    return session_->lastId;
+}
+
+TComm::QuietWrite TComm::WriteState(uint64_t id) const {
+    if (!session_) return {};
+    // The writer gives its verdict under the queue's lock: a state read under
+    // it is judged or still judging, never between the two.
+    std::lock_guard<std::mutex> lock(session_->queueMutex);
+    const QuietWrite* found = session_->StateOf(id);
+    if (!found) return {};
+    QuietWrite state = *found;
+    state.judging = !state.pending && state.verdict == WriteVerdict::Open && session_->Judging(id);
+    return state;
+}
+
+void TComm::EndReplyWait(uint64_t id) {
+    if (!session_) return;
+    uint64_t ended = session_->waitEnded.load();
+    while (ended < id && !session_->waitEnded.compare_exchange_weak(ended, id)) {
+    }
+}
+
+}  // namespace tarvel

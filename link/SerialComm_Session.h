@@ -1,0 +1,179 @@
+#pragma once
+// The inside of one open port (TComm's session): its queue of frames, the
+// writer that writes them on a free line and has each write judged, and the
+// reader that hands what came to the window. Shared by SerialComm*.cpp only.
+//
+// SerialComm.cpp       the component: start, stop, settings
+// SerialComm_Queue.cpp the frames queued and what became of each
+// SerialComm_Reader.cpp chunks, the line's quiet and its events
+// SerialComm_Writer.cpp the free line, the write and its verdict
+// WriteVerdict.*       the verdict itself, from what came around a write
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "link/SerialComm.h"
+#include "link/WriteVerdict.h"
+#include "platform/serial/StopEvent.h"
+
+namespace tarvel {
+
+namespace comm_detail {
+
+using Clock = std::chrono::steady_clock;
+
+inline std::chrono::milliseconds Until(Clock::time_point when, Clock::time_point now) {
+    if (when <= now) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(when - now);
+}
+
+}  // namespace comm_detail
+
+struct TComm::Session : std::enable_shared_from_this<Session> {
+    using Clock = comm_detail::Clock;
+
+    TComm* owner = nullptr;
+    PostToGui post;
+    SerialPort port;
+    StopEvent stop;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> failed{false};
+    std::atomic<uint32_t> readInterval{100};
+    std::atomic<bool> ignoreNull{false};
+    std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
+    std::shared_ptr<std::atomic<bool>> replyUnderway;
+    std::thread reader;
+    std::thread writer;
+    std::mutex hookMutex;
+    std::function<void()> beforeRead;
+
+    ~Session() { Stop(); }
+
+    // Fires `event` on the GUI thread, unless this session has ended by then.
+    void Post(std::function<void(TComm&)> event);
+    void SignalStop();
+    // keepInput: what the driver received stays there to be read.
+    void Stop(bool keepInput = false);
+    // The line is gone: both threads end and the window hears of it once.
+    void Fail();
+
+    // ---- the queue (SerialComm_Queue.cpp) ----
+    struct Block {
+        std::vector<uint8_t> bytes;
+        uint64_t id = 0;
+        // How long it may wait for a free line, its answer, and the test's holds.
+        WriteTerms terms;
+        std::function<void()> beforeLineCheck;
+        std::function<void()> beforeLastLook;
+        std::function<void()> beforeWrite;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queueReady;
+    std::deque<Block> queue;
+    // Under queueMutex: the last frame's number, and what became of the
+    // recent ones, oldest first.
+    uint64_t lastId = 0;
+    std::deque<std::pair<uint64_t, QuietWrite>> writes;
+    static constexpr size_t kWritesKept = 64;
+
+    QuietWrite* StateOf(uint64_t id);
+    void MarkHeld(uint64_t id);
+    // The frame is out of the queue's hands: written, dropped or lost.
+    template <class Change>
+    void Settle(uint64_t id, Change change) {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (QuietWrite* state = StateOf(id)) {
+            state->pending = false;
+            change(*state);
+        }
+    }
+    // The next frame, or none once the session ends.
+    std::optional<Block> NextBlock(bool& noticeDue);
+
+    // ---- the reader (SerialComm_Reader.cpp) ----
+    // The chunk being gathered, on the reader thread only.
+    std::vector<uint8_t> chunk;
+    // Chunks handed on and not yet fired, oldest first: each posted task
+    // fires the oldest, and an orderly end fires what is left at once.
+    struct Handed {
+        std::vector<uint8_t> bytes;
+        uint32_t arrivedMs;
+        ChunkStart start;
+    };
+    std::mutex outboxMutex;
+    std::deque<Handed> outbox;
+    // When the last byte was read: set by the reader, read by LineQuiet too.
+    std::atomic<Clock::time_point> lastByte{Clock::time_point{}};
+    uint32_t lastByteTick = 0;
+    ChunkStart chunkStart;   // of the chunk being gathered, on the reader thread only
+    ChunkStart firingStart;  // of the chunk with OnReceiveData, on the GUI thread only
+    // Bytes read from the driver, and those of them handed to the window.
+    std::atomic<uint64_t> taken{0};
+    std::atomic<uint64_t> handed{0};
+    // Set while a read may hold bytes that are neither in the driver nor
+    // counted in `taken` yet.
+    std::atomic<bool> reading{false};
+    // Set while a chunk is with OnReceiveData until the window tells what it
+    // holds: until then the chunk may end in the head of a reply.
+    std::atomic<bool> firing{false};
+
+    void ReadLoop();
+    // Reads what the driver holds into the chunk, handing on a full one: how
+    // many bytes came, or nothing at the end of the line.
+    std::optional<size_t> ReadMore();
+    void Deliver();
+    // False when nothing was left to fire.
+    bool FireOldest(TComm& comm);
+    // After the reader has ended: what the driver still holds joins the
+    // chunk, and every chunk not yet fired fires now, in order.
+    void HandOnRest(TComm& comm);
+    // The line is gone; what came before it went is still handed on.
+    void HangUp();
+    void CheckLines(std::optional<SerialPort::ModemLines>& lines,
+                    std::optional<SerialPort::ErrorCounts>& counts);
+    // No byte has come for longer than the read interval and every byte
+    // that came has been handed on.
+    bool LineQuiet() const;
+    size_t Undelivered() const;
+
+    // ---- the writer (SerialComm_Writer.cpp) ----
+    // What came around the write being judged, fed by the reader.
+    mutable std::mutex watchMutex;
+    WriteWatch watch;
+    // The frame whose write is being judged.
+    std::atomic<uint64_t> judgedId{0};
+    // The last frame whose answer the window no longer waits for.
+    std::atomic<uint64_t> waitEnded{0};
+
+    enum class Look { Free, Busy, OnlyHeadHeld, Stopped };
+
+    void WriteLoop();
+    // A frame goes out only on a free line; the time it went out, or that
+    // it was dropped or lost, is kept for the caller. False once the session ends.
+    bool WriteWhenQuiet(const Block& block);
+    bool WriteBlock(const std::vector<uint8_t>& block);
+    // The line is free: nothing on it, the window holds no reply's head
+    // nor a chunk that may end in one.
+    bool FreeForWrite() const;
+    // Holds a frame until the line is free for it, until `giveUp` at the longest.
+    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld = true);
+    // Bytes in the driver's input queue, or taken by the reader and not yet
+    // with the window: a reply that began since the line was found quiet.
+    bool InputWaiting() const;
+    // The write begins: what is in the driver now came before it.
+    void NoteWriteBegins();
+    // Waits for the verdict on the frame just written; Open when stopped.
+    WriteVerdict AwaitVerdict(const Block& block);
+    // Whether bytes came around the write of `id` that are not judged yet.
+    bool Judging(uint64_t id) const;
+};
+
+}  // namespace tarvel

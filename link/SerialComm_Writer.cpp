@@ -1,0 +1,207 @@
+// The writer: each frame waits for a free line, goes out, and is judged by
+// what came around its write (WriteVerdict): a frame that met a reply goes
+// out once more when that does no harm, or is given up.
+
+#include <algorithm>
+#include <thread>
+
+#include "link/SerialComm_Session.h"
+
+namespace tarvel {
+
+namespace {
+
+using comm_detail::Clock;
+using comm_detail::Until;
+using std::chrono::milliseconds;
+
+// How often the writer looks for the verdict while bytes come.
+constexpr milliseconds kVerdictLook{5};
+
+}  // namespace
+
+bool TComm::Session::FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
+
+TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld) {
+    bool held = !markHeld;
+    while (!FreeForWrite()) {
+        if (!held) {
+            held = true;
+            MarkHeld(id);
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= giveUp) {
+            if (!LineQuiet() || firing) return Look::Busy;
+            return replyUnderway->load() ? Look::OnlyHeadHeld : Look::Free;
+        }
+        // The line falls quiet a read interval after its last byte, once
+        // the window has what came; until then look again now and then.
+        const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
+        const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
+        if (stop.Wait(std::min(wait, Until(giveUp, now)))) return Look::Stopped;
+    }
+    return Look::Free;
+}
+
+bool TComm::Session::InputWaiting() const {
+    return port.Pending() > 0 || reading || taken.load() != handed.load();
+}
+
+void TComm::Session::NoteWriteBegins() {
+    // Bytes the reader has out of the driver but not yet watched are in
+    // neither count: asked again once it has them. It cannot finish a read
+    // without the watch's lock, so one not under way at the end of the
+    // look was under way at no time of it.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            const bool before = reading;
+            const size_t inDriver = port.Pending();
+            if (!before && !reading) {
+                watch.WriteBegins(inDriver);
+                return;
+            }
+        }
+        std::this_thread::yield();
+    }
+}
+
+bool TComm::Session::Judging(uint64_t id) const {
+    if (judgedId.load() != id) return false;
+    {
+        std::lock_guard<std::mutex> lock(watchMutex);
+        if (watch.CameAny()) return true;
+    }
+    // Bytes still in the driver came around it too.
+    return port.Pending() > 0 || reading;
+}
+
+WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
+    const Clock::time_point waitEnds = Clock::now() + block.terms.replyWithin;
+    // A line that stays busy past the wait is judged by what came until then.
+    const Clock::time_point giveUp = waitEnds + block.terms.heldMost;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        const bool waitOver = now >= waitEnds || waitEnded.load() >= block.id;
+        // What is still on its way belongs to the verdict.
+        const bool settled = waitOver && (FreeForWrite() || now >= giveUp);
+        WriteVerdict verdict;
+        {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            verdict = watch.Verdict(settled);
+        }
+        if (verdict != WriteVerdict::Open) return verdict;
+        const milliseconds wait = waitOver ? kVerdictLook : std::min(kVerdictLook, Until(waitEnds, now));
+        if (stop.Wait(std::max(wait, milliseconds(1)))) return WriteVerdict::Open;
+    }
+}
+
+bool TComm::Session::WriteWhenQuiet(const Block& block) {
+    if (block.beforeLineCheck) block.beforeLineCheck();
+    Clock::time_point giveUp = Clock::now() + block.terms.heldMost;
+    for (bool again = false;; again = true) {
+        Look look = AwaitFreeLine(block.id, giveUp);
+        // The last look, just before the write, asks the driver itself: a
+        // reply begun while the writer went its way holds the frame still.
+        for (;;) {
+            if (look == Look::Free && block.beforeLastLook) block.beforeLastLook();
+            {
+                // What comes from the last look on is this frame's to judge.
+                std::lock_guard<std::mutex> lock(watchMutex);
+                watch.Begin(block.bytes);
+            }
+            if (look != Look::Free || !InputWaiting()) break;
+            MarkHeld(block.id);
+            look = AwaitFreeLine(block.id, giveUp);
+        }
+        if (look == Look::Stopped || stopping || failed) return false;
+        if (look == Look::Busy) {
+            Settle(block.id, [](QuietWrite& state) { state.dropped = true; });
+            Post([id = block.id, bytes = block.bytes](TComm& comm) {
+                if (comm.OnWriteDropped)
+                    comm.OnWriteDropped(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
+            });
+            return true;
+        }
+        if (look == Look::OnlyHeadHeld) {
+            // The rest of that reply never came: the window gives it up.
+            replyUnderway->store(false);
+            Post([](TComm& comm) {
+                if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
+            });
+        }
+        if (block.beforeWrite) block.beforeWrite();
+        judgedId = block.id;
+        NoteWriteBegins();
+        // Written from now on, for the caller's wait.
+        Settle(block.id, [](QuietWrite& state) {
+            state.writtenAt = Clock::now();
+            state.verdict = WriteVerdict::Open;
+        });
+        if (!WriteBlock(block.bytes)) {
+            judgedId = 0;
+            return false;
+        }
+        port.Drain();
+        const WriteVerdict verdict = AwaitVerdict(block);
+        if (verdict == WriteVerdict::Open) {
+            judgedId = 0;
+            return false;
+        }
+        if (verdict != WriteVerdict::MetReply) {
+            Settle(block.id, [this, verdict](QuietWrite& state) {
+                state.verdict = verdict;
+                judgedId = 0;
+            });
+            std::lock_guard<std::mutex> lock(watchMutex);
+            watch.End();
+            return true;
+        }
+        // The frame met a reply: neither came through. That reply is the
+        // window's to take, for the module that sent it.
+        if (block.terms.harmlessTwice && !again) {
+            // Not out yet, for the caller: its wait counts from the second write.
+            std::lock_guard<std::mutex> lock(queueMutex);
+            if (QuietWrite* state = StateOf(block.id)) state->pending = state->held = state->repeated = true;
+            judgedId = 0;
+            giveUp = Clock::now() + block.terms.heldMost;
+            continue;
+        }
+        Settle(block.id, [this](QuietWrite& state) {
+            state.verdict = WriteVerdict::MetReply;
+            state.lost = true;
+            judgedId = 0;
+        });
+        {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            watch.End();
+        }
+        Post([id = block.id, bytes = block.bytes](TComm& comm) {
+            if (comm.OnWriteLost)
+                comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
+        });
+        return true;
+    }
+}
+
+bool TComm::Session::WriteBlock(const std::vector<uint8_t>& block) {
+    switch (port.WriteAll(block.data(), block.size(), &stop)) {
+        case WaitResult::Ready: return true;
+        case WaitResult::Stopped:
+        case WaitResult::TimedOut: return false;
+        case WaitResult::HungUp: break;
+    }
+    Fail();
+    return false;
+}
+
+void TComm::Session::WriteLoop() {
+    bool noticeDue = true;  // once at the start
+    for (;;) {
+        std::optional<Block> block = NextBlock(noticeDue);
+        if (!block || !WriteWhenQuiet(*block)) break;
+        noticeDue = true;
+    }
+}
+
+}  // namespace tarvel

@@ -1,0 +1,66 @@
+#pragma once
+// The verdict on a request written on the line the modules share. On one
+// pair, a request written while a reply is coming is lost and spoils that
+// reply; a module that answers late, or pauses inside its answer, looks the
+// same from here as one that was never reached, until its answer's head
+// comes. So the verdict is read from what came around the write, in order,
+// never from when it came:
+// - the head of the answer (the module asked, the answer's code) that came
+//   after the request began to go out: it came through, however the rest of
+//   that answer fares;
+// - otherwise, once the request's own wait is over: bytes that make no frame
+//   and nothing from the module asked are a reply it met; anything else
+//   leaves it unanswered, for the caller's time-out.
+// Bytes that were on their way as the write began are never its answer: a
+// late reply of its module to an earlier request is told apart by when it
+// began, or by its code. (Where the last byte left is no mark: a writer held
+// after its write finds the answer in the driver.)
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/LittleEndian.h"
+
+namespace tarvel {
+
+enum class WriteVerdict : uint8_t {
+    Open,         // its wait runs and nothing told yet
+    CameThrough,  // the head of its answer came
+    Unanswered,   // its wait is over and it met no reply
+    MetReply,     // its wait is over: it met a reply, and neither came through
+};
+
+// `came`: every byte taken from the line since the writer's last look before
+// the write, in order; the first `before` of them were on their way when the
+// write began.
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, bool waitOver);
+
+// What came around one write, as the writer and the reader tell it, for
+// JudgeWrite. Not locked: its owner guards it.
+class WriteWatch {
+public:
+    // The most kept: a frame's size.
+    static constexpr size_t kCameMost = 5000;
+
+    // The writer's last look before writing `request`: what came before it
+    // is none of this request's.
+    void Begin(ByteSpan request);
+    void End();
+    bool Watching() const { return watching_; }
+    // The reader took these bytes off the line.
+    void Take(ByteSpan bytes);
+    // The request's first byte goes out now; `inDriver` bytes had come by
+    // then and were not taken yet.
+    void WriteBegins(size_t inDriver);
+    bool CameAny() const { return !came_.empty(); }
+    WriteVerdict Verdict(bool waitOver) const;
+
+private:
+    bool watching_ = false;
+    std::vector<uint8_t> request_;
+    std::vector<uint8_t> came_;
+    size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
+};
+
+}  // namespace tarvel
