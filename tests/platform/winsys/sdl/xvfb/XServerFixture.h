@@ -122,11 +122,14 @@ std::string XInputFocusName();
 bool XKeyboardToNone();
 // Another program beside the tool: a plain window at `place` (screen
 // coordinates) on a connection of its own, which sets no input focus, and
-// notes each key the server hands it.
+// notes each key the server hands it. One that `takesKeyboard` gives itself
+// the keyboard on each press on its window, as of the press (as many
+// programs do), as it reads its events (TakeKeys).
 class XOtherClient {
 public:
     // Null, with the reason, when the server takes no client or shows no window.
-    static std::unique_ptr<XOtherClient> Start(const TRect& place, std::string& why);
+    static std::unique_ptr<XOtherClient> Start(const TRect& place, std::string& why,
+                                               bool takesKeyboard = false);
     ~XOtherClient();
     XOtherClient(const XOtherClient&) = delete;
     XOtherClient& operator=(const XOtherClient&) = delete;
