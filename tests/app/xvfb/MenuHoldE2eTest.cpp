@@ -30,6 +30,8 @@ protected:
         Application->OnIdle = [this](TObject*, bool& done) {
             done = false;
             if (!playedAt_) return;
+            if (raiseOnMenu_ && !raised_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1)
+                raised_ = raiseOnMenu_->Raise();
             if (!handDoneAt_) {
                 if (hand->Done())
                     handDoneAt_ = GetTickCount();
@@ -65,6 +67,7 @@ protected:
     // window is a round trip on its connection), and no menu is open.
     bool PlayAndCloseAll(const std::vector<XStroke>& strokes) {
         handDoneAt_ = 0;
+        raised_ = false;
         playedAt_ = GetTickCount();
         if (!hand->Play(strokes)) return false;
         bool taken = false;
@@ -81,9 +84,11 @@ protected:
     static constexpr DWORD kLeftOpenMs = 4000;
     static constexpr TRect kOtherPlace{1024 - 220, 768 - 140, 1024 - 20, 768 - 20};
     int leftOpen = 0;
+    XOtherClient* raiseOnMenu_ = nullptr;  // brought to the front as each menu opens
 
 private:
     DWORD playedAt_ = 0, handDoneAt_ = 0;
+    bool raised_ = false;
 };
 
 // A click opens the menu; Escape 1.2 s later closes it, and a second
@@ -117,6 +122,9 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     std::string why;
     const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
     ASSERT_TRUE(other) << why;
+    // The tool's windows go above it as its menu shows: it comes to the
+    // front again once the menu is open, as a click on it before did.
+    raiseOnMenu_ = other.get();
     const TPoint onOther{kOtherPlace.left + 40, kOtherPlace.top + 40};
     TPoint at;
     ASSERT_TRUE(FirstMenu(at));
@@ -138,6 +146,7 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     EXPECT_TRUE(PlayAndCloseAll(keys));
     EXPECT_EQ(leftOpen, 0) << "Escape, Escape typed over the other program left the menu open";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    raiseOnMenu_ = nullptr;
 }
 
 // A program beside the tool that gives itself the keyboard on its own
