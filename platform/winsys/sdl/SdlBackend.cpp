@@ -793,11 +793,16 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
     if (!t || !t->window || !t->info.visible) return;
     menuGrab_ = t->window;
     menuGrabEnded_ = false;
+    menuGrabTime_ = inputTime_;
     X11GrabInput(menuGrab_, inputTime_);
 }
 
+// Taken again as of the user's event that ended SDL's grab, once: a grab
+// replaced tells of an ungrab too, and taking it again for that would go on
+// for ever.
 void SdlBackend::KeepMenuGrab() {
-    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_) return;
+    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_ || inputTime_ == menuGrabTime_) return;
+    menuGrabTime_ = inputTime_;
     X11GrabInput(menuGrab_, inputTime_);
 }
 

@@ -295,6 +295,7 @@ private:
     bool captured_ = false;
     SDL_Window* menuGrab_ = nullptr;  // the window an open menu holds the pointer and keyboard for
     bool menuGrabEnded_ = false;      // ... and a grab ended since
+    unsigned long menuGrabTime_ = 0;  // the user's event they were last taken as of
     // SDL lets go of the pointer and the keyboard as its own capture of a
     // press ends: an open menu takes them again.
     void KeepMenuGrab();
