@@ -202,6 +202,30 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
     EXPECT_EQ(got, std::vector<std::string>{"b"});
 }
 
+// Another client holds the keyboard as the menu opens: the server refuses
+// the menu that grab, and the menu holds the pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XGrabKeyboardElsewhere(true));
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    probe->log.clear();
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
+        << "the press over the other program did not come to the menu";
+    ASSERT_TRUE(XGrabKeyboardElsewhere(false));
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
 INSTANTIATE_TEST_SUITE_P(, MenuHoldsInput, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
 
 }  // namespace

@@ -359,6 +359,17 @@ std::string XInputFocusName() {
     return id;
 }
 
+bool XGrabKeyboardElsewhere(bool hold) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    if (!hold) {
+        XUngrabKeyboard(d, CurrentTime);
+        return Done(d);
+    }
+    return XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+           GrabSuccess;
+}
+
 bool XKeyboardToNone() {
     ::Display* d = InputDisplay();
     if (!d) return false;

@@ -107,6 +107,10 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// Another client holds the keyboard (an active grab, as a screen locker or
+// another program's open menu does) until it is let go again; false when
+// the server refused.
+bool XGrabKeyboardElsewhere(bool hold);
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
