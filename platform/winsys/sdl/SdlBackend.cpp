@@ -794,15 +794,31 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
     menuGrab_ = t->window;
     menuGrabEnded_ = false;
     menuGrabTime_ = inputTime_;
-    X11GrabInput(menuGrab_, inputTime_);
+    menuGrabRetakes_ = 0;
+    // A button held down has the pointer the server's own way until its
+    // release, which a grab of ours would change: taken after it.
+    menuGrabAfterRelease_ = buttonsHeld_ != 0;
+    if (!menuGrabAfterRelease_) X11GrabInput(menuGrab_, inputTime_);
 }
 
-// Taken again as of the user's event that ended SDL's grab, once: a grab
-// replaced tells of an ungrab too, and taking it again for that would go on
-// for ever.
+// Taken again as of the user's last event, a few times for each: a press's
+// release ends both the server's own grab and SDL's, and a grab that ends
+// again each time it is taken must not be taken for ever.
 void SdlBackend::KeepMenuGrab() {
-    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_ || inputTime_ == menuGrabTime_) return;
-    menuGrabTime_ = inputTime_;
+    constexpr int kRetakesPerEvent = 3;
+    if (menuGrab_ && menuGrabAfterRelease_ && !buttonsHeld_) {
+        menuGrabAfterRelease_ = false;
+        menuGrabEnded_ = false;
+        menuGrabTime_ = inputTime_;
+        X11GrabInput(menuGrab_, inputTime_);
+        return;
+    }
+    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_ || menuGrabAfterRelease_) return;
+    if (inputTime_ != menuGrabTime_) {
+        menuGrabTime_ = inputTime_;
+        menuGrabRetakes_ = 0;
+    }
+    if (menuGrabRetakes_++ >= kRetakesPerEvent) return;
     X11GrabInput(menuGrab_, inputTime_);
 }
 

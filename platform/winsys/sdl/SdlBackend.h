@@ -293,9 +293,11 @@ private:
     SDL_Window* askedTarget_ = nullptr;  // the last request for the keyboard: to
     SDL_Window* askedFrom_ = nullptr;    // ... and from
     bool captured_ = false;
-    SDL_Window* menuGrab_ = nullptr;  // the window an open menu holds the pointer and keyboard for
-    bool menuGrabEnded_ = false;      // ... and a grab ended since
-    unsigned long menuGrabTime_ = 0;  // the user's event they were last taken as of
+    SDL_Window* menuGrab_ = nullptr;     // the window an open menu holds the pointer and keyboard for
+    bool menuGrabEnded_ = false;         // ... and a grab ended since
+    unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
+    int menuGrabRetakes_ = 0;            // ... and how often since
+    bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
     // SDL lets go of the pointer and the keyboard as its own capture of a
     // press ends: an open menu takes them again.
     void KeepMenuGrab();
