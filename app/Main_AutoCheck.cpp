@@ -85,9 +85,11 @@ void TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
         const RequestWrites writes(*Comm1, id);
         // Bytes that came around the write may yet send it out again: the
         // wait holds until the writer has judged them.
-        if (!WaitMs(
-                ms, [&] { return writes.WrittenAgain(); }, [&] { return PortOpen && writes.Judging(); }))
-            return;
+        const auto cut = [&] {
+            if (OnReplyWaitLook) OnReplyWaitLook();
+            return writes.WrittenAgain();
+        };
+        if (!WaitMs(ms, cut, [&] { return PortOpen && writes.Judging(); })) return;
     }
 }
 

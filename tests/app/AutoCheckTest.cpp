@@ -84,7 +84,11 @@ protected:
         auto watch = std::make_shared<Watch>();  // a look still queued after the check finds it over
         auto look = [this, watch, answered] {
             if (watch->over) return;
-            const size_t asked = std::min(Module().Requests().size(), answered);
+            // A request written again is the same wait's.
+            const std::vector<Bytes> requests = Module().Requests();
+            size_t waits = 0;
+            for (size_t i = 0; i < requests.size(); ++i) waits += i == 0 || requests[i] != requests[i - 1];
+            const size_t asked = std::min(waits, answered);
             if (asked > watch->begun) {
                 watch->begun = asked;
                 watch->ended = false;
@@ -292,6 +296,25 @@ TEST_F(AutoCheckOnASharedPairTest, ARequestThatMetAReplyIsWaitedForFromItsSecond
     ui_.AnswerNextBox(mrOk);
     RunCheck(2);
     EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
+// The check's first request meets another module's reply, judged only once
+// the check's wait has run out since the write: the request goes out again,
+// and its wait counts from that write.
+TEST_F(AutoCheckTest, ARequestJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromItsSecondWrite) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    AddFault("silent:cmd=0x10,times=1");
+    MeetNextWriteJudgedAfterItsWait(*form_, sim::MakeReply(2, 0x86, 0, Bytes(10)),
+                                    std::chrono::milliseconds(500));
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdReadSerialNum, CmdQuerySbs}));
     EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
     const std::vector<String> lines = LogLines();
     ASSERT_EQ(lines.size(), 2u);

@@ -171,6 +171,19 @@ TEST_F(AddressingOnASharedLineTest, AProbeThatMetAReplyIsWaitedForFromItsSecondW
     EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// The probe of module 1 meets another module's reply, judged only once the
+// run's wait for module 1 has run out since the write: the probe goes out
+// again, and the wait counts from that write.
+TEST_F(AddressingOnASharedLineTest, AProbeJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromItsSecondWrite) {
+    StartParallel();
+    AddFault("silent:cmd=0x01,module=1,times=1");
+    MeetNextWriteJudgedAfterItsWait(*form_, sim::MakeReply(9, 0x86, 0, Bytes(10)),
+                                    std::chrono::milliseconds(300));
+    AddressAndCheck();
+    EXPECT_EQ(Written(CmdLogin)[1], 2);
+    EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // Around the 300 ms the run waits for each module: inside it, just past it
 // (heard out), and past it, when the next module's acknowledgement may come
 // in the same chunk.

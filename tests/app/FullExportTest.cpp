@@ -14,6 +14,7 @@
 #include "platform/winsys/GuiTasks.h"
 #include "records/FullExport.h"
 #include "tests/CsvReader.h"
+#include "tests/WaitFor.h"
 #include "tests/app/RecordPagesFixture.h"
 
 namespace tarvel::testing {
@@ -65,6 +66,20 @@ protected:
         stop_ = true;
         for (std::thread& helper : helpers_) helper.join();
         RecordPagesTest::TearDown();
+    }
+
+    // A step's limit counts from its request's write, and on a loaded
+    // machine the module's thread may not run within it. From each write of
+    // a request the module answers (all but `unanswered`'s) the window's
+    // thread is held until the answer's first bytes are in: the limit then
+    // judges the export, not the machine.
+    void HoldWindowUntilAnswered(int unanswered = -1) {
+        form_->Comm1->BeforeWrite = [this, unanswered] {
+            PostGuiTask([this, unanswered] {
+                if (!form_ || LastCommand == unanswered) return;
+                WaitFor([&] { return form_->Comm1->Undelivered() > 0 || Link().LineDropped(); });
+            });
+        };
     }
 
     bool Requested(uint8_t code) {
@@ -151,6 +166,7 @@ protected:
 
 TEST_F(FullExportTest, AModuleThatAnswersEveryStepEndsInItsSuccessFile) {
     TMainForm* form = Start();
+    HoldWindowUntilAnswered();
     // A failed run's working file is not carried into this one.
     WriteFileText(AppPath("Export DataAccess/" + WorkingName()), "stale\r\n");
     WatchProgress();
@@ -232,6 +248,7 @@ struct HalfWay {
     int ticked;
     bool fileMade;
     size_t recordLines;
+    uint8_t command;                   // the step the module fails
     const char* lateAnswer = nullptr;  // what an answer coming past its limit is told as
 };
 
@@ -271,6 +288,24 @@ TEST_F(FullExportOnASharedPairTest, AStepWhoseRequestMetAReplyCountsItsLimitFrom
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
 }
 
+// The first step's request meets another module's reply, judged only once
+// that step's limit has passed since the write: the request goes out again,
+// and its limit counts from that write.
+TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecondWrite) {
+    TMainForm* form = Start();
+    AddFault("silent:cmd=0x10,times=1");
+    HoldWindowUntilAnswered();
+    MeetNextWriteJudgedAfterItsWait(*form, Reply(2, 0x86, 0, Bytes(10)), 300ms);
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+    const std::vector<uint8_t> codes = RequestCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0x10);
+    EXPECT_EQ(codes[1], 0x10) << "written again";
+}
+
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
 class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {};
@@ -279,6 +314,7 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     const HalfWay& c = GetParam();
     TMainForm* form = Start();
     AddFault(c.fault);
+    HoldWindowUntilAnswered(c.command);
     const auto began = std::chrono::steady_clock::now();
     ui_.Click(form->TeButton16);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
@@ -327,13 +363,13 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ExportStopsHalfWay,
     ::testing::Values(
-        HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0},
-        HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0},
-        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0,
+        HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0, 0x10},
+        HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0, 0x33},
+        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0, 0x33,
                 "Get Capacity...  Succeed!"},
-        HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0},
-        HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5},
-        HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5}),
+        HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0, 0x03},
+        HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5, 0x19},
+        HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5, 0x2E}),
     [](const ::testing::TestParamInfo<HalfWay>& info) { return std::string(info.param.name); });
 
 TEST_F(FullExportTest, ADailyDownloadThatHaltsEndsTheExportAfterTenSecondsOfSilence) {

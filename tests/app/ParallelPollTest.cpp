@@ -427,7 +427,10 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     SetUpModules();
     AddFault("silent:module=2,times=0");
     TMainForm* form = StartPolling({2});
+    // Sent once the writer is done with the request before, its write
+    // judged: the bytes meet no write.
     const auto send = [&](Bytes chunk) {
+        ASSERT_TRUE(WaitUntil([&] { return form->Comm1->SendQueueEmpty(); }));
         const uint64_t skipped = form->Scanner->SkippedBytes();
         Link().Send(chunk);
         ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
@@ -435,18 +438,21 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         ui_.RunUntilIdle();
     };
 
-    // Awaited, then given up: the reading may still come.
+    // The first request meets the noise: it goes out again, and is given
+    // up; its reading may still come.
+    MeetNextWrite(*form->Comm1, noise);
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress != 0;
     }));
-    send(noise);
+    const uint64_t request = form->ClockRequestId;
     // Its time-out counts from when the request went out, which the writer
     // does once the line is quiet, however late the machine lets it.
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress == 0;
     }));
+    EXPECT_TRUE(form->Comm1->WriteState(request).repeated);
     ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
     send(noise);
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
@@ -464,6 +470,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     send(chunk);
     PollSteps(1, [](int) { return false; });
     EXPECT_EQ(LogLinesWith(spoiled), 1) << "said for a reading that came";
+    EXPECT_EQ(LogLinesWith("met a reply"), 0);
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
 }
 

@@ -101,6 +101,47 @@ protected:
         };
     }
 
+    // The tool's next write meets `frame`, another module's: its head comes
+    // after the writer's last look, and the window holds it as a reply under
+    // way, so the write is judged only once the rest has come. At the
+    // window's first look in its wait for that write's answer, its clock
+    // moves on by `waitMs` and the rest comes, its sum spoiled; the write
+    // again is held until the window has looked once more. A wait still
+    // counted from the first write has run out by then.
+    void MeetNextWriteJudgedAfterItsWait(TMainForm& form, sim::Bytes frame,
+                                         std::chrono::milliseconds waitMs) {
+        struct Meeting {
+            std::atomic<int> writes{0};
+            std::atomic<uint64_t> looks{0};
+            bool restSent = false;  // the window's thread only
+        };
+        auto meeting = std::make_shared<Meeting>();
+        const auto headEnd = frame.begin() + frame::kHandshake2 + 2;
+        sim::Bytes head(frame.begin(), headEnd);
+        sim::Bytes rest(headEnd, frame.end());
+        rest.back() = static_cast<uint8_t>(~rest.back());
+        TComm& comm = *form.Comm1;
+        comm.BeforeWrite = [this, &comm, meeting, head, before = comm.BeforeWrite] {
+            const int n = ++meeting->writes;
+            if (n == 1) {
+                link_->Send(head);
+                // Whole before the write: on a shared pair the write would spoil it.
+                WaitFor([&] { return comm.Undelivered() >= head.size(); });
+            } else if (n == 2) {
+                const uint64_t seen = meeting->looks;
+                WaitFor([&] { return meeting->looks > seen; });
+            }
+            if (before) before();
+        };
+        form.OnReplyWaitLook = [this, meeting, rest, waitMs] {
+            ++meeting->looks;
+            if (meeting->writes != 1 || meeting->restSent) return;
+            meeting->restSent = true;
+            ui_.Backend().AdvanceClock(static_cast<uint32_t>(waitMs.count()));
+            link_->Send(rest);
+        };
+    }
+
     // The reading a module with default state sends when queried.
     static sim::Bytes ReadingOf(uint8_t address) {
         sim::SimConfig config;
