@@ -77,43 +77,33 @@ protected:
     void RunCheck(size_t answered = 0) {
         Module().ClearRequests();
         struct Watch {
-            size_t begun = 0;  // the waits begun: the requests the module has received
-            bool ended = true, over = false;
+            std::chrono::steady_clock::time_point writtenAt{};  // of the request the wait is for
+            bool ended = true;
             std::chrono::steady_clock::time_point since;
         };
-        auto watch = std::make_shared<Watch>();  // a look still queued after the check finds it over
-        auto look = [this, watch, answered] {
-            if (watch->over) return;
-            // A request written again is the same wait's.
-            const std::vector<Bytes> requests = Module().Requests();
-            size_t waits = 0;
-            for (size_t i = 0; i < requests.size(); ++i) waits += i == 0 || requests[i] != requests[i - 1];
-            const size_t asked = std::min(waits, answered);
-            if (asked > watch->begun) {
-                watch->begun = asked;
-                watch->ended = false;
-                watch->since = std::chrono::steady_clock::now();
-                ui_.Backend().AdvanceClock(1);  // a clock that moves: the wait follows it alone
+        auto watch = std::make_shared<Watch>();
+        const std::function<void()> before = form_->OnReplyWaitLook;
+        form_->OnReplyWaitLook = [this, watch, answered, before] {
+            if (before) before();
+            const uint8_t command = form_->TxFrame[frame::kCommand];
+            const size_t wait = command == CmdReadSerialNum ? 1 : command == CmdQuerySbs ? 2 : 0;
+            if (wait == 0 || wait > answered) return;
+            const auto now = std::chrono::steady_clock::now();
+            const auto writtenAt = form_->Comm1->LastQuietWrite().writtenAt;
+            if (writtenAt != watch->writtenAt) {
+                // A wait begun, or begun again at a second write: its clock
+                // moves from its first look on, and the wait follows it alone.
+                *watch = {writtenAt, false, now};
+                ui_.Backend().AdvanceClock(1);
             }
-            const bool shown =
-                watch->begun == 1 ? !form_->E_ReadSerialNum->Text().empty() : form_->DoneTsbs != 0;
-            if (!watch->ended &&
-                (shown || std::chrono::steady_clock::now() - watch->since > std::chrono::seconds(20))) {
+            const bool shown = wait == 1 ? !form_->E_ReadSerialNum->Text().empty() : form_->DoneTsbs != 0;
+            if (!watch->ended && (shown || now - watch->since > std::chrono::seconds(20))) {
                 watch->ended = true;
                 ui_.Backend().AdvanceClock(500);
             }
         };
-        std::atomic<bool> done{false};
-        std::thread poster([&] {
-            while (!done) {
-                PostGuiTask(look);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
         ui_.Click(Reveal("TeButton11"));
-        done = true;
-        poster.join();
-        watch->over = true;
+        form_->OnReplyWaitLook = before;
     }
 
     String LogPath() { return AppPath("DataAccess/AutoCheck.csv"); }

@@ -182,6 +182,11 @@ TEST_F(AddressingOnASharedLineTest, AProbeJudgedToHaveMetAReplyPastItsWaitIsWait
     AddressAndCheck();
     EXPECT_EQ(Written(CmdLogin)[1], 2);
     EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // One line for each of the 64 probes, in order, the last ones.
+    const int lines = form_->M_Receive->Lines()->Count();
+    ASSERT_GE(lines, kModuleCount);
+    EXPECT_EQ(form_->M_Receive->Lines()->Get(lines - kModuleCount), "1")
+        << "module 1 not heard in its own wait";
 }
 
 // Around the 300 ms the run waits for each module: inside it, just past it

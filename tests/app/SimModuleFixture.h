@@ -17,6 +17,7 @@
 
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
+#include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tools/bms-sim/SimLink.h"
@@ -106,13 +107,16 @@ protected:
     // way, so the write is judged only once the rest has come. At the
     // window's first look in its wait for that write's answer, its clock
     // moves on by `waitMs` and the rest comes, its sum spoiled; the write
-    // again is held until the window has looked once more. A wait still
-    // counted from the first write has run out by then.
+    // again is held until the window has looked once more and gone on from
+    // that look. A wait still counted from the first write has run out then.
+    // The module answers the write again (a fault keeps it from answering
+    // the first).
     void MeetNextWriteJudgedAfterItsWait(TMainForm& form, sim::Bytes frame,
                                          std::chrono::milliseconds waitMs) {
         struct Meeting {
             std::atomic<int> writes{0};
             std::atomic<uint64_t> looks{0};
+            std::atomic<bool> passed{false};
             bool restSent = false;  // the window's thread only
         };
         auto meeting = std::make_shared<Meeting>();
@@ -128,8 +132,15 @@ protected:
                 // Whole before the write: on a shared pair the write would spoil it.
                 WaitFor([&] { return comm.Undelivered() >= head.size(); });
             } else if (n == 2) {
+                // Past the window's look after the verdict, and what that
+                // look's pass made of it.
                 const uint64_t seen = meeting->looks;
                 WaitFor([&] { return meeting->looks > seen; });
+                PostGuiTask([meeting] { meeting->passed = true; });
+                WaitFor([&] { return meeting->passed.load(); });
+                // The window then waits for the answer with the module, not
+                // with the machine: it holds until the answer is in.
+                PostGuiTask([&comm] { WaitFor([&] { return comm.Undelivered() > 0; }); });
             }
             if (before) before();
         };
