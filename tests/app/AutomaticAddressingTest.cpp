@@ -8,6 +8,9 @@
 namespace tarvel::testing {
 namespace {
 
+// How long the run waits for each module's acknowledgement.
+constexpr uint32_t kProbeWaitMs = 300;
+
 constexpr const char* kQuestion =
     "Automatic addressing needs about 30 s, before prompts to complete, please wait!";
 
@@ -136,6 +139,16 @@ protected:
     // went over the line whole is ticked and counted.
     void AddressAndCheck() {
         TMainForm* form = form_;
+        // No module is at the addresses past the one after the last on the
+        // line, and no acknowledgement here comes that late: once the line
+        // is quiet, the wait for each of those goes by on the window's clock
+        // at once.
+        const int last = ModuleAddresses().back();
+        form->OnReplyWaitLook = [this, form, last, before = form->OnReplyWaitLook] {
+            if (before) before();
+            if (form->ModuleIndex() > last + 1 && form->Comm1->LineQuiet())
+                ui_.Backend().AdvanceClock(kProbeWaitMs);
+        };
         ui_.AnswerNextBox(mrYes);
         ui_.AnswerNextBox(mrOk);
         ui_.Click(form, "TeButton3");

@@ -308,7 +308,26 @@ TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecond
 
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
-class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {};
+class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {
+protected:
+    // A module answering past its limit is held from when it hears its
+    // request until the test lets it go: its answer comes once the export
+    // has failed, not at whatever moment the machine lets it come.
+    void WatchLine(sim::SimLink& link) override {
+        const HalfWay& c = GetParam();
+        if (!c.lateAnswer) return;
+        link.onRequest = [this, command = c.command](const Bytes& request) {
+            if (request.size() > frame::kCommand && request[frame::kCommand] == command)
+                WaitFor([&] { return lateAnswerFreed_.load(); }, std::chrono::seconds(60));
+        };
+    }
+    void TearDown() override {
+        lateAnswerFreed_ = true;
+        FullExportTest::TearDown();
+    }
+
+    std::atomic<bool> lateAnswerFreed_{false};
+};
 
 TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     const HalfWay& c = GetParam();
@@ -322,29 +341,26 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     ExpectEndedWith(form, false);
     // A dropped line keeps the loss on the info line; the box names both.
     const bool lost = std::string(c.fault).starts_with("drop:");
-    // An answer past its limit is still handled when it comes: on a loaded
-    // machine it may come before the export has ended, and its own line
-    // then follows the failure on the info line.
-    const bool lateAnswerTold = c.lateAnswer && LogLines() > 0 && LastLogLine().ends_with(c.lateAnswer) &&
-                                InfoLine() == String("    ") + c.lateAnswer;
-    if (!lateAnswerTold) {
-        EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
-        EXPECT_EQ(InfoColor(), kFailureColor);
+    EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
+    EXPECT_EQ(InfoColor(), kFailureColor);
+    if (c.lateAnswer) {
+        // An answer past its limit is still handled when it comes, after the failure.
+        lateAnswerFreed_ = true;
+        ASSERT_TRUE(Reported(c.lateAnswer));
+        EXPECT_EQ(InfoLine(), String("    ") + c.lateAnswer);
     }
     EXPECT_EQ(TakeBoxTexts(),
               std::vector<String>{lost ? String(c.failure) + "\nSerial port lost!" : c.failure});
     EXPECT_EQ(Ticked(form), c.ticked);
     // Nothing tells of the failed step's request after it: the failure is
     // the last word on the info line and in the log. An unanswered request
-    // would be told a second after it went out.
+    // would be told a second after it went out, and its wait then over.
     const int logLines = LogLines();
-    EXPECT_FALSE(WaitUntil(
-        [&] {
-            for (int i = logLines; i < LogLines(); ++i)
-                if (form->RE_Info->Lines()->Get(i).ends_with("No answer!")) return true;
-            return InfoLine().ends_with("No answer!");
-        },
-        1200ms));
+    ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
+    for (int i = logLines; i < LogLines(); ++i)
+        EXPECT_FALSE(form->RE_Info->Lines()->Get(i).ends_with("No answer!"))
+            << form->RE_Info->Lines()->Get(i);
+    EXPECT_FALSE(InfoLine().ends_with("No answer!"));
     // What was written stays under the working name.
     if (!c.fileMade) {
         EXPECT_TRUE(ExportFiles().empty());

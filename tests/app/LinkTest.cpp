@@ -250,9 +250,10 @@ TEST_F(LinkTest, AMisbehavingReplyIsToldAndTheNextRequestIsAnsweredAsUsual) {
         const int before = LogLines();
         ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
         ASSERT_TRUE(WaitUntil([&] { return LogLines() >= before + static_cast<int>(c.lines.size()); }));
-        // Nothing more is told of it.
-        EXPECT_FALSE(
-            WaitUntil([&] { return LogLines() > before + static_cast<int>(c.lines.size()); }, 1200ms));
+        // Nothing more is told of it: its wait is over, and nothing more came.
+        ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->Comm1->LineQuiet(); }));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(LogLines(), before + static_cast<int>(c.lines.size()));
         for (size_t i = 0; i < c.lines.size(); ++i) {
             const String line = form_->RE_Info->Lines()->Get(before + static_cast<int>(i));
             EXPECT_TRUE(line.ends_with("】  " + c.lines[i])) << line;
@@ -274,7 +275,10 @@ TEST_F(LinkTest, AModuleThatDoesNotAnswerIsToldOnTheInfoLineOnce) {
     ASSERT_TRUE(Reported("Query version...  No answer!"));
     EXPECT_EQ(InfoColor(), kFailureColor);
     const int lines = LogLines();
-    EXPECT_FALSE(WaitUntil([&] { return LogLines() != lines; }, 1500ms));
+    // Its wait is over: nothing more is told of it.
+    ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    EXPECT_EQ(LogLines(), lines);
     // The next answer is reported as usual.
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
