@@ -311,6 +311,34 @@ TEST_F(AutoCheckTest, ARequestJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromIts
     EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
 }
 
+// The module's answer reaches the port inside the check's wait, but the
+// reader takes it only once that wait's 500 ms have passed, as on a loaded
+// machine: it came in time, and is heard out.
+TEST_F(AutoCheckTest, AnAnswerStillInThePortWhenTheWaitRunsOutIsHeardOut) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    auto readerFree = std::make_shared<std::atomic<bool>>(true);
+    form_->Comm1->SetBeforeRead([readerFree] { WaitFor([&] { return readerFree->load(); }); });
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    form_->Comm1->BeforeWrite = [readerFree, writes] {
+        if (++*writes == 1) *readerFree = false;
+    };
+    // Once the serial number's answer is in the port, the wait's clock runs
+    // past its end; the reader goes on only after that look's pass.
+    form_->OnReplyWaitLook = [this, readerFree] {
+        if (*readerFree || form_->Comm1->Undelivered() == 0) return;
+        ui_.Backend().AdvanceClock(500);
+        PostGuiTask([readerFree] { *readerFree = true; });
+    };
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
 TEST_F(AutoCheckTest, ASilentModuleIsLoggedAsNoAnswer) {
     std::filesystem::create_directories(folder_.Path() / "DataAccess");
     StartLoggedIn();
