@@ -129,8 +129,11 @@ protected:
             const int n = ++meeting->writes;
             if (n == 1) {
                 link_->Send(head);
-                // Whole before the write: on a shared pair the write would spoil it.
+                // Whole before the write: on a shared pair the write would
+                // spoil it. Taken by the reader and with the window before
+                // the write: what is judged holds it from the write on.
                 WaitFor([&] { return comm.Undelivered() >= head.size(); });
+                WaitFor([&] { return comm.Undelivered() == 0; });
             } else if (n == 2) {
                 // Past the window's look after the verdict, and what that
                 // look's pass made of it.
