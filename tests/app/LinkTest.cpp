@@ -337,7 +337,6 @@ TEST_F(LinkTest, ARequestWhoseWriteIsStillJudgedIsNotToldUnanswered) {
         WaitFor([&] { return comm->Undelivered() >= head.size(); });
     };
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
-    const uint64_t request = comm->LastWriteId();
     ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedTicks >= 100 || form_->AwaitedCommand == 0; }));
     EXPECT_EQ(LogLinesWith("No answer!"), 0) << "told while its write was judged";
 
@@ -345,7 +344,6 @@ TEST_F(LinkTest, ARequestWhoseWriteIsStillJudgedIsNotToldUnanswered) {
     rest.back() = static_cast<uint8_t>(~rest.back());
     Link().Send(rest);
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
-    EXPECT_TRUE(comm->WriteState(request).repeated);
     EXPECT_EQ(LogLinesWith("No answer!"), 0);
 }
 

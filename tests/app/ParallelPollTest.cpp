@@ -452,8 +452,10 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         form->PollTick();
         return form->PollInProgress == 0;
     }));
-    EXPECT_TRUE(form->Comm1->WriteState(request).repeated);
     ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    // The writer may judge the write past the time-out: it went out again.
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->SendQueueEmpty(); }));
+    EXPECT_TRUE(form->Comm1->WriteState(request).repeated);
     send(noise);
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
     // Asked again: said once.
