@@ -77,7 +77,11 @@ protected:
         form_->Comm1->BeforeWrite = [this, unanswered] {
             PostGuiTask([this, unanswered] {
                 if (!form_ || LastCommand == unanswered) return;
-                WaitFor([&] { return form_->Comm1->Undelivered() > 0 || Link().LineDropped(); });
+                // Or already handled, when the answer's own task ran first.
+                WaitFor([&] {
+                    return form_->Comm1->Undelivered() > 0 || form_->AwaitedCommand == 0 ||
+                           Link().LineDropped();
+                });
             });
         };
     }
@@ -391,6 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FullExportTest, ADailyDownloadThatHaltsEndsTheExportAfterTenSecondsOfSilence) {
     TMainForm* form = Start();
     AddFault("halt:cmd=0x2E,at=1");  // the first of two batches only
+    HoldWindowUntilAnswered();
     // The window's clock runs fast once the first batch shows, 20 s at the
     // most: on a loaded machine it may take long to come.
     std::atomic<uint32_t> fastFrom{0};
