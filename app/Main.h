@@ -564,6 +564,11 @@ public:
     // whole (dropped for a busy line, lost to a reply it met, the port
     // closed) or the application ends.
     bool AwaitRequestOut(uint64_t id);
+    // Runs on the window's thread at each look of a wait for a request's
+    // answer counted from its write (the check's, the export's,
+    // addressing's), once that wait's clock runs: a test keys its far end
+    // to the window's clock by it.
+    std::function<void()> OnReplyWaitLook;
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 
     // ---- automatic addressing and the parameter writes of parallel modules

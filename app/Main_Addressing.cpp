@@ -140,6 +140,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         while (out && !answer && (sent.Elapsed() < hearMs || writes.Judging())) {
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
+            if (OnReplyWaitLook) OnReplyWaitLook();
             answer = heard(module);
             if (!answer && writes.WrittenAgain()) {
                 out = AwaitRequestOut(written);

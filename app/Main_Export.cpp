@@ -184,6 +184,7 @@ bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
     uint32_t lastChunk = 0;
     for (;;) {
         Application->ProcessMessages();
+        if (OnReplyWaitLook) OnReplyWaitLook();
         if (done) return true;
         if (writes.WrittenAgain()) {
             if (!AwaitRequestOut(id)) return false;

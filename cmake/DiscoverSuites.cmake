@@ -16,6 +16,7 @@
 #                 starts before the others
 #   [-D FIRST=regex]  suites matching it are long: they start before the
 #                 others but the timed ones, so none ends the stage alone
+#                 (with or without lanes)
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -81,6 +82,9 @@ foreach(line IN LISTS lines)
       else()
         set(lock " RESOURCE_LOCK ${RESOURCE_LOCK}")
       endif()
+    elseif(DEFINED FIRST AND suite MATCHES "${FIRST}")
+      # A cold run has no costs of earlier runs to order by.
+      set(lock " COST 1500")
     endif()
     string(APPEND script
       "add_test([==[${test}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] "

@@ -303,10 +303,10 @@ function(tarvel_batches out target)
   set(${out} ${batches} ${alone} PARENT_SCOPE)
 endfunction()
 
-# tarvel_test(NAME name [LIBS ...]): one GoogleTest program from every .cpp of
+# tarvel_test(NAME name [LIBS ...] [FIRST regex]): one GoogleTest program from every .cpp of
 # the current tests folder whose name does not start with fuzz_.
 function(tarvel_test)
-  cmake_parse_arguments(A "" "NAME" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;FIRST" "LIBS;SOURCES" ${ARGN})
   if(NOT TARVEL_TESTS)
     return()
   endif()
@@ -322,7 +322,11 @@ function(tarvel_test)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main tarvel_test_fonts)
   tarvel_test_settings(${A_NAME})
   tarvel_precompile(${A_NAME} test)
-  tarvel_discover_suites(${A_NAME})
+  set(first "")
+  if(A_FIRST)
+    set(first FIRST ${A_FIRST})
+  endif()
+  tarvel_discover_suites(${A_NAME} ${first})
 endfunction()
 
 # tarvel_xvfb_test(NAME program SOURCES ... LIBS ... [TEST name] [LABELS ...]

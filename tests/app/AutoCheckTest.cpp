@@ -77,39 +77,33 @@ protected:
     void RunCheck(size_t answered = 0) {
         Module().ClearRequests();
         struct Watch {
-            size_t begun = 0;  // the waits begun: the requests the module has received
-            bool ended = true, over = false;
+            std::chrono::steady_clock::time_point writtenAt{};  // of the request the wait is for
+            bool ended = true;
             std::chrono::steady_clock::time_point since;
         };
-        auto watch = std::make_shared<Watch>();  // a look still queued after the check finds it over
-        auto look = [this, watch, answered] {
-            if (watch->over) return;
-            const size_t asked = std::min(Module().Requests().size(), answered);
-            if (asked > watch->begun) {
-                watch->begun = asked;
-                watch->ended = false;
-                watch->since = std::chrono::steady_clock::now();
-                ui_.Backend().AdvanceClock(1);  // a clock that moves: the wait follows it alone
+        auto watch = std::make_shared<Watch>();
+        const std::function<void()> before = form_->OnReplyWaitLook;
+        form_->OnReplyWaitLook = [this, watch, answered, before] {
+            if (before) before();
+            const uint8_t command = form_->TxFrame[frame::kCommand];
+            const size_t wait = command == CmdReadSerialNum ? 1 : command == CmdQuerySbs ? 2 : 0;
+            if (wait == 0 || wait > answered) return;
+            const auto now = std::chrono::steady_clock::now();
+            const auto writtenAt = form_->Comm1->LastQuietWrite().writtenAt;
+            if (writtenAt != watch->writtenAt) {
+                // A wait begun, or begun again at a second write: its clock
+                // moves from its first look on, and the wait follows it alone.
+                *watch = {writtenAt, false, now};
+                ui_.Backend().AdvanceClock(1);
             }
-            const bool shown =
-                watch->begun == 1 ? !form_->E_ReadSerialNum->Text().empty() : form_->DoneTsbs != 0;
-            if (!watch->ended &&
-                (shown || std::chrono::steady_clock::now() - watch->since > std::chrono::seconds(20))) {
+            const bool shown = wait == 1 ? !form_->E_ReadSerialNum->Text().empty() : form_->DoneTsbs != 0;
+            if (!watch->ended && (shown || now - watch->since > std::chrono::seconds(20))) {
                 watch->ended = true;
                 ui_.Backend().AdvanceClock(500);
             }
         };
-        std::atomic<bool> done{false};
-        std::thread poster([&] {
-            while (!done) {
-                PostGuiTask(look);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
         ui_.Click(Reveal("TeButton11"));
-        done = true;
-        poster.join();
-        watch->over = true;
+        form_->OnReplyWaitLook = before;
     }
 
     String LogPath() { return AppPath("DataAccess/AutoCheck.csv"); }
@@ -292,6 +286,53 @@ TEST_F(AutoCheckOnASharedPairTest, ARequestThatMetAReplyIsWaitedForFromItsSecond
     ui_.AnswerNextBox(mrOk);
     RunCheck(2);
     EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
+// The check's first request meets another module's reply, judged only once
+// the check's wait has run out since the write: the request goes out again,
+// and its wait counts from that write.
+TEST_F(AutoCheckTest, ARequestJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromItsSecondWrite) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    AddFault("silent:cmd=0x10,times=1");
+    MeetNextWriteJudgedAfterItsWait(*form_, sim::MakeReply(2, 0x86, 0, Bytes(10)),
+                                    std::chrono::milliseconds(500));
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(Module().Requests(), Plain({CmdReadSerialNum, CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+}
+
+// The module's answer reaches the port inside the check's wait, but the
+// reader takes it only once that wait's 500 ms have passed, as on a loaded
+// machine: it came in time, and is heard out.
+TEST_F(AutoCheckTest, AnAnswerStillInThePortWhenTheWaitRunsOutIsHeardOut) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    auto readerFree = std::make_shared<std::atomic<bool>>(true);
+    form_->Comm1->SetBeforeRead([readerFree] { WaitFor([&] { return readerFree->load(); }); });
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    form_->Comm1->BeforeWrite = [readerFree, writes] {
+        if (++*writes == 1) *readerFree = false;
+    };
+    // Once the serial number's answer is in the port, the wait's clock runs
+    // past its end; the reader goes on only after that look's pass.
+    form_->OnReplyWaitLook = [this, readerFree] {
+        if (*readerFree || form_->Comm1->Undelivered() == 0) return;
+        ui_.Backend().AdvanceClock(500);
+        PostGuiTask([readerFree] { *readerFree = true; });
+    };
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
     EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
     const std::vector<String> lines = LogLines();
     ASSERT_EQ(lines.size(), 2u);

@@ -8,6 +8,9 @@
 namespace tarvel::testing {
 namespace {
 
+// How long the run waits for each module's acknowledgement.
+constexpr uint32_t kProbeWaitMs = 300;
+
 constexpr const char* kQuestion =
     "Automatic addressing needs about 30 s, before prompts to complete, please wait!";
 
@@ -136,6 +139,16 @@ protected:
     // went over the line whole is ticked and counted.
     void AddressAndCheck() {
         TMainForm* form = form_;
+        // No module is at the addresses past the one after the last on the
+        // line, and no acknowledgement here comes that late: once the line
+        // is quiet, the wait for each of those goes by on the window's clock
+        // at once.
+        const int last = ModuleAddresses().back();
+        form->OnReplyWaitLook = [this, form, last, before = form->OnReplyWaitLook] {
+            if (before) before();
+            if (form->ModuleIndex() > last + 1 && form->Comm1->LineQuiet())
+                ui_.Backend().AdvanceClock(kProbeWaitMs);
+        };
         ui_.AnswerNextBox(mrYes);
         ui_.AnswerNextBox(mrOk);
         ui_.Click(form, "TeButton3");
@@ -169,6 +182,24 @@ TEST_F(AddressingOnASharedLineTest, AProbeThatMetAReplyIsWaitedForFromItsSecondW
     AddressAndCheck();
     EXPECT_EQ(Written(CmdLogin)[1], 2);
     EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The probe of module 1 meets another module's reply, judged only once the
+// run's wait for module 1 has run out since the write: the probe goes out
+// again, and the wait counts from that write.
+TEST_F(AddressingOnASharedLineTest, AProbeJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromItsSecondWrite) {
+    StartParallel();
+    AddFault("silent:cmd=0x01,module=1,times=1");
+    MeetNextWriteJudgedAfterItsWait(*form_, sim::MakeReply(9, 0x86, 0, Bytes(10)),
+                                    std::chrono::milliseconds(300));
+    AddressAndCheck();
+    EXPECT_EQ(Written(CmdLogin)[1], 2);
+    EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // One line for each of the 64 probes, in order, the last ones.
+    const int lines = form_->M_Receive->Lines()->Count();
+    ASSERT_GE(lines, kModuleCount);
+    EXPECT_EQ(form_->M_Receive->Lines()->Get(lines - kModuleCount), "1")
+        << "module 1 not heard in its own wait";
 }
 
 // Around the 300 ms the run waits for each module: inside it, just past it

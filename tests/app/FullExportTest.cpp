@@ -14,6 +14,7 @@
 #include "platform/winsys/GuiTasks.h"
 #include "records/FullExport.h"
 #include "tests/CsvReader.h"
+#include "tests/WaitFor.h"
 #include "tests/app/RecordPagesFixture.h"
 
 namespace tarvel::testing {
@@ -65,6 +66,24 @@ protected:
         stop_ = true;
         for (std::thread& helper : helpers_) helper.join();
         RecordPagesTest::TearDown();
+    }
+
+    // A step's limit counts from its request's write, and on a loaded
+    // machine the module's thread may not run within it. From each write of
+    // a request the module answers (all but `unanswered`'s) the window's
+    // thread is held until the answer's first bytes are in: the limit then
+    // judges the export, not the machine.
+    void HoldWindowUntilAnswered(int unanswered = -1) {
+        form_->Comm1->BeforeWrite = [this, unanswered] {
+            PostGuiTask([this, unanswered] {
+                if (!form_ || LastCommand == unanswered) return;
+                // Or already handled, when the answer's own task ran first.
+                WaitFor([&] {
+                    return form_->Comm1->Undelivered() > 0 || form_->AwaitedCommand == 0 ||
+                           Link().LineDropped();
+                });
+            });
+        };
     }
 
     bool Requested(uint8_t code) {
@@ -151,6 +170,7 @@ protected:
 
 TEST_F(FullExportTest, AModuleThatAnswersEveryStepEndsInItsSuccessFile) {
     TMainForm* form = Start();
+    HoldWindowUntilAnswered();
     // A failed run's working file is not carried into this one.
     WriteFileText(AppPath("Export DataAccess/" + WorkingName()), "stale\r\n");
     WatchProgress();
@@ -232,6 +252,7 @@ struct HalfWay {
     int ticked;
     bool fileMade;
     size_t recordLines;
+    uint8_t command;                   // the step the module fails
     const char* lateAnswer = nullptr;  // what an answer coming past its limit is told as
 };
 
@@ -271,14 +292,52 @@ TEST_F(FullExportOnASharedPairTest, AStepWhoseRequestMetAReplyCountsItsLimitFrom
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
 }
 
+// The first step's request meets another module's reply, judged only once
+// that step's limit has passed since the write: the request goes out again,
+// and its limit counts from that write.
+TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecondWrite) {
+    TMainForm* form = Start();
+    AddFault("silent:cmd=0x10,times=1");
+    HoldWindowUntilAnswered();
+    MeetNextWriteJudgedAfterItsWait(*form, Reply(2, 0x86, 0, Bytes(10)), 300ms);
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+    const std::vector<uint8_t> codes = RequestCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0x10);
+    EXPECT_EQ(codes[1], 0x10) << "written again";
+}
+
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
-class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {};
+class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {
+protected:
+    // A module answering past its limit is held from when it hears its
+    // request until the test lets it go: its answer comes once the export
+    // has failed, not at whatever moment the machine lets it come.
+    void WatchLine(sim::SimLink& link) override {
+        const HalfWay& c = GetParam();
+        if (!c.lateAnswer) return;
+        link.onRequest = [this, command = c.command](const Bytes& request) {
+            if (request.size() > frame::kCommand && request[frame::kCommand] == command)
+                WaitFor([&] { return lateAnswerFreed_.load(); }, std::chrono::seconds(60));
+        };
+    }
+    void TearDown() override {
+        lateAnswerFreed_ = true;
+        FullExportTest::TearDown();
+    }
+
+    std::atomic<bool> lateAnswerFreed_{false};
+};
 
 TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     const HalfWay& c = GetParam();
     TMainForm* form = Start();
     AddFault(c.fault);
+    HoldWindowUntilAnswered(c.command);
     const auto began = std::chrono::steady_clock::now();
     ui_.Click(form->TeButton16);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
@@ -286,29 +345,26 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
     ExpectEndedWith(form, false);
     // A dropped line keeps the loss on the info line; the box names both.
     const bool lost = std::string(c.fault).starts_with("drop:");
-    // An answer past its limit is still handled when it comes: on a loaded
-    // machine it may come before the export has ended, and its own line
-    // then follows the failure on the info line.
-    const bool lateAnswerTold = c.lateAnswer && LogLines() > 0 && LastLogLine().ends_with(c.lateAnswer) &&
-                                InfoLine() == String("    ") + c.lateAnswer;
-    if (!lateAnswerTold) {
-        EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
-        EXPECT_EQ(InfoColor(), kFailureColor);
+    EXPECT_EQ(InfoLine(), std::string("    ") + (lost ? "Serial port lost!" : c.failure));
+    EXPECT_EQ(InfoColor(), kFailureColor);
+    if (c.lateAnswer) {
+        // An answer past its limit is still handled when it comes, after the failure.
+        lateAnswerFreed_ = true;
+        ASSERT_TRUE(Reported(c.lateAnswer));
+        EXPECT_EQ(InfoLine(), String("    ") + c.lateAnswer);
     }
     EXPECT_EQ(TakeBoxTexts(),
               std::vector<String>{lost ? String(c.failure) + "\nSerial port lost!" : c.failure});
     EXPECT_EQ(Ticked(form), c.ticked);
     // Nothing tells of the failed step's request after it: the failure is
     // the last word on the info line and in the log. An unanswered request
-    // would be told a second after it went out.
+    // would be told a second after it went out, and its wait then over.
     const int logLines = LogLines();
-    EXPECT_FALSE(WaitUntil(
-        [&] {
-            for (int i = logLines; i < LogLines(); ++i)
-                if (form->RE_Info->Lines()->Get(i).ends_with("No answer!")) return true;
-            return InfoLine().ends_with("No answer!");
-        },
-        1200ms));
+    ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
+    for (int i = logLines; i < LogLines(); ++i)
+        EXPECT_FALSE(form->RE_Info->Lines()->Get(i).ends_with("No answer!"))
+            << form->RE_Info->Lines()->Get(i);
+    EXPECT_FALSE(InfoLine().ends_with("No answer!"));
     // What was written stays under the working name.
     if (!c.fileMade) {
         EXPECT_TRUE(ExportFiles().empty());
@@ -327,18 +383,19 @@ TEST_P(ExportStopsHalfWay, EndsWithTheStepsFailureAndGivesThePageBack) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ExportStopsHalfWay,
     ::testing::Values(
-        HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0},
-        HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0},
-        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0,
+        HalfWay{"RefusedSerialNumber", "status:cmd=0x10,status=7", "Get Serial Outtime", 0, false, 0, 0x10},
+        HalfWay{"Capacity", "silent:cmd=0x33", "Get Cap Outtime", 1, false, 0, 0x33},
+        HalfWay{"CapacityAnsweredPastItsLimit", "late:cmd=0x33,ms=450", "Get Cap Outtime", 1, false, 0, 0x33,
                 "Get Capacity...  Succeed!"},
-        HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0},
-        HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5},
-        HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5}),
+        HalfWay{"Telemetry", "silent:cmd=0x03,times=0", "Get SBS Outtime", 3, true, 0, 0x03},
+        HalfWay{"LineDroppedAtHistoryAlarms", "drop:cmd=0x19", "Get History Outtime", 4, true, 5, 0x19},
+        HalfWay{"LineDroppedAtDailyRecords", "drop:cmd=0x2E", "Get Daily Records Outtime", 5, true, 5, 0x2E}),
     [](const ::testing::TestParamInfo<HalfWay>& info) { return std::string(info.param.name); });
 
 TEST_F(FullExportTest, ADailyDownloadThatHaltsEndsTheExportAfterTenSecondsOfSilence) {
     TMainForm* form = Start();
     AddFault("halt:cmd=0x2E,at=1");  // the first of two batches only
+    HoldWindowUntilAnswered();
     // The window's clock runs fast once the first batch shows, 20 s at the
     // most: on a loaded machine it may take long to come.
     std::atomic<uint32_t> fastFrom{0};

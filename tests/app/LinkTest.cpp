@@ -2,6 +2,9 @@
 // result line, the dispatch of accepted replies, which reply ends an
 // outstanding request, and a simulated module that misbehaves.
 
+#include <atomic>
+#include <memory>
+
 #include "tests/app/LinkFixture.h"
 
 namespace tarvel::testing {
@@ -10,6 +13,19 @@ namespace {
 using namespace std::chrono_literals;
 
 Bytes Filled(size_t count, uint8_t value = 0) { return Bytes(count, value); }
+
+// What a module logged in, in its first state, answers to `command`.
+Bytes AnswerOf(uint8_t address, uint8_t command) {
+    sim::SimConfig config;
+    config.addresses = {address};
+    sim::Simulator module(config);
+    module.UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
+    Bytes answer;
+    for (const sim::Plan& plan : module.OnBytes(BuildRequest(address, command), 0))
+        for (const sim::Transmission& t : plan.sends)
+            answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
+    return answer;
+}
 
 // A reply whose board type is `boardType`, with its sum made right again.
 Bytes WithBoardType(Bytes frame, uint8_t boardType) {
@@ -234,9 +250,10 @@ TEST_F(LinkTest, AMisbehavingReplyIsToldAndTheNextRequestIsAnsweredAsUsual) {
         const int before = LogLines();
         ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
         ASSERT_TRUE(WaitUntil([&] { return LogLines() >= before + static_cast<int>(c.lines.size()); }));
-        // Nothing more is told of it.
-        EXPECT_FALSE(
-            WaitUntil([&] { return LogLines() > before + static_cast<int>(c.lines.size()); }, 1200ms));
+        // Nothing more is told of it: its wait is over, and nothing more came.
+        ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->Comm1->LineQuiet(); }));
+        ui_.RunUntilIdle();
+        EXPECT_EQ(LogLines(), before + static_cast<int>(c.lines.size()));
         for (size_t i = 0; i < c.lines.size(); ++i) {
             const String line = form_->RE_Info->Lines()->Get(before + static_cast<int>(i));
             EXPECT_TRUE(line.ends_with("】  " + c.lines[i])) << line;
@@ -258,7 +275,10 @@ TEST_F(LinkTest, AModuleThatDoesNotAnswerIsToldOnTheInfoLineOnce) {
     ASSERT_TRUE(Reported("Query version...  No answer!"));
     EXPECT_EQ(InfoColor(), kFailureColor);
     const int lines = LogLines();
-    EXPECT_FALSE(WaitUntil([&] { return LogLines() != lines; }, 1500ms));
+    // Its wait is over: nothing more is told of it.
+    ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    EXPECT_EQ(LogLines(), lines);
     // The next answer is reported as usual.
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
@@ -279,20 +299,52 @@ TEST_F(LinkTest, ALateReplyIsNotTakenAsTheAnswerToTheNextRequest) {
     EXPECT_EQ(LastCommand, 0);
 }
 
+// A module that sends its answer twice: the copy comes once the next request
+// is out, and that request's own answer only after the copy was handled.
 TEST_F(LinkTest, ADuplicateReplyIsNotTakenAsTheAnswerToTheNextRequest) {
     StartLinked();
     OpenLoggedIn();
-    AddFault("duplicate:cmd=0x15,ms=300");
-    AddFault("late:cmd=0x06,ms=300");
+    AddFault("silent:cmd=0x06,times=1");
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdReadBms));
-    ASSERT_TRUE(WaitUntil([&] { return LogLines() == 1; }));
+    ASSERT_TRUE(Reported("Query BMS...  Succeed!"));
     EXPECT_EQ(LastCommand, 0);
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
-    ASSERT_TRUE(WaitUntil([&] { return LogLines() == 2; }));
-    EXPECT_TRUE(LastLogLine().ends_with("Query BMS...  Succeed!"));
+    // The module has read the version request: the copy comes after it.
+    ASSERT_TRUE(WaitUntil([&] { return Module().Requests().size() == 2; }));
+    Link().Send(AnswerOf(kModuleAddress, CmdReadBms));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query BMS...  Succeed!") == 2; }));
     EXPECT_EQ(LastCommand, CmdGetVer);
+    Link().Send(AnswerOf(kModuleAddress, CmdGetVer));
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
     EXPECT_EQ(LastCommand, 0);
+}
+
+// A request meets another module's reply, whose head the window holds and
+// whose rest comes only after the request's second has passed: while its
+// write is judged it is not without an answer. It met a reply, goes out
+// again and is answered.
+TEST_F(LinkTest, ARequestWhoseWriteIsStillJudgedIsNotToldUnanswered) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("silent:cmd=0x06,times=1");
+    const Bytes met = Reply(2, 0x86, 0, Filled(10));
+    const size_t headSize = frame::kHandshake2 + 2;
+    TComm* comm = form_->Comm1.get();
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    comm->BeforeWrite = [this, comm, writes, head = Bytes(met.begin(), met.begin() + headSize)] {
+        if (++*writes != 1) return;
+        Link().Send(head);
+        WaitFor([&] { return comm->Undelivered() >= head.size(); });
+    };
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
+    ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedTicks >= 100 || form_->AwaitedCommand == 0; }));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0) << "told while its write was judged";
+
+    Bytes rest(met.begin() + static_cast<std::ptrdiff_t>(headSize), met.end());
+    rest.back() = static_cast<uint8_t>(~rest.back());
+    Link().Send(rest);
+    ASSERT_TRUE(Reported("Query version...  Succeed!"));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
 }
 
 TEST_F(LinkTest, AHangUpShowsThePortLostAndClosesIt) {

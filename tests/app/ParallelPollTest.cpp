@@ -489,7 +489,10 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     SetUpModules();
     AddFault("silent:module=2,times=0");
     TMainForm* form = StartPolling({2});
+    // Sent once the writer is done with the request before, its write
+    // judged: the bytes meet no write.
     const auto send = [&](Bytes chunk) {
+        ASSERT_TRUE(WaitUntil([&] { return form->Comm1->SendQueueEmpty(); }));
         const uint64_t skipped = form->Scanner->SkippedBytes();
         Link().Send(chunk);
         ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
@@ -497,12 +500,14 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         ui_.RunUntilIdle();
     };
 
-    // Awaited, then given up: the reading may still come.
+    // The first request meets the noise: it goes out again, and is given
+    // up; its reading may still come.
+    MeetNextWrite(*form->Comm1, noise);
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress != 0;
     }));
-    send(noise);
+    const uint64_t request = form->ClockRequestId;
     // Its time-out counts from when the request went out, which the writer
     // does once the line is quiet, however late the machine lets it.
     ASSERT_TRUE(WaitUntil([&] {
@@ -510,6 +515,9 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         return form->PollInProgress == 0;
     }));
     ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    // The writer may judge the write past the time-out: it went out again.
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->SendQueueEmpty(); }));
+    EXPECT_TRUE(form->Comm1->WriteState(request).repeated);
     send(noise);
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the reading may still come";
     // Asked again: said once.
@@ -526,6 +534,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     send(chunk);
     PollSteps(1, [](int) { return false; });
     EXPECT_EQ(LogLinesWith(spoiled), 1) << "said for a reading that came";
+    EXPECT_EQ(LogLinesWith("met a reply"), 0);
     EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
 }
 

@@ -17,6 +17,7 @@
 
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
+#include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tools/bms-sim/SimLink.h"
@@ -98,6 +99,60 @@ protected:
             if (met->exchange(true)) return;
             link_->Send(frame);
             WaitFor([&] { return comm.Undelivered() > 0; });
+        };
+    }
+
+    // The tool's next write meets `frame`, another module's: its head comes
+    // after the writer's last look, and the window holds it as a reply under
+    // way, so the write is judged only once the rest has come. At the
+    // window's first look in its wait for that write's answer, its clock
+    // moves on by `waitMs` and the rest comes, its sum spoiled; the write
+    // again is held until the window has looked once more and gone on from
+    // that look. A wait still counted from the first write has run out then.
+    // The module answers the write again (a fault keeps it from answering
+    // the first).
+    void MeetNextWriteJudgedAfterItsWait(TMainForm& form, sim::Bytes frame,
+                                         std::chrono::milliseconds waitMs) {
+        struct Meeting {
+            std::atomic<int> writes{0};
+            std::atomic<uint64_t> looks{0};
+            std::atomic<bool> passed{false};
+            bool restSent = false;  // the window's thread only
+        };
+        auto meeting = std::make_shared<Meeting>();
+        const auto headEnd = frame.begin() + frame::kHandshake2 + 2;
+        sim::Bytes head(frame.begin(), headEnd);
+        sim::Bytes rest(headEnd, frame.end());
+        rest.back() = static_cast<uint8_t>(~rest.back());
+        TComm& comm = *form.Comm1;
+        comm.BeforeWrite = [this, &comm, meeting, head, before = comm.BeforeWrite] {
+            const int n = ++meeting->writes;
+            if (n == 1) {
+                link_->Send(head);
+                // Whole before the write: on a shared pair the write would
+                // spoil it. Taken by the reader and with the window before
+                // the write: what is judged holds it from the write on.
+                WaitFor([&] { return comm.Undelivered() >= head.size(); });
+                WaitFor([&] { return comm.Undelivered() == 0; });
+            } else if (n == 2) {
+                // Past the window's look after the verdict, and what that
+                // look's pass made of it.
+                const uint64_t seen = meeting->looks;
+                WaitFor([&] { return meeting->looks > seen; });
+                PostGuiTask([meeting] { meeting->passed = true; });
+                WaitFor([&] { return meeting->passed.load(); });
+                // The window then waits for the answer with the module, not
+                // with the machine: it holds until the answer is in.
+                PostGuiTask([&comm] { WaitFor([&] { return comm.Undelivered() > 0; }); });
+            }
+            if (before) before();
+        };
+        form.OnReplyWaitLook = [this, meeting, rest, waitMs] {
+            ++meeting->looks;
+            if (meeting->writes != 1 || meeting->restSent) return;
+            meeting->restSent = true;
+            ui_.Backend().AdvanceClock(static_cast<uint32_t>(waitMs.count()));
+            link_->Send(rest);
         };
     }
 

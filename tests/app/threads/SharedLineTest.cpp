@@ -92,6 +92,20 @@ protected:
         };
     }
 
+    // From a writer's hook: the frame the writer is taking, the oldest not
+    // settled (LastWriteId is the newest queued: the clock may have queued
+    // the next meanwhile), and whether it goes out again.
+    struct Taking {
+        uint64_t id = 0;
+        bool again = false;
+    };
+    Taking FrameTaken(TComm& comm) {
+        uint64_t id = takenFrom_;
+        while (id < comm.LastWriteId() && !comm.WriteState(id).pending) ++id;
+        takenFrom_ = id;
+        return {id, comm.WriteState(id).repeated};
+    }
+
     // Per module, the readings in the table the job stores into.
     std::map<int, int> StoredPerModule(ReadingTable table) {
         std::map<int, int> stored;
@@ -110,6 +124,7 @@ protected:
     LineTrace trace_;
     std::atomic<bool> between_{true};
     std::atomic<int> taken_{0};
+    uint64_t takenFrom_ = 1;  // the writer's thread only
 };
 
 class SharedLineTest : public SharedLine, public ::testing::WithParamInterface<SharedLineCase> {};
@@ -318,7 +333,8 @@ TEST_P(CollisionTest, EachReadingOfTheLateModuleIsStoredOrSaidNamingIt) {
     std::atomic<int> writes{0}, injected{0};
     std::set<uint64_t> looked;  // a frame held is looked at again
     form->Comm1->BeforeLastLook = [&] {
-        if (!looked.insert(form->Comm1->LastWriteId()).second) return;
+        const Taking frame = FrameTaken(*form->Comm1);
+        if (frame.again || !looked.insert(frame.id).second) return;
         const int n = ++writes;
         if (n < 3 || n % 2 == 0 || !between_) return;
         ++injected;
@@ -396,11 +412,12 @@ TEST_P(MetReplyTest, ARequestThatMetAReplyIsWrittenAgainAndEveryReadingIsStored)
     TMainForm* form = StartPolling({1, 2});
     const Bytes text = sim::Simulator::DeviceTextFrame(2, std::string(300, 'T'));
     std::atomic<int> writes{0};
-    std::set<uint64_t> written;  // a frame written again comes once more
+    std::set<uint64_t> written;  // a frame held comes to its write once more
     std::chrono::steady_clock::time_point lookedAt{};
     form->Comm1->BeforeLastLook = [&] { lookedAt = std::chrono::steady_clock::now(); };
     form->Comm1->BeforeWrite = [&] {
-        if (!written.insert(form->Comm1->LastWriteId()).second) return;
+        const Taking frame = FrameTaken(*form->Comm1);
+        if (frame.again || !written.insert(frame.id).second) return;
         const int n = ++writes;
         // Requests to module 1 after the first.
         if (n < 3 || n % 2 == 0 || !between_) return;
