@@ -217,7 +217,16 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
         AwaitedSince = CounterNow();
         return;
     }
-    if (write.held) AwaitedSince = std::max(AwaitedSince, PerformanceCountAt(write.writtenAt));
+    // A write later than the one the second counts from (held by the line,
+    // or written again after it met a reply, maybe between two of the
+    // window's looks) starts the second again.
+    if (write.held) {
+        const int64_t writtenAt = PerformanceCountAt(write.writtenAt);
+        if (writtenAt > AwaitedSince) {
+            AwaitedTicks = 0;
+            AwaitedSince = writtenAt;
+        }
+    }
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
     AwaitedTicks = static_cast<int32_t>(std::min<int64_t>(
