@@ -6,17 +6,14 @@
 #include <string>
 
 #include "link/DeviceFrame.h"
+#include "tests/link/ReplyFrames.h"
 
 namespace tarvel {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Reply(uint8_t address, uint8_t code, size_t dataSize = 0) {
-    Bytes data(dataSize + 1, 0);
-    for (size_t i = 1; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-    return BuildFrame(address, code, data);
-}
+using testing::Reply;
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
