@@ -52,19 +52,13 @@ protected:
         std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
         EXPECT_TRUE(other) << why;
         if (!other) return nullptr;
-        EXPECT_TRUE(PressOtherUntilItHasTheKeyboard(*other));
+        EXPECT_TRUE(ClickOn(OtherPoint()));
+        EXPECT_TRUE(PumpUntil([&] {
+            other->TakeKeys();
+            return XInputFocus() == other->Window();
+        })) << "the other program did not take the keyboard: "
+            << XInputFocusName();
         return other;
-    }
-    // A press on the other program, which then gives itself the keyboard.
-    ::testing::AssertionResult PressOtherUntilItHasTheKeyboard(XOtherClient& other) {
-        if (!ClickOn(OtherPoint())) return ::testing::AssertionFailure() << "the press was not made";
-        if (PumpUntil([&] {
-                other.TakeKeys();
-                return XInputFocus() == other.Window();
-            }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "the other program did not take the keyboard: " << XInputFocusName();
     }
     static TPoint OtherPoint() { return TPoint{kOtherPlace.left + 30, kOtherPlace.top + 30}; }
 
@@ -193,7 +187,12 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
     ReleaseMenuInput();
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
-    EXPECT_TRUE(PressOtherUntilItHasTheKeyboard(*other)) << "the press after the menu";
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] {
+        other->TakeKeys();
+        return XInputFocus() == other->Window();
+    })) << "the press after the menu did not reach the other program: "
+        << XInputFocusName();
     ASSERT_TRUE(XKeyStroke({"b"}));
     std::vector<std::string> got;
     EXPECT_TRUE(PumpUntil([&] {
