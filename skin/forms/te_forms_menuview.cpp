@@ -298,7 +298,6 @@ bool TTeItemView::Popup() {
     DroppedDown = true;
     InitiateAction();
     item->Popup(this, at.x, at.y, screen);
-    restAfterClose_ = true;
     return true;
 }
 
@@ -417,7 +416,6 @@ TPoint MessageScreenPoint(const MSG& msg) {
 bool TTeItemView::MessageLoop() {
     InLoop = true;
     leave_ = false;
-    restAfterClose_ = false;
     if (gLoops == 0) gOutermost = this;
     ++gLoops;
     SetCursor(LoadCursor(IDC_ARROW));
@@ -437,11 +435,6 @@ bool TTeItemView::MessageLoop() {
         // of them is taken in its turn.
         UpdateHover(GetMessagePos());
     }
-    // The whole menu holds every press and key of the user's, so that a
-    // press off the tool's windows closes it and keys reach it whoever has
-    // the keyboard.
-    const bool holdsInput = gLoops == 1 && CaptureControl && CaptureControl->HandleAllocated();
-    if (holdsInput) HoldMenuInput(CaptureControl->Handle());
     if (CaptureControl) CaptureMouse(CaptureControl->Handle());
     const HWND captured = GetCapture();
 
@@ -450,7 +443,6 @@ bool TTeItemView::MessageLoop() {
         if (ParentView) ParentView->InvalidateView();
         InLoop = false;
         if (--gLoops == 0) gOutermost = nullptr;
-        if (holdsInput) ReleaseMenuInput();
         if (CaptureControl) EndCapture();
     };
 
@@ -470,11 +462,7 @@ bool TTeItemView::MessageLoop() {
                 hover += static_cast<int>(kLoopTimerMs);
                 if (pos == lastTimerPos) {
                     if (hover >= kRestMs) {
-                        // A departure from the plain rest: it opens nothing until the
-                        // pointer has moved since this level's sub-menu closed: a
-                        // pointer left on the entry would reopen a menu the user
-                        // just closed with Escape.
-                        if (!restAfterClose_ && PointOnThisLevel(pos)) PostToCapture(MM_POPUPSUBMENU, 0);
+                        if (PointOnThisLevel(pos)) PostToCapture(MM_POPUPSUBMENU, 0);
                         hover = 0;
                     }
                 } else {
@@ -540,7 +528,6 @@ bool TTeItemView::MessageLoop() {
             hover = 0;
             const TPoint p = MessageScreenPoint(msg);
             if (p == LastMenuMousePos) return;
-            restAfterClose_ = false;
             if (PointOnThisLevel(p)) {
                 UpdateHover(p);
             } else {

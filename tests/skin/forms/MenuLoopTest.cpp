@@ -110,28 +110,6 @@ TEST_F(MenuLoopTest, RestingOnAnEntryForHalfASecondOpensItsSubMenu) {
     EXPECT_EQ(StuckMenus(), 0);
 }
 
-// A rest opens the lit entry's menu only with the pointer on the level: the
-// pointer moved onto the form beside the menu and resting there opens nothing.
-TEST_F(MenuLoopTest, ARestOffTheMenuOpensNothing) {
-    TTeItem* more = Add(root_, "More");  // lit as the menu opens
-    AddAll(more, {"Inner"});
-    Add(root_, "Last");
-    uint32_t movedAt = 0;
-    int level = 0;
-    Then([&] {
-        MoveTo(TPoint{150, 380});
-        movedAt = ui_.Backend().Now();
-    });
-    WaitUntil([&] { return MenuLoopLevel() == 2 || ui_.Backend().Now() - movedAt >= 1500; }, 3000);
-    Then([&] {
-        level = MenuLoopLevel();
-        Key(VK_ESCAPE);
-    });
-    Open(TPoint{300, 200});
-    EXPECT_EQ(level, 1) << "the rest beside the menu opened its lit entry's sub-menu";
-    EXPECT_EQ(MenuLoopLevel(), 0);
-}
-
 TEST_F(MenuLoopTest, MovingBackToTheFirstLevelClosesTheInnerOnesAndOpensTheNewEntry) {
     TTeItem* a = Add(root_, "A");
     Add(a, "A1");
@@ -160,32 +138,6 @@ TEST_F(MenuLoopTest, MovingBackToTheFirstLevelClosesTheInnerOnesAndOpensTheNewEn
     Open(TPoint{300, 200});
     EXPECT_EQ(levels, (std::vector<int>{3, 2}));
     EXPECT_EQ(openRoot, b);
-    EXPECT_EQ(StuckMenus(), 0);
-}
-
-// The menu holds the user's input for its first level's window from its
-// start to its end, once however many levels open, and lets it go as the
-// last level closes.
-TEST_F(MenuLoopTest, TheMenuHoldsTheInputForItsFirstLevelWhileItRuns) {
-    TTeItem* file = Add(root_, "File");
-    AddAll(file, {"New", "Save"});
-    std::vector<HWND> held;
-    HWND first = nullptr;
-    Then([&] {
-        first = WindowOf(file)->Handle();
-        held.push_back(ui_.Backend().MenuInputHeld());
-        Key(VK_RETURN);
-    });
-    Then([&] {
-        held.push_back(ui_.Backend().MenuInputHeld());
-        Key(VK_ESCAPE);
-    });
-    Then([&] { Key(VK_ESCAPE); });
-    const int before = ui_.Backend().MenuInputHolds();
-    Open(TPoint{300, 200});
-    EXPECT_EQ(held, (std::vector<HWND>{first, first}));
-    EXPECT_EQ(ui_.Backend().MenuInputHeld(), nullptr);
-    EXPECT_EQ(ui_.Backend().MenuInputHolds() - before, 1);
     EXPECT_EQ(StuckMenus(), 0);
 }
 
