@@ -298,6 +298,7 @@ bool TTeItemView::Popup() {
     DroppedDown = true;
     InitiateAction();
     item->Popup(this, at.x, at.y, screen);
+    restAfterClose_ = true;
     return true;
 }
 
@@ -416,6 +417,7 @@ TPoint MessageScreenPoint(const MSG& msg) {
 bool TTeItemView::MessageLoop() {
     InLoop = true;
     leave_ = false;
+    restAfterClose_ = false;
     if (gLoops == 0) gOutermost = this;
     ++gLoops;
     SetCursor(LoadCursor(IDC_ARROW));
@@ -462,7 +464,11 @@ bool TTeItemView::MessageLoop() {
                 hover += static_cast<int>(kLoopTimerMs);
                 if (pos == lastTimerPos) {
                     if (hover >= kRestMs) {
-                        if (PointOnThisLevel(pos)) PostToCapture(MM_POPUPSUBMENU, 0);
+                        // A departure from the plain rest: it opens nothing until the
+                        // pointer has moved since this level's sub-menu closed: a
+                        // pointer left on the entry would reopen a menu the user
+                        // just closed with Escape.
+                        if (!restAfterClose_ && PointOnThisLevel(pos)) PostToCapture(MM_POPUPSUBMENU, 0);
                         hover = 0;
                     }
                 } else {
@@ -528,6 +534,7 @@ bool TTeItemView::MessageLoop() {
             hover = 0;
             const TPoint p = MessageScreenPoint(msg);
             if (p == LastMenuMousePos) return;
+            restAfterClose_ = false;
             if (PointOnThisLevel(p)) {
                 UpdateHover(p);
             } else {

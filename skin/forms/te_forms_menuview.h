@@ -96,6 +96,8 @@ private:
     TTeViewOrientation orientation_;
     std::unique_ptr<TTimer> scrollTimer_;
     bool leave_ = false;
+    // A sub-menu of this level has closed and the pointer has not moved since.
+    bool restAfterClose_ = false;
 };
 
 }  // namespace tarvel

@@ -397,6 +397,66 @@ TEST_F(MenuBarTest, APressOnAnEntryOpensItsMenuOnTheReleaseOrAfterARestAlsoSoonA
     EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
 }
 
+// Escape closes the menu a click opened with the pointer still on its entry,
+// and the bar, resting there, opens it no more, whenever the hand types the
+// second Escape, which leaves the bar. The pointer moved on the bar after the
+// first Escape, a rest opens the entry under it again.
+TEST_F(MenuBarTest, AMenuClosedByEscapeOpensAgainOnlyAfterTheMouseMoved) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    const TPoint port = bar_->ClientToScreen(Centre(port_->ItemRect));
+    auto name = [](TTeItem* item) { return item ? WideToUtf8(item->Caption()) : std::string("none"); };
+    const struct {
+        uint32_t pauseMs;  // from the first Escape to what the hand does next
+        bool moves;        // ... a move onto the next entry, rather than Escape
+        const char* opens;
+    } cases[] = {{0, false, "none"},    {300, false, "none"},  {700, false, "none"},
+                 {1000, false, "none"}, {3000, false, "none"}, {0, true, "&Port Setting"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pauseMs) + (c.moves ? " ms, then a move" : " ms"));
+        std::vector<std::string> open;  // the menu open as the first Escape goes, and later
+        uint32_t escapedAt = 0, movedAt = 0, openedAfter = 0;
+        ui_.WhenModal([&] {
+            open.push_back(name(OpenMenu()));
+            screen.PressKey(VK_ESCAPE);
+            escapedAt = screen.Now();
+        });
+        WhenModalReady([&] { return OpenMenu() != nullptr || screen.Now() - escapedAt >= c.pauseMs; },
+                       [&] {
+                           open.push_back(name(OpenMenu()));
+                           if (!c.moves) {
+                               screen.PressKey(VK_ESCAPE);
+                               return;
+                           }
+                           screen.MouseMove(port);
+                           movedAt = screen.Now();
+                           WhenModalReady([&] { return OpenMenu() != nullptr; },
+                                          [&] {
+                                              openedAfter = screen.Now() - movedAt;
+                                              open.push_back(name(OpenMenu()));
+                                              screen.PressKey(VK_ESCAPE);
+                                              screen.PressKey(VK_ESCAPE);
+                                          });
+                       },
+                       c.pauseMs / kMenuTickMs + 2);
+        screen.MouseMove(file);
+        screen.Click(file);
+        ui_.RunUntilIdle();
+        const std::string f = name(file_);
+        if (c.moves) {
+            EXPECT_EQ(open, (std::vector<std::string>{f, "none", c.opens}));
+            EXPECT_GE(openedAfter, 500u);
+            EXPECT_LT(openedAfter, 1000u);
+        } else {
+            EXPECT_EQ(open, (std::vector<std::string>{f, c.opens}));
+        }
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+}
+
 // In the bar's keyboard mode a press away from its lit entry ends the mode
 // and goes on to the window under it, also when it follows the last press
 // on the spot and so comes as a double click.

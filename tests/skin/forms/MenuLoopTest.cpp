@@ -110,6 +110,28 @@ TEST_F(MenuLoopTest, RestingOnAnEntryForHalfASecondOpensItsSubMenu) {
     EXPECT_EQ(StuckMenus(), 0);
 }
 
+// A rest opens the lit entry's menu only with the pointer on the level: the
+// pointer moved onto the form beside the menu and resting there opens nothing.
+TEST_F(MenuLoopTest, ARestOffTheMenuOpensNothing) {
+    TTeItem* more = Add(root_, "More");  // lit as the menu opens
+    AddAll(more, {"Inner"});
+    Add(root_, "Last");
+    uint32_t movedAt = 0;
+    int level = 0;
+    Then([&] {
+        MoveTo(TPoint{150, 380});
+        movedAt = ui_.Backend().Now();
+    });
+    WaitUntil([&] { return MenuLoopLevel() == 2 || ui_.Backend().Now() - movedAt >= 1500; }, 3000);
+    Then([&] {
+        level = MenuLoopLevel();
+        Key(VK_ESCAPE);
+    });
+    Open(TPoint{300, 200});
+    EXPECT_EQ(level, 1) << "the rest beside the menu opened its lit entry's sub-menu";
+    EXPECT_EQ(MenuLoopLevel(), 0);
+}
+
 TEST_F(MenuLoopTest, MovingBackToTheFirstLevelClosesTheInnerOnesAndOpensTheNewEntry) {
     TTeItem* a = Add(root_, "A");
     Add(a, "A1");
