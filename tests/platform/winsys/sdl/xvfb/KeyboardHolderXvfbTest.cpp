@@ -175,12 +175,16 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
     ASSERT_TRUE(PumpUntilSettled());
     HoldMenuInput(tree.button);
     SetCapture(tree.button);
+    // Keys go to our focus: the form itself when the manager gave the
+    // other program the keyboard as it started and our press took it back.
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
     probe->log.clear();
     ASSERT_TRUE(ClickOn(OtherPoint()));
     EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
         << "the press over the other program did not come to the menu";
     ASSERT_TRUE(XKeyStroke({"a"}));
-    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_KEYUP); }))
+    EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
         << "the key typed over the other program did not come to the menu";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
     EXPECT_NE(XInputFocus(), other->Window()) << "the press reached the other program";
