@@ -90,6 +90,15 @@ public:
     virtual void SetCursorShape(int standardCursor) = 0;
     // Keep receiving mouse input while the pointer is outside our windows.
     virtual void SetMouseCapture(bool on) = 0;
+    // While a menu is open every press and key of the user's is ours,
+    // wherever the pointer is and whoever has the keyboard, as of the
+    // user's last press or key (the one that opened it); `window` is the
+    // top-level window they are told to when they are over no window of
+    // ours. A display that refuses leaves things as they are.
+    virtual void HoldMenuInput(HWND window, bool on) {
+        (void)window;
+        (void)on;
+    }
     virtual void SetCursorPosition(TPoint screen) = 0;
 
     virtual std::string ClipboardText() = 0;

@@ -692,6 +692,15 @@ bool ReleaseCapture() {
     return true;
 }
 
+void HoldMenuInput(HWND hwnd) {
+    if (!OnGuiThread() || !FindWindow(hwnd)) return;
+    State().backend->HoldMenuInput(GetAncestor(hwnd, GA_ROOT), true);
+}
+
+void ReleaseMenuInput() {
+    if (OnGuiThread()) State().backend->HoldMenuInput(nullptr, false);
+}
+
 // ---- key state ----
 
 int16_t GetKeyState(int vk) {

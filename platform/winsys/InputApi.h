@@ -24,6 +24,10 @@ HWND GetFocus();
 HWND SetCapture(HWND hwnd);
 HWND GetCapture();
 bool ReleaseCapture();
+// An open menu takes every press and key of the user's for itself (the
+// display's grabs) until it lets them go; `hwnd` is its window.
+void HoldMenuInput(HWND hwnd);
+void ReleaseMenuInput();
 
 // Key state as of the message last taken from the queue: bit 15 down,
 // bit 0 toggled. The async form is the state right now.

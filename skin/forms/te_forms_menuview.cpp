@@ -437,6 +437,11 @@ bool TTeItemView::MessageLoop() {
         // of them is taken in its turn.
         UpdateHover(GetMessagePos());
     }
+    // The whole menu holds every press and key of the user's, so that a
+    // press off the tool's windows closes it and keys reach it whoever has
+    // the keyboard.
+    const bool holdsInput = gLoops == 1 && CaptureControl && CaptureControl->HandleAllocated();
+    if (holdsInput) HoldMenuInput(CaptureControl->Handle());
     if (CaptureControl) CaptureMouse(CaptureControl->Handle());
     const HWND captured = GetCapture();
 
@@ -445,6 +450,7 @@ bool TTeItemView::MessageLoop() {
         if (ParentView) ParentView->InvalidateView();
         InLoop = false;
         if (--gLoops == 0) gOutermost = nullptr;
+        if (holdsInput) ReleaseMenuInput();
         if (CaptureControl) EndCapture();
     };
 

@@ -60,6 +60,10 @@ public:
     std::vector<std::pair<HWND, TRect>> TakePresented() { return std::exchange(presented_, {}); }
     int CursorShape() const { return cursor_; }
     bool MouseCaptured() const { return captured_; }
+    // The window an open menu holds the user's input for (null: none), and
+    // how often one took it.
+    HWND MenuInputHeld() const { return menuInputHeld_; }
+    int MenuInputHolds() const { return menuInputHolds_; }
     // The window's pixels (window-sized), or the whole screen composed from
     // the visible top-level windows over the desktop colour, layered ones
     // mixed in as they ask.
@@ -109,6 +113,10 @@ public:
     }
     void SetCursorShape(int standardCursor) override { cursor_ = standardCursor; }
     void SetMouseCapture(bool on) override { captured_ = on; }
+    void HoldMenuInput(HWND window, bool on) override {
+        menuInputHeld_ = on ? window : nullptr;
+        if (on) ++menuInputHolds_;
+    }
     void SetCursorPosition(TPoint) override {}
     std::string ClipboardText() override { return clipboard_; }
     void SetClipboardText(const std::string& text) override { clipboard_ = text; }
@@ -136,6 +144,8 @@ private:
     std::vector<std::pair<HWND, TRect>> presented_;
     int cursor_ = 0;
     bool captured_ = false;
+    HWND menuInputHeld_ = nullptr;
+    int menuInputHolds_ = 0;
     std::string clipboard_;
     std::map<std::pair<HWND, UINT>, TrayIcon> trays_;
     bool trayHost_ = true;

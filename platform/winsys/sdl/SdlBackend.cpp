@@ -387,7 +387,10 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
     if (!t.window) return false;
     if (x11_) {
         ::_XDisplay* connection = KeepX11ConnectionOf(t.window);
-        if (!sdlDisplay_) sdlDisplay_ = connection;
+        if (!sdlDisplay_ && connection) {
+            sdlDisplay_ = connection;
+            X11HearRootFocus(sdlDisplay_);
+        }
         if (!info.decorated) X11SetUndecorated(t.window);
         if (!t.popup) X11KeepContentsInPlace(t.window);
         TellFrameFunctions(t, info);
@@ -414,6 +417,7 @@ void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (!t.window) return;
     if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
+    if (menuGrab_ == t.window) menuGrab_ = nullptr;  // the server ends a grab as its window goes
     stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), t.window), stacked_.end());
     if (!KeepSparePopup(t)) AwaitServer(t.window, SDL_DestroyWindow);
     t.window = nullptr;
@@ -777,6 +781,50 @@ void SdlBackend::SetMouseCapture(bool on) {
     if (!on)
         for (auto& entry : tops_) entry.second.movedUnderCapture = false;
     SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+// A menu open with no window manager, or with the keyboard following the
+// pointer, would see no press off our windows and no key typed over another
+// program's: it holds both, as of the user's press or key that opened it.
+// SDL's own grab (its capture, the pointer's alone) may be newer than that
+// press and make the server refuse ours, and then holds the pointer itself.
+void SdlBackend::HoldMenuInput(HWND window, bool on) {
+    if (!x11_) return;
+    if (menuGrab_) {
+        X11UngrabInput(menuGrab_);
+        menuGrab_ = nullptr;
+    }
+    TopLevel* t = on ? Find(window) : nullptr;
+    if (!t || !t->window || !t->info.visible) return;
+    menuGrab_ = t->window;
+    menuGrabEnded_ = false;
+    menuGrabTime_ = inputTime_;
+    menuGrabRetakes_ = 0;
+    // A button held down has the pointer the server's own way until its
+    // release, which a grab of ours would change: taken after it.
+    menuGrabAfterRelease_ = buttonsHeld_ != 0;
+    if (!menuGrabAfterRelease_) X11GrabInput(menuGrab_, inputTime_);
+}
+
+// Taken again as of the user's last event, a few times for each: a press's
+// release ends both the server's own grab and SDL's, and a grab that ends
+// again each time it is taken must not be taken for ever.
+void SdlBackend::KeepMenuGrab() {
+    constexpr int kRetakesPerEvent = 3;
+    if (menuGrab_ && menuGrabAfterRelease_ && !buttonsHeld_) {
+        menuGrabAfterRelease_ = false;
+        menuGrabEnded_ = false;
+        menuGrabTime_ = inputTime_;
+        X11GrabInput(menuGrab_, inputTime_);
+        return;
+    }
+    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_ || menuGrabAfterRelease_) return;
+    if (inputTime_ != menuGrabTime_) {
+        menuGrabTime_ = inputTime_;
+        menuGrabRetakes_ = 0;
+    }
+    if (menuGrabRetakes_++ >= kRetakesPerEvent) return;
+    X11GrabInput(menuGrab_, inputTime_);
 }
 
 void SdlBackend::SetCursorPosition(TPoint screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }

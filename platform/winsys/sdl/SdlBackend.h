@@ -83,6 +83,7 @@ public:
     void Present(HWND window, const TRect& dirty) override;
     void SetCursorShape(int standardCursor) override;
     void SetMouseCapture(bool on) override;
+    void HoldMenuInput(HWND window, bool on) override;
     void SetCursorPosition(TPoint screen) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
@@ -227,8 +228,8 @@ private:
     void KeyUnderThePointer();
     // With the server's keyboard with nobody, a press on one of our windows,
     // or a window the program activates, takes it, as of the user's event
-    // that led to it.
-    void TakeKeyboardFromNobody();
+    // that led to it; from another program's window, a press alone.
+    void TakeKeyboardOnInput();
     // The keyboard, following the pointer, may have been given to another's window.
     void FollowKeyboardFromThePointer();
     // SDL's system events hand on the server's time of the user's keys and buttons.
@@ -293,6 +294,14 @@ private:
     SDL_Window* askedTarget_ = nullptr;  // the last request for the keyboard: to
     SDL_Window* askedFrom_ = nullptr;    // ... and from
     bool captured_ = false;
+    SDL_Window* menuGrab_ = nullptr;     // the window an open menu holds the pointer and keyboard for
+    bool menuGrabEnded_ = false;         // ... and a grab ended since
+    unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
+    int menuGrabRetakes_ = 0;            // ... and how often since
+    bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
+    // SDL lets go of the pointer and the keyboard as its own capture of a
+    // press ends: an open menu takes them again.
+    void KeepMenuGrab();
     TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
     uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
     uint32_t pointerAskedAt_ = 0;           // when the server's pointer was last asked
@@ -323,10 +332,11 @@ private:
     unsigned long inputTime_ = 0;
     unsigned long pressTime_ = 0;
     // A press on one of our windows, or an activation, while the server's
-    // keyboard was with none of them: it may be nobody's (TakeKeyboardFromNobody).
+    // keyboard was with none of them: it may be nobody's or another program's (TakeKeyboardOnInput).
     bool pressedWithoutKeyboard_ = false;
-    bool keyboardMayHaveLeft_ = false;  // FocusOut from the pointer's keyboard (FollowKeyboardFromThePointer)
-    HWND activeSeen_ = nullptr;         // the window system's active window as last looked at
+    // The pointer's or nobody's keyboard went to a window (FollowKeyboardFromThePointer).
+    bool keyboardMayHaveLeft_ = false;
+    HWND activeSeen_ = nullptr;  // the window system's active window as last looked at
 
     // The drop being received.
     bool dropping_ = false;

@@ -141,7 +141,8 @@ void SdlBackend::PumpEvents() {
     FollowWindowManager();
     SettleAltRelease(false);
     SettleFocus();
-    TakeKeyboardFromNobody();
+    KeepMenuGrab();
+    TakeKeyboardOnInput();
     FollowKeyboardFromThePointer();
     // An activation just queued changes the window that should hold the
     // keys; asking for them before it is taken would undo it.
@@ -364,32 +365,41 @@ void SdlBackend::KeyUnderThePointer() {
 // The server's keyboard with nobody (its focus None, as a window that held
 // it with nothing to revert to leaves it) reaches no program: a press on one
 // of our windows, or a window the program activates, takes it for our
-// active window, as of the press or the user's last key or button. The
-// server passes that over when the keyboard changed hands after it.
-void SdlBackend::TakeKeyboardFromNobody() {
+// active window, as of the press or the user's last key or button. A window
+// of another program that holds it (given it, or taking it on its own
+// press, as many programs do) gives it up to a press on ours alone, as it
+// would to a press on any program that takes the keyboard itself. The
+// server passes that over when the keyboard changed hands after it. Keys
+// that follow the pointer are left to follow it.
+void SdlBackend::TakeKeyboardOnInput() {
     unsigned long time = 0;
     if (const HWND active = GetActiveWindow(); active != activeSeen_) {
         activeSeen_ = active;
         if (active) time = inputTime_;
     }
+    bool pressed = false;
     if (pressedWithoutKeyboard_) {
         pressedWithoutKeyboard_ = false;
         time = pressTime_;
+        pressed = true;
     }
     if (!time || !x11_) return;
     SDL_Window* focused = SDL_GetKeyboardFocus();
     if (focused && FindBySdlId(SDL_GetWindowID(focused))) return;
     SDL_Window* target = KeyboardTarget();
-    if (!target || X11KeyboardHolder(target) != X11Keyboard::Nobody) return;
+    if (!target) return;
+    const X11Keyboard holder = X11KeyboardHolder(target);
+    if (holder != X11Keyboard::Nobody && !(pressed && holder == X11Keyboard::Window)) return;
     focusLossPending_ = false;
     appActive_ = true;
     askedTarget_ = askedFrom_ = nullptr;
     X11GiveKeyboard(target, time);
 }
 
-// SDL tells nothing of a keyboard that followed the pointer and was then
-// given to a window (a window manager that starts takes it): the program
-// loses it all the same, once none of our windows has it.
+// SDL tells nothing of a keyboard that followed the pointer, or was nobody's,
+// and was then given to a window (a window manager that starts takes it, a
+// program takes it on its own press): the program loses it all the same,
+// once none of our windows has it.
 void SdlBackend::FollowKeyboardFromThePointer() {
     if (!std::exchange(keyboardMayHaveLeft_, false) || !appActive_ || focusLossPending_) return;
     SDL_Window* focused = SDL_GetKeyboardFocus();
@@ -403,7 +413,8 @@ void SdlBackend::FollowKeyboardFromThePointer() {
 int SdlBackend::NoteInputTime(void* backend, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) return 1;
     auto* self = static_cast<SdlBackend*>(backend);
-    if (X11PointerKeyboardLeft(*event)) self->keyboardMayHaveLeft_ = true;
+    if (X11PointerKeyboardLeft(*event) || X11RootKeyboardToWindow(*event)) self->keyboardMayHaveLeft_ = true;
+    if (self->menuGrab_ && X11GrabEnded(*event)) self->menuGrabEnded_ = true;
     bool press = false;
     if (const unsigned long time = X11InputTime(*event, press)) {
         self->inputTime_ = time;

@@ -418,6 +418,51 @@ bool X11GiveKeyboard(SDL_Window* window, unsigned long time) {
     return true;
 }
 
+bool X11GrabInput(SDL_Window* window, unsigned long time) {
+    XHandles x;
+    if (!time || !HandlesOf(window, x) || X11DisplayLost()) return false;
+    struct Grab {
+        XHandles x;
+        unsigned long time;
+        bool granted = false;
+    } grab{x, time};
+    CallAwaitingX11(
+        x.display,
+        [](void* context) {
+            auto& g = *static_cast<Grab*>(context);
+            constexpr unsigned kPointerEvents =
+                ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+            const int pointer = XGrabPointer(g.x.display, g.x.window, True, kPointerEvents, GrabModeAsync,
+                                             GrabModeAsync, None, None, g.time);
+            const int keyboard =
+                XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, g.time);
+            g.granted = pointer == GrabSuccess && keyboard == GrabSuccess;
+        },
+        &grab);
+    return grab.granted;
+}
+
+bool X11GrabEnded(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& ev = event.syswm.msg->msg.x11.event;
+    switch (ev.type) {
+        case FocusIn:
+        case FocusOut: return ev.xfocus.mode == NotifyUngrab;
+        case EnterNotify:
+        case LeaveNotify: return ev.xcrossing.mode == NotifyUngrab;
+        default: return false;
+    }
+}
+
+void X11UngrabInput(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x) || X11DisplayLost()) return;
+    XUngrabKeyboard(x.display, CurrentTime);
+    XUngrabPointer(x.display, CurrentTime);
+    XFlush(x.display);
+}
+
 unsigned long X11ServerTime(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return 0;
@@ -468,6 +513,23 @@ bool X11PointerKeyboardLeft(const SDL_Event& event) {
         return false;
     const XEvent& ev = event.syswm.msg->msg.x11.event;
     return ev.type == FocusOut && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail == NotifyPointer;
+}
+
+void X11HearRootFocus(::Display* display) {
+    if (!display || X11DisplayLost()) return;
+    const ::Window root = DefaultRootWindow(display);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, root, &attrs)) return;
+    XSelectInput(display, root, attrs.your_event_mask | FocusChangeMask);
+    XFlush(display);
+}
+
+bool X11RootKeyboardToWindow(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& ev = event.syswm.msg->msg.x11.event;
+    return ev.type == FocusIn && ev.xfocus.window == DefaultRootWindow(ev.xfocus.display) &&
+           ev.xfocus.mode == NotifyNormal && ev.xfocus.detail == NotifyVirtual;
 }
 
 X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequestsHeld) {

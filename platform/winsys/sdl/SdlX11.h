@@ -84,6 +84,16 @@ X11Keyboard X11KeyboardHolder(SDL_Window* window);
 // user's event that led to it): the server passes it over when the focus
 // changed after that time. It reverts to nobody when the window goes.
 bool X11GiveKeyboard(SDL_Window* window, unsigned long time);
+// Holds the pointer and the keyboard for the window's client (active grabs
+// as of the server time `time`, that of the user's event that led to it):
+// what happens over the client's own windows is told to them as ever, the
+// rest to this window. Each grab the server refuses (another client holds
+// it, or the time is past) is left out: false when either was refused.
+bool X11GrabInput(SDL_Window* window, unsigned long time);
+// The system event tells a grab of the pointer or the keyboard ended.
+bool X11GrabEnded(const SDL_Event& event);
+// Lets go of both grabs of the window's client.
+void X11UngrabInput(SDL_Window* window);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);
@@ -96,6 +106,13 @@ unsigned long X11InputTime(const SDL_Event& event, bool& press);
 // pointer left, or the keyboard was given to a window, which SDL does not
 // tell.
 bool X11PointerKeyboardLeft(const SDL_Event& event);
+// The connection hears the keyboard go from the pointer, or from nobody, to
+// a window (focus events on the root window, handed on as system events).
+void X11HearRootFocus(::_XDisplay* display);
+// The system event tells the keyboard went to a window from the pointer or
+// from nobody: when that window is another program's, none of ours has
+// heard of it.
+bool X11RootKeyboardToWindow(const SDL_Event& event);
 // While one lives (`held`), SDL's own requests for the keyboard on this
 // thread are not passed on: without a window manager SDL gives each window
 // it shows the keyboard, whoever has it.

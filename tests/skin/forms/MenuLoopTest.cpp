@@ -163,6 +163,32 @@ TEST_F(MenuLoopTest, MovingBackToTheFirstLevelClosesTheInnerOnesAndOpensTheNewEn
     EXPECT_EQ(StuckMenus(), 0);
 }
 
+// The menu holds the user's input for its first level's window from its
+// start to its end, once however many levels open, and lets it go as the
+// last level closes.
+TEST_F(MenuLoopTest, TheMenuHoldsTheInputForItsFirstLevelWhileItRuns) {
+    TTeItem* file = Add(root_, "File");
+    AddAll(file, {"New", "Save"});
+    std::vector<HWND> held;
+    HWND first = nullptr;
+    Then([&] {
+        first = WindowOf(file)->Handle();
+        held.push_back(ui_.Backend().MenuInputHeld());
+        Key(VK_RETURN);
+    });
+    Then([&] {
+        held.push_back(ui_.Backend().MenuInputHeld());
+        Key(VK_ESCAPE);
+    });
+    Then([&] { Key(VK_ESCAPE); });
+    const int before = ui_.Backend().MenuInputHolds();
+    Open(TPoint{300, 200});
+    EXPECT_EQ(held, (std::vector<HWND>{first, first}));
+    EXPECT_EQ(ui_.Backend().MenuInputHeld(), nullptr);
+    EXPECT_EQ(ui_.Backend().MenuInputHolds() - before, 1);
+    EXPECT_EQ(StuckMenus(), 0);
+}
+
 TEST_F(MenuLoopTest, TheApplicationsHintFollowsTheHotEntry) {
     TTeItem* open = Add(root_, "&Open");
     open->Hint = "Opens a record file";

@@ -359,6 +359,17 @@ std::string XInputFocusName() {
     return id;
 }
 
+bool XGrabKeyboardElsewhere(bool hold) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    if (!hold) {
+        XUngrabKeyboard(d, CurrentTime);
+        return Done(d);
+    }
+    return XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+           GrabSuccess;
+}
+
 bool XKeyboardToNone() {
     ::Display* d = InputDisplay();
     if (!d) return false;
@@ -366,7 +377,7 @@ bool XKeyboardToNone() {
     return Done(d);
 }
 
-std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::string& why) {
+std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::string& why, bool takesKeyboard) {
     ::Display* d = place.IsEmpty() ? nullptr : XOpenDisplay(nullptr);
     if (!d) {
         why = place.IsEmpty() ? "no place for the window" : "the server takes no client";
@@ -380,7 +391,7 @@ std::unique_ptr<XOtherClient> XOtherClient::Start(const TRect& place, std::strin
     other->window_ = w;
     // It takes the keyboard only as the server or a manager hands it over.
     AskPlace(d, w, place);
-    XSelectInput(d, w, KeyPressMask);
+    XSelectInput(d, w, KeyPressMask | (takesKeyboard ? ButtonPressMask : 0));
     XMapRaised(d, w);
     XSync(d, False);
     const bool shown = PollUntil([&] {
@@ -411,6 +422,10 @@ std::vector<std::string> XOtherClient::TakeKeys() {
     while (XPending(d)) {
         XEvent ev;
         XNextEvent(d, &ev);
+        if (ev.type == ButtonPress) {
+            XSetInputFocus(d, window_, RevertToParent, ev.xbutton.time);
+            XSync(d, False);
+        }
         if (ev.type != KeyPress) continue;
         const char* name = XKeysymToString(XLookupKeysym(&ev.xkey, 0));
         keys.emplace_back(name ? name : "?");

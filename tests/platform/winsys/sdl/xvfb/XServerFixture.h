@@ -107,6 +107,10 @@ bool SdlComposition(const char* utf8, int cursor);
 bool SdlCommittedText(const char* utf8);
 // Gives the keyboard to the window, as a window manager would.
 bool XGiveFocus(SDL_Window* window);
+// Another client holds the keyboard (an active grab, as a screen locker or
+// another program's open menu does) until it is let go again; false when
+// the server refused.
+bool XGrabKeyboardElsewhere(bool hold);
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
@@ -122,11 +126,14 @@ std::string XInputFocusName();
 bool XKeyboardToNone();
 // Another program beside the tool: a plain window at `place` (screen
 // coordinates) on a connection of its own, which sets no input focus, and
-// notes each key the server hands it.
+// notes each key the server hands it. One that `takesKeyboard` gives itself
+// the keyboard on each press on its window, as of the press (as many
+// programs do), as it reads its events (TakeKeys).
 class XOtherClient {
 public:
     // Null, with the reason, when the server takes no client or shows no window.
-    static std::unique_ptr<XOtherClient> Start(const TRect& place, std::string& why);
+    static std::unique_ptr<XOtherClient> Start(const TRect& place, std::string& why,
+                                               bool takesKeyboard = false);
     ~XOtherClient();
     XOtherClient(const XOtherClient&) = delete;
     XOtherClient& operator=(const XOtherClient&) = delete;

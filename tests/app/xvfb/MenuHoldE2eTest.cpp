@@ -1,0 +1,178 @@
+// The main window's menu on a real X server, with a window manager and
+// without, as a user meets it: a menu closed by Escape with the pointer left
+// on its entry stays closed however long the hand waits before the next
+// Escape; a press on another program closes the open menu, and Escape typed
+// over another program reaches it; a press on the tool takes the keyboard
+// from a program that gave it to itself.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/app/xvfb/ToolXvfbFixture.h"
+
+namespace tarvel {
+namespace {
+
+class MenuHoldE2e : public ToolWithPacedHand {
+protected:
+    void SetUp() override {
+        ToolWithPacedHand::SetUp();
+        if (!sdl || HasFatalFailure()) return;
+        // Without a manager the keyboard follows the pointer, as a server starts.
+        if (GetParam() == HandsManager::None) {
+            ASSERT_TRUE(XKeyboardToNobody());
+            Settle(MainForm->Handle());
+        }
+        // While a menu runs its loop only its idle time sees it: a menu still
+        // open this long after the hand is done stays open, and is closed
+        // and counted so that the test goes on.
+        Application->OnIdle = [this](TObject*, bool& done) {
+            done = false;
+            if (!playedAt_) return;
+            if (raiseOnMenu_ && !raised_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1)
+                raised_ = raiseOnMenu_->Raise();
+            if (!handDoneAt_) {
+                if (hand->Done())
+                    handDoneAt_ = GetTickCount();
+                else
+                    return;
+            }
+            if (MenuLoopLevel() > 0 && GetTickCount() - handDoneAt_ > kLeftOpenMs) {
+                ++leftOpen;
+                OutermostMenuView()->CloseMenu();
+            }
+        };
+    }
+    void TearDown() override {
+        if (Application) Application->OnIdle = nullptr;
+        ToolWithPacedHand::TearDown();
+    }
+    // The first entry of the bar with a menu, and its centre on the screen.
+    static TTeItem* FirstMenu(TPoint& at) {
+        TTeMenuBar* bar = MainForm->TeMenuBar1;
+        for (int i = 0; i < bar->Items()->Count(); ++i)
+            if (TTeItem* item = bar->Items()->GetItem(i); item->Visible() && item->Count() > 0) {
+                TRect r;
+                bar->View()->GetItemRect(item, r);
+                const TPoint centre =
+                    bar->ClientToScreen(TPoint{r.left + r.Width() / 2, r.top + r.Height() / 2});
+                at = centre;
+                return item;
+            }
+        return nullptr;
+    }
+    // The hand plays `strokes`; true once the server has taken them all,
+    // the tool has in hand what the server sent meanwhile (reading its
+    // window is a round trip on its connection), and no menu is open.
+    bool PlayAndCloseAll(const std::vector<XStroke>& strokes) {
+        handDoneAt_ = 0;
+        raised_ = false;
+        playedAt_ = GetTickCount();
+        if (!hand->Play(strokes)) return false;
+        bool taken = false;
+        const bool closed = Await(
+            [&] {
+                if (!taken) return (taken = hand->Done() && sdl->WindowPixels(MainForm->Handle())), false;
+                return MenuLoopLevel() == 0 && XPopupMenusShown() == 0;
+            },
+            60000);
+        playedAt_ = 0;
+        return closed;
+    }
+
+    static constexpr DWORD kLeftOpenMs = 4000;
+    static constexpr TRect kOtherPlace{1024 - 220, 768 - 140, 1024 - 20, 768 - 20};
+    int leftOpen = 0;
+    XOtherClient* raiseOnMenu_ = nullptr;  // brought to the front as each menu opens
+
+private:
+    DWORD playedAt_ = 0, handDoneAt_ = 0;
+    bool raised_ = false;
+};
+
+// A click opens the menu; Escape 1.2 s later closes it, and a second
+// Escape a while after leaves the bar, the pointer resting on the entry all
+// along. No menu is open then, nor opens later.
+TEST_P(MenuHoldE2e, EscapeEscapeAtAnyPaceLeavesNoMenuOpen) {
+    TPoint at;
+    ASSERT_TRUE(FirstMenu(at));
+    for (unsigned pauseMs : {300u, 700u, 1000u}) {
+        SCOPED_TRACE(std::to_string(pauseMs) + " ms between the Escapes");
+        // A key that does nothing, well after the second Escape: by then a
+        // menu the rest would have opened again is open.
+        EXPECT_TRUE(PlayAndCloseAll({XMoveTo(at.x, at.y),
+                                     {1, nullptr, true, 100},
+                                     {1, nullptr, false},
+                                     {0, "Escape", true, 1200},
+                                     {0, "Escape", false},
+                                     {0, "Escape", true, pauseMs},
+                                     {0, "Escape", false},
+                                     {0, "Shift_L", true, 1500},
+                                     {0, "Shift_L", false}}));
+        Run(kSettleMs);
+    }
+    EXPECT_EQ(leftOpen, 0) << leftOpen << " menus left open after Escape, Escape";
+}
+
+// With the menu open, a press on another program's window closes it; so
+// does Escape, Escape typed with the pointer over that program, which gets
+// none of them.
+TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTheMenu) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    // The tool's windows go above it as its menu shows: it comes to the
+    // front again once the menu is open, as a click on it before did.
+    raiseOnMenu_ = other.get();
+    const TPoint onOther{kOtherPlace.left + 40, kOtherPlace.top + 40};
+    TPoint at;
+    ASSERT_TRUE(FirstMenu(at));
+    const std::vector<XStroke> open = {XMoveTo(at.x, at.y), {1, nullptr, true, 100}, {1, nullptr, false}};
+    std::vector<XStroke> press = open;
+    press.insert(press.end(),
+                 {XMoveTo(onOther.x, onOther.y, 800), {1, nullptr, true, 300}, {1, nullptr, false}});
+    EXPECT_TRUE(PlayAndCloseAll(press));
+    EXPECT_EQ(leftOpen, 0) << "the press on the other program left the menu open";
+    Run(kSettleMs);
+
+    leftOpen = 0;
+    std::vector<XStroke> keys = open;
+    keys.insert(keys.end(), {XMoveTo(onOther.x, onOther.y, 800),
+                             {0, "Escape", true, 300},
+                             {0, "Escape", false},
+                             {0, "Escape", true, 300},
+                             {0, "Escape", false}});
+    EXPECT_TRUE(PlayAndCloseAll(keys));
+    EXPECT_EQ(leftOpen, 0) << "Escape, Escape typed over the other program left the menu open";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    raiseOnMenu_ = nullptr;
+}
+
+// A program beside the tool that gives itself the keyboard on its own
+// press has it; a press on the tool's main window takes it back, and the
+// window is active again.
+TEST_P(MenuHoldE2e, APressOnTheToolTakesTheKeyboardFromAProgramThatHoldsItItself) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickScreen(TPoint{kOtherPlace.left + 40, kOtherPlace.top + 40}, 1, false));
+    ASSERT_TRUE(Await([&] {
+        other->TakeKeys();
+        return XInputFocus() == other->Window();
+    })) << "the other program did not take the keyboard: "
+        << XInputFocusName();
+    EXPECT_TRUE(Await([] { return GetActiveWindow() == nullptr; })) << "the tool stays active";
+    const TRect main = WindowRect(MainForm->Handle());
+    ASSERT_TRUE(ClickScreen(TPoint{main.left + main.Width() / 2, main.bottom - 12}));
+    SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+    EXPECT_TRUE(Await([&] { return XHasInputFocus(window); }))
+        << "the press did not take the keyboard: " << XInputFocusName();
+    EXPECT_TRUE(Await([] { return GetActiveWindow() == MainForm->Handle(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutManager, MenuHoldE2e, ::testing::Values(HandsManager::None));
+INSTANTIATE_TEST_SUITE_P(UnderOpenbox, MenuHoldE2e, ::testing::Values(HandsManager::Openbox));
+
+}  // namespace
+}  // namespace tarvel

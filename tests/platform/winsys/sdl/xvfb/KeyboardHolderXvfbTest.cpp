@@ -1,0 +1,236 @@
+// Who has the keyboard on a real X server, as the server tells it
+// (XGetInputFocus): a press on our window takes it from a program that
+// holds it itself, leaves it with the pointer when it follows the pointer,
+// and a window of ours gone takes nothing back; an open menu holds the
+// pointer and the keyboard, with a window manager and without.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XServerFixture.h"
+#include "tests/platform/winsys/sdl/SdlFixture.h"
+
+namespace tarvel {
+namespace {
+
+enum class Manager { None, Openbox };
+std::string ManagerName(const ::testing::TestParamInfo<Manager>& info) {
+    return info.param == Manager::Openbox ? "Openbox" : "NoManager";
+}
+
+class KeyboardHolderOnX11 : public SdlTest {
+public:
+    KeyboardHolderOnX11() : SdlTest("x11") {}
+
+protected:
+    void SetUp() override {
+        SdlTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(backend->OnX11());
+        ASSERT_TRUE(XKeyboardToNobody());
+    }
+    // Openbox takes the tree's windows into its frames.
+    void StartManager() {
+        std::string why;
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+        ASSERT_TRUE(PumpUntil([&] { return XManaged(backend->SdlWindowOf(tree.form)); }));
+        ASSERT_TRUE(PumpUntilSettled());
+    }
+    // The tree of windows, shown and settled.
+    void ShowTree() {
+        tree.Build(*probe);
+        ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(tree.form) != nullptr; }));
+        ASSERT_TRUE(PumpUntilSettled());
+    }
+    unsigned long FormWindow() const { return XWindowId(backend->SdlWindowOf(tree.form)); }
+    bool ClickOn(TPoint p) { return XMovePointer(p.x, p.y) && XClick(1); }
+    // Another program in the screen's corner, clear of the tree, that gives
+    // itself the keyboard on its own press, pressed on.
+    std::unique_ptr<XOtherClient> OtherHoldingTheKeyboard() {
+        std::string why;
+        std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
+        EXPECT_TRUE(other) << why;
+        if (!other) return nullptr;
+        EXPECT_TRUE(ClickOn(OtherPoint()));
+        EXPECT_TRUE(PumpUntil([&] {
+            other->TakeKeys();
+            return XInputFocus() == other->Window();
+        })) << "the other program did not take the keyboard: "
+            << XInputFocusName();
+        return other;
+    }
+    static TPoint OtherPoint() { return TPoint{kOtherPlace.left + 30, kOtherPlace.top + 30}; }
+
+    static constexpr TRect kOtherPlace{700, 500, 900, 650};
+    WindowTree tree;
+    WindowManagerStopper stopManager;
+};
+
+class PressTakesKeyboard : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
+
+// A press on our form takes the keyboard from a program that gave it to
+// itself on its own press, as of our press, and the keys typed then reach
+// the form, not that program; the program's press had made the form
+// inactive, ours makes it active again.
+TEST_P(PressTakesKeyboard, FromAProgramThatHoldsItItself) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    const std::unique_ptr<XOtherClient> other = OtherHoldingTheKeyboard();
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(PumpUntil([] { return GetActiveWindow() == nullptr; }))
+        << "the form stays active without the keyboard";
+    ASSERT_TRUE(ClickOn(OnScreen(tree.form, TPoint{200, 120})));
+    EXPECT_TRUE(PumpUntil([&] {
+        other->TakeKeys();
+        return XInputFocus() == FormWindow();
+    })) << "the press did not take the keyboard: "
+        << XInputFocusName();
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == tree.form; }));
+    ASSERT_TRUE(PumpUntilSettled());
+    probe->log.clear();
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() && Got(GetFocus(), WM_KEYUP); }))
+        << "the key did not reach the form";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, PressTakesKeyboard, ::testing::Values(Manager::None, Manager::Openbox),
+                         ManagerName);
+
+// With no window manager a press takes the keyboard from nobody and from
+// another program's window, and leaves it following the pointer.
+TEST_F(KeyboardHolderOnX11, APressTakesTheKeyboardFromNobodyAndAnotherProgramAndLeavesItWithThePointer) {
+    ShowTree();
+    const struct {
+        const char* holder;
+        bool ours;  // the form has it after the press; else it still follows the pointer
+    } cases[] = {{"None", true}, {"PointerRoot", false}, {"another program", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        std::unique_ptr<XOtherClient> other;
+        if (std::string(c.holder) == "None")
+            ASSERT_TRUE(XKeyboardToNone());
+        else if (std::string(c.holder) == "PointerRoot")
+            ASSERT_TRUE(XKeyboardToNobody());
+        else
+            ASSERT_TRUE(other = OtherHoldingTheKeyboard());
+        ASSERT_TRUE(PumpUntilSettled());
+        ASSERT_TRUE(ClickOn(OnScreen(tree.form, TPoint{200, 120})));
+        ASSERT_TRUE(PumpUntil([&] { return Got(tree.form, WM_LBUTTONUP); }));
+        if (c.ours) {
+            EXPECT_TRUE(PumpUntil([&] { return XInputFocus() == FormWindow(); })) << XInputFocusName();
+        } else {
+            ASSERT_TRUE(PumpUntilSettled());
+            EXPECT_EQ(XInputFocusName(), c.holder);
+        }
+        probe->log.clear();
+        other.reset();
+        ASSERT_TRUE(XKeyboardToNobody());
+    }
+}
+
+// A window of ours that had the keyboard goes while another program, or the
+// pointer, has just taken it, before we heard so: the window left active
+// takes nothing back.
+TEST_F(KeyboardHolderOnX11, AWindowOfOursGoneTakesNothingBackFromAnotherProgramOrThePointer) {
+    ShowTree();
+    for (const char* to : {"another program", "PointerRoot"}) {
+        SCOPED_TRACE(to);
+        HWND second =
+            probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(420, 100, 160, 120), nullptr, RGB(90, 90, 90));
+        ASSERT_TRUE(PumpUntilSettled());
+        SDL_Window* window = backend->SdlWindowOf(second);
+        ASSERT_TRUE(XGiveFocus(window));
+        ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == window; }));
+        // Taken, and the window hidden before the program reads of it.
+        const bool other = std::string(to) != "PointerRoot";
+        ASSERT_TRUE(other ? XFocusOtherWindow(kOtherPlace) : XKeyboardToNobody());
+        const unsigned long taken = XInputFocus();
+        ShowWindow(second, SW_HIDE);
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_EQ(XInputFocus(), taken) << "the keyboard was taken back: " << XInputFocusName();
+        DestroyWindow(second);
+        if (other) XHideOtherWindow();
+        ASSERT_TRUE(XKeyboardToNobody());
+        ASSERT_TRUE(PumpUntilSettled());
+    }
+}
+
+class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
+
+// While a menu holds the input, a press on another program's window and a
+// key typed over it come to us (the press to the capture, the key to our
+// focus), and the program gets neither; once the menu lets go, its press
+// and keys are the program's again.
+TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
+    ASSERT_TRUE(other) << why;
+    // The press that opens the menu: its time is the grabs'.
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    // Keys go to our focus: the form itself when the manager gave the
+    // other program the keyboard as it started and our press took it back.
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    probe->log.clear();
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
+        << "the press over the other program did not come to the menu";
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
+        << "the key typed over the other program did not come to the menu";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    EXPECT_NE(XInputFocus(), other->Window()) << "the press reached the other program";
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] {
+        other->TakeKeys();
+        return XInputFocus() == other->Window();
+    })) << "the press after the menu did not reach the other program: "
+        << XInputFocusName();
+    ASSERT_TRUE(XKeyStroke({"b"}));
+    std::vector<std::string> got;
+    EXPECT_TRUE(PumpUntil([&] {
+        for (const std::string& k : other->TakeKeys()) got.push_back(k);
+        return !got.empty();
+    })) << "the menu kept the keyboard";
+    EXPECT_EQ(got, std::vector<std::string>{"b"});
+}
+
+// Another client holds the keyboard as the menu opens: the server refuses
+// the menu that grab, and the menu holds the pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XGrabKeyboardElsewhere(true));
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    probe->log.clear();
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
+        << "the press over the other program did not come to the menu";
+    ASSERT_TRUE(XGrabKeyboardElsewhere(false));
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
+INSTANTIATE_TEST_SUITE_P(, MenuHoldsInput, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
+
+}  // namespace
+}  // namespace tarvel
