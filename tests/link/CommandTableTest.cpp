@@ -212,9 +212,11 @@ TEST(CommandTable, OnlyRequestsThatDoNoHarmTwiceAreWrittenAgain) {
     size_t count = 0;
     CommandRows(count);
     EXPECT_EQ(listed.size(), count);
-    for (int code = 0; code <= 0xFF; ++code)
-        if (!listed.count(static_cast<uint8_t>(code)))
+    for (int code = 0; code <= 0xFF; ++code) {
+        if (!listed.count(static_cast<uint8_t>(code))) {
             EXPECT_FALSE(HarmlessTwice(static_cast<uint8_t>(code))) << "code " << code;
+        }
+    }
 }
 
 TEST(CommandTable, ResultNames) {
