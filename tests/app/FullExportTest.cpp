@@ -294,11 +294,13 @@ TEST_F(FullExportOnASharedPairTest, AStepWhoseRequestMetAReplyCountsItsLimitFrom
 
 // The first step's request meets another module's reply, judged only once
 // that step's limit has passed since the write: the request goes out again,
-// and its limit counts from that write.
+// and its limit counts from that write. The module answers it only once
+// the window has looked since it went out.
 TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecondWrite) {
     TMainForm* form = Start();
     AddFault("silent:cmd=0x10,times=1");
-    HoldWindowUntilAnswered();
+    // The meeting holds the window for the serial number's answer itself.
+    HoldWindowUntilAnswered(CmdReadSerialNum);
     MeetNextWriteJudgedAfterItsWait(*form, Reply(2, 0x86, 0, Bytes(10)), 300ms);
     ui_.Click(form->TeButton16);
 

@@ -362,27 +362,23 @@ TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAsk
     EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 2's";
 }
 
-// A module given up three times, then answering each of the next three
-// requests twice (a module repeating itself). Each answer in turn is
-// stored and ends what the module owed: each copy is refused as not asked
-// for, and the three time-outs stand, for the poll and the query of one
-// module alike.
-class RepeatingModuleTest : public EightModulesTest, public ::testing::WithParamInterface<bool> {};
+// The poll (false) or the query of one module (true), asking one module.
+class OneModuleJobTest : public EightModulesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool Alone() const { return GetParam(); }
 
-TEST_P(RepeatingModuleTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
-    const bool alone = GetParam();
-    SetUpModules();
-    AddFault("silent:module=1,times=3");
-    std::atomic<int> written = 0;
-    Link().onReply = [&](const Bytes&) { ++written; };
-    TMainForm* form = alone ? StartConfirmed({1}) : StartPolling({1});
-    if (alone) {
-        form->PC_All->SetActivePage(form->TS_TSBS);
-        form->TSBS_SeqNum->SetText("1");
+    TMainForm* StartAsking(int module) {
+        TMainForm* form = Alone() ? StartConfirmed({module}) : StartPolling({module});
+        if (Alone()) {
+            form->PC_All->SetActivePage(form->TS_TSBS);
+            form->TSBS_SeqNum->SetText(std::to_string(module));
+        }
+        return form;
     }
+
     // One request, its answer or its time-out awaited.
-    const auto ask = [&](bool answering) {
-        if (!alone) {
+    void Ask(TMainForm* form, bool answering) {
+        if (!Alone()) {
             PollSteps(1, [&](int) { return answering; });
             return;
         }
@@ -395,60 +391,87 @@ TEST_P(RepeatingModuleTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerReq
             if (!answering) form->PollTick();
             return form->TsbsQueryInProgress == 0;
         }));
-    };
-    for (int k = 0; k < 3; ++k) ask(false);
-    ASSERT_EQ(alone ? form->TsbsQueryGivenUp : form->PollReadingsOwed[0], 3u);
+    }
+
+    // The readings of `module` given up and not come since.
+    uint32_t Owed(TMainForm* form, int module) const {
+        return Alone() ? form->TsbsQueryGivenUp : form->PollReadingsOwed[static_cast<size_t>(module - 1)];
+    }
+
+    ReadingTable Table() const { return Alone() ? ReadingTable::SingleModule : ReadingTable::MoreModule; }
+};
+
+std::string JobName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "QueryOfOne" : "Poll"; }
+
+// A module given up three times, then answering each of the next three
+// requests twice (a module repeating itself). Each answer in turn is
+// stored and ends what the module owed: each copy is refused as not asked
+// for, and the three time-outs stand, for the poll and the query of one
+// module alike.
+class RepeatingModuleTest : public OneModuleJobTest {};
+
+TEST_P(RepeatingModuleTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
+    SetUpModules();
+    AddFault("silent:module=1,times=3");
+    std::atomic<int> written = 0;
+    Link().onReply = [&](const Bytes&) { ++written; };
+    TMainForm* form = StartAsking(1);
+    for (int k = 0; k < 3; ++k) Ask(form, false);
+    ASSERT_EQ(Owed(form, 1), 3u);
     AddFault("duplicate:module=1,times=3,ms=150");
     for (int k = 1; k <= 3; ++k) {
-        ask(true);
+        Ask(form, true);
         // The copy is judged before the module is asked again.
         ASSERT_TRUE(WaitUntil([&] { return written == 2 * k; }));
         ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Failed! (not asked)") == k; }));
     }
 
-    const ReadingTable table = alone ? ReadingTable::SingleModule : ReadingTable::MoreModule;
-    EXPECT_EQ(StoredRows(table), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(StoredRows(Table()), (std::vector<std::string>{"1", "1", "1"}));
     EXPECT_EQ(LogLinesWith("Query SBS data...  Succeed!"), 3);
     EXPECT_EQ(form->ReplyTimeoutCount, 3u);
     EXPECT_EQ(form->PollReadingsOwed[0], 0);
     EXPECT_EQ(form->TsbsQueryGivenUp, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, RepeatingModuleTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "QueryOfOne" : "Poll"; });
+INSTANTIATE_TEST_SUITE_P(Jobs, RepeatingModuleTest, ::testing::Bool(), JobName);
 
 // A spoiled reading said is one reading fewer owed. The module given up,
 // its reading spoiled, asked again (the loss said) and given up again owes
 // one reading: of two that then come, one is its late reading and takes
-// its time-out back; the other is refused.
-TEST_F(EightModulesTest, ASpoiledReadingSaidIsOneReadingFewerOwed) {
+// its time-out back; the other is refused. For the poll and the query of
+// one module alike.
+class SpoiledReadingOwedTest : public OneModuleJobTest {};
+
+TEST_P(SpoiledReadingOwedTest, ASpoiledReadingSaidIsOneReadingFewerOwed) {
     const Bytes noise(6, 0xFF);
     const String refused = "Query SBS data...  Failed! (not asked)";
     SetUpModules();
     AddFault("silent:module=2,times=0");
-    TMainForm* form = StartPolling({2});
-    PollSteps(1, [](int) { return false; });
-    ASSERT_EQ(form->PollReadingsOwed[1], 1);
+    TMainForm* form = StartAsking(2);
+    Ask(form, false);
+    ASSERT_EQ(Owed(form, 2), 1u);
     // No frame begins in it; only its last byte waits for what follows.
     const uint64_t skipped = form->Scanner->SkippedBytes();
     Link().Send(noise);
     ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
     ui_.RunUntilIdle();
-    PollSteps(1, [](int) { return false; });
+    Ask(form, false);
     ASSERT_EQ(LogLinesWith("Query SBS data...  Failed! (module 2: reply spoiled on the line)"), 1);
     ASSERT_EQ(form->ReplyTimeoutCount, 2u);
 
     for (int k = 1; k <= 2; ++k) {
         Link().Send(ReadingOf(2));
-        ASSERT_TRUE(
-            WaitUntil([&] { return static_cast<int>(StoredRows().size()) + LogLinesWith(refused) == k; }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return static_cast<int>(StoredRows(Table()).size()) + LogLinesWith(refused) == k; }));
     }
-    EXPECT_EQ(StoredRows(), std::vector<std::string>{"2"});
+    EXPECT_EQ(StoredRows(Table()), std::vector<std::string>{"2"});
     EXPECT_EQ(LogLinesWith(refused), 1);
     EXPECT_EQ(form->ReplyTimeoutCount, 1u);
-    EXPECT_EQ(form->PollReadingsOwed[1], 0);
+    EXPECT_EQ(Owed(form, 2), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SpoiledReadingOwedTest, ::testing::Bool(), JobName);
 
 // A module that stops part-way through its reply keeps the line while the
 // rest may still come. The poll waits as long as it waits for a busy line,

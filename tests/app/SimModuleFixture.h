@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,6 +39,15 @@ protected:
         config.halfDuplex = HalfDuplex();
         link_ = std::make_unique<sim::SimLink>(config);
         WatchLine(*link_);
+        link_->onRequest = [this, traced = link_->onRequest](const sim::Bytes& request) {
+            if (traced) traced(request);
+            std::function<void(const sim::Bytes&)> hold;
+            {
+                std::lock_guard<std::mutex> lock(answerHoldMutex_);
+                hold = answerHold_;
+            }
+            if (hold) hold(request);
+        };
         // The window opens a link in the test's folder, never the terminal's
         // own name: once the module is gone that name may be another test's
         // terminal, and opening it again would take that test's line.
@@ -58,6 +68,7 @@ protected:
     void TearDown() override {
         // The module goes first, while the window that may hold its port
         // still stands; what its going posts is dropped with the window.
+        answersFreed_ = true;
         if (link_) link_->Stop();
         MainWindowTest::TearDown();
     }
@@ -89,6 +100,15 @@ protected:
 
     sim::SimLink& Link() { return *link_; }
 
+    // Runs on the module's thread for each request it hears, before it
+    // answers: a test holds the answer there until a point of the protocol,
+    // or until the test ends (answersFreed_).
+    void HoldAnswers(std::function<void(const sim::Bytes& request)> hold) {
+        std::lock_guard<std::mutex> lock(answerHoldMutex_);
+        answerHold_ = std::move(hold);
+    }
+    std::atomic<bool> answersFreed_{false};
+
     // The tool's next write meets `frame`, another module's: the far end
     // begins it after the writer's last look, and the writer writes once the
     // reader has its first bytes. On a shared pair that write is lost and
@@ -108,15 +128,19 @@ protected:
     // window's first look in its wait for that write's answer, its clock
     // moves on by `waitMs` and the rest comes, its sum spoiled; the write
     // again is held until the window has looked once more and gone on from
-    // that look. A wait still counted from the first write has run out then.
-    // The module answers the write again (a fault keeps it from answering
-    // the first).
+    // that look to wait for it to go out. A wait still counted from the
+    // first write has run out then. The module hears the write again (a
+    // fault keeps it from answering the first) and answers it only at the
+    // window's first look since it went out, which then holds until the
+    // answer is in: a wait that did not start again has ended before.
     void MeetNextWriteJudgedAfterItsWait(TMainForm& form, sim::Bytes frame,
                                          std::chrono::milliseconds waitMs) {
         struct Meeting {
             std::atomic<int> writes{0};
             std::atomic<uint64_t> looks{0};
             std::atomic<bool> passed{false};
+            std::atomic<int> heard{0};
+            std::atomic<bool> answerFree{false};
             bool restSent = false;  // the window's thread only
         };
         auto meeting = std::make_shared<Meeting>();
@@ -125,6 +149,10 @@ protected:
         sim::Bytes rest(headEnd, frame.end());
         rest.back() = static_cast<uint8_t>(~rest.back());
         TComm& comm = *form.Comm1;
+        HoldAnswers([this, meeting](const sim::Bytes&) {
+            if (++meeting->heard != 2) return;
+            WaitFor([&] { return meeting->answerFree || answersFreed_; }, std::chrono::seconds(60));
+        });
         comm.BeforeWrite = [this, &comm, meeting, head, before = comm.BeforeWrite] {
             const int n = ++meeting->writes;
             if (n == 1) {
@@ -136,19 +164,23 @@ protected:
                 WaitFor([&] { return comm.Undelivered() == 0; });
             } else if (n == 2) {
                 // Past the window's look after the verdict, and what that
-                // look's pass made of it.
+                // look's pass made of it: it waits for this write to go out.
                 const uint64_t seen = meeting->looks;
                 WaitFor([&] { return meeting->looks > seen; });
                 PostGuiTask([meeting] { meeting->passed = true; });
                 WaitFor([&] { return meeting->passed.load(); });
-                // The window then waits for the answer with the module, not
-                // with the machine: it holds until the answer is in.
-                PostGuiTask([&comm] { WaitFor([&] { return comm.Undelivered() > 0; }); });
             }
             if (before) before();
         };
-        form.OnReplyWaitLook = [this, meeting, rest, waitMs] {
+        form.OnReplyWaitLook = [this, &comm, meeting, rest, waitMs] {
             ++meeting->looks;
+            if (meeting->passed && !meeting->answerFree) {
+                // The window waits for the answer with the module, not
+                // with the machine.
+                meeting->answerFree = true;
+                WaitFor([&] { return comm.Undelivered() > 0; });
+                return;
+            }
             if (meeting->writes != 1 || meeting->restSent) return;
             meeting->restSent = true;
             ui_.Backend().AdvanceClock(static_cast<uint32_t>(waitMs.count()));
@@ -175,6 +207,8 @@ protected:
 private:
     std::unique_ptr<sim::SimLink> link_;
     std::string port_;
+    std::mutex answerHoldMutex_;
+    std::function<void(const sim::Bytes&)> answerHold_;
 };
 
 }  // namespace tarvel::testing

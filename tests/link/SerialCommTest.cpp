@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "link/DeviceFrame.h"
@@ -552,6 +553,26 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
     write = comm_.WriteState(id);
     EXPECT_FALSE(write.judging);
     EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
+}
+
+// Bytes that came around a write and still wait in the driver, the reader
+// not at them yet, are judged too: its caller's wait holds for them.
+TEST_F(QuietLineWriteTest, BytesAroundAWriteStillInTheDriverAreJudged) {
+    // Shared: a failed assertion leaves the hook to the fixture's stop.
+    auto readerFree = std::make_shared<std::atomic<bool>>(false);
+    comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.replyWithin = 60s;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_FALSE(comm_.WriteState(id).judging) << "nothing came yet";
+    ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s));
+    EXPECT_TRUE(comm_.WriteState(id).judging);
+    *readerFree = true;
+    comm_.StopComm();
 }
 
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
