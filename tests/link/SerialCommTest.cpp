@@ -165,6 +165,8 @@ TEST_F(SerialCommTest, TheLineIsQuietOncePausedForTheReadIntervalAndEveryByteHan
 // the caller's look at the line and its own, the far end starts a reply,
 // then the writer goes on. Nothing the window has not been handed keeps
 // the line quiet, so the request waits for the test's queue.
+const Bytes kNoise(6, 0xFF);
+
 class QuietLineWriteTest : public SerialCommTest {
 protected:
     const Bytes request{0x02, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
@@ -183,6 +185,19 @@ protected:
         ASSERT_EQ(pty_.WriteAll(replyHead.data(), replyHead.size()), WaitResult::Ready);
         ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s)) << "the reply never came";
         released_ = true;
+    }
+
+    // The request written with a minute's wait and read by the far end,
+    // which then sends noise: bytes around the write. Its number.
+    uint64_t WriteThenNoise() {
+        TComm::WriteTerms terms;
+        terms.replyWithin = 60s;
+        EXPECT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        EXPECT_FALSE(comm_.WriteState(id).judging) << "nothing came yet";
+        EXPECT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+        return id;
     }
 
     std::atomic<bool> entered_{false}, released_{false};
@@ -460,8 +475,6 @@ TEST_P(WriteAnsweredSlowlyTest, IsWrittenOnceAndComesThrough) {
     EXPECT_TRUE(ReadFromMaster(pty_, 1, 50ms).empty()) << "written into its own answer";
 }
 
-const Bytes kNoise(6, 0xFF);
-
 INSTANTIATE_TEST_SUITE_P(
     Pieces, WriteAnsweredSlowlyTest,
     ::testing::Values(AfterTheWrite{"NoiseThenItsAnswer",
@@ -536,13 +549,8 @@ TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) {
 // then it may still go out again, and its caller's wait holds.
 TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
     comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.replyWithin = 60s;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
-    EXPECT_FALSE(comm_.WriteState(id).judging) << "nothing came yet";
-    ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+    const uint64_t id = WriteThenNoise();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == kNoise.size() && comm_.LineQuiet(); }, 15s));
     TComm::QuietWrite write = comm_.WriteState(id);
     EXPECT_TRUE(write.judging);
@@ -562,13 +570,8 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteStillInTheDriverAreJudged) {
     auto readerFree = std::make_shared<std::atomic<bool>>(false);
     comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
     comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.replyWithin = 60s;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
-    EXPECT_FALSE(comm_.WriteState(id).judging) << "nothing came yet";
-    ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+    const uint64_t id = WriteThenNoise();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s));
     EXPECT_TRUE(comm_.WriteState(id).judging);
     *readerFree = true;
