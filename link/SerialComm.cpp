@@ -43,6 +43,10 @@ bool TComm::Failed() const { return session_ && session_->failed; }
 
 size_t TComm::Undelivered() const { return session_ ? session_->Undelivered() : 0; }
 
+std::chrono::steady_clock::time_point TComm::LastByteAt() const {
+    return session_ ? session_->lastByte.load() : std::chrono::steady_clock::time_point{};
+}
+
 TComm::ChunkStart TComm::FiringChunkStart() const { return session_ ? session_->firingStart : ChunkStart{}; }
 
 bool TComm::LineQuiet() const { return !session_ || session_->LineQuiet(); }

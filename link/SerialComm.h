@@ -149,6 +149,11 @@ public:
     std::function<void()> BeforeLineCheck;
     std::function<void()> BeforeLastLook;
     std::function<void()> BeforeWrite;
+    // Runs on the writer thread once a write's wait for its answer is over
+    // and no verdict was reached inside it, before the verdict is taken: a
+    // test holds the writer's clock there until its far end has sent what it
+    // meant to send inside the wait. The bound on a busy line counts from then.
+    std::function<void()> BeforeVerdict;
     // Runs on the reader thread when bytes are there to read, before it
     // reads them: a test holds them in the driver.
     void SetBeforeRead(std::function<void()> hook);
@@ -166,6 +171,9 @@ public:
     // Bytes that have come on the line and not yet been handed to
     // OnReceiveData: in the driver, in the reader's chunk, or posted.
     size_t Undelivered() const;
+    // When the reader last took a byte from the driver; the epoch before
+    // the first, and while closed.
+    std::chrono::steady_clock::time_point LastByteAt() const;
     // No byte has come for longer than the read interval (the pause that
     // ends a reply) and every byte that came has been handed to
     // OnReceiveData: a frame written now meets no reply on the line nor

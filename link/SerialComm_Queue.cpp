@@ -38,8 +38,13 @@ bool TComm::Queue(const uint8_t* buffer, uint16_t count, const WriteTerms& terms
     {
         std::lock_guard<std::mutex> lock(session_->queueMutex);
         const uint64_t id = ++session_->lastId;
-        session_->queue.push_back(Session::Block{
-            {buffer, buffer + count}, id, terms, BeforeLineCheck, BeforeLastLook, BeforeWrite});
+        session_->queue.push_back(Session::Block{{buffer, buffer + count},
+                                                 id,
+                                                 terms,
+                                                 BeforeLineCheck,
+                                                 BeforeLastLook,
+                                                 BeforeWrite,
+                                                 BeforeVerdict});
         session_->writes.emplace_back(id, QuietWrite{true});
         if (session_->writes.size() > Session::kWritesKept) session_->writes.pop_front();
         sendQueueEmpty_->store(false);

@@ -74,6 +74,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         std::function<void()> beforeLineCheck;
         std::function<void()> beforeLastLook;
         std::function<void()> beforeWrite;
+        std::function<void()> beforeVerdict;
     };
     std::mutex queueMutex;
     std::condition_variable queueReady;

@@ -79,10 +79,17 @@ bool TComm::Session::Judging(uint64_t id) const {
 WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
     const Clock::time_point waitEnds = Clock::now() + block.terms.replyWithin;
     // A line that stays busy past the wait is judged by what came until then.
-    const Clock::time_point giveUp = waitEnds + block.terms.heldMost;
+    Clock::time_point giveUp = waitEnds + block.terms.heldMost;
+    bool held = !block.beforeVerdict;
     for (;;) {
-        const Clock::time_point now = Clock::now();
+        Clock::time_point now = Clock::now();
         const bool waitOver = now >= waitEnds || waitEnded.load() >= block.id;
+        if (waitOver && !held) {
+            held = true;
+            block.beforeVerdict();
+            now = Clock::now();
+            giveUp = std::max(giveUp, now + block.terms.heldMost);
+        }
         // What is still on its way belongs to the verdict.
         const bool settled = waitOver && (FreeForWrite() || now >= giveUp);
         WriteVerdict verdict;

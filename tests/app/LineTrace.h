@@ -13,10 +13,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "link/DeviceFrame.h"
+#include "link/SerialComm.h"
 #include "platform/base/Ticks.h"
 #include "tools/bms-sim/SimLink.h"
 
@@ -31,11 +33,46 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             events_.push_back(e);
         };
+        link.onReplyBegun = [this](Clock::time_point first) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastBegun_ = first;
+        };
+        link.onAnswered = [this] {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastAnswered_ = Clock::now();
+        };
     }
 
     void Clear() {
         std::lock_guard<std::mutex> lock(mutex_);
         events_.clear();
+        lastBegun_ = lastAnswered_ = {};
+    }
+
+    // The far end has begun a reply (whole: has sent all it meant to, in
+    // pieces or not) since the last request it heard, and `comm` has read
+    // bytes of the last reply it began; true when it heard no request.
+    bool AnsweredLastRequest(const TComm& comm, bool whole) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto request = std::find_if(events_.rbegin(), events_.rend(),
+                                          [](const sim::LineEvent& e) { return !e.reply && !e.met; });
+        if (request == events_.rend()) return true;
+        if ((whole ? lastAnswered_ : lastBegun_) < request->first) return false;
+        // What the far end wrote reaches the tool's driver a little later.
+        return comm.LastByteAt() >= lastBegun_;
+    }
+
+    // A writer's hook (TComm::BeforeLineCheck, BeforeVerdict) that holds the
+    // writer until the far end has begun (whole: has sent) its answer to the
+    // last request it heard and `comm` has begun to read it, ten seconds at
+    // the most: an answer the far end means to give by then has come then,
+    // however late its thread runs.
+    std::function<void()> HoldUntilAnswered(const TComm& comm, bool whole) {
+        return [this, &comm, whole] {
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (!AnsweredLastRequest(comm, whole) && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
     }
 
     std::vector<sim::LineEvent> Events() const {
@@ -181,6 +218,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<sim::LineEvent> events_;
+    Clock::time_point lastBegun_{}, lastAnswered_{};
 };
 
 }  // namespace tarvel::testing

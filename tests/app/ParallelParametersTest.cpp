@@ -318,6 +318,9 @@ TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
     for (uint8_t address : ModuleAddresses()) form->ParaRecord.ModuleSelected[address - 1] = 1;
     ASSERT_TRUE(form->WriteParaRecord());
     AddFault("late:cmd=0x09,module=" + std::to_string(late) + ",times=1,ms=" + std::to_string(ms));
+    // The late acknowledgement begins before the next module's write goes
+    // out, however late the far end's thread runs: the write waits for its end.
+    form->Comm1->BeforeLineCheck = trace_.HoldUntilAnswered(*form->Comm1, false);
     ui_.AnswerNextBox(mrOk);
     ui_.AnswerNextBox(mrOk);
     ui_.Click(form, "AllModule_Set");
@@ -328,6 +331,7 @@ TEST_P(LateAcknowledgementTest, CountsAsEveryOtherModulesTheLastOneIncluded) {
               (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (12/12 个模块已确认)"}));
     EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 12);
     EXPECT_EQ(LogLinesWith("Failed!"), 0);
+    if (HasFailure()) std::cout << trace_.Timeline();
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest,

@@ -72,8 +72,15 @@ protected:
     }
 
     // A few bytes on the line that nobody hands on until the window's loop
-    // runs: to the clock the line stays busy. Whether they came.
+    // runs: to the clock the line stays busy. They come once the writer has
+    // judged the last request, whose wait the caller ended: bytes around its
+    // write would have it written again. Whether they came.
     bool BusyLine(TMainForm* form) {
+        const TComm& comm = *form->Comm1;
+        if (!WaitFor([&] {
+                return comm.LastWriteId() == 0 || comm.LastQuietWrite().verdict != WriteVerdict::Open;
+            }))
+            return false;
         const std::vector<uint8_t> noise{0x11, 0x22, 0x33};
         return pty_.WriteAll(noise.data(), noise.size()) == WaitResult::Ready &&
                WaitFor([&] { return form->Comm1->Undelivered() == noise.size(); });

@@ -138,6 +138,7 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
     }
     for (const Plan& plan : plans)
         if (!Execute(plan)) return false;
+    if (onAnswered) onAnswered();
     return true;
 }
 
@@ -198,6 +199,7 @@ bool SimLink::WritePaced(const Bytes& bytes, size_t stopAt, uint32_t stopMs) {
     LineEvent sent{true, bytes, Clock::now(), {}, false};
     if (baud == 0) {
         if (pty_.WriteAll(bytes.data(), stop, &stop_) != WaitResult::Ready) return false;
+        if (onReplyBegun) onReplyBegun(sent.first);
         if (stop < bytes.size() && (!Pause(stopMs) || pty_.WriteAll(bytes.data() + stop, bytes.size() - stop,
                                                                     &stop_) != WaitResult::Ready))
             return false;
@@ -225,6 +227,7 @@ bool SimLink::WritePaced(const Bytes& bytes, size_t stopAt, uint32_t stopMs) {
         // Two senders at once: from there on the tool hears neither.
         const uint8_t b = sent.met && sim_.HalfDuplex() ? static_cast<uint8_t>(~bytes[i]) : bytes[i];
         if (pty_.WriteAll(&b, 1, &stop_) != WaitResult::Ready) return false;
+        if (i == 0 && onReplyBegun) onReplyBegun(sent.first);
         next += byteTime;
     }
     sent.last = Clock::now();

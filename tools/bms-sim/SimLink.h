@@ -61,6 +61,12 @@ public:
     // (a trace of the wire: when each reply began and ended, when each
     // request came, and which met).
     std::function<void(const LineEvent& event)> onLine;
+    // Called on the serving thread once a reply's first byte is on the line,
+    // with when it went: from then on the line is busy.
+    std::function<void(std::chrono::steady_clock::time_point first)> onReplyBegun;
+    // Called on the serving thread once all it meant to send for the
+    // requests it heard has gone out.
+    std::function<void()> onAnswered;
 
 private:
     struct Outbox;

@@ -31,6 +31,10 @@ struct SharedLineCase {
     size_t textBetweenCheckAndWrite;  // characters of a module's text before every third request; 0: none
     // Each reading is the answer to a request of its own module, however late: none may be lost.
     bool everyReadingStored = false;
+    // The late reply begins before the next request falls due: the writer
+    // looks at the line only once the far end has begun it, however late
+    // the far end's thread runs.
+    bool replyBeginsFirst = false;
 };
 
 void PrintTo(const SharedLineCase& c, std::ostream* os) { *os << c.name; }
@@ -138,6 +142,7 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
         form->PC_All->SetActivePage(form->TS_TSBS);
         ui_.Click(job);
     }
+    if (c.replyBeginsFirst) form->Comm1->BeforeLineCheck = trace_.HoldUntilAnswered(*form->Comm1, false);
     if (c.textBetweenCheckAndWrite > 0)
         SendBetweenCheckAndWrite(
             form, sim::Simulator::DeviceTextFrame(3, std::string(c.textBetweenCheckAndWrite, 'T')), 3);
@@ -189,14 +194,16 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Late, SharedLineTest,
     ::testing::Values(
-        SharedLineCase{"OneOfFour900ms", "late:module=2,times=0,ms=900", {1, 2, 3, 4}, false, 0},
+        SharedLineCase{"OneOfFour900ms", "late:module=2,times=0,ms=900", {1, 2, 3, 4}, false, 0, false, true},
         SharedLineCase{
             "OneOfFourLaterThanThePeriod", "late:module=2,times=0,ms=1200", {1, 2, 3, 4}, false, 0},
-        SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0},
+        SharedLineCase{"PollOfOne950ms", "late:module=1,times=0,ms=950", {1}, false, 0, false, true},
         SharedLineCase{"CyclicQueryLaterThanThePeriod", "late:module=1,times=0,ms=1200", {1}, true, 0},
-        SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0},
-        SharedLineCase{"PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0},
-        SharedLineCase{"CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0},
+        SharedLineCase{"CyclicQuery950ms", "late:module=1,times=0,ms=950", {1}, true, 0, false, true},
+        SharedLineCase{
+            "PollOfOneEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, false, 0, false, true},
+        SharedLineCase{
+            "CyclicQueryEndingJustBeforeTheNext", "late:module=1,times=1,ms=830", {1}, true, 0, false, true},
         SharedLineCase{"OneOfFourPausingInItsReply",
                        "pause:module=2,times=0,at=10,ms=950,upto=1100",
                        {1, 2, 3, 4},

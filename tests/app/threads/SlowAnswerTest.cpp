@@ -46,6 +46,9 @@ TEST_P(SlowAnswerTest, IsWrittenOnceAndItsReadingStored) {
     form->Comm1->BeforeWrite = [&] {
         if (!written.insert(form->Comm1->LastWriteId()).second) ++again;
     };
+    // The answer ends inside the wait: a far end whose thread runs late has
+    // sent it whole before the writer judges what came.
+    form->Comm1->BeforeVerdict = trace_.HoldUntilAnswered(*form->Comm1, true);
     // The writer stops before the state its hook holds goes.
     struct StopsWriter {
         TComm* comm;
