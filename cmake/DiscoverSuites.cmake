@@ -17,6 +17,10 @@
 #   [-D FIRST=regex]  suites matching it are long: they start before the
 #                 others but the timed ones, so none ends the stage alone
 #                 (with or without lanes)
+#   [-D SPLIT=regex]  suites matching it run a process per test: each of
+#                 their tests waits on the line for many seconds and uses
+#                 little of a core, so one suite run whole ended the stage
+#                 long after the others
 # Writes OUTPUT (the ctest script) and OUTPUT.cases: one line per suite with
 # its ctest name, how many tests it lists and where its run leaves GoogleTest's
 # XML report (under RESULTS), for scripts/test to count passed, failed and
@@ -48,10 +52,18 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 set(table "")
 set(suite "")
+set(split OFF)
 set(cases 0)
 if(NOT LANES)
   set(LANES 1)
 endif()
+# One ctest test: the program run with `filter`, its report at `report`.
+macro(add_suite_test name filter report)
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] "
+    "[==[--gtest_output=xml:${report}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT}${extra}${lock})\n")
+endmacro()
 macro(close_suite)
   if(NOT suite STREQUAL "")
     string(APPEND table "${test}\t${cases}\t${report}\n")
@@ -86,10 +98,20 @@ foreach(line IN LISTS lines)
       # A cold run has no costs of earlier runs to order by.
       set(lock " COST 1500")
     endif()
-    string(APPEND script
-      "add_test([==[${test}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] "
-      "[==[--gtest_output=xml:${report}]==])\n"
-      "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TIMEOUT}${extra}${lock})\n")
+    set(split OFF)
+    if(DEFINED SPLIT AND suite MATCHES "${SPLIT}")
+      # Its tests are written out one by one below; no row for the suite.
+      set(split ON)
+      set(splitSuite "${suite}")
+      set(suite "")
+    else()
+      add_suite_test("${test}" "${suite}.*" "${report}")
+    endif()
+  elseif(split AND line MATCHES "^  ([^ ]+)")
+    set(one "${NAME}/${splitSuite}.${CMAKE_MATCH_1}")
+    set(oneReport "${RESULTS}/${NAME}/${splitSuite}.${CMAKE_MATCH_1}.xml")
+    add_suite_test("${one}" "${splitSuite}.${CMAKE_MATCH_1}" "${oneReport}")
+    string(APPEND table "${one}\t1\t${oneReport}\n")
   elseif(line MATCHES "^  [^ ]" AND NOT suite STREQUAL "")
     math(EXPR cases "${cases} + 1")
   endif()
