@@ -37,9 +37,6 @@ constexpr auto kEarly = kReplyTimeout - 90ms;
 // it (the reader's gap the fixture sets): a reply written later than that
 // before the next request came was not heard when that request went out.
 constexpr auto kReaderGap = 5ms;
-// The far end serves one thing at a time: a request that came while it
-// wrote a reply is read, and noted, this soon after the reply's last byte.
-constexpr auto kReadAfterReply = 50ms;
 
 struct LineEvent {
     Clock::time_point at;
@@ -131,6 +128,7 @@ protected:
     void SetUpEverySecond() {
         StartTool();
         if (ToolsOwnReaderGap()) MainForm->Comm1->SetTimeouts(CommTimeouts{});
+        WatchWrites(*MainForm->Comm1);
         ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
         for (int k = 0; k < ModuleCount(); ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
         ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
@@ -173,8 +171,29 @@ protected:
         return lines;
     }
 
+    // When the writer wrote each request, by its number; of one written
+    // again, the last write, which its period counts from.
+    void WatchWrites(TComm& comm) {
+        comm.BeforeWrite = [this, &comm] {
+            const uint64_t id = comm.LastWriteId();
+            const Clock::time_point now = Clock::now();
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!writes.empty() && writes.back().first == id)
+                writes.back().second = now;
+            else
+                writes.emplace_back(id, now);
+        };
+    }
+    std::vector<Clock::time_point> Writes() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Clock::time_point> at;
+        for (const auto& [id, when] : writes) at.push_back(when);
+        return at;
+    }
+
     std::mutex mutex;
     std::vector<LineEvent> events;
+    std::vector<std::pair<uint64_t, Clock::time_point>> writes;
 };
 
 TEST_F(HeldWindowPollE2e, EveryAnswerIsStoredOnceAndNoRequestGoesOutInsideThePreviousOnesTimeOut) {
@@ -386,22 +405,14 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
-    // The far end hears each request a little after the tool wrote it, so
-    // a tenth of the period is left for a loaded machine. It reads nothing
-    // while it writes a reply: a request it read straight after a reply
-    // ended may have come any time before, so no gap is measured from it.
-    const std::vector<LineEvent> line = Events();
-    const auto readAfterAReply = [&](Clock::time_point request) {
-        return std::any_of(line.begin(), line.end(), [&](const LineEvent& e) {
-            return e.reply && e.at <= request && request - e.at < kReadAfterReply;
-        });
-    };
-    for (size_t i = 1; i < requests.size(); ++i)
-        if (!readAfterAReply(requests[i - 1])) {
-            EXPECT_GE(requests[i] - requests[i - 1], kPeriod * 9 / 10)
-                << "request " << i << " came " << Ms(requests[i] - requests[i - 1])
-                << " ms after the one before";
-        }
+    // Measured where the tool writes, not where the far end reads: a far
+    // end whose thread a loaded machine holds back reads one request late
+    // and the next on time. The writer's own thread may be held back too
+    // between the decision and the write, so a tenth of the period is left.
+    const std::vector<Clock::time_point> wrote = Writes();
+    for (size_t i = 1; i < wrote.size(); ++i)
+        EXPECT_GE(wrote[i] - wrote[i - 1], kPeriod * 9 / 10)
+            << "request " << i << " written " << Ms(wrote[i] - wrote[i - 1]) << " ms after the one before";
 }
 
 // Modules 1, 3 and 4 on time and module 2 900 ms late, on one pair of wires
