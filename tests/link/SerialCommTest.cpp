@@ -53,6 +53,7 @@ protected:
         comm_.SetCommName(pty_.SlavePath());
         comm_.OnReceiveData = [this](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
             chunks_.emplace_back(b, b + n);
+            lastChunkAt_ = std::chrono::steady_clock::now();
         };
         comm_.OnRequestHangup = [this](TComm&) { ++hangups_; };
         comm_.OnSendDataEmpty = [this](TComm&) { ++emptyNotices_; };
@@ -74,6 +75,9 @@ protected:
     PseudoTerminal pty_;
     TComm comm_{gui_.Poster()};
     std::vector<Bytes> chunks_;
+    // When the last chunk was handed on: the writer, which waits for the
+    // handler to return, writes after it.
+    std::chrono::steady_clock::time_point lastChunkAt_{};
     int hangups_ = 0;
     int emptyNotices_ = 0;
 };
@@ -323,7 +327,7 @@ TEST_F(QuietLineWriteTest, AFrameExpectingAnAnswerHoldsTheNextUntilTheAnswerEnds
     const Bytes answer = ReadingOfModule2();
     ASSERT_EQ(pty_.WriteAll(answer.data(), answer.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == answer.size(); }, 15s));
-    const auto answered = std::chrono::steady_clock::now();
+    const auto answered = lastChunkAt_;
     EXPECT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
     EXPECT_GE(comm_.LastQuietWrite().writtenAt, answered);
 
@@ -415,7 +419,7 @@ TEST_F(QuietLineWriteTest, AFrameWhoseWriteMetAReplyIsWrittenAgainOnlyWhenHarmle
         const uint64_t id = comm_.LastWriteId();
         EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "the write into the reply";
         ASSERT_TRUE(gui_.RunUntil([&] { return Received() == replyHead.size(); }, 15s));
-        const auto handedOn = std::chrono::steady_clock::now();
+        const auto handedOn = lastChunkAt_;
         if (harmless) {
             EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "never written again";
             const TComm::QuietWrite write = comm_.WriteState(id);
