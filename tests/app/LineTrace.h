@@ -13,13 +13,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "link/DeviceFrame.h"
 #include "link/SerialComm.h"
 #include "platform/base/Ticks.h"
+#include "tests/WaitFor.h"
 #include "tools/bms-sim/SimLink.h"
 
 namespace tarvel::testing {
@@ -69,9 +71,9 @@ public:
     // however late its thread runs.
     std::function<void()> HoldUntilAnswered(const TComm& comm, bool whole) {
         return [this, &comm, whole] {
-            const auto deadline = Clock::now() + std::chrono::seconds(10);
-            while (!AnsweredLastRequest(comm, whole) && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!WaitFor([&] { return AnsweredLastRequest(comm, whole); }, std::chrono::seconds(10)))
+                ADD_FAILURE() << "the far end never " << (whole ? "sent" : "began")
+                              << " its answer to the last request it heard, or the tool never read of it";
         };
     }
 
