@@ -303,6 +303,17 @@ function(tarvel_batches out target)
   set(${out} ${batches} ${alone} PARENT_SCOPE)
 endfunction()
 
+# tarvel_given_options(out NAME...): "NAME value" for each A_NAME the caller's
+# arguments set, to hand on to tarvel_discover_suites.
+macro(tarvel_given_options out)
+  set(${out} "")
+  foreach(option ${ARGN})
+    if(A_${option})
+      list(APPEND ${out} ${option} ${A_${option}})
+    endif()
+  endforeach()
+endmacro()
+
 # tarvel_test(NAME name [LIBS ...] [FIRST regex] [SPLIT regex]): one GoogleTest program from
 # every .cpp of the current tests folder whose name does not start with fuzz_.
 function(tarvel_test)
@@ -322,12 +333,7 @@ function(tarvel_test)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main tarvel_test_fonts)
   tarvel_test_settings(${A_NAME})
   tarvel_precompile(${A_NAME} test)
-  set(order "")
-  foreach(option FIRST SPLIT)
-    if(A_${option})
-      list(APPEND order ${option} ${A_${option}})
-    endif()
-  endforeach()
+  tarvel_given_options(order FIRST SPLIT)
   tarvel_discover_suites(${A_NAME} ${order})
 endfunction()
 
@@ -372,12 +378,7 @@ function(tarvel_xvfb_test)
   # suites of one program run at most LANES at a time: each brings up an X
   # server, the tool's windows and pseudo-terminals, and many side by side
   # on a loaded machine would starve each other.
-  set(timed "")
-  foreach(option TIMED FIRST)
-    if(A_${option})
-      list(APPEND timed ${option} ${A_${option}})
-    endif()
-  endforeach()
+  tarvel_given_options(timed TIMED FIRST)
   tarvel_discover_suites(${A_NAME} TEST ${A_TEST} TIMEOUT ${TARVEL_XVFB_TIMEOUT} LABELS xvfb ${A_LABELS}
                          SKIP_RETURN_CODE 77 COST 1000 RESOURCE_LOCK ${A_NAME} LANES ${A_LANES} ${timed})
   if(A_LANES GREATER 1)
