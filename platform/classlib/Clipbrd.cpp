@@ -11,10 +11,10 @@ namespace tarvel {
 
 namespace {
 
-constexpr uint64_t kFileHeaderSize = 14;
-constexpr uint64_t kCoreHeaderSize = 12;
-constexpr uint64_t kInfoHeaderSize = 40;
-constexpr uint32_t kBiBitFields = 3;
+constexpr uint64_t kClipFileHeaderSize = 14;
+constexpr uint64_t kClipCoreHeaderSize = 12;
+constexpr uint64_t kClipInfoHeaderSize = 40;
+constexpr uint32_t kClipBiBitFields = 3;
 
 [[noreturn]] void InvalidDib() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
@@ -23,16 +23,16 @@ constexpr uint32_t kBiBitFields = 3;
 uint64_t PixelOffset(const uint8_t* dib, uint64_t size) {
     if (size < 4) InvalidDib();
     const uint64_t header = LoadLe32(dib);
-    if (header < kCoreHeaderSize || header > size) InvalidDib();
-    if (header == kCoreHeaderSize) {
+    if (header < kClipCoreHeaderSize || header > size) InvalidDib();
+    if (header == kClipCoreHeaderSize) {
         const uint16_t bits = LoadLe16(dib + 10);
         return header + (bits <= 8 ? (uint64_t{1} << bits) * 3 : 0);
     }
-    if (header < kInfoHeaderSize) InvalidDib();
+    if (header < kClipInfoHeaderSize) InvalidDib();
     const uint16_t bits = LoadLe16(dib + 14);
     const uint64_t compression = LoadLe32(dib + 16);
     const uint64_t used = LoadLe32(dib + 32);
-    const uint64_t masks = compression == kBiBitFields && header == kInfoHeaderSize ? 12 : 0;
+    const uint64_t masks = compression == kClipBiBitFields && header == kClipInfoHeaderSize ? 12 : 0;
     const uint64_t colours = used ? used : (bits <= 8 ? uint64_t{1} << bits : 0);
     return header + masks + colours * 4;
 }
@@ -43,22 +43,22 @@ std::vector<uint8_t> BitmapToDib(TBitmap& bitmap) {
     if (bitmap.Empty()) return {};
     TMemoryStream file;
     bitmap.SaveToStream(file);
-    if (file.Size() <= static_cast<int64_t>(kFileHeaderSize)) return {};
-    return std::vector<uint8_t>(file.Memory() + kFileHeaderSize, file.Memory() + file.Size());
+    if (file.Size() <= static_cast<int64_t>(kClipFileHeaderSize)) return {};
+    return std::vector<uint8_t>(file.Memory() + kClipFileHeaderSize, file.Memory() + file.Size());
 }
 
 void LoadBitmapFromDib(TBitmap& bitmap, const uint8_t* dib, size_t size) {
     const uint64_t pixels = PixelOffset(dib, size);
     // The BMP reader checks the rest against the bytes there are.
-    if (pixels > size || size > UINT32_MAX - kFileHeaderSize) InvalidDib();
+    if (pixels > size || size > UINT32_MAX - kClipFileHeaderSize) InvalidDib();
     TMemoryStream file;
-    file.SetSize(static_cast<int64_t>(kFileHeaderSize + size));
+    file.SetSize(static_cast<int64_t>(kClipFileHeaderSize + size));
     uint8_t* p = file.Memory();
     p[0] = 'B';
     p[1] = 'M';
-    StoreLe32(p + 2, static_cast<uint32_t>(kFileHeaderSize + size));
-    StoreLe32(p + 10, static_cast<uint32_t>(kFileHeaderSize + pixels));
-    std::memcpy(p + kFileHeaderSize, dib, size);
+    StoreLe32(p + 2, static_cast<uint32_t>(kClipFileHeaderSize + size));
+    StoreLe32(p + 10, static_cast<uint32_t>(kClipFileHeaderSize + pixels));
+    std::memcpy(p + kClipFileHeaderSize, dib, size);
     TBitmap loaded;
     loaded.LoadFromStream(file);
     bitmap.Assign(&loaded);

@@ -13,7 +13,7 @@ namespace tarvel {
 
 namespace {
 
-constexpr int kButtonWidth = 16;
+constexpr int kDateTimeButtonWidth = 16;
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -545,7 +545,7 @@ void TDateTimePicker::SetFocusedField(int index) {
 
 TRect TDateTimePicker::ButtonRect() {
     const TRect c = ClientRect();
-    return TRect{c.right - kButtonWidth, c.top, c.right, c.bottom};
+    return TRect{c.right - kDateTimeButtonWidth, c.top, c.right, c.bottom};
 }
 
 TRect TDateTimePicker::FieldRect(int index) {

@@ -16,7 +16,7 @@ namespace {
 // make us walk gigabytes.
 constexpr int kMaxPoints = 1 << 20;
 
-constexpr uint32_t kColourBits = 0x00FFFFFF;
+constexpr uint32_t kPrimitiveColourBits = 0x00FFFFFF;
 constexpr double kPi = std::numbers::pi;
 
 // The ink of the DC's pen, its width, and for a dashed pen its dashes with
@@ -200,7 +200,7 @@ bool InvertRect(HDC dc, const TRect& rect) {
     Canvas c;
     if (!ResolveCanvas(dc, c)) return false;
     PaintRect(c, SurfaceRect(c, rect.left, rect.top, rect.right, rect.bottom),
-              PixelPaint{PaintKind::Xor, kColourBits, nullptr});
+              PixelPaint{PaintKind::Xor, kPrimitiveColourBits, nullptr});
     return true;
 }
 
@@ -278,7 +278,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
         c.dc->Damage(static_cast<int>(c.Y(y)), a, a + 1);
         drawn = true;
     });
-    return drawn ? (color & kColourBits) : CLR_INVALID;
+    return drawn ? (color & kPrimitiveColourBits) : CLR_INVALID;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
@@ -298,7 +298,8 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     // Every other pixel of the frame, each exactly once, so that a second
     // call undoes the first.
     auto dot = [&](int64_t x, int64_t y) {
-        if (((x + y) & 1) == 0) PaintSpan(c, y, x, x + 1, PixelPaint{PaintKind::Xor, kColourBits, nullptr});
+        if (((x + y) & 1) == 0)
+            PaintSpan(c, y, x, x + 1, PixelPaint{PaintKind::Xor, kPrimitiveColourBits, nullptr});
     };
     const int64_t x0 = std::max<int64_t>(tl.x, c.limit.left - 1),
                   x1 = std::min<int64_t>(br.x, c.limit.right + 1);
@@ -328,7 +329,7 @@ bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop) {
             if (!DcBrushPaint(c, paint)) return true;
             paint = XorPaint(paint);
             break;
-        case DSTINVERT: paint = PixelPaint{PaintKind::Xor, kColourBits, nullptr}; break;
+        case DSTINVERT: paint = PixelPaint{PaintKind::Xor, kPrimitiveColourBits, nullptr}; break;
         case BLACKNESS: paint = SolidPaint(0); break;
         case WHITENESS: paint = SolidPaint(0xFFFFFF); break;
         default: return false;
