@@ -15,7 +15,10 @@ set(TARVEL_APART_skin_themes theme_flat.cpp theme_flat_bars.cpp theme_msstyles_b
 # te_extctrls_header.h and ComCtrls_ListView.h name the same header-control
 # types, so no file that includes the one may share a batch with the other's.
 set(TARVEL_APART_skin_extctrls te_extctrls_header.cpp)
-set(TARVEL_APART_skin_extras te_dialogs_file_glyphs.cpp te_extended_headerlist.cpp te_extra_effect_composites.cpp)
+# te_controls_spin.h and theme_se3objects.h both name saLeft and saRight, so
+# the one file that includes the spin edit's header stands alone.
+set(TARVEL_APART_skin_extras te_dialogs_file_glyphs.cpp te_extended_headerlist.cpp te_extra_effect_composites.cpp
+    te_extra_effect_edits.cpp)
 set(TARVEL_APART_app Main_Frame.cpp Main_HisAlarm.cpp Main_Pages.cpp Main_Pages_Text.cpp Main_Parallel.cpp Main_Poll.cpp
     Main_Schedule.cpp Main_SerialNum.cpp Main_Telemetry.cpp Main_TsbsQuery.cpp SeriNum.cpp)
 set(TARVEL_APART_bms_sim ModuleState.cpp)

@@ -38,7 +38,7 @@ constexpr const char* kTypeCaptions[] = {"Warning", "Error", "Information", "Con
 
 // Metrics in dialog units.
 constexpr int kMarginX = 30, kMarginY = 15, kSpacingX = 10, kSpacingY = 10;
-constexpr int kButtonWidth = 50, kButtonSpacing = 4;
+constexpr int kMsgBoxButtonWidth = 50, kButtonSpacing = 4;
 constexpr int kIconSize = 32;
 
 TTeMessage* Use(TTeMessage* comp) { return comp ? comp : GlobalMsgComp(); }
@@ -152,7 +152,7 @@ TForm* TTeMessage::CreateMessageDialog(const WideString& msg, TMsgDlgType type, 
 
     const TTeDialogUnits du = TTeDialogUnits::Of(ButtonFont());
     const int buttonHeight = du.Y(UseThemes() ? 17 : 14);
-    const int buttonWidth = std::max(du.X(kButtonWidth), MeasuredButtonWidth(ButtonFont(), buttons));
+    const int buttonWidth = std::max(du.X(kMsgBoxButtonWidth), MeasuredButtonWidth(ButtonFont(), buttons));
     const int marginX = du.X(kMarginX), marginY = du.Y(kMarginY);
     const int spacingX = du.X(kSpacingX), spacingY = du.Y(kSpacingY), buttonSpacing = du.X(kButtonSpacing);
 
