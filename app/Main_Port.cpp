@@ -13,7 +13,7 @@
 namespace tarvel {
 namespace {
 
-void SetButton(TTeSpeedButton* button, const char* caption, int imageIndex) {
+void SetPortButton(TTeSpeedButton* button, const char* caption, int imageIndex) {
     if (!button) return;
     button->SetText(caption);
     button->SetImageIndex(imageIndex);
@@ -60,14 +60,14 @@ bool TMainForm::OpenPort() {
     PortOpen = 1;
     PortLost = 0;
     ShowInfo("Succeed to open serail port!", kSuccessColor);
-    SetButton(TB_COMSwitch, "Close Port", 5);
+    SetPortButton(TB_COMSwitch, "Close Port", 5);
     return true;
 }
 
 void TMainForm::ClosePort() {
     StopPort();
     LoggedIn = 0;
-    SetButton(TB_LOG, "Login", 7);
+    SetPortButton(TB_LOG, "Login", 7);
 }
 
 void TMainForm::StopPort() {
@@ -76,7 +76,7 @@ void TMainForm::StopPort() {
     if (Scanner) Scanner->Reset();
     NoteHeldReply();
     PortOpen = 0;
-    SetButton(TB_COMSwitch, "Open Port", 4);
+    SetPortButton(TB_COMSwitch, "Open Port", 4);
 }
 
 }  // namespace tarvel
