@@ -23,7 +23,7 @@ Small Counting(int n) {
 TEST(SmallVector, CopiesMovesAndSwapsAcrossTheInlineLimit) {
     for (int n : {0, 2, 3, 4, 9}) {
         for (int m : {0, 1, 3, 5, 12}) {
-            SCOPED_TRACE(testing::Message() << n << " and " << m);
+            SCOPED_TRACE(::testing::Message() << n << " and " << m);
             const Small a = Counting(n), b = Counting(m);
             Small copy = a;
             copy = b;

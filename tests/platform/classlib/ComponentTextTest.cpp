@@ -199,7 +199,7 @@ TEST_F(ComponentTextTest, BinaryTheNotationCannotHoldIsRefused) {
         Join({"TPF0", 1, "T", 0, 1, "X", 0x05, 0, 0}),              // unknown tag
     };
     for (const Bytes& binary : cases) {
-        SCOPED_TRACE(testing::PrintToString(binary));
+        SCOPED_TRACE(::testing::PrintToString(binary));
         BytesStream in(binary);
         TMemoryStream out;
         EXPECT_THROW(ObjectBinaryToText(in, out), EReadError);

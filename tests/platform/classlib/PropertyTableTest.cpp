@@ -5,8 +5,6 @@
 namespace tarvel {
 namespace {
 
-using namespace filer_fixture;
-
 std::vector<String> Names(TClass cls) {
     std::vector<String> names;
     for (const TPropInfo* p : GetPropList(cls)) names.push_back(p->Name);
@@ -14,6 +12,8 @@ std::vector<String> Names(TClass cls) {
 }
 
 TEST(PropertyTableTest, AncestorsPropertiesComeFirstAndNamesIgnoreCase) {
+    // Not file-wide: that would reach the files after this one in its batch.
+    using namespace filer_fixture;
     RegisterFixtureClasses();
     EXPECT_EQ(Names(TSeSkinObject::StaticClass()),
               (std::vector<String>{"Tag", "Kind", "Width", "Height", "Color"}));

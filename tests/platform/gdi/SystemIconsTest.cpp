@@ -10,7 +10,7 @@ namespace {
 
 using gditest::PixelDc;
 
-constexpr uint32_t kBack = 0x00102030;
+constexpr uint32_t kIconsBack = 0x00102030;
 
 TEST(SystemIcons, EachStandardIconIsSharedAndShowsItsOwnPicture) {
     const struct {
@@ -32,12 +32,12 @@ TEST(SystemIcons, EachStandardIconIsSharedAndShowsItsOwnPicture) {
         ASSERT_TRUE(icon);
         EXPECT_EQ(LoadIcon(c.id), icon);
         EXPECT_TRUE(DestroyIcon(icon));  // callers release it; it stays
-        PixelDc p(32, 32, kBack);
+        PixelDc p(32, 32, kIconsBack);
         ASSERT_TRUE(DrawIcon(p.dc, 0, 0, icon));
         EXPECT_EQ(p.At(c.fillAt.x, c.fillAt.y) & 0xFFFFFF, c.fill);
         EXPECT_EQ(p.At(c.markAt.x, c.markAt.y) & 0xFFFFFF, c.mark);
-        EXPECT_EQ(p.At(0, 0), kBack);  // the corners are outside every shape
-        EXPECT_EQ(p.At(31, 0), kBack);
+        EXPECT_EQ(p.At(0, 0), kIconsBack);  // the corners are outside every shape
+        EXPECT_EQ(p.At(31, 0), kIconsBack);
         ICONINFO info;
         ASSERT_TRUE(GetIconInfo(icon, &info));
         BITMAP bm;

@@ -9,8 +9,8 @@
 namespace tarvel {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kLayeredRed = RGB(255, 0, 0);
+constexpr COLORREF kLayeredBlue = RGB(0, 0, 255);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 class LayeredWindowTest : public WinsysTest {
@@ -49,8 +49,8 @@ protected:
 };
 
 TEST_F(LayeredWindowTest, TheScreenDcReadsBackTheComposedScreen) {
-    Filled(Bounds(100, 100, 200, 150), kRed);
-    HWND top = Filled(Bounds(200, 150, 200, 150), kBlue, WS_EX_LAYERED);
+    Filled(Bounds(100, 100, 200, 150), kLayeredRed);
+    HWND top = Filled(Bounds(200, 150, 200, 150), kLayeredBlue, WS_EX_LAYERED);
     ASSERT_TRUE(SetLayeredWindowAttributes(top, 0, 128, LWA_ALPHA));
     Pump();
 
@@ -66,11 +66,11 @@ TEST_F(LayeredWindowTest, TheScreenDcReadsBackTheComposedScreen) {
 
     // Half of the blue over the red.
     EXPECT_EQ(PixelToColorRef(read->Pixel(250 - area.left, 200 - area.top) & 0xFFFFFF), RGB(127, 0, 128));
-    EXPECT_EQ(PixelToColorRef(read->Pixel(150 - area.left, 120 - area.top) & 0xFFFFFF), kRed);
+    EXPECT_EQ(PixelToColorRef(read->Pixel(150 - area.left, 120 - area.top) & 0xFFFFFF), kLayeredRed);
 }
 
 TEST_F(LayeredWindowTest, PixelsWithTheirOwnAlphaBlendOverTheWindowBelow) {
-    Filled(Bounds(0, 0, 100, 100), kRed);
+    Filled(Bounds(0, 0, 100, 100), kLayeredRed);
     HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(500, 500, 10, 10), nullptr, {}, WS_EX_LAYERED);
     Pump();
 
@@ -120,13 +120,13 @@ TEST_F(LayeredWindowTest, PixelsWithTheirOwnAlphaBlendOverTheWindowBelow) {
 }
 
 TEST_F(LayeredWindowTest, TheKeyColourShowsTheWindowBelow) {
-    Filled(Bounds(0, 0, 300, 100), kBlue);
+    Filled(Bounds(0, 0, 300, 100), kLayeredBlue);
     // Key colour on the left half, red on the right.
-    HWND keyed = Filled(Bounds(50, 10, 100, 50), kRed, WS_EX_LAYERED, 50, kMagenta);
+    HWND keyed = Filled(Bounds(50, 10, 100, 50), kLayeredRed, WS_EX_LAYERED, 50, kMagenta);
     ASSERT_TRUE(SetLayeredWindowAttributes(keyed, kMagenta, 0, LWA_COLORKEY));
     Pump();
-    EXPECT_EQ(ScreenAt(60, 20), kBlue);
-    EXPECT_EQ(ScreenAt(120, 20), kRed);
+    EXPECT_EQ(ScreenAt(60, 20), kLayeredBlue);
+    EXPECT_EQ(ScreenAt(120, 20), kLayeredRed);
     COLORREF key = 0;
     DWORD flags = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(keyed, &key, nullptr, &flags));
@@ -136,7 +136,7 @@ TEST_F(LayeredWindowTest, TheKeyColourShowsTheWindowBelow) {
     // The same through given pixels.
     auto source = std::make_shared<Surface>(2, 1);
     source->SetPixel(0, 0, ColorRefToPixel(kMagenta));
-    source->SetPixel(1, 0, ColorRefToPixel(kRed));
+    source->SetPixel(1, 0, ColorRefToPixel(kLayeredRed));
     HBITMAP bitmap = CreateBitmapFromSurface(source);
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, bitmap);
@@ -144,8 +144,8 @@ TEST_F(LayeredWindowTest, TheKeyColourShowsTheWindowBelow) {
     const TSize size{2, 1};
     ASSERT_TRUE(
         UpdateLayeredWindow(keyed, nullptr, &position, &size, src, nullptr, kMagenta, nullptr, ULW_COLORKEY));
-    EXPECT_EQ(ScreenAt(200, 40), kBlue);
-    EXPECT_EQ(ScreenAt(201, 40), kRed);
+    EXPECT_EQ(ScreenAt(200, 40), kLayeredBlue);
+    EXPECT_EQ(ScreenAt(201, 40), kLayeredRed);
     SelectObject(src, old);
     DeleteDC(src);
     DeleteObject(bitmap);
