@@ -14,7 +14,7 @@
 namespace tarvel::testing {
 namespace {
 
-std::vector<uint8_t> Bytes(TMemoryStream& s) { return {s.Memory(), s.Memory() + s.Size()}; }
+std::vector<uint8_t> StreamBytes(TMemoryStream& s) { return {s.Memory(), s.Memory() + s.Size()}; }
 
 void Fill(TMemoryStream& s, const std::vector<uint8_t>& bytes) {
     if (!bytes.empty()) s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -116,7 +116,7 @@ TEST(Se3SourceTest, MaximumFileStartsWithSignatureTagAndZlibHeader) {
     src.Add(new TSeSkinObject(nullptr));
     TMemoryStream file;
     src.SaveToStream(file, TSeSkinFilterMaxCompression::StaticClass());
-    const std::vector<uint8_t> bytes = Bytes(file);
+    const std::vector<uint8_t> bytes = StreamBytes(file);
     const std::vector<uint8_t> head{0x5F, 0x4D, 0x43, 0x54, 0x00, 0x51, 0x56, 0x4C, 0x5A, 0x78, 0x9C};
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 11), head);
@@ -136,7 +136,7 @@ TEST(Se3SourceTest, ChildlessObjectStoresTheObjectsWord) {
     TSeSkinObject object(nullptr);
     TMemoryStream record;
     SaveSkinObjectBinary(record, &object);
-    const std::vector<uint8_t> bytes = Bytes(record);
+    const std::vector<uint8_t> bytes = StreamBytes(record);
     const std::vector<uint8_t> tail{'O', 'b', 'j', 'e', 'c', 't', 's', 0x0A, 4, 0, 0, 0, 0, 0, 0x0F, 0, 0, 0};
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
@@ -178,7 +178,7 @@ TEST(Se3SourceTest, ImageWordsOfTheMaximumBody) {
             for (int x = 0; x < 2; ++x) pixels.SetPixel(x, y, 0xFF7F007F);
         TMemoryStream s;
         WriteBmp(s, pixels, false);
-        bmp = Bytes(s);
+        bmp = StreamBytes(s);
     }
     struct Case {
         const char* what;
@@ -292,7 +292,7 @@ TEST(Se3SourceTest, EveryTruncationOfAValidFileIsRefused) {
         FillSample(src);
         TMemoryStream file;
         src.SaveToStream(file, filter);
-        const std::vector<uint8_t> whole = Bytes(file);
+        const std::vector<uint8_t> whole = StreamBytes(file);
         for (size_t n = 1; n < whole.size(); ++n) {
             TSeSkinSource target(nullptr);
             FillSample(target);

@@ -17,7 +17,7 @@ namespace tarvel::testing {
 namespace {
 
 // A folder of its own for each test run.
-inline std::filesystem::path TempFolder(const char* what) {
+inline std::filesystem::path Se3TempFolder(const char* what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto dir = std::filesystem::temp_directory_path() /
                (std::string("tarvel_se3_") + what + "_" + info->name() + "_" + std::to_string(::getpid()));
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(Se3ThemeTest, TheLinkTakesAGoodSkinOnceAndKeepsFlatForABadOne) {
-    const auto dir = TempFolder("link");
+    const auto dir = Se3TempFolder("link");
     const auto good = WriteTestSkin(dir);
     const std::vector<char> bytes = Bytes(good);
     ASSERT_GT(bytes.size(), 40u);
@@ -104,7 +104,7 @@ TEST_F(Se3ThemeTest, TheLinkTakesAGoodSkinOnceAndKeepsFlatForABadOne) {
 }
 
 TEST_F(Se3ThemeTest, AFailedLoadLeavesTheThemeAsItWas) {
-    const auto dir = TempFolder("keep");
+    const auto dir = Se3TempFolder("keep");
     const auto good = WriteTestSkin(dir);
     TTeSkinFile theme;
     ASSERT_TRUE(theme.LoadFromFile(good.string()));
