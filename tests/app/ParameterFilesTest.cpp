@@ -12,7 +12,7 @@
 namespace tarvel::testing {
 namespace {
 
-String FileText(const String& path) {
+String ParameterFileText(const String& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -87,7 +87,7 @@ TEST_F(ParameterFilesTest, ReadParametersSavedToAFileLoadBackUnchanged) {
     const String path = AppPath("BMS/module.bms");
     String expected;
     for (const String& n : shown) expected += n + "\t";
-    EXPECT_EQ(FileText(path), expected + "\r\n");
+    EXPECT_EQ(ParameterFileText(path), expected + "\r\n");
     EXPECT_TRUE(expected.starts_with(Parameter(1) + "\t" + Parameter(2) + "\t"));
     EXPECT_NE(expected.find("\t70000\t"), String::npos);
 
@@ -171,7 +171,7 @@ TEST_F(ParameterFilesTest, SavingOntoAFileAsksAndReplacesItOnlyAfterYes) {
         Save("old.bms");  // after No the dialog asks again, and nothing chooses then
         ASSERT_EQ(ui_.Boxes().size(), boxes + 1);
         EXPECT_EQ(ui_.Boxes().back().text, "old.bms already exists.\nDo you want to replace it?");
-        EXPECT_EQ(FileText(path),
+        EXPECT_EQ(ParameterFileText(path),
                   answer == mrYes ? FileLine(std::vector<String>(kParameters, "3000")) : "old");
         EXPECT_EQ(InfoLine(), answer == mrYes ? "    Succeed to save BMS!" : "    ");
     }

@@ -13,7 +13,7 @@ namespace tarvel {
 namespace {
 
 // Every box answered Yes (or OK) at once, so none waits for a person.
-class YesToEveryBox : public TDialogService {
+class ExportYesToEveryBox : public TDialogService {
 public:
     int ShowBox(const TBoxRequest& request) override {
         texts.push_back(request.text);
@@ -46,7 +46,7 @@ protected:
         return false;
     }
 
-    YesToEveryBox boxes;
+    ExportYesToEveryBox boxes;
     TDialogService* previousDialogs = nullptr;
     std::thread watcher;
 };
