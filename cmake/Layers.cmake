@@ -256,9 +256,10 @@ endfunction()
 # so ccache still shares them between clones. A file whose own names clash
 # with another's (two files' anonymous namespaces or macros meet in a batch)
 # is listed in cmake/Batches.cmake and compiled alone; 1 compiles every file
-# alone.
-set(TARVEL_TEST_BATCH 8 CACHE STRING "Test files compiled together in one batch")
-set(TARVEL_LIBRARY_BATCH 8 CACHE STRING "Library files compiled together in one batch")
+# alone. Sixteen a batch compile the whole stack in about four fifths of the
+# CPU time eight took.
+set(TARVEL_TEST_BATCH 16 CACHE STRING "Test files compiled together in one batch")
+set(TARVEL_LIBRARY_BATCH 16 CACHE STRING "Library files compiled together in one batch")
 include(${CMAKE_CURRENT_LIST_DIR}/Batches.cmake)
 
 # tarvel_batches(OUT target SIZE n SOURCES files...): the sources to build
