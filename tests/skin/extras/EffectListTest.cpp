@@ -55,6 +55,25 @@ const int kGrids[][2] = {{1, 1}, {2, 1}, {1, 3}, {8, 6}, {6, 8}, {13, 5}, {21, 2
 // the streams whose columns start at once.
 const std::set<std::string> kDrawAtTheStart = {"CircleSlideOut", "CircleSlide", "CircleSlideIn", "Stream"};
 
+// What a static of another file sees when it asks for the table while the
+// program's statics are set up: this file's come before the library's.
+struct TNamesAtStart {
+    int count = 0;
+    std::vector<std::string> names;
+    TNamesAtStart() {
+        const TteBuiltInEffect* all = BuiltInEffects(count);
+        for (int i = 0; i < count; ++i) names.push_back(all[i].Name ? all[i].Name : "(none)");
+    }
+};
+const TNamesAtStart kNamesAtStart;
+
+TEST(EffectListTest, TheTableIsWholeForAStaticOfAnotherFile) {
+    int count = 0;
+    const TteBuiltInEffect* all = BuiltInEffects(count);
+    ASSERT_EQ(kNamesAtStart.count, count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(kNamesAtStart.names[static_cast<size_t>(i)], all[i].Name);
+}
+
 TEST(EffectListTest, EveryEffectShowsNothingAtTheStartAndTheWholeNewPictureAtTheEnd) {
     int count = 0;
     const TteBuiltInEffect* all = BuiltInEffects(count);
