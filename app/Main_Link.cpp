@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/Main_ReplyWait.h"
+#include "app/WindowKit.h"
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "link/ReplyValidator.h"
@@ -20,12 +21,6 @@ constexpr uint8_t kDeviceText = 0x94;
 // What LastCommand holds while the device text is acted on.
 constexpr uint8_t kDeviceTextCommand = 20;
 constexpr int kChunkCountWrap = 200;
-
-void SetButton(TTeSpeedButton* button, const char* caption, int imageIndex) {
-    if (!button) return;
-    button->SetText(caption);
-    button->SetImageIndex(imageIndex);
-}
 
 // Whether a reply is the answer to the request still outstanding. The
 // query by serial number goes out as 0x03 and is answered with 0x92.
@@ -53,12 +48,12 @@ using ReplyAction = void (*)(TMainForm& form);
 
 void LoggedInAction(TMainForm& form) {
     form.LoggedIn = 1;
-    SetButton(form.TB_LOG, "Logout", 6);
+    SetToolButton(form.TB_LOG, "Logout", 6);
 }
 
 void LoggedOutAction(TMainForm& form) {
     form.LoggedIn = 0;
-    SetButton(form.TB_LOG, "Login", 7);
+    SetToolButton(form.TB_LOG, "Login", 7);
 }
 
 // The work-mode group: 0xFF in the first data byte is the normal program.

@@ -5,21 +5,13 @@
 #include "app/Comm.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "app/WindowKit.h"
 #include "platform/base/Paths.h"
 #include "platform/classlib/Application.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/system/ProfileFiles.h"
 
 namespace tarvel {
-namespace {
-
-void SetPortButton(TTeSpeedButton* button, const char* caption, int imageIndex) {
-    if (!button) return;
-    button->SetText(caption);
-    button->SetImageIndex(imageIndex);
-}
-
-}  // namespace
 
 void TMainForm::LoadPortSettings() {
     PortOpen = 0;
@@ -60,14 +52,14 @@ bool TMainForm::OpenPort() {
     PortOpen = 1;
     PortLost = 0;
     ShowInfo("Succeed to open serail port!", kSuccessColor);
-    SetPortButton(TB_COMSwitch, "Close Port", 5);
+    SetToolButton(TB_COMSwitch, "Close Port", 5);
     return true;
 }
 
 void TMainForm::ClosePort() {
     StopPort();
     LoggedIn = 0;
-    SetPortButton(TB_LOG, "Login", 7);
+    SetToolButton(TB_LOG, "Login", 7);
 }
 
 void TMainForm::StopPort() {
@@ -76,7 +68,7 @@ void TMainForm::StopPort() {
     if (Scanner) Scanner->Reset();
     NoteHeldReply();
     PortOpen = 0;
-    SetPortButton(TB_COMSwitch, "Open Port", 4);
+    SetToolButton(TB_COMSwitch, "Open Port", 4);
 }
 
 }  // namespace tarvel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classlib/Boxes.h"
+#include "skin/controls/te_controls_speedbutton.h"
 
 namespace tarvel {
 
@@ -42,6 +43,12 @@ void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect, TGri
     canvas.TextRect(rect, rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2,
                     text);
     FrameFocusedCell(grid, rect, state);
+}
+
+void SetToolButton(TTeSpeedButton* button, const char* caption, int imageIndex) {
+    if (!button) return;
+    button->SetText(caption);
+    button->SetImageIndex(imageIndex);
 }
 
 }  // namespace tarvel

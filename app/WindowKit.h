@@ -8,6 +8,8 @@
 
 namespace tarvel {
 
+class TTeSpeedButton;
+
 // A control of a window, named and put on its parent.
 template <class T>
 T* MakeNamed(TComponent* owner, TWinControl* parent, const char* name) {
@@ -32,5 +34,9 @@ void WidenColumnsToTexts(TStringGrid& grid, int firstRow, int lastRow);
 // frames it.
 void PaintWhiteCell(TStringGrid& grid, int col, int row, const TRect& rect, TGridDrawState state);
 void FrameFocusedCell(TStringGrid& grid, const TRect& rect, TGridDrawState state);
+
+// A tool bar button that says what it does next (Open Port / Close Port,
+// Login / Logout): its caption and picture; nothing without the button.
+void SetToolButton(TTeSpeedButton* button, const char* caption, int imageIndex);
 
 }  // namespace tarvel
