@@ -5,31 +5,34 @@
 namespace tarvel {
 namespace {
 
-using namespace filer_fixture;
-
+// Each test opens the filer fixture itself: file-wide, it would reach the
+// files after this one in its batch.
 class ComponentTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterFixtureClasses(); }
+    void SetUp() override { filer_fixture::RegisterFixtureClasses(); }
 };
 
-String ToText(const Bytes& binary) {
-    BytesStream in(binary);
+String ToText(const filer_fixture::Bytes& binary) {
+    filer_fixture::BytesStream in(binary);
     TMemoryStream out;
     ObjectBinaryToText(in, out);
     return String(out.Memory(), out.Memory() + out.Size());
 }
 
-Bytes ToBinary(const String& text) {
-    BytesStream in(Bytes(text.begin(), text.end()));
+filer_fixture::Bytes ToBinary(const String& text) {
+    filer_fixture::BytesStream in(filer_fixture::Bytes(text.begin(), text.end()));
     TMemoryStream out;
     ObjectTextToBinary(in, out);
-    return StreamBytes(out);
+    return filer_fixture::StreamBytes(out);
 }
 
 // The component stream of a skin record: without class name and size.
-Bytes RecordStream(const Bytes& record) { return Bytes(record.begin() + 4 + 13 + 4, record.end()); }
+filer_fixture::Bytes RecordStream(const filer_fixture::Bytes& record) {
+    return filer_fixture::Bytes(record.begin() + 4 + 13 + 4, record.end());
+}
 
 TEST_F(ComponentTextTest, SkinObjectRecordReadsAsTextAndBack) {
+    using namespace filer_fixture;
     const Bytes binary = RecordStream(FormRecord());
     const String text = ToText(binary);
     EXPECT_EQ(text,
@@ -45,6 +48,7 @@ TEST_F(ComponentTextTest, SkinObjectRecordReadsAsTextAndBack) {
 }
 
 TEST_F(ComponentTextTest, EveryKindOfValueHasItsNotation) {
+    using namespace filer_fixture;
     const Bytes binary = FullProbeStream();
     const String text = ToText(binary);
     EXPECT_EQ(text,
@@ -89,6 +93,7 @@ TEST_F(ComponentTextTest, EveryKindOfValueHasItsNotation) {
 }
 
 TEST_F(ComponentTextTest, WriterStreamsGoToTextAndBackByteForByte) {
+    using namespace filer_fixture;
     TSeSkinObject form(nullptr);
     form.SetName("Form");
     auto* frame = new TSeSkinObject(&form);
@@ -110,6 +115,7 @@ TEST_F(ComponentTextTest, WriterStreamsGoToTextAndBackByteForByte) {
 }
 
 TEST_F(ComponentTextTest, TextValuesBecomeTheirTags) {
+    using namespace filer_fixture;
     struct Case {
         const char* text;
         Bytes value;
@@ -148,6 +154,7 @@ TEST_F(ComponentTextTest, TextValuesBecomeTheirTags) {
 }
 
 TEST_F(ComponentTextTest, MalformedTextNamesItsLine) {
+    using namespace filer_fixture;
     struct Case {
         const char* text;
         const char* line;
@@ -189,6 +196,7 @@ TEST_F(ComponentTextTest, MalformedTextNamesItsLine) {
 }
 
 TEST_F(ComponentTextTest, BinaryTheNotationCannotHoldIsRefused) {
+    using namespace filer_fixture;
     const Bytes cases[] = {
         Join({"TPF0", 1, "T", 0, 1, "X", 0x07, 3, "a b", 0, 0}),    // identifier with a blank
         Join({"TPF0", 1, "T", 0, 1, "X", 0x07, 4, "true", 0, 0}),   // identifier that reads as a word
