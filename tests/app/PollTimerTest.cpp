@@ -22,9 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kGreen = 0x00FF00;
-constexpr TColor kGrey = 0xB0ACB9;
+constexpr TColor kPollTimerYellow = 0x00FFFF;
+constexpr TColor kPollTimerGreen = 0x00FF00;
+constexpr TColor kPollTimerGrey = 0xB0ACB9;
 
 // Parallel polling switched on as the set-up tab leaves it: the selection
 // saved, the period shown in its edit, the ring at the first selected slot.
@@ -119,16 +119,16 @@ TEST_F(PollWindowTest, EachStepColoursTheTileOfTheModulePolledBefore) {
     const TColor untouchedBack = tile7->BackColor();
 
     ASSERT_NE(TickUntilSent(form, 100), 0);
-    EXPECT_EQ(tile3->ForeColor(), kYellow);
-    EXPECT_EQ(tile3->BackColor(), kYellow);
+    EXPECT_EQ(tile3->ForeColor(), kPollTimerYellow);
+    EXPECT_EQ(tile3->BackColor(), kPollTimerYellow);
     EXPECT_EQ(tile7->BackColor(), untouchedBack) << "the first step colours no answer";
 
     // Module 3 answers: the poll store keeps its colour and raises the flag.
     form->BatColorStore->SetBackColor(0x123456);
     form->PolledModuleAnswered = 1;
     ASSERT_NE(TickUntilSent(form, 100), 0);
-    EXPECT_EQ(tile7->BackColor(), kYellow);
-    EXPECT_EQ(tile3->ForeColor(), kGreen);
+    EXPECT_EQ(tile7->BackColor(), kPollTimerYellow);
+    EXPECT_EQ(tile3->ForeColor(), kPollTimerGreen);
     EXPECT_EQ(tile3->BackColor(), TColor{0x123456});
     EXPECT_EQ(form->PosGauges[3]->BackColor(), TColor{0x123456});
     EXPECT_EQ(form->PolledModuleAnswered, 0);
@@ -136,24 +136,24 @@ TEST_F(PollWindowTest, EachStepColoursTheTileOfTheModulePolledBefore) {
     // Module 7 stays silent.
     tile7->SetProgress(50);
     ASSERT_NE(TickUntilSent(form, 100), 0);
-    EXPECT_EQ(tile3->BackColor(), kYellow);
-    EXPECT_EQ(tile7->ForeColor(), kGrey);
-    EXPECT_EQ(tile7->BackColor(), kGrey);
+    EXPECT_EQ(tile3->BackColor(), kPollTimerYellow);
+    EXPECT_EQ(tile7->ForeColor(), kPollTimerGrey);
+    EXPECT_EQ(tile7->BackColor(), kPollTimerGrey);
     EXPECT_EQ(tile7->Progress(), 0);
-    EXPECT_EQ(form->PosGauges[7]->BackColor(), kGrey);
+    EXPECT_EQ(form->PosGauges[7]->BackColor(), kPollTimerGrey);
 }
 
 TEST_F(PollWindowTest, ASingleSelectedModuleShowsLastPeriodsAnswerRightAfterItsRequest) {
     TMainForm* form = StartStill();
     StartPolling(form, {5}, 1);
     ASSERT_NE(TickUntilSent(form, 100), 0);
-    EXPECT_EQ(form->RunStateGauges[5]->BackColor(), kYellow);
+    EXPECT_EQ(form->RunStateGauges[5]->BackColor(), kPollTimerYellow);
 
     form->BatColorStore->SetBackColor(0x00AA00);
     form->PolledModuleAnswered = 1;
     ASSERT_NE(TickUntilSent(form, 100), 0);
     EXPECT_EQ(form->PollIndex, 5);
-    EXPECT_EQ(form->RunStateGauges[5]->ForeColor(), kGreen);
+    EXPECT_EQ(form->RunStateGauges[5]->ForeColor(), kPollTimerGreen);
     EXPECT_EQ(form->RunStateGauges[5]->BackColor(), TColor{0x00AA00});
 }
 

@@ -16,8 +16,8 @@ using testing::TFixedLink;
 using testing::TWrappedRecordingTheme;
 
 // A skin that gives the object "tree" a place of its own.
-class TPlacingTheme : public TWrappedRecordingTheme {
-    TARVEL_CLASS(TPlacingTheme, TWrappedRecordingTheme)
+class TTreePlacingTheme : public TWrappedRecordingTheme {
+    TARVEL_CLASS(TTreePlacingTheme, TWrappedRecordingTheme)
 
 public:
     TRect TreeBounds;
@@ -151,7 +151,7 @@ TEST_F(ViewsTest, ATreeTakesThePlaceTheSkinGivesItsObject) {
         {"the skin has no place for it", TRect{}, TRect{10, 10, 210, 160}},
     };
     for (const Case& c : cases) {
-        TPlacingTheme theme;
+        TTreePlacingTheme theme;
         theme.TreeBounds = c.skinBounds;
         TFixedLink link(&theme);
         auto* tree = Make<TTeTreeView>(10, 10);
@@ -440,7 +440,7 @@ TEST_F(ViewsTest, AnItemInsertedShowsInTheSkinnedBarAtOnce) {
 }
 
 TEST_F(ViewsTest, AListViewTakesThePlaceTheSkinGivesTheObjectItIsGiven) {
-    TPlacingTheme theme;
+    TTreePlacingTheme theme;
     theme.TreeBounds = TRect{30, 40, 230, 190};
     TFixedLink link(&theme);
     auto* list = Make<TTeListView>(10, 10);
@@ -764,7 +764,7 @@ TEST_F(ViewsTest, OnlyThePublishedViewsFillTheClassicFramesRing) {
 // ones keep theirs and still hand the link to their bars.
 TEST_F(ViewsTest, TheCustomViewsKeepTheirPlaceWhateverTheSkinSays) {
     for (const TViewKind& c : kViewKinds) {
-        TPlacingTheme theme;
+        TTreePlacingTheme theme;
         theme.TreeBounds = TRect{30, 40, 230, 190};
         TFixedLink link(&theme);
         TWinControl* view = c.make(form_);

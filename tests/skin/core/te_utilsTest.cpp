@@ -5,7 +5,7 @@
 namespace tarvel {
 namespace {
 
-std::vector<uint8_t> Bytes(TMemoryStream& s) {
+std::vector<uint8_t> UtilsBytes(TMemoryStream& s) {
     return std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size());
 }
 
@@ -13,7 +13,7 @@ TEST(StreamStrings, LengthPrefixedForm) {
     TMemoryStream s;
     WriteString(s, "abc");
     WriteString(s, "");
-    EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
+    EXPECT_EQ(UtilsBytes(s), (std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0}));
     s.SetPosition(0);
     EXPECT_EQ(ReadString(s), "abc");
     EXPECT_EQ(ReadString(s), "");
