@@ -15,23 +15,23 @@
 namespace tarvel {
 namespace {
 
-constexpr int kModules = 8;
+constexpr int kParallelModules = 8;
 
 class ParallelE2e : public ToolOnX11 {
 protected:
-    sim::SimConfig Modules() const override { return ModulesFromOne(kModules); }
+    sim::SimConfig Modules() const override { return ModulesFromOne(kParallelModules); }
 
     // Open Port, Module, the first modules ticked, Confirm, Execute and its
     // box answered Yes: the run state shows.
     void StartPolling() {
         StartTool();
         ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
-        for (int k = 0; k < kModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
-        for (int k = 0; k < kModules; ++k) EXPECT_TRUE(MainForm->ModuleChecks[k]->Checked()) << k;
+        for (int k = 0; k < kParallelModules; ++k) ASSERT_TRUE(Click(MainForm->ModuleChecks[k])) << k;
+        for (int k = 0; k < kParallelModules; ++k) EXPECT_TRUE(MainForm->ModuleChecks[k]->Checked()) << k;
         ASSERT_TRUE(TypeInto(MainForm->PS_Cyc, "1"));
         ASSERT_TRUE(TypeInto(MainForm->TSBS_Cyc, "1"));
         ASSERT_TRUE(Click("TeButton1"));
-        EXPECT_EQ(MainForm->ParaRecord.ModuleSelected[kModules - 1], 1);
+        EXPECT_EQ(MainForm->ParaRecord.ModuleSelected[kParallelModules - 1], 1);
         EXPECT_EQ(MainForm->ParaRecord.MultiPeriodSec, 1);
         AnswerBox("Yes", "e2e-poll-confirm-box.png");
         ASSERT_TRUE(Click("PC_All_Query"));
@@ -44,7 +44,8 @@ protected:
 TEST_F(ParallelE2e, ATileWithAReadingOpensItsDetailWindow) {
     ASSERT_NO_FATAL_FAILURE(StartPolling());
     // Every module answered once.
-    ASSERT_TRUE(Await([] { return !MainForm->ModuleReadings[kModules - 1].timeText.empty(); }, 20000));
+    ASSERT_TRUE(
+        Await([] { return !MainForm->ModuleReadings[kParallelModules - 1].timeText.empty(); }, 20000));
     Settle(MainForm->Handle());
     EXPECT_TRUE(Save(
         MainForm, "e2e-run-state.png"));  // The body, where the percentage shows, and the readings below it.
@@ -134,7 +135,7 @@ TEST_F(ParallelE2e, ASetUpFromAnEarlierSessionAsksForConfirm) {
 
     StartTool();
     ASSERT_NO_FATAL_FAILURE(OpenInParallelMode());
-    for (int k = 0; k < kModules; ++k) EXPECT_EQ(MainForm->ModuleChecks[k]->Checked(), k < 4) << k;
+    for (int k = 0; k < kParallelModules; ++k) EXPECT_EQ(MainForm->ModuleChecks[k]->Checked(), k < 4) << k;
     AnswerBox("Yes");
     ASSERT_TRUE(Click("PC_All_Query"));
     ASSERT_TRUE(Await([] { return MainForm->PC_All->GetActivePage() == MainForm->TS_RunState; }));

@@ -13,7 +13,7 @@ constexpr int kPolled = 60;
 
 bool Silent(int module) { return module == 13 || module == 27 || module == 50; }
 
-class YesToEveryBox : public TDialogService {
+class RunStateYesToEveryBox : public TDialogService {
 public:
     int ShowBox(const TBoxRequest&) override { return mrYes; }
     bool InputQuery(const String&, const String&, String&) override { return false; }
@@ -67,7 +67,7 @@ TEST_F(RunStateOnX11, SixtyFourTilesInTheirStatesAndADetailWindow) {
     form->PS_Cyc->SetText("1");
     form->TSBS_Cyc->SetText("1");
     form->TeButton1->Click();
-    YesToEveryBox yes;
+    RunStateYesToEveryBox yes;
     TDialogService* previous = SetDialogService(&yes);
     form->PC_All_Query->SetChecked(true);
     SetDialogService(previous);
