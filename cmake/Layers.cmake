@@ -257,8 +257,9 @@ endfunction()
 # with another's (two files' anonymous namespaces or macros meet in a batch)
 # is listed in cmake/Batches.cmake and compiled alone; 1 compiles every file
 # alone. Sixteen a batch compile the whole stack in about four fifths of the
-# CPU time eight took.
-set(TARVEL_TEST_BATCH 16 CACHE STRING "Test files compiled together in one batch")
+# CPU time eight took; the test programs, whose many short files share
+# GoogleTest's headers and their fixtures', take thirty-two.
+set(TARVEL_TEST_BATCH 32 CACHE STRING "Test files compiled together in one batch")
 set(TARVEL_LIBRARY_BATCH 16 CACHE STRING "Library files compiled together in one batch")
 include(${CMAKE_CURRENT_LIST_DIR}/Batches.cmake)
 
