@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -139,8 +140,8 @@ public:
     // the next one until its answer has begun or `replyWithinMs` passed,
     // and is written again when its write met a reply and that does no harm.
     bool QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs);
-    // The module-address box's module is asked again: a late reading of it
-    // is no longer told from the answer to the new request.
+    // The module-address box's module is asked: a reading of it suspected
+    // spoiled is said now, and its answer is the window's, no job's.
     void ForgetGivenUpModule();
     void TB_LOGClick(TObject* sender);
     void Comm1ReceiveData(const uint8_t* buffer, uint16_t count);
@@ -188,13 +189,13 @@ public:
     // another loss.
     bool LostReplyRestDue = false;
     // Says the reading of `slot` that bytes without a frame spoiled, if it
-    // is suspected of them: one reading fewer is owed.
+    // is suspected of them: its loss is said once.
     void TellSpoiledReply(int slot);
-    // A reading of `slot` was taken, by the poll or the query of one
-    // module: the answer `awaited`, or a late one of a request given up.
-    void SettleOwedReadings(int slot, bool awaited);
+    // A reading of `slot` was taken, by the poll or the query of one module.
+    void SettleOwedReadings(int slot);
     bool ScanningChunk = false;
     size_t UnframedBytes = 0;
+    std::optional<uint8_t> UnframedFirst;  // the first byte of them: a spoiled reply's address
     std::set<int> WholeFramesFrom;  // in the chunk being scanned
     bool LostReplyTold = false;
     std::bitset<kModuleCount> SpoiledSuspects;
@@ -216,6 +217,8 @@ public:
     static void MarkNotAsked(ReplyResultLine& line);
     // A reading of the module at `address` that began and never came whole.
     static void MarkIncomplete(ReplyResultLine& line, int address);
+    // An acknowledgement of the module at `address` that came after its wait.
+    static void MarkTooLate(ReplyResultLine& line, int address);
     // `onInfoLine` false leaves a handler's own news on the info line.
     void ShowReplyResult(const ReplyResultLine& line, bool onInfoLine = true);
     // Raised by a reading's handler that threw the reading away.
@@ -296,13 +299,14 @@ public:
     // line is on it, and its time-out and its job's period count from when
     // it went out.
     enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
-    // The module is asked again: a reading it may have sent since is due no
-    // more, but to the job asking it now (the poll or the query of one
-    // module) if that job asked it before: a module slower than the period
-    // answers each of that job's requests in turn.
+    // The module is asked: a reading of it suspected spoiled is said now,
+    // and a job asking it for a reading (the poll, the query of one module)
+    // takes its readings from now on; the window asking it, none.
     void ForgetGivenUpSlot(int slot, ClockJob askedBy = ClockJob::None);
     ClockJob RequestOnItsWay = ClockJob::None;
     uint64_t ClockRequestId = 0;  // its number with the line
+    // The clock's request found still queued at a tick after its own.
+    uint64_t ClockRequestWaited = 0;
     // The one before: the writer's verdict on it may come after this was queued.
     uint64_t ClockRequestIdBefore = 0;
     void FollowRequestOnItsWay();
@@ -396,12 +400,13 @@ public:
     void ShowParallelTelemetry();
     void StorePolledModule();
     // The slot of the module whose reading `frame` is, when the poll or the
-    // query of one module asked that module and gave it up; -1 otherwise.
+    // query of one module asked that module for a reading within the
+    // held-reply bound before it came; -1 otherwise.
     int GivenUpReadingSlot(ByteSpan frame) const;
-    // A late reading of the module the query of one module gave up.
+    // A reading of the module the query of one module asked last.
     bool IsGivenUpQueryReading(ByteSpan frame) const;
-    // A late reading of a module given up, from another module than the
-    // one asked now: no answer to the request now out.
+    // A reading of a module asked, from another module than the one asked
+    // now: no answer to the request now out.
     bool IsLateReadingOfAnother(ByteSpan frame) const;
     void TeButton1Click(TObject* sender);  // "Confirm"
     void PC_All_QueryClick(TObject* sender);
@@ -608,6 +613,11 @@ public:
     // comes while the next is asked is still that module's, and judged so.
     std::set<uint8_t> RunAskedModules;
     bool IsRunAcknowledgement(ByteSpan frame) const;
+    // When the last run asked each module (CounterNow()), kept after it: an
+    // acknowledgement of one of them within the held-reply bound once the
+    // run is over is that module's, come too late.
+    std::map<uint8_t, int64_t> RunAskedAt;
+    bool IsLateRunAcknowledgement(ByteSpan frame) const;
     TMemo* M_send = nullptr;
     TMemo* M_Receive = nullptr;
 
@@ -1080,18 +1090,21 @@ public:
     // The tile asked when polling stopped: settled by its answer, or as
     // silent once the reply time-out has passed without one. -1: none.
     int32_t StoppedPollTile = -1;
-    // Per tile, how many of the poll's requests to it were given up
-    // unanswered: a reading from such a module is its reading, told by its
-    // address, and takes a time-out back. A module slower than the period
-    // answers each in turn, also once the poll asks it again, until it
-    // answers a request in turn; the query of one module or the window
-    // asking it forgets them.
-    std::array<uint16_t, kModuleCount> PollReadingsOwed{};
-    // The same for the query of one module: how many of its requests to
-    // TsbsQueryModule were given up unanswered. A module slower than the
-    // period answers each of them in turn, after the query stopped too.
-    // Both counts end when the module answers a request in turn.
-    uint32_t TsbsQueryGivenUp = 0;
+    // Per tile, when the poll or the query of one module last asked its
+    // module for a reading, and which. A whole reading of a module asked
+    // within the held-reply bound before it came is its reading, stored
+    // whether it answers in turn, late or twice: without sequence numbers a
+    // late answer and one in turn look alike. `owed`: neither a reading nor
+    // its loss has come since.
+    struct ReadingAsk {
+        int64_t at = 0;  // CounterNow(); 0: not asked
+        ClockJob job = ClockJob::None;
+        bool owed = false;
+    };
+    std::array<ReadingAsk, kModuleCount> ReadingAsks{};
+    // Asked within the bound, and which job asked; none otherwise.
+    const ReadingAsk* RecentAsk(int slot) const;
+    bool ReadingOwed(int slot) const;
     int32_t TsbsQueryModule = 0;  // the module it asked last
     std::array<ModuleReading, kModuleCount> ModuleReadings{};
     std::array<String, 40> ReadingRow{};

@@ -4,6 +4,7 @@
 // number found is kept in ModulesAddressed. The run over the modules is
 // shared with the all-module parameter write.
 
+#include <deque>
 #include <map>
 
 #include "app/Main.h"
@@ -70,6 +71,13 @@ bool TMainForm::IsRunAcknowledgement(ByteSpan frame) const {
            RunAskedModules.count(frame[frame::kAddress]) != 0;
 }
 
+bool TMainForm::IsLateRunAcknowledgement(ByteSpan frame) const {
+    if (ModuleRunActive || frame.size() <= frame::kCommand || frame[frame::kCommand] != RunReplyCode)
+        return false;
+    const auto asked = RunAskedAt.find(frame[frame::kAddress]);
+    return asked != RunAskedAt.end() && CounterMsSince(asked->second) <= kHandOverMostMs;
+}
+
 std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
     const std::vector<uint8_t>& modules, FrameBytes request, uint8_t replyCode, uint32_t waitMs,
     const std::function<void(uint8_t module)>& sending,
@@ -89,6 +97,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
     RunReplyCode = replyCode;
     RunAcknowledgements.clear();
     RunAskedModules.clear();
+    RunAskedAt.clear();
 
     // Only a frame found after a module's request can be its answer: the one
     // held may be an earlier acknowledgement of the same module.
@@ -106,10 +115,25 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         return acknowledged.count(module) != 0;
     };
 
-    for (const uint8_t module : modules) {
+    // A module's acknowledgement that began as its wait ended may meet the
+    // next module's request: the writer then finds that write met a reply.
+    // Its module is asked once more at the end when asking twice does no
+    // harm; otherwise it stays unconfirmed, which the caller says.
+    std::deque<uint8_t> toAsk(modules.begin(), modules.end());
+    std::set<uint8_t> askedAgain;
+    const bool harmlessTwice = HarmlessTwice(request[frame::kCommand]);
+    uint8_t previous = 0;
+    const auto askPreviousAgain = [&](uint64_t written) {
+        const TComm::QuietWrite state = Comm1->WriteState(written);
+        if (!(state.repeated || state.lost) || previous == 0 || !harmlessTwice || heard(previous)) return;
+        if (askedAgain.insert(previous).second) toAsk.push_back(previous);
+    };
+    while (!toAsk.empty()) {
+        const uint8_t module = toAsk.front();
+        toAsk.pop_front();
         // A module's late acknowledgement is heard while the next module is
         // awaited: the one asked last is heard out as long.
-        const uint32_t hearMs = module == modules.back() ? 2 * waitMs : waitMs;
+        const uint32_t hearMs = toAsk.empty() ? 2 * waitMs : waitMs;
         request[frame::kAddress] = module;
         // The reply check takes replies only from the address the box holds.
         SetModuleIndex(module);
@@ -117,6 +141,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         std::copy(request.begin(), request.end(), TxFrame.begin());
         framesBefore[module] = Scanner->FramesFound();
         RunAskedModules.insert(module);
+        RunAskedAt[module] = CounterNow();
         if (!QueueRequest(TxFrame.data(), static_cast<uint16_t>(request.size()), waitMs)) {
             ShowInfo("Please open port frist!", kFailureColor);
             return std::nullopt;
@@ -128,6 +153,8 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         if (!AwaitRequestOut(written)) {
             if (Application->Terminated()) return std::nullopt;
             // The line said so; nothing went out whole to answer.
+            askPreviousAgain(written);
+            previous = module;
             answered(module, heard(module));
             continue;
         }
@@ -137,7 +164,9 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         WaitClock sent;
         bool out = true;
         bool answer = heard(module);
-        while (out && !answer && (sent.Elapsed() < hearMs || writes.Judging())) {
+        while (out && !answer) {
+            const uint32_t elapsed = sent.Elapsed();
+            if (elapsed >= hearMs && !AnswerMayStillCome(*Comm1, written, elapsed - hearMs)) break;
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
             if (OnReplyWaitLook) OnReplyWaitLook();
@@ -149,15 +178,9 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
                 sent = WaitClock();
             }
         }
-        // Bytes that came inside the wait are heard out, however slowly a
-        // loaded machine's threads hand them on.
-        const WaitClock late;
-        while (!answer && AnswerStillComing(*Comm1, late.Elapsed())) {
-            WaitMs(kAwaitSliceMs);
-            if (Application->Terminated()) return std::nullopt;
-            answer = heard(module);
-        }
         if (!answer) Comm1->EndReplyWait(written);
+        askPreviousAgain(written);
+        previous = module;
         answered(module, answer);
     }
     takeAcknowledgements();

@@ -88,13 +88,9 @@ void TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
             if (OnReplyWaitLook) OnReplyWaitLook();
             return writes.WrittenAgain();
         };
-        // Bytes that came around the write may yet send it out again: the
-        // wait holds until the writer has judged them. An answer still on its
-        // way from the line came inside the wait, and is heard out.
         const auto hold = [&] {
             const uint32_t elapsed = sent.Elapsed();
-            return PortOpen &&
-                   (writes.Judging() || AnswerStillComing(*Comm1, elapsed > ms ? elapsed - ms : 0));
+            return PortOpen && AnswerMayStillCome(*Comm1, id, elapsed > ms ? elapsed - ms : 0);
         };
         if (!WaitMs(ms, cut, hold)) return;
     }

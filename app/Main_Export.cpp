@@ -198,7 +198,7 @@ bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
             lastChunk = now;
         }
         if (now - lastChunk >= kExportSilenceMs) return false;
-        if (now >= limitMs && !AnswerStillComing(*Comm1, now - limitMs) && !writes.Judging()) return false;
+        if (now >= limitMs && !AnswerMayStillCome(*Comm1, id, now - limitMs)) return false;
         // Nothing more can come.
         if (!PortOpen || Application->Terminated()) return false;
         Sleep(kWaitPassMs);

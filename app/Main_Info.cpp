@@ -47,6 +47,9 @@ String SpoiledText(int address) {
 
 String FailureEnding(const String& reason) { return "...  Failed! (" + reason + ")"; }
 
+// The module took the request; its acknowledgement came after its wait.
+String TooLateEnding(int address) { return "...  Succeed! (module " + std::to_string(address) + ": came too late)"; }
+
 // Which of the poll timer's requests was outstanding goes to the log only.
 String PollNote(int32_t tsbsQueryInProgress, int32_t pollInProgress) {
     String note;
@@ -169,7 +172,8 @@ std::vector<String> InfoLineTexts() {
                                    FailureEnding(IncompleteText(64)),
                                    FailureEnding(SpoiledText(64)),
                                    kLineBusyEnding,
-                                   MetReplyEnding(64)};
+                                   MetReplyEnding(64),
+                                   TooLateEnding(64)};
     for (const CheckText& check : kCheckTexts) endings.push_back(FailureEnding(check.text));
     size_t count = 0;
     const CommandRow* rows = CommandRows(count);
@@ -207,8 +211,10 @@ void TMainForm::BuildInfoPage() {
     Scanner = std::make_unique<ReplyScanner>([this](ByteSpan frame) { HandleFrame(frame); },
                                              [this](ByteSpan bytes) {
                                                  // The rest of a reading said lost already is no other loss.
-                                                 if (ScanningChunk && !LostReplyRestDue)
-                                                     UnframedBytes += bytes.size();
+                                                 if (!ScanningChunk || LostReplyRestDue) return;
+                                                 if (UnframedBytes == 0 && !bytes.empty())
+                                                     UnframedFirst = bytes[0];
+                                                 UnframedBytes += bytes.size();
                                              },
                                              [this](ByteSpan head) { TellLostReply(head); });
 }
@@ -251,6 +257,8 @@ void TMainForm::MarkIncomplete(ReplyResultLine& line, int address) {
     line.ok = false;
     line.ending = FailureEnding(IncompleteText(address));
 }
+
+void TMainForm::MarkTooLate(ReplyResultLine& line, int address) { line.ending = TooLateEnding(address); }
 
 void TMainForm::ShowReplyResult(const ReplyResultLine& line, bool onInfoLine) {
     const String text = line.name + line.ending;

@@ -212,15 +212,12 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
         AwaitedSince = CounterNow();
         return;
     }
-    // A write later than the one the second counts from (held by the line,
-    // or written again after it met a reply, maybe between two of the
-    // window's looks) starts the second again.
-    if (write.held) {
-        const int64_t writtenAt = PerformanceCountAt(write.writtenAt);
-        if (writtenAt > AwaitedSince) {
-            AwaitedTicks = 0;
-            AwaitedSince = writtenAt;
-        }
+    // A write later than the one the second counts from (queued behind
+    // another, held by the line, or written again after it met a reply,
+    // maybe between two of the window's looks) starts the second again.
+    if (const int64_t writtenAt = PerformanceCountAt(write.writtenAt); writtenAt > AwaitedSince) {
+        AwaitedTicks = 0;
+        AwaitedSince = writtenAt;
     }
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
@@ -228,9 +225,8 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
         int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks + kHandOverTicks));
     if (AwaitedTicks < kNoAnswerTicks) return;
     // Replies that come back to back (a download's batches) reach the loop
-    // only once the line falls quiet: an answer on its way is no silence,
-    // nor are bytes around the write that may yet send it out again.
-    if (AnswerStillComing(*Comm1, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10) || write.judging)
+    // only once the line falls quiet: an answer on its way is no silence.
+    if (AnswerMayStillCome(*Comm1, AwaitedRequestId, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10))
         return;
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
@@ -281,6 +277,7 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
     if (copied != 0 && Scanner && !ScanningChunk) {
         ScanningChunk = true;
         UnframedBytes = 0;
+        UnframedFirst.reset();
         WholeFramesFrom.clear();
         LostReplyTold = false;
         Scanner->ScanFrames(ByteSpan(buffer, count));
@@ -296,6 +293,13 @@ void TMainForm::SuspectSpoiledReply() {
     if (UnframedBytes == 0 || LostReplyTold) return;
     const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
     const bool awaitedSilent = awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1);
+    // Spoiled bytes that begin with the address of a module owing a reading
+    // are that module's reply, whoever is awaited now.
+    if (UnframedFirst && *UnframedFirst >= 1 && *UnframedFirst <= kModuleCount &&
+        !WholeFramesFrom.count(*UnframedFirst) && ReadingOwed(*UnframedFirst - 1)) {
+        SpoiledSuspects.set(static_cast<size_t>(*UnframedFirst - 1));
+        return;
+    }
     // Bytes that began once the awaited request was out can be its answer:
     // a module given up is no suspect then. Before, they can only be the
     // late reading of one given up.
@@ -305,9 +309,7 @@ void TMainForm::SuspectSpoiledReply() {
     }
     bool givenUp = false;
     for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (PollReadingsOwed[static_cast<size_t>(slot)] == 0 &&
-            !(TsbsQueryGivenUp > 0 && slot + 1 == TsbsQueryModule))
-            continue;
+        if (slot == awaited || !ReadingOwed(slot)) continue;
         givenUp = true;
         if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
     }
@@ -331,40 +333,32 @@ bool TMainForm::BeganAfterClockRequest() const {
 void TMainForm::TellSpoiledReply(int slot) {
     if (slot < 0 || slot >= kModuleCount || !SpoiledSuspects.test(static_cast<size_t>(slot))) return;
     SpoiledSuspects.reset(static_cast<size_t>(slot));
-    uint16_t& pollOwed = PollReadingsOwed[static_cast<size_t>(slot)];
-    if (pollOwed > 0) --pollOwed;
-    if (slot + 1 == TsbsQueryModule && TsbsQueryGivenUp > 0) --TsbsQueryGivenUp;
+    ReadingAsks[static_cast<size_t>(slot)].owed = false;
     ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
 }
 
-void TMainForm::SettleOwedReadings(int slot, bool awaited) {
-    if (slot < 0 || slot >= kModuleCount) return;
-    uint16_t& pollOwed = PollReadingsOwed[static_cast<size_t>(slot)];
-    const bool queried = slot + 1 == TsbsQueryModule;
-    if (awaited) {
-        // A module that answered in turn owes nothing older: what more it
-        // sends now is a repeat, not the reading of a request given up, and
-        // those time-outs stand.
-        pollOwed = 0;
-        if (queried) TsbsQueryGivenUp = 0;
-        return;
-    }
-    // Its own late reading came: that request was answered after all.
-    if (pollOwed > 0)
-        --pollOwed;
-    else if (queried && TsbsQueryGivenUp > 0)
-        --TsbsQueryGivenUp;
-    else
-        return;
-    --ReplyTimeoutCount;
+void TMainForm::SettleOwedReadings(int slot) {
+    if (slot >= 0 && slot < kModuleCount) ReadingAsks[static_cast<size_t>(slot)].owed = false;
+}
+
+const TMainForm::ReadingAsk* TMainForm::RecentAsk(int slot) const {
+    if (slot < 0 || slot >= kModuleCount) return nullptr;
+    const ReadingAsk& ask = ReadingAsks[static_cast<size_t>(slot)];
+    if (ask.at == 0 || CounterMsSince(ask.at) > kHandOverMostMs) return nullptr;
+    return &ask;
+}
+
+bool TMainForm::ReadingOwed(int slot) const {
+    const ReadingAsk* ask = RecentAsk(slot);
+    return ask && ask->owed;
 }
 
 void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
     if (slot < 0 || slot >= kModuleCount) return;
     TellSpoiledReply(slot);
-    if (askedBy != ClockJob::Poll) PollReadingsOwed[static_cast<size_t>(slot)] = 0;
-    const bool query = askedBy == ClockJob::CyclicQuery || askedBy == ClockJob::OnceQuery;
-    if (slot + 1 == TsbsQueryModule && !query) TsbsQueryGivenUp = 0;
+    // The window's own request is answered to the window, not to a job.
+    ReadingAsks[static_cast<size_t>(slot)] =
+        askedBy == ClockJob::None ? ReadingAsk{} : ReadingAsk{CounterNow(), askedBy, true};
 }
 
 void TMainForm::NoteHeldReply() {
@@ -395,8 +389,9 @@ void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
 void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
     // The clock's own requests are queries, written again; their time-out
     // tells of a second loss.
-    if (id == ClockRequestId || id == ClockRequestIdBefore || request.size() <= frame::kAddress) return;
-    TellRequestNotOut(request, MetReplyEnding(request[frame::kAddress]).c_str());
+    const std::optional<uint8_t> module = RequestModule(request);
+    if (id == ClockRequestId || id == ClockRequestIdBefore || !module) return;
+    TellRequestNotOut(request, MetReplyEnding(*module).c_str());
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {
@@ -428,7 +423,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     // The late reading of a module the poll gave up on comes from that module,
     // not from the one asked since; so does the late acknowledgement of a
     // module a run to each module asked before the one it asks now.
-    if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held))
+    const bool tooLate = IsLateRunAcknowledgement(held);
+    if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held) || tooLate)
         context.moduleAddress = held[frame::kAddress];
     context.loggedIn = LoggedIn != 0 || AskedWithoutLogin[CommandBits(held[frame::kCommand])];
     ReplyLayouts layouts{KbLayout, HistoryLayout};
@@ -442,6 +438,13 @@ void TMainForm::HandleFrame(ByteSpan frame) {
         return;
     }
     ReplyResultLine result = MakeReplyResult(held, verdict);
+    // Its run has told of the module already, as unconfirmed: the
+    // acknowledgement is said, not acted on.
+    if (tooLate) {
+        if (verdict == ReplyOk) MarkTooLate(result, held[frame::kAddress]);
+        ShowReplyResult(result);
+        return;
+    }
     // The request has its result line, refused or not: one line each.
     if (Answers(code, AwaitedCommand) && !IsLateReadingOfAnother(held)) AwaitedCommand = 0;
     if (verdict != ReplyOk || !IsReading(code)) {

@@ -261,12 +261,12 @@ int TMainForm::GivenUpReadingSlot(ByteSpan frame) const {
     if (frame.size() <= frame::kCommand || frame[frame::kCommand] != ReplyCode(CmdQuerySbs)) return -1;
     const int slot = frame[frame::kAddress] - 1;
     if (slot < 0 || slot >= kModuleCount) return -1;
-    return PollReadingsOwed[static_cast<size_t>(slot)] > 0 || IsGivenUpQueryReading(frame) ? slot : -1;
+    return RecentAsk(slot) ? slot : -1;
 }
 
 bool TMainForm::IsGivenUpQueryReading(ByteSpan frame) const {
-    return TsbsQueryGivenUp > 0 && frame.size() > frame::kCommand &&
-           frame[frame::kCommand] == ReplyCode(CmdQuerySbs) && frame[frame::kAddress] == TsbsQueryModule;
+    const ReadingAsk* ask = RecentAsk(GivenUpReadingSlot(frame));
+    return ask && (ask->job == ClockJob::CyclicQuery || ask->job == ClockJob::OnceQuery);
 }
 
 bool TMainForm::IsLateReadingOfAnother(ByteSpan frame) const {
@@ -276,10 +276,11 @@ bool TMainForm::IsLateReadingOfAnother(ByteSpan frame) const {
 void TMainForm::StorePolledModule() {
     const std::optional<TelemetryRecord> record = RxTelemetry();
     const int address = RxFrame[frame::kAddress];
-    // Only an answer of a module asked is its reading: the awaited one, or
-    // the late one of a module given up, told apart by its address even once
-    // other modules are asked. Anything else (a repeat, a second answer to
-    // one request, another address) would land twice or on the wrong tile.
+    // Only a reading of a module asked is stored: the awaited one, or one of
+    // a module asked within the held-reply bound, told apart by its address
+    // even once other modules are asked (a late answer, or a repeat: both
+    // are readings the module sent). Another address would land on the
+    // wrong tile.
     const bool awaited = PollInProgress != 0 && address == PollIndex + 1;
     const int lateSlot = awaited ? -1 : GivenUpReadingSlot(ByteSpan(RxFrame.data(), RxFrameLength));
     if (!record || (!awaited && lateSlot < 0)) {
@@ -289,8 +290,7 @@ void TMainForm::StorePolledModule() {
     const int m = awaited ? PollIndex : lateSlot;
     // A later step settled this tile already and asks another module now.
     const bool overtaken = m != PollIndex;
-    // The time-outs counted at close are of requests never answered.
-    SettleOwedReadings(m, awaited);
+    SettleOwedReadings(m);
     // A late answer is shown on its tile.
     if (!awaited && PollCycleStarted == 0 && !overtaken) StoppedPollTile = m;
     if (!overtaken) {

@@ -272,19 +272,27 @@ void TMainForm::FollowRequestOnItsWay() {
     const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
     // A request dropped unsent is given up when the line tells of it.
     if (write.dropped) return;
-    // Written as it was queued, or not looked at yet: its times stand.
-    if (!write.held) return;
-    // Held for the line, it goes out when the line is quiet; written again
-    // after it met a reply, it goes out anew: no tick before that counts for
-    // its time-out or its job's period. Followed until the next request, as
-    // a write that met a reply is found out only once that reply is over.
+    // Queued behind another request's verdict (still waiting at a tick
+    // after its own), held for the line, or written again after it met a
+    // reply, it goes out later: no tick before that counts for its
+    // time-out, nor, once the line held it, for its job's period. Written
+    // before the next tick, its times stand. Followed until the next
+    // request, as a write that met a reply is found out only once that
+    // reply is over.
+    if (write.pending) ClockRequestWaited = ClockRequestId;
+    if (!write.held && ClockRequestWaited != ClockRequestId) return;
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
     if (wentOut <= ReplyWaitSince) return;
     if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
     ReplyWaitSince = wentOut;
+    if (!write.held) return;
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)
         StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
+    // Its module was asked when it went out: its reading's bound counts from then.
+    const int slot = job == ClockJob::Poll ? PollIndex : TsbsQueryModule - 1;
+    if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].job == job)
+        ReadingAsks[static_cast<size_t>(slot)].at = wentOut;
 }
 
 void TMainForm::GiveUpUnsentRequest(ClockJob job) {
@@ -309,20 +317,19 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     // up and run only now are none of its time: an answer that came within
     // its time waits in the queue before the ticks that fell due after it.
     const int64_t counted = ReplyTimeoutTicks == 1 ? 1 : TicksDueSince(ticks, ReplyWaitSince);
-    ReplyTimeoutTicks =
-        static_cast<int32_t>(std::min<int64_t>(ReplyTimeoutTicks + counted, kReplyTimeoutTicks + 1));
+    ReplyTimeoutTicks = static_cast<int32_t>(
+        std::min<int64_t>(ReplyTimeoutTicks + counted, kReplyTimeoutTicks + 1 + kHandOverMostMs / kTickMs));
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
+        // An answer under way, or bytes not yet heard, hold the wait.
+        const auto past = static_cast<uint32_t>(ReplyTimeoutTicks - kReplyTimeoutTicks - 1) * kTickMs;
+        if (Comm1 && AnswerMayStillCome(*Comm1, ClockRequestId, past)) return;
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (Comm1) Comm1->EndReplyWait(ClockRequestId);
         if (RequestBusy == 1) RequestBusy = 0;
-        if (PollInProgress) {
-            // Its reading may be on its way still (a slow module, the
-            // reader's end-of-chunk gap): it is taken when it comes.
-            ++PollReadingsOwed[static_cast<size_t>(PollIndex)];
-            SettleStoppedPoll();
-        }
-        if (TsbsQueryInProgress) ++TsbsQueryGivenUp;
+        // A late reading is still taken when it comes, within the
+        // held-reply bound of its request (ReadingAsks).
+        if (PollInProgress) SettleStoppedPoll();
         // The one-module query's late reading is not waited for.
         if (TsbsQueryInProgress) TellSpoiledReply(ModuleIndex() - 1);
         PollInProgress = 0;

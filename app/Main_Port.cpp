@@ -68,6 +68,8 @@ void TMainForm::StopPort() {
     if (Scanner) Scanner->Reset();
     NoteHeldReply();
     PortOpen = 0;
+    // A closed port brings no answer: no "No answer!" after the close.
+    AwaitedCommand = 0;
     SetToolButton(TB_COMSwitch, "Open Port", 4);
 }
 

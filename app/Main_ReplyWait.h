@@ -58,8 +58,6 @@ public:
         const TComm::QuietWrite state = comm_->WriteState(id_);
         return state.pending || state.writtenAt != writtenAt_;
     }
-    // Bytes came around its write that are not judged yet: it may go out again.
-    bool Judging() const { return comm_->WriteState(id_).judging; }
 
 private:
     const TComm* comm_;
@@ -67,14 +65,12 @@ private:
     std::chrono::steady_clock::time_point writtenAt_;
 };
 
-// A wait's limit counts from the request. Bytes still on their way from
-// the line when it passes (in the driver, in the reader waiting out its
-// end-of-chunk gap, or in the queue) came inside the wait and are heard out,
-// this long at the most: a loaded machine must not turn an answer into a
-// time-out.
+// A wait's limit counts from the request's last write. Past it, the wait
+// asks the line's one rule before it ends (TComm::AnswerMayStillCome): an
+// answer under way, or bytes not yet heard, are heard out up to this bound.
 constexpr uint32_t kHandOverMostMs = 5000;
-inline bool AnswerStillComing(const TComm& comm, uint32_t pastLimitMs) {
-    return comm.Undelivered() > 0 && pastLimitMs < kHandOverMostMs;
+inline bool AnswerMayStillCome(const TComm& comm, uint64_t id, uint32_t pastLimitMs) {
+    return comm.AnswerMayStillCome(id, std::chrono::milliseconds(pastLimitMs));
 }
 
 // The clock's requests wait for a quiet line as long as a late answer is

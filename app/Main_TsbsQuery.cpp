@@ -146,8 +146,6 @@ bool TMainForm::SendTsbsQuery() {
         return false;
     }
     LoggedIn = 1;
-    // Late readings of another module are not this query's.
-    if (*module != TsbsQueryModule) TsbsQueryGivenUp = 0;
     TsbsQueryModule = *module;
     // The reply check expects the answer from the module asked.
     SetModuleIndex(*module);
@@ -174,7 +172,7 @@ void TMainForm::ShowOneModuleAnswer() {
         ReplyTimeoutTicks = 0;
     }
     // Or a late answer, to a request given up: another job's wait goes on.
-    SettleOwedReadings(held[frame::kAddress] - 1, awaited);
+    SettleOwedReadings(held[frame::kAddress] - 1);
     ShowModuleReading();
 }
 

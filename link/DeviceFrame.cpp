@@ -49,14 +49,29 @@ FrameBytes BuildShortFrame(uint8_t moduleIndex) {
     return out;
 }
 
-std::optional<uint8_t> RequestCommand(ByteSpan request) {
+namespace {
+
+constexpr uint8_t kShortFrameCommand = 0x16;
+constexpr size_t kShortFrameModule = 4;
+
+bool IsShortFrame(ByteSpan request) {
     constexpr size_t kShortFrameSize = 6;
-    constexpr uint8_t kShortFrameCommand = 0x16;
-    if (request.size() == kShortFrameSize && request[0] == frame::kHandshakeByte1 &&
-        request[1] == frame::kHandshakeByte2 && request[2] == kShortFrameCommand)
-        return kShortFrameCommand;
+    return request.size() == kShortFrameSize && request[0] == frame::kHandshakeByte1 &&
+           request[1] == frame::kHandshakeByte2 && request[2] == kShortFrameCommand;
+}
+
+}  // namespace
+
+std::optional<uint8_t> RequestCommand(ByteSpan request) {
+    if (IsShortFrame(request)) return kShortFrameCommand;
     if (request.size() <= frame::kCommand) return std::nullopt;
     return request[frame::kCommand];
+}
+
+std::optional<uint8_t> RequestModule(ByteSpan request) {
+    if (IsShortFrame(request)) return request[kShortFrameModule];
+    if (request.size() <= frame::kCommand) return std::nullopt;
+    return request[frame::kAddress];
 }
 
 uint8_t RequestAddress(int itemIndex) {

@@ -73,6 +73,9 @@ FrameBytes BuildShortFrame(uint8_t moduleIndex);
 // for the short frame (whose byte 4 is the module index); none for fewer
 // bytes than either holds.
 std::optional<uint8_t> RequestCommand(ByteSpan request);
+// The module a request frame asks: its address byte, or the module index of
+// the short frame (whose first byte is its handshake); none for fewer bytes.
+std::optional<uint8_t> RequestModule(ByteSpan request);
 
 // The item index of the module-address box as the address byte: its low byte,
 // 0xFF when no item is chosen (index -1).

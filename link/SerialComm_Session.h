@@ -164,8 +164,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // The line is free: nothing on it, the window holds no reply's head
     // nor a chunk that may end in one.
     bool FreeForWrite() const;
-    // Holds a frame until the line is free for it, until `giveUp` at the longest.
-    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld = true);
+    // Holds a frame until the line is free for it, until `giveUp` at the
+    // longest. `headSpoiled`: a reply's head the window holds is of the
+    // reply the frame's first write met.
+    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld = true, bool headSpoiled = false);
     // Bytes in the driver's input queue, or taken by the reader and not yet
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const;

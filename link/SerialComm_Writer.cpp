@@ -22,9 +22,13 @@ constexpr milliseconds kVerdictLook{5};
 
 bool TComm::Session::FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
 
-TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld) {
+TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld,
+                                                  bool headSpoiled) {
     bool held = !markHeld;
     while (!FreeForWrite()) {
+        // The head held is of the reply the last write met: its rest will
+        // never come whole, so a quiet line is free.
+        if (headSpoiled && LineQuiet() && !firing) return Look::OnlyHeadHeld;
         if (!held) {
             held = true;
             MarkHeld(id);
@@ -90,12 +94,19 @@ WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
             now = Clock::now();
             giveUp = std::max(giveUp, now + block.terms.heldMost);
         }
-        // What is still on its way belongs to the verdict.
-        const bool settled = waitOver && (FreeForWrite() || now >= giveUp);
+        // What is still on its way belongs to the verdict; a head of its
+        // answer that may be coming holds it up to the bound. A reply's head
+        // the window holds on a quiet line does not: if this write met it,
+        // its rest will not come whole.
+        WaitStage stage = WaitStage::Running;
+        if (now >= giveUp)
+            stage = WaitStage::Bound;
+        else if (waitOver && LineQuiet() && !firing)
+            stage = WaitStage::Over;
         WriteVerdict verdict;
         {
             std::lock_guard<std::mutex> lock(watchMutex);
-            verdict = watch.Verdict(settled);
+            verdict = watch.Verdict(stage);
         }
         if (verdict != WriteVerdict::Open) return verdict;
         const milliseconds wait = waitOver ? kVerdictLook : std::min(kVerdictLook, Until(waitEnds, now));
@@ -107,7 +118,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
     if (block.beforeLineCheck) block.beforeLineCheck();
     Clock::time_point giveUp = Clock::now() + block.terms.heldMost;
     for (bool again = false;; again = true) {
-        Look look = AwaitFreeLine(block.id, giveUp);
+        Look look = AwaitFreeLine(block.id, giveUp, true, again);
         // The last look, just before the write, asks the driver itself: a
         // reply begun while the writer went its way holds the frame still.
         for (;;) {
@@ -119,7 +130,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             }
             if (look != Look::Free || !InputWaiting()) break;
             MarkHeld(block.id);
-            look = AwaitFreeLine(block.id, giveUp);
+            look = AwaitFreeLine(block.id, giveUp, true, again);
         }
         if (look == Look::Stopped || stopping || failed) return false;
         if (look == Look::Busy) {

@@ -43,6 +43,47 @@ bool HeadFrom(ByteSpan came, size_t at, uint8_t address) {
     return length >= frame::kAckLength && length + frame::kOverhead <= frame::kMaxFrame;
 }
 
+// The bytes from `at` to the end are fewer than a head and may still become
+// one from `address`: its address, then a Length a frame may have, then the
+// handshake. The board type and the code are no test: a head of another
+// code from its module is a reply heard too.
+bool MayBecomeHeadFrom(ByteSpan came, size_t at, uint8_t address) {
+    const size_t held = came.size() - at;
+    if (held == 0 || held >= kHead || came[at + frame::kAddress] != address) return false;
+    const uint8_t* head = came.data() + at;
+    constexpr uint32_t kLongest = frame::kMaxFrame - frame::kOverhead;
+    if (held > frame::kLengthHigh && (uint32_t{head[frame::kLengthHigh]} << 8) > kLongest) return false;
+    if (held > frame::kLengthLow) {
+        const uint32_t length = FrameLengthField(head);
+        if (length < frame::kAckLength || length > kLongest) return false;
+    }
+    if (held > frame::kHandshake1 && head[frame::kHandshake1] != frame::kHandshakeByte1) return false;
+    return true;
+}
+
+// Where the frames whose heads came end: bytes before that are theirs,
+// spoiled or not, never the beginning of another reply.
+size_t EndOfHeadedFrames(ByteSpan came) {
+    size_t end = 0;
+    for (size_t at = 0; at + kHead <= came.size(); ++at) {
+        if (came[at + frame::kHandshake1] != frame::kHandshakeByte1 ||
+            came[at + frame::kHandshake2] != frame::kHandshakeByte2)
+            continue;
+        const uint32_t length = FrameLengthField(came.data() + at);
+        if (length >= frame::kAckLength && length + frame::kOverhead <= frame::kMaxFrame)
+            end = std::max(end, at + length + frame::kOverhead);
+    }
+    return end;
+}
+
+bool HeadMayBeComing(const Asked& asked, ByteSpan came, size_t from) {
+    const size_t tail = came.size() - std::min(came.size(), kHead - 1);
+    const size_t start = std::max({from, tail, EndOfHeadedFrames(came)});
+    for (size_t at = start; at < came.size(); ++at)
+        if (MayBecomeHeadFrom(came, at, asked.address)) return true;
+    return false;
+}
+
 enum class FromModule { Nothing, Other, Answer };
 
 FromModule HeardFrom(const Asked& asked, ByteSpan came, size_t from) {
@@ -63,14 +104,15 @@ bool MakesNoFrame(ByteSpan came) {
 
 }  // namespace
 
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, bool waitOver) {
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage) {
     const std::optional<Asked> asked = AskedBy(request);
     const size_t after = std::min(before, came.size());
     const FromModule heard = asked ? HeardFrom(*asked, came, after) : FromModule::Nothing;
     if (heard == FromModule::Answer) return WriteVerdict::CameThrough;
-    if (!waitOver) return WriteVerdict::Open;
+    if (stage == WaitStage::Running) return WriteVerdict::Open;
     // Its module speaks: the request reached a module that was listening.
     if (heard == FromModule::Other) return WriteVerdict::Unanswered;
+    if (stage == WaitStage::Over && asked && HeadMayBeComing(*asked, came, after)) return WriteVerdict::Open;
     return MakesNoFrame(came) ? WriteVerdict::MetReply : WriteVerdict::Unanswered;
 }
 
@@ -78,6 +120,7 @@ void WriteWatch::Begin(ByteSpan request) {
     watching_ = true;
     request_.assign(request.begin(), request.end());
     came_.clear();
+    cut_ = false;
     before_ = SIZE_MAX;
 }
 
@@ -89,6 +132,7 @@ void WriteWatch::End() {
 void WriteWatch::Take(ByteSpan bytes) {
     if (!watching_) return;
     const size_t room = kCameMost - std::min(kCameMost, came_.size());
+    cut_ = cut_ || bytes.size() > room;
     came_.insert(came_.end(), bytes.begin(),
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
@@ -97,9 +141,11 @@ void WriteWatch::WriteBegins(size_t inDriver) {
     if (watching_) before_ = came_.size() + inDriver;
 }
 
-WriteVerdict WriteWatch::Verdict(bool waitOver) const {
+WriteVerdict WriteWatch::Verdict(WaitStage stage) const {
     if (!watching_) return WriteVerdict::Open;
-    return JudgeWrite(request_, came_, before_, waitOver);
+    // Bytes kept that end in a head's beginning were followed by more.
+    if (cut_ && stage == WaitStage::Over) stage = WaitStage::Bound;
+    return JudgeWrite(request_, came_, before_, stage);
 }
 
 }  // namespace tarvel

@@ -10,7 +10,12 @@
 //   that answer fares;
 // - otherwise, once the request's own wait is over: bytes that make no frame
 //   and nothing from the module asked are a reply it met; anything else
-//   leaves it unanswered, for the caller's time-out.
+//   leaves it unanswered, for the caller's time-out;
+// - but bytes at the end that may still become the head of its module's
+//   reply (its address, and nothing after it that rules a head out) hold
+//   the verdict until they make that head or cannot: a module that pauses
+//   after its answer's first bytes has answered, and a second write would
+//   go into its answer. Only the held-reply bound ends that hold.
 // Bytes that were on their way as the write began are never its answer: a
 // late reply of its module to an earlier request is told apart by when it
 // began, or by its code. (Where the last byte left is no mark: a writer held
@@ -24,6 +29,13 @@
 
 namespace tarvel {
 
+// How far the request's wait has come.
+enum class WaitStage : uint8_t {
+    Running,  // its answer may still begin
+    Over,     // its wait is over
+    Bound,    // and the line held it as long as a reply is heard out
+};
+
 enum class WriteVerdict : uint8_t {
     Open,         // its wait runs and nothing told yet
     CameThrough,  // the head of its answer came
@@ -34,7 +46,7 @@ enum class WriteVerdict : uint8_t {
 // `came`: every byte taken from the line since the writer's last look before
 // the write, in order; the first `before` of them were on their way when the
 // write began.
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, bool waitOver);
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage);
 
 // What came around one write, as the writer and the reader tell it, for
 // JudgeWrite. Not locked: its owner guards it.
@@ -54,12 +66,14 @@ public:
     // then and were not taken yet.
     void WriteBegins(size_t inDriver);
     bool CameAny() const { return !came_.empty(); }
-    WriteVerdict Verdict(bool waitOver) const;
+    WriteVerdict Verdict(WaitStage stage) const;
 
 private:
     bool watching_ = false;
     std::vector<uint8_t> request_;
     std::vector<uint8_t> came_;
+    // More came than is kept: what is kept does not end where the line is now.
+    bool cut_ = false;
     size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
 };
 

@@ -1,6 +1,6 @@
 // The window's waits read the writer's verdict on a request's write: a
-// request that met a reply and goes out again is not yet without an answer,
-// and one given up is said once, naming its module.
+// request whose answer has begun, or that met a reply and goes out again, is
+// not yet without an answer, and one given up is said once, naming its module.
 
 #include <atomic>
 #include <chrono>
@@ -24,33 +24,42 @@ protected:
     }
 };
 
-// Noise meets the version query's write, and another module's text begins
-// and stalls after its head: the line is not free to judge the write until
-// that text ends, long after the query's second is over. Until the verdict
-// the query is not without an answer; it met a reply, goes out again and is
-// answered.
-TEST_F(LineVerdictTest, ARequestWhoseWriteIsStillJudgedIsNotYetWithoutAnAnswer) {
+// The module's answer pauses after its second byte, past the query's
+// second and its wait with the line: those bytes may still become its head.
+// The request is not written again into its own answer, nor said without
+// one; when the rest comes it is answered.
+TEST_F(LineVerdictTest, ARequestWhoseAnswerPausesAfterItsFirstBytesIsNeitherWrittenAgainNorUnanswered) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("pause:cmd=0x06,times=1,at=2,ms=3000");
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
+    const uint64_t id = form_->Comm1->LastWriteId();
+    // Past the window's second, the two bytes handed on and the line quiet.
+    ASSERT_TRUE(WaitUntil([&] {
+        return form_->AwaitedTicks >= 110 && form_->Comm1->Undelivered() == 0 && form_->Comm1->LineQuiet() &&
+               form_->Comm1->WriteState(id).judging;
+    }));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0) << "said while its answer had begun";
+    ASSERT_TRUE(Reported("Query version...  Succeed!"));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+    EXPECT_EQ(Heard(CmdGetVer), 1) << "written again into its own answer";
+    EXPECT_FALSE(form_->Comm1->WriteState(id).repeated);
+    EXPECT_EQ(form_->Comm1->WriteState(id).verdict, WriteVerdict::CameThrough);
+}
+
+// Noise meets the version query's write: it met a reply, goes out again as
+// soon as the line is quiet, and its second counts from that write. The
+// module answers the second write late in its second; until then the query
+// is not without an answer.
+TEST_F(LineVerdictTest, ARequestWrittenAgainIsWaitedForFromItsSecondWrite) {
     StartLinked();
     OpenLoggedIn();
     AddFault("silent:cmd=0x06,times=1");
-    const Bytes text = sim::Simulator::DeviceTextFrame(5, std::string(40, 'T'));
-    const Bytes head(text.begin(), text.begin() + 12);
-    const Bytes rest(text.begin() + 12, text.end());
-    std::atomic<bool> met{false};
-    form_->Comm1->BeforeWrite = [&] {
-        if (met.exchange(true)) return;
-        Link().Send(Joined({Bytes(6, 0xFF), head}));
-        WaitFor([&] { return form_->Comm1->Undelivered() > 0; });
-    };
+    AddFault("late:cmd=0x06,times=1,ms=700");
+    MeetNextWrite(*form_->Comm1, Bytes(6, 0xFF));
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
     const uint64_t id = form_->Comm1->LastWriteId();
-    // Past its second, the text's head held and every byte handed on.
-    ASSERT_TRUE(WaitUntil([&] {
-        return form_->AwaitedTicks >= 110 && form_->Comm1->Undelivered() == 0 &&
-               form_->Comm1->WriteState(id).judging;
-    }));
-    EXPECT_EQ(LogLinesWith("No answer!"), 0) << "said while its write was judged";
-    Link().Send(rest);
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
     EXPECT_EQ(LogLinesWith("No answer!"), 0);
     EXPECT_EQ(Heard(CmdGetVer), 2);

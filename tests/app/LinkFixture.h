@@ -29,6 +29,18 @@ inline Bytes Joined(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// What a module logged in, in its first state, answers to `command`.
+inline Bytes AnswerOf(uint8_t address, uint8_t command) {
+    sim::SimConfig config;
+    config.addresses = {address};
+    sim::Simulator module(config);
+    module.UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
+    Bytes answer;
+    for (const sim::Plan& plan : module.OnBytes(BuildRequest(address, command), 0))
+        for (const sim::Transmission& t : plan.sends) answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
+    return answer;
+}
+
 class LinkTest : public SimModuleTest {
 protected:
     // The window with the tool-bar controls the link works through; until

@@ -14,19 +14,6 @@ using namespace std::chrono_literals;
 
 Bytes Filled(size_t count, uint8_t value = 0) { return Bytes(count, value); }
 
-// What a module logged in, in its first state, answers to `command`.
-Bytes AnswerOf(uint8_t address, uint8_t command) {
-    sim::SimConfig config;
-    config.addresses = {address};
-    sim::Simulator module(config);
-    module.UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
-    Bytes answer;
-    for (const sim::Plan& plan : module.OnBytes(BuildRequest(address, command), 0))
-        for (const sim::Transmission& t : plan.sends)
-            answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
-    return answer;
-}
-
 // A reply whose board type is `boardType`, with its sum made right again.
 Bytes WithBoardType(Bytes frame, uint8_t boardType) {
     frame[frame::kBoardType] = boardType;

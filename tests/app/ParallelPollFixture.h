@@ -139,7 +139,9 @@ protected:
         }
         AddFault("bad-sum:module=13,times=0");
         AddFault("silent:module=29,times=0");
-        AddFault("other-address:module=45,times=0,addr=46");
+        // From an address the poll never asks (a reading of a module asked
+        // is that module's, whichever module was awaited): refused.
+        AddFault("other-address:module=45,times=0,addr=0");
     }
 };
 

@@ -294,8 +294,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultyModuleTest,
                                            "other-address:module=3,times=0,addr=5"));
 
 // A reading that comes after the next module was asked is still told apart
-// by its address: it is stored on its own tile, takes its time-out back, and
-// leaves the request now out awaited.
+// by its address: it is stored on its own tile and leaves the request now
+// out awaited. Its request had no answer by the end of its wait: that
+// time-out stands.
 TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
     SetUpModules();
     AddFault("late:module=3,times=0,ms=1500");
@@ -322,7 +323,7 @@ TEST_F(EightModulesTest, AReadingPastTheNextRequestIsStoredOnItsOwnTile) {
     EXPECT_EQ(form->RunStateGauges[3]->BackColor(), kLooks[3].colour);
     EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "3", "4", "1"}));
     EXPECT_EQ(CsvRows(), (std::vector<std::string>{"1", "3", "4", "1"}));
-    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
 }
 
 // The late reading of a module given up comes while the next module's
@@ -359,7 +360,7 @@ TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAsk
     tickUntil([&] { return form->TsbsQueryInProgress != 0; });
     ASSERT_TRUE(WaitUntil([&] { return PolledModules().size() == 3; }));
     EXPECT_EQ(PolledModules(), (std::vector<int>{1, 2, 1}));
-    EXPECT_EQ(form->ReplyTimeoutCount, 1u) << "module 2's";
+    EXPECT_EQ(form->ReplyTimeoutCount, 2u) << "module 1's, whose reading came after its wait, and module 2's";
 }
 
 // The poll (false) or the query of one module (true), asking one module.
@@ -393,63 +394,55 @@ protected:
         }));
     }
 
-    // The readings of `module` given up and not come since.
-    uint32_t Owed(TMainForm* form, int module) const {
-        return Alone() ? form->TsbsQueryGivenUp : form->PollReadingsOwed[static_cast<size_t>(module - 1)];
-    }
-
     ReadingTable Table() const { return Alone() ? ReadingTable::SingleModule : ReadingTable::MoreModule; }
 };
 
 std::string JobName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "QueryOfOne" : "Poll"; }
 
 // A module given up three times, then answering each of the next three
-// requests twice (a module repeating itself). Each answer in turn is
-// stored and ends what the module owed: each copy is refused as not asked
-// for, and the three time-outs stand, for the poll and the query of one
-// module alike.
+// requests twice (a module repeating itself). Every reading it sent is a
+// reading of a module asked: each is stored once, none refused, and the
+// three time-outs stand, for the poll and the query of one module alike.
 class RepeatingModuleTest : public OneModuleJobTest {};
 
-TEST_P(RepeatingModuleTest, AModuleAskedAgainAfterItWasGivenUpIsStoredOncePerRequest) {
+TEST_P(RepeatingModuleTest, EveryReadingOfAModuleAskedIsStoredOnceItsCopiesToo) {
     SetUpModules();
     AddFault("silent:module=1,times=3");
     std::atomic<int> written = 0;
     Link().onReply = [&](const Bytes&) { ++written; };
     TMainForm* form = StartAsking(1);
     for (int k = 0; k < 3; ++k) Ask(form, false);
-    ASSERT_EQ(Owed(form, 1), 3u);
+    ASSERT_TRUE(form->ReadingOwed(0));
     AddFault("duplicate:module=1,times=3,ms=150");
     for (int k = 1; k <= 3; ++k) {
         Ask(form, true);
-        // The copy is judged before the module is asked again.
+        // The copy is taken before the module is asked again.
         ASSERT_TRUE(WaitUntil([&] { return written == 2 * k; }));
-        ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Failed! (not asked)") == k; }));
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<int>(StoredRows(Table()).size()) == 2 * k; }));
     }
 
-    EXPECT_EQ(StoredRows(Table()), (std::vector<std::string>{"1", "1", "1"}));
-    EXPECT_EQ(LogLinesWith("Query SBS data...  Succeed!"), 3);
+    EXPECT_EQ(StoredRows(Table()), (std::vector<std::string>{"1", "1", "1", "1", "1", "1"}));
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Succeed!"), 6);
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
     EXPECT_EQ(form->ReplyTimeoutCount, 3u);
-    EXPECT_EQ(form->PollReadingsOwed[0], 0);
-    EXPECT_EQ(form->TsbsQueryGivenUp, 0u);
+    EXPECT_FALSE(form->ReadingOwed(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, RepeatingModuleTest, ::testing::Bool(), JobName);
 
-// A spoiled reading said is one reading fewer owed. The module given up,
-// its reading spoiled, asked again (the loss said) and given up again owes
-// one reading: of two that then come, one is its late reading and takes
-// its time-out back; the other is refused. For the poll and the query of
-// one module alike.
+// A spoiled reading is said once. The module given up, its reading spoiled,
+// asked again (the loss said) and given up again: both readings that then
+// come, within the held-reply bound of its requests, are its readings and
+// stored; the time-outs stand. For the poll and the query of one module alike.
 class SpoiledReadingOwedTest : public OneModuleJobTest {};
 
-TEST_P(SpoiledReadingOwedTest, ASpoiledReadingSaidIsOneReadingFewerOwed) {
+TEST_P(SpoiledReadingOwedTest, ASpoiledReadingIsSaidOnceAndLaterReadingsAreStored) {
     const Bytes noise(6, 0xFF);
-    const String refused = "Query SBS data...  Failed! (not asked)";
     SetUpModules();
     AddFault("silent:module=2,times=0");
     TMainForm* form = StartAsking(2);
     Ask(form, false);
-    ASSERT_EQ(Owed(form, 2), 1u);
+    ASSERT_TRUE(form->ReadingOwed(1));
     // No frame begins in it; only its last byte waits for what follows.
     const uint64_t skipped = form->Scanner->SkippedBytes();
     Link().Send(noise);
@@ -462,13 +455,13 @@ TEST_P(SpoiledReadingOwedTest, ASpoiledReadingSaidIsOneReadingFewerOwed) {
 
     for (int k = 1; k <= 2; ++k) {
         Link().Send(ReadingOf(2));
-        ASSERT_TRUE(WaitUntil(
-            [&] { return static_cast<int>(StoredRows(Table()).size()) + LogLinesWith(refused) == k; }));
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<int>(StoredRows(Table()).size()) == k; }));
     }
-    EXPECT_EQ(StoredRows(Table()), std::vector<std::string>{"2"});
-    EXPECT_EQ(LogLinesWith(refused), 1);
-    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
-    EXPECT_EQ(Owed(form, 2), 0u);
+    EXPECT_EQ(StoredRows(Table()), (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
+    EXPECT_EQ(LogLinesWith("reply spoiled"), 1);
+    EXPECT_EQ(form->ReplyTimeoutCount, 2u);
+    EXPECT_FALSE(form->ReadingOwed(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, SpoiledReadingOwedTest, ::testing::Bool(), JobName);
@@ -537,7 +530,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
         form->PollTick();
         return form->PollInProgress == 0;
     }));
-    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    ASSERT_TRUE(form->ReadingOwed(1));
     // The writer may judge the write past the time-out: it went out again.
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->SendQueueEmpty(); }));
     EXPECT_TRUE(form->Comm1->WriteState(request).repeated);
@@ -549,7 +542,7 @@ TEST_F(EightModulesTest, BytesThatMadeNoFrameWhereAReadingWasDueAreSaidNamingIts
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine(spoiled.c_str()));
 
     // Given up again; its reading comes whole after the noise.
-    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    ASSERT_TRUE(form->ReadingOwed(1));
     send(noise);
     Bytes chunk = noise;
     const Bytes reading = ReadingOf(2);
@@ -616,7 +609,7 @@ TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModul
     AddFault("silent:module=3,times=0");
     TMainForm* form = StartPolling({2, 3});
     PollSteps(2, [](int module) { return module != 3; });
-    ASSERT_TRUE(form->PollReadingsOwed[2] > 0);
+    ASSERT_TRUE(form->ReadingOwed(2));
 
     AddFault("silent:module=2,times=2");
     ASSERT_TRUE(WaitUntil([&] {
@@ -665,12 +658,12 @@ TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueu
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
     PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    ASSERT_TRUE(form->ReadingOwed(1));
     const uint32_t timeouts = form->ReplyTimeoutCount;
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->PollReadingsOwed[1] > 0) << "still given up while its request waits to go out";
+    EXPECT_FALSE(form->ReadingOwed(1)) << "still given up while its request waits to go out";
     ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
     EXPECT_EQ(form->ReplyTimeoutCount, timeouts) << "the answer taken for the poll's late reading";
     EXPECT_TRUE(StoredRows().empty());
@@ -684,7 +677,7 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
     PollSteps(1, [](int) { return false; });
-    ASSERT_TRUE(form->PollReadingsOwed[1] > 0);
+    ASSERT_TRUE(form->ReadingOwed(1));
     const size_t asked = RequestsTo(2).size();
     // The window takes nothing meanwhile: the bytes keep the line busy.
     Link().Send(Bytes(64, 0xFF));
@@ -692,13 +685,13 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->PollReadingsOwed[1] > 0);
+    EXPECT_FALSE(form->ReadingOwed(1));
     ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
     ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Line busy!") == 1; }));
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Line busy!"));
     EXPECT_EQ(form->AwaitedCommand, 0);
     EXPECT_EQ(static_cast<int>(LastCommand), 0);
-    EXPECT_FALSE(form->PollReadingsOwed[1] > 0);
+    EXPECT_FALSE(form->ReadingOwed(1));
     EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
 }
 
@@ -805,28 +798,28 @@ TEST_P(LateAnswerTest, ReadingsBeforeTheNextRequestAreStoredAndNoTimeOut) {
 INSTANTIATE_TEST_SUITE_P(Delays, LateAnswerTest, ::testing::Values(100u, 200u, 300u, 380u),
                          [](const auto& info) { return "Ms" + std::to_string(info.param); });
 
-// Readings no request awaits: a module that answers each request twice, and
-// one whose first answer comes after the next request went out, so that the
-// answer to that one comes second. The first reading in the wait of the
-// module's next request is taken as its answer in turn: the module owes
-// nothing older then, and the second is no more told from a repeat, for the
-// poll and the query of one module alike. Each is polled, or queried alone,
-// on the running clock until `requests` went out. Every reading the module
-// wrote is stored or its result line says it was not asked for; every
-// "Succeed!" has its row and CSV line; each request is answered or counted
-// as a time-out.
-struct UnaskedCase {
+// Readings of a module asked that come out of turn: a module that answers
+// each request twice, and one whose first answer comes after the next
+// request went out, so that the answer to that one comes first. Without
+// sequence numbers a late answer, a repeat and an answer in turn look
+// alike: every reading the module wrote within the held-reply bound of its
+// module's last request is stored, for the poll and the query of one module
+// alike, the last one after the job stopped too. Each is polled, or queried
+// alone, on the running clock until `requests` went out. Every "Succeed!"
+// has its row and CSV line, none is refused, and the time-outs count the
+// requests with no answer by the end of their wait.
+struct OutOfTurnCase {
     const char* name;
     const char* fault;
     std::vector<int> modules;  // polled; empty: module 1 queried alone
     uint32_t requests;
-    size_t written, stored;
-    bool endsRefused;  // the last reading written is the refused one
+    size_t written;
+    uint32_t timeOuts;
 };
 
-void PrintTo(const UnaskedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutOfTurnCase& c, std::ostream* os) { *os << c.name; }
 
-class UnaskedReadingTest : public EightModulesTest, public ::testing::WithParamInterface<UnaskedCase> {
+class OutOfTurnReadingTest : public EightModulesTest, public ::testing::WithParamInterface<OutOfTurnCase> {
 protected:
     int ResultLines(const char* ending) {
         int lines = 0;
@@ -837,8 +830,8 @@ protected:
     }
 };
 
-TEST_P(UnaskedReadingTest, IsNotStoredAndItsResultLineSaysSo) {
-    const UnaskedCase& c = GetParam();
+TEST_P(OutOfTurnReadingTest, IsStoredOnceAndNoneIsRefused) {
+    const OutOfTurnCase& c = GetParam();
     AddFault(c.fault);
     std::atomic<size_t> written = 0;
     Link().onReply = [&](const Bytes& reply) {
@@ -857,29 +850,22 @@ TEST_P(UnaskedReadingTest, IsNotStoredAndItsResultLineSaysSo) {
     ui_.Click(job);
     ASSERT_EQ(form->PollRequestCount, c.requests);
     ASSERT_TRUE(WaitUntil([&] { return written == c.written; })) << written << " readings written";
-    const auto reported = [&] { return ResultLines("Succeed!") + ResultLines("Failed! (not asked)"); };
-    ASSERT_TRUE(WaitUntil([&] { return reported() == static_cast<int>(c.written); }))
-        << reported() << " result lines for " << c.written << " readings";
-
     const ReadingTable table = alone ? ReadingTable::SingleModule : ReadingTable::MoreModule;
-    const size_t stored = StoredRows(table).size();
-    EXPECT_EQ(stored, c.stored);
-    EXPECT_EQ(ResultLines("Succeed!"), static_cast<int>(stored));
-    EXPECT_EQ(CsvRows(alone ? "SingleModule.csv" : "MoreModule.csv").size(), stored);
-    EXPECT_EQ(form->ReplyTimeoutCount, c.requests - stored);
-    if (c.endsRefused) {
-        EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Failed! (not asked)"));
-        EXPECT_EQ(form->L_Info->Color(), kFailureColor);
-    }
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows(table).size() == c.written; }))
+        << StoredRows(table).size() << " rows for " << c.written << " readings";
+
+    EXPECT_EQ(ResultLines("Succeed!"), static_cast<int>(c.written));
+    EXPECT_EQ(ResultLines("Failed!"), 0);
+    EXPECT_EQ(CsvRows(alone ? "SingleModule.csv" : "MoreModule.csv").size(), c.written);
+    EXPECT_EQ(form->ReplyTimeoutCount, c.timeOuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, UnaskedReadingTest,
-    ::testing::Values(
-        UnaskedCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 3, true},
-        UnaskedCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 2, false},
-        UnaskedCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 2, true},
-        UnaskedCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 2, false}),
+    Replies, OutOfTurnReadingTest,
+    ::testing::Values(OutOfTurnCase{"PollRepeat", "duplicate:module=1,times=0,ms=100", {1, 2}, 3, 5, 0},
+                      OutOfTurnCase{"PollPastNextRequest", "late:module=1,times=1,ms=1200", {1}, 3, 3, 1},
+                      OutOfTurnCase{"AloneRepeat", "duplicate:module=1,times=0,ms=100", {}, 2, 4, 0},
+                      OutOfTurnCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reading by serial number, which nothing in parallel mode asks for, is

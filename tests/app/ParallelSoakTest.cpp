@@ -50,11 +50,16 @@ TEST_F(ParallelSoakTest, SixtyFourModulesPolledThroughNoiseAndSplitRepliesStoreE
     straggleMs_ = 50;
     PollSteps(kSteps, [](int module) { return !Refused(module); });
 
-    std::map<std::string, int> expected;
+    std::map<std::string, int> asked;
     for (int module : PolledModules())
-        if (!Refused(module)) ++expected[std::to_string(module)];
-    EXPECT_EQ(expected.size(), static_cast<size_t>(kModuleCount - 3));
-    for (const auto& [module, count] : expected) EXPECT_EQ(count, 2) << "module " << module << " asked twice";
+        if (!Refused(module)) ++asked[std::to_string(module)];
+    EXPECT_EQ(asked.size(), static_cast<size_t>(kModuleCount - 3));
+    for (const auto& [module, count] : asked) EXPECT_EQ(count, 2) << "module " << module << " asked twice";
+    // A module that repeats its answer sent two readings for each request:
+    // both are its readings.
+    std::map<std::string, int> expected = asked;
+    for (auto& [module, count] : expected)
+        if (std::stoi(module) % 8 == 7) count *= 2;
 
     const auto counted = [](const std::vector<std::string>& serials) {
         std::map<std::string, int> counts;

@@ -58,13 +58,33 @@ void StartCyclicQuery(TMainForm* form, const String& module) {
     form->TsbsStartPending = 1;
 }
 
-// Ticks until the poll sends a request; how many ticks that took, 0 when it
-// sent none within `limit`.
+// The clock's request just queued has gone out: its wait counts from its
+// write, so the ticks after it are run only once the writer has written it.
+void AwaitWritten(TMainForm* form) {
+    if (!form->Comm1 || !form->Comm1->Active()) return;
+    ASSERT_TRUE(WaitFor([&] { return !form->Comm1->WriteState(form->ClockRequestId).pending; }, 15s))
+        << "the writer did not write the clock's request";
+}
+
+// Ticks until `requests` went out, each written before the next tick, and
+// the last is answered or given up; 400 ticks at the most.
+void TickUntilAnsweredOrGivenUp(TMainForm* form, uint32_t requests) {
+    for (int tick = 0; tick < 400 && (form->PollRequestCount < requests || form->RequestBusy != 0); ++tick) {
+        const uint32_t before = form->PollRequestCount;
+        form->PollTick();
+        if (form->PollRequestCount != before) AwaitWritten(form);
+    }
+}
+
+// Ticks until the poll sends a request, and that request is written; how
+// many ticks that took, 0 when it sent none within `limit`.
 int TickUntilSent(TMainForm* form, int limit) {
     for (int tick = 1; tick <= limit; ++tick) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
-        if (form->PollRequestCount != before) return tick;
+        if (form->PollRequestCount == before) continue;
+        AwaitWritten(form);
+        return tick;
     }
     return 0;
 }
@@ -90,6 +110,7 @@ TEST_F(PollWindowTest, SlotsThreeAndSevenArePolledInTurnOncePerPeriod) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
         if (form->PollRequestCount == before) continue;
+        AwaitWritten(form);
         sendTicks.push_back(tick);
         polledSlots.push_back(form->PollIndex);
     }
@@ -348,8 +369,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesEveryWaitingRequestUp) {
     StartPolling(form, {0}, 1);
     StartCyclicQuery(form, "5");
     // Both jobs ask once and are given up: nothing answers.
-    for (int tick = 0; tick < 400 && (form->PollRequestCount < 2 || form->RequestBusy != 0); ++tick)
-        form->PollTick();
+    TickUntilAnsweredOrGivenUp(form, 2);
     ASSERT_EQ(form->PollRequestCount, 2u);
     ASSERT_EQ(form->RequestBusy, 0);
     const std::vector<uint8_t> asked = LineBytes(16);
@@ -380,8 +400,7 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesEveryWaitingRequestUp) {
     form->PollTick();
     EXPECT_EQ(LineBytes(8), std::vector<uint8_t>{}) << "a request given up went out";
 
-    for (int tick = 0; tick < 400 && (form->PollRequestCount < 4 || form->RequestBusy != 0); ++tick)
-        form->PollTick();
+    TickUntilAnsweredOrGivenUp(form, 4);
     EXPECT_EQ(form->PollRequestCount, 4u);
     const std::vector<uint8_t> again = LineBytes(16);
     ASSERT_EQ(again.size(), 16u) << "the one-shot query is never asked again";

@@ -24,7 +24,7 @@ TEST_F(SpoiledReadingTest, NoiseARequestMetIsNotItsModulesReading) {
     AddFault("silent:module=3,times=0");
     TMainForm* form = StartPolling({2, 3});
     PollSteps(2, [](int module) { return module != 3; });
-    ASSERT_TRUE(form->PollReadingsOwed[2] > 0);
+    ASSERT_TRUE(form->ReadingOwed(2));
 
     AddFault("silent:module=2,times=1");
     ASSERT_TRUE(WaitUntil([&] {

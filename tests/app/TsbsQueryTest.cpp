@@ -104,8 +104,9 @@ TEST_F(TsbsQueryTest, QueryOnceAsksTheChosenModuleAndShowsItsAnswer) {
 }
 
 // The module answers after the clock has given the query up, before any
-// other request goes out: the answer is shown and stored, and was no time-out.
-TEST_F(TsbsQueryTest, AnAnswerPastTheTimeOutIsShownAndStoredAndNoTimeOut) {
+// other request goes out: the answer is shown and stored, and the time-out
+// counted at the end of its wait stands.
+TEST_F(TsbsQueryTest, AnAnswerPastTheTimeOutIsShownAndStoredAndItsTimeOutStands) {
     TMainForm* form = StartParallel();
     AddFault("late:module=3,ms=300");
     form->TSBS_SeqNum->SetText("3");
@@ -117,7 +118,7 @@ TEST_F(TsbsQueryTest, AnAnswerPastTheTimeOutIsShownAndStoredAndNoTimeOut) {
 
     const std::string batt = std::to_string(Module().Module(3).telemetry.batt);
     ASSERT_TRUE(WaitUntil([&] { return Cell(1, 1) == batt; })) << "the late answer was not shown";
-    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(form->ReplyTimeoutCount, 1u);
     const std::vector<String> line = LastSingleModuleLine();
     ASSERT_GT(line.size(), 3u);
     EXPECT_EQ(line[1], "3");

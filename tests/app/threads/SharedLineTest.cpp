@@ -170,9 +170,8 @@ TEST_P(SharedLineTest, NoRequestMeetsAReplyAndEveryReadingIsStoredOnce) {
         EXPECT_LE(stored[module], answered) << "module " << module << " stored twice";
     EXPECT_LE(lost, c.everyReadingStored ? 0 : line.pastNextRequest) << "readings lost";
     EXPECT_EQ(said, lost) << "each reading not stored is said";
-    // A request lost in a reply costs its own time-out and that reply's.
-    EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(line.pastNextRequest + 2 * line.intoReplies))
-        << "every late reading takes its time-out back";
+    // A time-out counts a request with no answer by the end of its wait, once.
+    EXPECT_LE(form->ReplyTimeoutCount, static_cast<uint32_t>(line.requests)) << "a request counted twice";
     // Two requests of one job are a period apart as the tool decides them.
     EXPECT_GE(LineTrace::LeastGap(decided), 990ms);
     if (HasFailure()) std::cout << trace_.Timeline();
