@@ -184,6 +184,9 @@ public:
     // Whether the chunk being handed on began after the clock's request
     // went out whole: only then can it be that request's answer.
     bool BeganAfterClockRequest() const;
+    // A wait that ended at the held-reply bound past its limit gives up the
+    // reply whose head the window still holds: it is said lost now.
+    void GiveUpHeldReplyPastBound(uint32_t pastLimitMs);
     // A reading said lost as its module fell silent part-way: the bytes
     // without a frame that come before the next frame are its rest, not
     // another loss.

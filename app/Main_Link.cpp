@@ -228,6 +228,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     // only once the line falls quiet: an answer on its way is no silence.
     if (AnswerMayStillCome(*Comm1, AwaitedRequestId, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10))
         return;
+    GiveUpHeldReplyPastBound(static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10);
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");
     AwaitedCommand = 0;
     Comm1->EndReplyWait(AwaitedRequestId);
@@ -359,6 +360,12 @@ void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
     // The window's own request is answered to the window, not to a job.
     ReadingAsks[static_cast<size_t>(slot)] =
         askedBy == ClockJob::None ? ReadingAsk{} : ReadingAsk{CounterNow(), askedBy, true};
+}
+
+void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {
+    if (pastLimitMs < kHandOverMostMs || !Scanner || !Scanner->UnderwayReplyAddress()) return;
+    Scanner->DropHeldTail();
+    NoteHeldReply();
 }
 
 void TMainForm::NoteHeldReply() {

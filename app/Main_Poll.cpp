@@ -323,6 +323,7 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         // An answer under way, or bytes not yet heard, hold the wait.
         const auto past = static_cast<uint32_t>(ReplyTimeoutTicks - kReplyTimeoutTicks - 1) * kTickMs;
         if (Comm1 && AnswerMayStillCome(*Comm1, ClockRequestId, past)) return;
+        GiveUpHeldReplyPastBound(past);
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (Comm1) Comm1->EndReplyWait(ClockRequestId);

@@ -2,6 +2,9 @@
 // every address, the check boxes of the modules found, the count, and the
 // refusals.
 
+#include <atomic>
+#include <memory>
+
 #include "platform/system/RecordFile.h"
 #include "tests/app/SharedLineRunFixture.h"
 
@@ -200,6 +203,26 @@ TEST_F(AddressingOnASharedLineTest, AProbeJudgedToHaveMetAReplyPastItsWaitIsWait
     ASSERT_GE(lines, kModuleCount);
     EXPECT_EQ(form_->M_Receive->Lines()->Get(lines - kModuleCount), "1")
         << "module 1 not heard in its own wait";
+}
+
+// Module 7's acknowledgement begins only as its wait has ended, just as
+// module 8's probe goes out: on the shared pair that probe is lost and the
+// acknowledgement spoiled. A login does no harm twice: module 7 is asked
+// once more at the end, and found.
+TEST_F(AddressingOnASharedLineTest, AModuleWhoseAcknowledgementTheNextProbeMetIsAskedAgain) {
+    StartParallel();
+    AddFault("silent:cmd=0x01,module=7,times=1");
+    const Bytes acknowledgement = sim::MakeReply(7, ReplyCode(CmdLogin), 0, {});
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    form_->Comm1->BeforeWrite = [this, writes, acknowledgement] {
+        if (++*writes != 8) return;
+        Link().Send(acknowledgement);
+        WaitFor([&] { return form_->Comm1->Undelivered() > 0; });
+    };
+    AddressAndCheck();
+    EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Written(CmdLogin)[7], 2) << "module 7 asked again";
+    EXPECT_EQ(form_->ModulesAddressed, 8);
 }
 
 // Around the 300 ms the run waits for each module: inside it, just past it

@@ -312,6 +312,29 @@ TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecond
     EXPECT_EQ(codes[1], 0x10) << "written again";
 }
 
+// A module that pauses inside its answer, past the step's limit, has
+// answered: after its first byte (the head of its answer may still come)
+// and after its head (the window holds it). The step waits for the rest.
+class PausingAnswerExport : public FullExportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PausingAnswerExport, TheStepWaitsForTheRestAndTheExportSucceeds) {
+    TMainForm* form = Start();
+    AddFault(GetParam());
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+    const std::vector<uint8_t> codes = RequestCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0x10);
+    EXPECT_NE(codes[1], 0x10) << "written again into its answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, PausingAnswerExport,
+                         ::testing::Values("pause:cmd=0x10,times=1,at=1,ms=700",
+                                           "pause:cmd=0x10,times=1,at=12,ms=700"),
+                         [](const auto& info) { return info.index == 0 ? "AfterItsFirstByte" : "AfterItsHead"; });
+
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 
 class ExportStopsHalfWay : public FullExportTest, public ::testing::WithParamInterface<HalfWay> {

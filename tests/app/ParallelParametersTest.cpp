@@ -3,6 +3,9 @@
 // who acknowledged, its notice and refusals, and the read and write of one
 // module chosen by number.
 
+#include <atomic>
+#include <memory>
+
 #include "tests/app/SharedLineRunFixture.h"
 
 namespace tarvel::testing {
@@ -340,6 +343,62 @@ INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest,
                              return "Module" + std::to_string(info.param.first) + "In" +
                                     std::to_string(info.param.second) + "Ms";
                          });
+
+// Module 2's acknowledgement begins only as its wait has ended, just as
+// module 3's write goes out: on the shared pair that write is lost and the
+// acknowledgement spoiled, its head held by the window. Module 3's write
+// goes out again as soon as the line is quiet, not once that head has been
+// held as long as a reply is heard out; module 2 is asked once more at the
+// end, and every module is written.
+TEST_F(ParallelParametersOnASharedLineTest, AWriteThatMetAnAcknowledgementGoesOutAgainOnceTheLineIsQuiet) {
+    TMainForm* form = StartGroup();
+    AddFault("silent:cmd=0x09,module=2,times=1");
+    const Bytes acknowledgement = sim::MakeReply(2, ReplyCode(CmdWriteBms), 0, {});
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    form->Comm1->BeforeWrite = [this, form, writes, acknowledgement] {
+        if (++*writes != 3) return;
+        Link().Send(acknowledgement);
+        WaitFor([&] { return form->Comm1->Undelivered() > 0; });
+    };
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+    ASSERT_TRUE(LineQuietFor(std::chrono::milliseconds(300)));
+
+    std::vector<std::chrono::steady_clock::time_point> toModule3;
+    for (const sim::LineEvent& e : trace_.Events())
+        if (!e.reply && e.bytes.size() > frame::kCommand && e.bytes[frame::kAddress] == 3 &&
+            e.bytes[frame::kCommand] == CmdWriteBms)
+            toModule3.push_back(e.first);
+    ASSERT_EQ(toModule3.size(), 2u) << "module 3's write went out once more";
+    EXPECT_LT(toModule3[1] - toModule3[0], TComm::kLineBusyMost) << "held for the spoiled head";
+    EXPECT_EQ(Written(CmdWriteBms), (std::map<int, int>{{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 1}}));
+    EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
+// The last module's acknowledgement comes only once the run is over (the
+// far end holds it until then): it came from the module asked, too late for
+// the run, which counted it unconfirmed. It is said so, never as another
+// module's reply, and not acted on.
+TEST_F(ParallelParametersOnASharedLineTest, AnAcknowledgementAfterTheRunIsSaidToHaveComeTooLate) {
+    TMainForm* form = StartGroup();
+    auto runOver = std::make_shared<std::atomic<bool>>(false);
+    HoldAnswers([runOver](const Bytes& request) {
+        if (request.size() > frame::kCommand && request[frame::kAddress] == 5 &&
+            request[frame::kCommand] == CmdWriteBms)
+            WaitFor([&] { return runOver->load(); }, std::chrono::seconds(60));
+    });
+    ui_.AnswerNextBox(mrOk);
+    ui_.AnswerNextBox(mrOk);
+    ui_.Click(form, "AllModule_Set");
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<String>{kNotice, "TBMS保护参数修改未全部确认: 4/5 个模块已确认，未确认的模块: 5"}));
+    *runOver = true;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("set BMS...  Succeed! (module 5: came too late)") == 1; }));
+    EXPECT_EQ(LogLinesWith("from another module"), 0);
+    EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 5);
+}
 
 // The user's request asked while another module's reply is on the line
 // waits for its end, then goes out.

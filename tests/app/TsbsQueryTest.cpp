@@ -3,6 +3,7 @@
 // list offered from the saved set-up, what the cyclic query locks, and the
 // texts that send nothing.
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,29 @@ TEST_F(TsbsQueryTest, QueryOnceAsksTheChosenModuleAndShowsItsAnswer) {
     ASSERT_GT(line.size(), 3u);
     EXPECT_EQ(line[1], "3") << "stored under the module number";
     EXPECT_EQ(line[3], std::to_string(telemetry.batt));
+}
+
+// The module's answer reaches the port soon after the query, but the reader
+// takes it only once the clock has ticked well past the query's 400 ms, as
+// on a loaded machine: the wait does not end while it lies there. It is the
+// query's answer, and no time-out.
+TEST_F(TsbsQueryTest, AnAnswerLyingInThePortPastTheWaitIsHeardOutAndNoTimeOut) {
+    TMainForm* form = StartParallel();
+    auto readerFree = std::make_shared<std::atomic<bool>>(false);
+    form->Comm1->SetBeforeRead([readerFree] { WaitFor([&] { return readerFree->load(); }); });
+    form->TSBS_SeqNum->SetText("3");
+    ui_.Click(form, "TSBS_OnceQuery");
+    form->PollTick();
+    ASSERT_TRUE(LineCarried(1));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; })) << "the answer did not come";
+    for (int tick = 0; tick < 100; ++tick) form->PollTick();
+    EXPECT_EQ(form->TsbsQueryInProgress, 1) << "given up while its answer lay in the port";
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+
+    *readerFree = true;
+    ASSERT_TRUE(WaitUntil([&] { return form->TsbsQueryInProgress == 0; }));
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(Cell(1, 1), std::to_string(Module().Module(3).telemetry.batt));
 }
 
 // The module answers after the clock has given the query up, before any
