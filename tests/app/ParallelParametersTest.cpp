@@ -344,21 +344,22 @@ INSTANTIATE_TEST_SUITE_P(Module, LateAcknowledgementTest,
                                     std::to_string(info.param.second) + "Ms";
                          });
 
-// Module 2's acknowledgement begins only as its wait has ended, just as
-// module 3's write goes out: on the shared pair that write is lost and the
-// acknowledgement spoiled, its head held by the window. Module 3's write
-// goes out again as soon as the line is quiet, not once that head has been
-// held as long as a reply is heard out; module 2 is asked once more at the
-// end, and every module is written.
-TEST_F(ParallelParametersOnASharedLineTest, AWriteThatMetAnAcknowledgementGoesOutAgainOnceTheLineIsQuiet) {
+// The first bytes of a reply of module 2 (its address, Length and board
+// type) come between the writer's last look and module 3's write, and no
+// more of it ever comes: the window holds them as a reply under way, and
+// module 3 does not answer. The write met a reply: it goes out again as soon
+// as the line is quiet, not once those bytes have been held as long as a
+// reply is heard out, and every module is written.
+TEST_F(ParallelParametersOnASharedLineTest, AWriteThatMetAReplyGoesOutAgainOnceTheLineIsQuiet) {
     TMainForm* form = StartGroup();
-    AddFault("silent:cmd=0x09,module=2,times=1");
-    const Bytes acknowledgement = sim::MakeReply(2, ReplyCode(CmdWriteBms), 0, {});
+    AddFault("silent:cmd=0x09,module=3,times=1");
+    const Bytes begun = {2, 0x00, 0x05, 0x01};
     auto writes = std::make_shared<std::atomic<int>>(0);
-    form->Comm1->BeforeWrite = [this, form, writes, acknowledgement] {
+    form->Comm1->BeforeWrite = [this, form, writes, begun] {
         if (++*writes != 3) return;
-        Link().Send(acknowledgement);
+        Link().Send(begun);
         WaitFor([&] { return form->Comm1->Undelivered() > 0; });
+        WaitFor([&] { return form->Comm1->LineQuiet(); });
     };
     ui_.AnswerNextBox(mrOk);
     ui_.AnswerNextBox(mrOk);
@@ -371,8 +372,8 @@ TEST_F(ParallelParametersOnASharedLineTest, AWriteThatMetAnAcknowledgementGoesOu
             e.bytes[frame::kCommand] == CmdWriteBms)
             toModule3.push_back(e.first);
     ASSERT_EQ(toModule3.size(), 2u) << "module 3's write went out once more";
-    EXPECT_LT(toModule3[1] - toModule3[0], TComm::kLineBusyMost) << "held for the spoiled head";
-    EXPECT_EQ(Written(CmdWriteBms), (std::map<int, int>{{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 1}}));
+    EXPECT_LT(toModule3[1] - toModule3[0], TComm::kLineBusyMost) << "held for the bytes it met";
+    EXPECT_EQ(Written(CmdWriteBms), (std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}}));
     EXPECT_EQ(BoxTexts(), (std::vector<String>{kNotice, "所有电池TBMS保护参数修改完成! (5/5 个模块已确认)"}));
     if (HasFailure()) std::cout << trace_.Timeline();
 }
