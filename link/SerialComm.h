@@ -136,13 +136,12 @@ public:
     // before it): its wait is over for its verdict too.
     void EndReplyWait(uint64_t id);
     // The one rule every wait for an answer asks before it ends, its own
-    // limit past by `pastLimit`: true while frame `id` still waits to go
-    // out (its wait counts from its last write), and, up to kLineBusyMost
-    // past the limit, while bytes came that the window has not had yet,
-    // bytes around its write may still be the head of its answer, or the
-    // window holds a reply's head whose rest has not come. A loaded machine
-    // or a module pausing inside its answer never turns an answer into
-    // silence.
+    // limit (counted from frame `id`'s last write) past by `pastLimit`: true,
+    // up to kLineBusyMost past the limit, while bytes came that the window
+    // has not had yet, bytes around its write may still be the head of its
+    // answer, or the window holds a reply's head whose rest has not come. A
+    // loaded machine or a module pausing inside its answer never turns an
+    // answer into silence.
     bool AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const;
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }

@@ -87,10 +87,8 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
     if (!session_) return false;
-    const QuietWrite write = WriteState(id);
-    if (write.pending) return true;
     if (pastLimit >= kLineBusyMost) return false;
-    return write.judging || Undelivered() > 0 || session_->firing || replyUnderway_->load();
+    return WriteState(id).judging || Undelivered() > 0 || session_->firing || replyUnderway_->load();
 }
 
 void TComm::EndReplyWait(uint64_t id) {

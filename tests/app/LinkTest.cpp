@@ -271,6 +271,21 @@ TEST_F(LinkTest, AModuleThatDoesNotAnswerIsToldOnTheInfoLineOnce) {
     ASSERT_TRUE(Reported("Query version...  Succeed!"));
 }
 
+// The port closed inside a request's second: nothing can answer it now,
+// and nothing more is told of it after the close.
+TEST_F(LinkTest, ClosingThePortInsideARequestsSecondEndsItsWait) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("silent:cmd=0x06");
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
+    ASSERT_TRUE(WaitUntil([&] { return !form_->Comm1->WriteState(form_->AwaitedRequestId).pending; }));
+    form_->ClosePort();
+    EXPECT_EQ(form_->AwaitedCommand, 0);
+    for (int tick = 0; tick < 150; ++tick) form_->PollTick();
+    ui_.RunUntilIdle();
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
+}
+
 TEST_F(LinkTest, ALateReplyIsNotTakenAsTheAnswerToTheNextRequest) {
     StartLinked();
     OpenLoggedIn();

@@ -1,12 +1,14 @@
 // The 10 ms poll clock: the parallel poll ring, the reply time-out, the
 // module tiles, the real timer, and the polling record's file.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "app/Main_ReplyWait.h"
@@ -201,6 +203,41 @@ TEST_F(PollWindowTest, AnUnansweredRequestIsGivenUpTheThirtyNinthTickAfterTheSen
     // No retry: the next request is the next period's.
     EXPECT_EQ(TickUntilSent(form, 100), 100 - 39);
     EXPECT_EQ(form->PollRequestCount, 2u);
+}
+
+// A poll request queued behind another whose verdict the writer awaits goes
+// out only once that verdict is given: its wait counts from its write, not
+// from the tick that queued it, and is given up the fortieth tick after it.
+TEST_F(PollWindowTest, ARequestQueuedBehindAnotherCountsItsWaitFromItsWrite) {
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    StartPolling(form, {0}, 1);
+    // Another request, which nothing answers: the writer holds its verdict
+    // until the test lets it go.
+    auto verdictFree = std::make_shared<std::atomic<bool>>(false);
+    form->Comm1->BeforeVerdict = [verdictFree] { WaitFor([&] { return verdictFree->load(); }, 60s); };
+    TComm::WriteTerms terms;
+    terms.replyWithin = 1000ms;
+    const FrameBytes other = BuildRequest(5, CmdGetVer);
+    ASSERT_TRUE(form->Comm1->WriteCommData(other.data(), static_cast<uint16_t>(other.size()), terms));
+    form->Comm1->BeforeVerdict = nullptr;
+    for (int tick = 0; tick < 1000 && form->PollRequestCount == 0; ++tick) form->PollTick();
+    ASSERT_EQ(form->PollRequestCount, 1u);
+    const uint64_t request = form->ClockRequestId;
+
+    for (int tick = 0; tick < 100; ++tick) form->PollTick();
+    EXPECT_TRUE(form->Comm1->WriteState(request).pending);
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u) << "given up before it went out";
+    EXPECT_EQ(form->RequestBusy, 1);
+
+    *verdictFree = true;
+    AwaitWritten(form);
+    int ticks = 0;
+    while (form->ReplyTimeoutCount == 0 && ticks < 200) {
+        form->PollTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 40) << "ticks from its write to its time-out";
 }
 
 // Only the answer or the time-out frees the line for the next request: with
