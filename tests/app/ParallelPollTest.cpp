@@ -871,6 +871,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfTurnCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The query of one module whose module answers every request 1.2 s after
+// it, at a 1 s period: each reading comes in the next request's wait, or
+// after it; every one is stored, the last one after the user stopped the
+// query too, and none is refused.
+TEST_F(EightModulesTest, EveryReadingOfAModuleSlowerThanTheQuerysPeriodIsStored) {
+    AddFault("late:module=1,times=0,ms=1200");
+    std::atomic<size_t> written = 0;
+    Link().onReply = [&](const Bytes& reply) {
+        if (reply.size() > frame::kCommand && reply[frame::kCommand] == 0x83) ++written;
+    };
+    TMainForm* form = StartConfirmed({1});
+    form->PC_All->SetActivePage(form->TS_TSBS);
+    ui_.Click(form->TSBS_CycQuery);
+    form->StartPollTimer();
+    constexpr uint32_t kRequests = 4;
+    ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= kRequests; }, std::chrono::seconds(60)));
+    ui_.Click(form->TSBS_CycQuery);
+    ASSERT_EQ(form->PollRequestCount, kRequests);
+    ASSERT_TRUE(WaitUntil([&] { return written == kRequests; })) << written << " readings written";
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows(ReadingTable::SingleModule).size() == kRequests; }))
+        << StoredRows(ReadingTable::SingleModule).size() << " stored";
+    EXPECT_EQ(CsvRows("SingleModule.csv").size(), kRequests);
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Succeed!"), static_cast<int>(kRequests));
+    EXPECT_GE(form->ReplyTimeoutCount, 1u) << "the first request had no answer in its wait";
+    EXPECT_LE(form->ReplyTimeoutCount, kRequests);
+}
+
 // A reading by serial number, which nothing in parallel mode asks for, is
 // not stored either, once a query of one module has left the tool logged in.
 TEST_F(EightModulesTest, AReadingBySerialNumberIsNotAskedForInParallelMode) {
