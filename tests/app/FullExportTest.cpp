@@ -162,6 +162,16 @@ protected:
         EXPECT_EQ(form->PC_All->GetActivePage(), form->TeTabSheet1);
     }
 
+    // The export succeeded, its first step's request written `times` times.
+    void ExpectSucceededAskingTheSerialNumber(TMainForm* form, size_t times) {
+        ExpectEndedWith(form, true);
+        EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+        const std::vector<uint8_t> codes = RequestCodes();
+        ASSERT_GT(codes.size(), times);
+        for (size_t i = 0; i < times; ++i) EXPECT_EQ(codes[i], 0x10) << "request " << i;
+        EXPECT_NE(codes[times], 0x10) << "written more than " << times << " times";
+    }
+
     std::vector<Seen> seen_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> watched_{false};
@@ -304,12 +314,7 @@ TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecond
     MeetNextWriteJudgedAfterItsWait(*form, Reply(2, 0x86, 0, Bytes(10)), 300ms);
     ui_.Click(form->TeButton16);
 
-    ExpectEndedWith(form, true);
-    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
-    const std::vector<uint8_t> codes = RequestCodes();
-    ASSERT_GE(codes.size(), 2u);
-    EXPECT_EQ(codes[0], 0x10);
-    EXPECT_EQ(codes[1], 0x10) << "written again";
+    ExpectSucceededAskingTheSerialNumber(form, 2);
 }
 
 // A module that pauses inside its answer, past the step's limit, has
@@ -322,12 +327,7 @@ TEST_P(PausingAnswerExport, TheStepWaitsForTheRestAndTheExportSucceeds) {
     AddFault(GetParam());
     ui_.Click(form->TeButton16);
 
-    ExpectEndedWith(form, true);
-    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
-    const std::vector<uint8_t> codes = RequestCodes();
-    ASSERT_GE(codes.size(), 2u);
-    EXPECT_EQ(codes[0], 0x10);
-    EXPECT_NE(codes[1], 0x10) << "written again into its answer";
+    ExpectSucceededAskingTheSerialNumber(form, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, PausingAnswerExport,
