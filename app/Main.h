@@ -199,7 +199,7 @@ public:
     bool ScanningChunk = false;
     size_t UnframedBytes = 0;
     std::optional<uint8_t> UnframedFirst;  // the first byte of them: a spoiled reply's address
-    std::set<int> WholeFramesFrom;  // in the chunk being scanned
+    std::set<int> WholeFramesFrom;         // in the chunk being scanned
     bool LostReplyTold = false;
     std::bitset<kModuleCount> SpoiledSuspects;
 

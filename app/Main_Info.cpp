@@ -48,7 +48,9 @@ String SpoiledText(int address) {
 String FailureEnding(const String& reason) { return "...  Failed! (" + reason + ")"; }
 
 // The module took the request; its acknowledgement came after its wait.
-String TooLateEnding(int address) { return "...  Succeed! (module " + std::to_string(address) + ": came too late)"; }
+String TooLateEnding(int address) {
+    return "...  Succeed! (module " + std::to_string(address) + ": came too late)";
+}
 
 // Which of the poll timer's requests was outstanding goes to the log only.
 String PollNote(int32_t tsbsQueryInProgress, int32_t pollInProgress) {

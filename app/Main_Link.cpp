@@ -226,7 +226,8 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     if (AwaitedTicks < kNoAnswerTicks) return;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
-    if (AnswerMayStillCome(*Comm1, AwaitedRequestId, static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10))
+    if (AnswerMayStillCome(*Comm1, AwaitedRequestId,
+                           static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10))
         return;
     GiveUpHeldReplyPastBound(static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10);
     const String text = RequestResultText(AwaitedCommand, "...  No answer!");

@@ -23,7 +23,7 @@ constexpr milliseconds kVerdictLook{5};
 bool TComm::Session::FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
 
 TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld,
-                                                  bool headSpoiled) {
+                                                   bool headSpoiled) {
     bool held = !markHeld;
     while (!FreeForWrite()) {
         // The head held is of the reply the last write met: its rest will

@@ -333,7 +333,9 @@ TEST_P(PausingAnswerExport, TheStepWaitsForTheRestAndTheExportSucceeds) {
 INSTANTIATE_TEST_SUITE_P(Pauses, PausingAnswerExport,
                          ::testing::Values("pause:cmd=0x10,times=1,at=1,ms=700",
                                            "pause:cmd=0x10,times=1,at=12,ms=700"),
-                         [](const auto& info) { return info.index == 0 ? "AfterItsFirstByte" : "AfterItsHead"; });
+                         [](const auto& info) {
+                             return info.index == 0 ? "AfterItsFirstByte" : "AfterItsHead";
+                         });
 
 void PrintTo(const HalfWay& c, std::ostream* os) { *os << c.name; }
 

@@ -37,7 +37,8 @@ inline Bytes AnswerOf(uint8_t address, uint8_t command) {
     module.UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
     Bytes answer;
     for (const sim::Plan& plan : module.OnBytes(BuildRequest(address, command), 0))
-        for (const sim::Transmission& t : plan.sends) answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
+        for (const sim::Transmission& t : plan.sends)
+            answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
     return answer;
 }
 

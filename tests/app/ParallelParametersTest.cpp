@@ -393,10 +393,11 @@ TEST_F(ParallelParametersOnASharedLineTest, AnAcknowledgementAfterTheRunIsSaidTo
     ui_.AnswerNextBox(mrOk);
     ui_.AnswerNextBox(mrOk);
     ui_.Click(form, "AllModule_Set");
-    EXPECT_EQ(BoxTexts(),
-              (std::vector<String>{kNotice, "TBMS保护参数修改未全部确认: 4/5 个模块已确认，未确认的模块: 5"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<String>{
+                              kNotice, "TBMS保护参数修改未全部确认: 4/5 个模块已确认，未确认的模块: 5"}));
     *runOver = true;
-    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("set BMS...  Succeed! (module 5: came too late)") == 1; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return LogLinesWith("set BMS...  Succeed! (module 5: came too late)") == 1; }));
     EXPECT_EQ(LogLinesWith("from another module"), 0);
     EXPECT_EQ(LogLinesWith("set BMS...  Succeed!"), 5);
 }
