@@ -2,7 +2,11 @@
 // opened and closed from the tool bar, login and logout, one query and the
 // automatic query on the telemetry page.
 
+#include <optional>
+#include <string>
+
 #include "tests/app/xvfb/ToolXvfbFixture.h"
+#include "tools/bms-sim/Faults.h"
 
 namespace tarvel {
 namespace {
@@ -44,6 +48,40 @@ TEST_F(LinkE2e, OpenLoginQueryLogoutClose) {
     EXPECT_EQ(MainForm->TB_COMSwitch->Caption(), "Open Port");
     // The info line shows its text in the success colour on the screen.
     EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kSuccessColor));
+}
+
+// A module that pauses after the first two bytes of each answer, longer
+// than the tool's second: the login and the query pressed by hand are each
+// written once, answered, and never said unanswered.
+TEST_F(LinkE2e, AModulePausingInsideItsAnswersIsAnsweredAndAskedOnce) {
+    StartTool();
+    ASSERT_TRUE(Click("TB_COMSwitch"));
+    ASSERT_TRUE(Await([] { return MainForm->PortOpen != 0; }));
+    for (const char* fault : {"pause:cmd=0x01,times=1,at=2,ms=1500", "pause:cmd=0x03,times=1,at=2,ms=1500"}) {
+        std::string error;
+        const std::optional<sim::Fault> parsed = sim::ParseFault(fault, error);
+        ASSERT_TRUE(parsed) << error;
+        line->Sim().AddFault(*parsed);
+    }
+
+    ASSERT_TRUE(Click("TB_LOG"));
+    ASSERT_TRUE(Await([] { return MainForm->LoggedIn != 0; })) << InfoLine();
+    EXPECT_EQ(InfoLine(), "Login...  Succeed!");
+    MainForm->PC_All->SetActivePage(MainForm->TS_TSBS);
+    ASSERT_TRUE(Click("B_Query"));
+    ASSERT_TRUE(Await([] { return MainForm->DoneTsbs != 0; })) << InfoLine();
+    EXPECT_EQ(InfoLine(), "Query SBS data...  Succeed!");
+
+    const String log = MainForm->RE_Info->Lines()->Text();
+    EXPECT_EQ(log.find("No answer!"), String::npos) << log;
+    EXPECT_EQ(log.find("Failed!"), String::npos) << log;
+    int logins = 0, queries = 0;
+    for (const sim::Bytes& r : line->Sim().Requests()) {
+        logins += r.size() > 4 && r[4] == 0x01;
+        queries += r.size() > 4 && r[4] == 0x03;
+    }
+    EXPECT_EQ(logins, 1) << "the login written into its own answer";
+    EXPECT_EQ(queries, 1) << "the query written into its own answer";
 }
 
 }  // namespace
