@@ -549,6 +549,40 @@ TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) {
     comm_.StopComm();
 }
 
+// The same late reply, its first bytes still in the driver when the write
+// begins (the reader not at them yet): they came before it too, and its
+// module's head among them is no answer to it.
+TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteStillInTheDriverIsNotItsAnswer) {
+    const Bytes late = ReadingOfModule2();
+    // Shared: a failed assertion leaves the hook to the fixture's stop.
+    auto readerFree = std::make_shared<std::atomic<bool>>(true);
+    comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+    std::atomic<int> writes{0};
+    comm_.BeforeWrite = [&] {
+        if (++writes != 1) return;
+        *readerFree = false;
+        ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
+        testing::WaitFor([&] { return comm_.Undelivered() >= 10; }, 15s);
+    };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 5000ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    *readerFree = true;
+    Bytes rest = Part(late, 10, late.size());
+    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
+    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
+    comm_.EndReplyWait(id);
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
+    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
+    EXPECT_TRUE(comm_.WriteState(id).repeated);
+    comm_.StopComm();
+}
+
 // Bytes that came around a write are judged until its wait is over: until
 // then it may still go out again, and its caller's wait holds.
 TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
