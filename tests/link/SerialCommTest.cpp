@@ -96,25 +96,50 @@ TEST_F(SerialCommTest, ContinuousBytesComeAsChunksOf2048AndTheRest) {
     EXPECT_EQ(joined, data);
 }
 
+// The far end sends the second part only once the reader has handed the
+// first on: the pause that ended it was the reader's own.
 TEST_F(SerialCommTest, APauseOverTheReadIntervalSplitsAChunk) {
     comm_.StartComm();
+    const std::chrono::milliseconds interval{comm_.Timeouts().readInterval};
     const Bytes part(10, 0x42);
-    pty_.WriteAll(part.data(), part.size());
-    std::this_thread::sleep_for(150ms);
-    pty_.WriteAll(part.data(), part.size());
+    std::chrono::steady_clock::duration pauseSeen{};
+    comm_.OnReceiveData = [&](TComm& comm, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        if (chunks_.size() == 1) pauseSeen = std::chrono::steady_clock::now() - comm.LastByteAt();
+    };
+    ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return !chunks_.empty(); }, 15s)) << "the pause never ended the chunk";
+    EXPECT_GT(pauseSeen, interval) << "handed on before the read interval had passed";
+    ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
-    gui_.RunFor(150ms);
-    ASSERT_EQ(chunks_.size(), 2u);
-    EXPECT_EQ(chunks_[0].size(), 10u);
+    EXPECT_EQ(chunks_, (std::vector<Bytes>{part, part}));
+}
 
-    // A shorter pause keeps the bytes together.
-    chunks_.clear();
-    pty_.WriteAll(part.data(), part.size());
-    std::this_thread::sleep_for(20ms);
-    pty_.WriteAll(part.data(), part.size());
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
-    gui_.RunFor(150ms);
-    EXPECT_EQ(chunks_.size(), 1u);
+// The far end pauses half the read interval after the reader took the first
+// part. A try counts only when the second part was in the driver before the
+// interval since that read was over: a loaded machine may hold the far end
+// past it, and the reader then rightly ends the chunk.
+TEST_F(SerialCommTest, APauseShorterThanTheReadIntervalKeepsTheChunkWhole) {
+    comm_.StartComm();
+    const std::chrono::milliseconds interval{comm_.Timeouts().readInterval};
+    const Bytes part(10, 0x42);
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    bool inTime = false;
+    while (!inTime && std::chrono::steady_clock::now() < deadline) {
+        chunks_.clear();
+        const auto before = comm_.LastByteAt();
+        ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.LastByteAt() != before; }, 15s))
+            << "the reader never took the first part";
+        const auto taken = comm_.LastByteAt();
+        std::this_thread::sleep_until(taken + interval / 2);  // the far end's pause itself
+        ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() == 2 * part.size(); }, 15s));
+        inTime = std::chrono::steady_clock::now() - taken < interval;
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 2 * part.size(); }, 15s));
+    }
+    ASSERT_TRUE(inTime) << "the second part never came within the read interval";
+    EXPECT_EQ(chunks_, (std::vector<Bytes>{Bytes(2 * part.size(), 0x42)}));
 }
 
 // Bytes on the line count as undelivered until the window's queue has
