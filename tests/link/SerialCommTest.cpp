@@ -358,8 +358,9 @@ TEST_F(QuietLineWriteTest, AFrameExpectingAnAnswerHoldsTheNextUntilTheAnswerEnds
 
     // No answer: the next one goes once the wait has run out.
     terms.replyWithin = 400ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    // Taken before the queueing: the writer may write it before this thread goes on.
     const auto queued = std::chrono::steady_clock::now();
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
     ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
     Bytes both = request;
     both.insert(both.end(), next.begin(), next.end());
@@ -721,7 +722,7 @@ TEST_F(SerialCommTest, StopJoinsWhileTheWriterIsBlocked) {
     // Nobody reads the far end: the writer ends up waiting for room.
     const Bytes block(60000, 0x5A);
     for (int i = 0; i < 4; ++i) comm_.WriteCommData(block.data(), static_cast<uint16_t>(block.size()));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(pty_.WaitReadable(nullptr, 15s), WaitResult::Ready) << "the writer never began";
     EXPECT_FALSE(comm_.SendQueueEmpty());
     const auto start = std::chrono::steady_clock::now();
     comm_.StopComm();
