@@ -96,25 +96,50 @@ TEST_F(SerialCommTest, ContinuousBytesComeAsChunksOf2048AndTheRest) {
     EXPECT_EQ(joined, data);
 }
 
+// The far end sends the second part only once the reader has handed the
+// first on: the pause that ended it was the reader's own.
 TEST_F(SerialCommTest, APauseOverTheReadIntervalSplitsAChunk) {
     comm_.StartComm();
+    const std::chrono::milliseconds interval{comm_.Timeouts().readInterval};
     const Bytes part(10, 0x42);
-    pty_.WriteAll(part.data(), part.size());
-    std::this_thread::sleep_for(150ms);
-    pty_.WriteAll(part.data(), part.size());
+    std::chrono::steady_clock::duration pauseSeen{};
+    comm_.OnReceiveData = [&](TComm& comm, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        if (chunks_.size() == 1) pauseSeen = std::chrono::steady_clock::now() - comm.LastByteAt();
+    };
+    ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return !chunks_.empty(); }, 15s)) << "the pause never ended the chunk";
+    EXPECT_GT(pauseSeen, interval) << "handed on before the read interval had passed";
+    ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
-    gui_.RunFor(150ms);
-    ASSERT_EQ(chunks_.size(), 2u);
-    EXPECT_EQ(chunks_[0].size(), 10u);
+    EXPECT_EQ(chunks_, (std::vector<Bytes>{part, part}));
+}
 
-    // A shorter pause keeps the bytes together.
-    chunks_.clear();
-    pty_.WriteAll(part.data(), part.size());
-    std::this_thread::sleep_for(20ms);
-    pty_.WriteAll(part.data(), part.size());
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 20; }, 15s));
-    gui_.RunFor(150ms);
-    EXPECT_EQ(chunks_.size(), 1u);
+// The far end pauses half the read interval after the reader took the first
+// part. A try counts only when the second part was in the driver before the
+// interval since that read was over: a loaded machine may hold the far end
+// past it, and the reader then rightly ends the chunk.
+TEST_F(SerialCommTest, APauseShorterThanTheReadIntervalKeepsTheChunkWhole) {
+    comm_.StartComm();
+    const std::chrono::milliseconds interval{comm_.Timeouts().readInterval};
+    const Bytes part(10, 0x42);
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    bool inTime = false;
+    while (!inTime && std::chrono::steady_clock::now() < deadline) {
+        chunks_.clear();
+        const auto before = comm_.LastByteAt();
+        ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.LastByteAt() != before; }, 15s))
+            << "the reader never took the first part";
+        const auto taken = comm_.LastByteAt();
+        std::this_thread::sleep_until(taken + interval / 2);  // the far end's pause itself
+        ASSERT_EQ(pty_.WriteAll(part.data(), part.size()), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() == 2 * part.size(); }, 15s));
+        inTime = std::chrono::steady_clock::now() - taken < interval;
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 2 * part.size(); }, 15s));
+    }
+    ASSERT_TRUE(inTime) << "the second part never came within the read interval";
+    EXPECT_EQ(chunks_, (std::vector<Bytes>{Bytes(2 * part.size(), 0x42)}));
 }
 
 // Bytes on the line count as undelivered until the window's queue has
@@ -333,8 +358,9 @@ TEST_F(QuietLineWriteTest, AFrameExpectingAnAnswerHoldsTheNextUntilTheAnswerEnds
 
     // No answer: the next one goes once the wait has run out.
     terms.replyWithin = 400ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    // Taken before the queueing: the writer may write it before this thread goes on.
     const auto queued = std::chrono::steady_clock::now();
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
     ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
     Bytes both = request;
     both.insert(both.end(), next.begin(), next.end());
@@ -730,7 +756,7 @@ TEST_F(SerialCommTest, StopJoinsWhileTheWriterIsBlocked) {
     // Nobody reads the far end: the writer ends up waiting for room.
     const Bytes block(60000, 0x5A);
     for (int i = 0; i < 4; ++i) comm_.WriteCommData(block.data(), static_cast<uint16_t>(block.size()));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(pty_.WaitReadable(nullptr, 15s), WaitResult::Ready) << "the writer never began";
     EXPECT_FALSE(comm_.SendQueueEmpty());
     const auto start = std::chrono::steady_clock::now();
     comm_.StopComm();

@@ -190,6 +190,17 @@ protected:
         for (const auto& [id, when] : writes) at.push_back(when);
         return at;
     }
+    // Measured where the tool writes, not where the far end reads: a far
+    // end whose thread a loaded machine holds back reads one request late
+    // and the next on time. The writer's own thread may be held back too
+    // between the decision and the write, so a tenth of the period is left.
+    void ExpectWritesAPeriodApart(Clock::duration period) {
+        const std::vector<Clock::time_point> wrote = Writes();
+        for (size_t i = 1; i < wrote.size(); ++i)
+            EXPECT_GE(wrote[i] - wrote[i - 1], period * 9 / 10)
+                << "request " << i << " written " << Ms(wrote[i] - wrote[i - 1])
+                << " ms after the one before";
+    }
 
     std::mutex mutex;
     std::vector<LineEvent> events;
@@ -290,19 +301,10 @@ TEST_F(HeldWindowSlowModulesE2e, EveryLateReadingIsStoredOnceAndRequestsComeAPer
     const std::map<int, int> stored = StoredPerModule();
     std::cout << "[          ] " << Total(stored) << " of " << Total(written) << " readings stored\n";
     EXPECT_EQ(stored, written) << "each reply written is stored once";
-    for (const Clock::time_point release : releases) {
-        const auto after = std::lower_bound(requests.begin(), requests.end(), release);
-        std::cout << "[          ] after a release, requests at";
-        for (auto it = after; it != requests.end() && it - after < 3; ++it)
-            std::cout << " +" << Ms(*it - release);
-        std::cout << " ms\n";
-    }
-    // A whole period between requests, a loaded machine's lag aside: the
-    // next never meets the late answer to the one before.
-    constexpr auto kLeast = kPeriod - 200ms;
-    for (size_t i = 1; i < requests.size(); ++i)
-        EXPECT_GE(requests[i] - requests[i - 1], kLeast)
-            << "request " << i << " came " << Ms(requests[i] - requests[i - 1]) << " ms after the one before";
+    PrintRequestsAfterReleases(releases, Writes(), 3s);
+    // A whole period between requests: the next never meets the late
+    // answer to the one before.
+    ExpectWritesAPeriodApart(kPeriod);
 }
 
 // A hold of the X server by another client: it begins `afterMs` after it
@@ -406,14 +408,7 @@ TEST_P(HeldServerPollE2e, RequestsStayAPeriodApartAndEveryReplyIsStoredOnce) {
     EXPECT_EQ(stored, written) << "each reply written is stored once in the table";
     EXPECT_EQ(LinesPerModule(poll ? "MoreModule.csv" : "SingleModule.csv"), written)
         << "each reply written is stored once in the CSV file";
-    // Measured where the tool writes, not where the far end reads: a far
-    // end whose thread a loaded machine holds back reads one request late
-    // and the next on time. The writer's own thread may be held back too
-    // between the decision and the write, so a tenth of the period is left.
-    const std::vector<Clock::time_point> wrote = Writes();
-    for (size_t i = 1; i < wrote.size(); ++i)
-        EXPECT_GE(wrote[i] - wrote[i - 1], kPeriod * 9 / 10)
-            << "request " << i << " written " << Ms(wrote[i] - wrote[i - 1]) << " ms after the one before";
+    ExpectWritesAPeriodApart(kPeriod);
 }
 
 // Modules 1, 3 and 4 on time and module 2 900 ms late, on one pair of wires
