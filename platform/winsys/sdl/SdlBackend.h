@@ -299,6 +299,9 @@ private:
     unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
     int menuGrabRetakes_ = 0;            // ... and how often since
     bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
+    // A menu that ended with a button down (the press that closed it) holds
+    // the pointer for this window of ours until the buttons are let go.
+    SDL_Window* menuGrabToRelease_ = nullptr;
     // SDL lets go of the pointer and the keyboard as its own capture of a
     // press ends: an open menu takes them again.
     void KeepMenuGrab();

@@ -455,11 +455,11 @@ bool X11GrabEnded(const SDL_Event& event) {
     }
 }
 
-void X11UngrabInput(SDL_Window* window) {
+void X11UngrabInput(SDL_Window* window, bool pointer) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return;
     XUngrabKeyboard(x.display, CurrentTime);
-    XUngrabPointer(x.display, CurrentTime);
+    if (pointer) XUngrabPointer(x.display, CurrentTime);
     XFlush(x.display);
 }
 

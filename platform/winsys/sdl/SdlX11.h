@@ -92,8 +92,9 @@ bool X11GiveKeyboard(SDL_Window* window, unsigned long time);
 bool X11GrabInput(SDL_Window* window, unsigned long time);
 // The system event tells a grab of the pointer or the keyboard ended.
 bool X11GrabEnded(const SDL_Event& event);
-// Lets go of both grabs of the window's client.
-void X11UngrabInput(SDL_Window* window);
+// Lets go of the keyboard's grab of the window's client and, unless
+// `pointer` is false, of the pointer's.
+void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);
