@@ -2,9 +2,10 @@
 // without, as a user meets it: a menu closed by Escape with the pointer left
 // on its entry stays closed however long the hand waits before the next
 // Escape; a press on another program closes the open menu, and Escape typed
-// over another program reaches it; the first click after a press outside
-// the tool closed the menu acts; a press on the tool takes the keyboard
-// from a program that gave it to itself.
+// over another program reaches it; a press outside the tool closes the menu
+// and does nothing else, the first click after it acts, and a program that
+// holds the keyboard keeps it through a press on it; a press on the tool
+// takes the keyboard from a program that gave it to itself.
 
 #include <functional>
 #include <memory>
@@ -183,6 +184,57 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
 }
 
+// A press outside the tool's windows while its menu is open closes the
+// menu and does nothing else: the main window keeps its place and size,
+// wherever around it the press fell, on the desktop or on another program.
+TEST_P(MenuHoldE2e, APressOutsideTheToolClosesTheMenuAndLeavesTheWindowWhereItIs) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    const struct {
+        const char* where;
+        int left;  // where the main window's left edge is put
+        TPoint (*spot)(const TRect& window);
+    } cases[] = {
+        {"left of it", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{w.left - 60, (w.top + w.bottom) / 2};
+         }},
+        {"right of it", 0,
+         [](const TRect& w) {
+             return TPoint{w.right + 4, (w.top + w.bottom) / 2};
+         }},
+        {"above it", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{(w.left + w.right) / 2, w.top - 60};
+         }},
+        {"below it, to the left", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{w.left - 60, w.bottom + 60};
+         }},
+        {"on another program", kToolPlace.left,
+         [](const TRect&) {
+             return TPoint{kOtherPlace.left + 40, kOtherPlace.top + 40};
+         }},
+    };
+    SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_NO_FATAL_FAILURE(PutToolAt(c.left));
+        const TRect place = XPlaceOnScreen(window), bounds = WindowRect(MainForm->Handle());
+        TPoint at;
+        ASSERT_TRUE(FirstMenu(at));
+        EXPECT_TRUE(PlayAndCloseAll(OpenAt(at), PressAt(c.spot(place)), [&] { other->Raise(); }));
+        EXPECT_EQ(leftOpen, 0) << "the press left the menu open";
+        // The release taken, and nothing of the tool's holds the mouse.
+        EXPECT_TRUE(Await([] { return GetKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }))
+            << "the release never came, or a loop holds the mouse";
+        EXPECT_EQ(XPlaceOnScreen(window), place);
+        EXPECT_EQ(WindowRect(MainForm->Handle()), bounds);
+        leftOpen = 0;
+    }
+}
+
 // The first click after a menu closed by a press outside the tool acts as
 // any click: a page's tab brings its page to the front.
 TEST_P(MenuHoldE2e, TheFirstClickAfterAPressOutsideClosedTheMenuActs) {
@@ -213,6 +265,35 @@ TEST_P(MenuHoldE2e, TheFirstClickAfterAPressOutsideClosedTheMenuActs) {
         EXPECT_TRUE(ShowPage(MainForm->TS_TSBS));
         leftOpen = 0;
     }
+}
+
+// A program that gives itself the keyboard while the tool's menu is open
+// keeps it through a press on its window: the press closes the menu, and
+// the keys typed next are that program's.
+TEST_P(MenuHoldE2e, APressOnAnotherProgramLeavesItTheKeyboardItGaveItself) {
+    if (GetParam() == HandsManager::Openbox)
+        GTEST_SKIP()
+            << "openbox gives the keyboard back to the window it chose from a program that takes it itself";
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    TPoint at;
+    ASSERT_TRUE(FirstMenu(at));
+    EXPECT_TRUE(
+        PlayAndCloseAll(OpenAt(at), PressAt(TPoint{kOtherPlace.left + 40, kOtherPlace.top + 40}), [&] {
+            other->Raise();
+            other->TakeKeyboard();
+        }));
+    EXPECT_EQ(leftOpen, 0) << "the press left the menu open";
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    std::vector<std::string> got;
+    EXPECT_TRUE(Await([&] {
+        for (const std::string& k : other->TakeKeys()) got.push_back(k);
+        return !got.empty();
+    })) << "the key never reached the other program; the keyboard is with "
+        << XInputFocusName();
+    EXPECT_EQ(got, std::vector<std::string>{"a"});
+    EXPECT_EQ(XInputFocus(), other->Window()) << XInputFocusName();
 }
 
 // A program beside the tool that gives itself the keyboard on its own
