@@ -174,7 +174,10 @@ std::unique_ptr<Surface> ComposeScreen(const TRect& screen, const std::vector<Sc
 // Input from the display, queued for the GUI thread in arrival order.
 // Points are screen coordinates. Safe from any thread.
 void QueueMouseMove(TPoint screen);
-void QueueMouseButton(MouseButton button, bool down, TPoint screen);
+// `ours` false: the display reports it from over no window of ours (an open
+// menu holds the pointer): it is the capture's to hear, and nothing of ours
+// lies under it to be pressed, dragged, clicked twice or activated.
+void QueueMouseButton(MouseButton button, bool down, TPoint screen, bool ours = true);
 void QueueMouseWheel(int delta, TPoint screen);
 void QueueKey(UINT virtualKey, bool down, UINT scanCode = 0);
 // A character from the display's text input that no key produces here.

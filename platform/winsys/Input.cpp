@@ -172,7 +172,12 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
 
     HWND target = nullptr;
     int hit = HTCLIENT;
-    if (FindWindow(s.capture)) {
+    if (ev.offWindows) {
+        // Over nothing of ours: the capture (an open menu) hears it as a
+        // press on nothing of its own, and without one it goes nowhere.
+        if (FindWindow(s.capture)) target = s.capture;
+        hit = HTNOWHERE;
+    } else if (FindWindow(s.capture)) {
         target = s.capture;
     } else {
         for (Window* w : WindowsUnder(ev.pt)) {
@@ -216,7 +221,9 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
         if (down) {
             Window* tw = FindWindow(target);
             bool wantsDouble = !client || (tw && tw->cls && (tw->cls->wc.style & CS_DBLCLKS));
-            if (wantsDouble && IsDoubleClick(s.lastClick, target, message, ev)) {
+            if (ev.offWindows) {
+                if (commit) s.lastClick.armed = false;
+            } else if (wantsDouble && IsDoubleClick(s.lastClick, target, message, ev)) {
                 if (commit) s.lastClick.armed = false;
                 message = client ? bm.dblclk : bm.ncDblclk;
             } else if (commit) {
@@ -236,7 +243,7 @@ bool RouteMouse(const InputEvent& ev, MSG& out, bool commit) {
                     MAKELPARAM(hit, static_cast<int>(message)));
         if (!FindWindow(target)) return false;
     }
-    if (commit && ev.kind == InputEvent::MouseDown) {
+    if (commit && ev.kind == InputEvent::MouseDown && !ev.offWindows) {
         ActivateMdiChildAt(target);
         if (!FindWindow(target)) return false;
         HWND top = GetAncestor(target, GA_ROOT);
@@ -299,9 +306,10 @@ void QueueMouseMove(TPoint screen) {
     Enqueue(ev);
 }
 
-void QueueMouseButton(MouseButton button, bool down, TPoint screen) {
+void QueueMouseButton(MouseButton button, bool down, TPoint screen, bool ours) {
     InputEvent ev{down ? InputEvent::MouseDown : InputEvent::MouseUp, screen};
     ev.button = button;
+    ev.offWindows = !ours;
     ev.time = CurrentBackend() ? CurrentBackend()->Now() : 0;
     Enqueue(ev);
 }

@@ -114,8 +114,9 @@ struct InputEvent {
     UINT scanCode = 0;
     HWND hwnd = nullptr;
     DWORD time = 0;
-    std::u16string text{};  // ImeComposition: the composition or the result
-    int cursor = 0;         // ImeComposition: the cursor in the composition
+    bool offWindows = false;  // MouseDown, MouseUp: over no window of ours
+    std::u16string text{};    // ImeComposition: the composition or the result
+    int cursor = 0;           // ImeComposition: the cursor in the composition
 };
 
 struct TrayIconState {

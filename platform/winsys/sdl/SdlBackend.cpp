@@ -417,7 +417,9 @@ void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (!t.window) return;
     if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
-    if (menuGrab_ == t.window) menuGrab_ = nullptr;  // the server ends a grab as its window goes
+    // The server ends a grab as its window goes.
+    if (menuGrab_ == t.window) menuGrab_ = nullptr;
+    if (menuGrabToRelease_ == t.window) menuGrabToRelease_ = nullptr;
     stacked_.erase(std::remove(stacked_.begin(), stacked_.end(), t.window), stacked_.end());
     if (!KeepSparePopup(t)) AwaitServer(t.window, SDL_DestroyWindow);
     t.window = nullptr;
@@ -790,8 +792,15 @@ void SdlBackend::SetMouseCapture(bool on) {
 // press and make the server refuse ours, and then holds the pointer itself.
 void SdlBackend::HoldMenuInput(HWND window, bool on) {
     if (!x11_) return;
+    menuGrabToRelease_ = nullptr;
     if (menuGrab_) {
-        X11UngrabInput(menuGrab_);
+        // A button still down (the press that closed the menu) is let go of
+        // under the grab: let go elsewhere, the release would be another
+        // window's, and SDL, told of none, would take the button's next
+        // press for no change and pass it over.
+        const bool toRelease = buttonsHeld_ && !menuGrabAfterRelease_;
+        X11UngrabInput(menuGrab_, !toRelease);
+        if (toRelease) menuGrabToRelease_ = menuGrab_;
         menuGrab_ = nullptr;
     }
     TopLevel* t = on ? Find(window) : nullptr;
@@ -811,6 +820,7 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
 // again each time it is taken must not be taken for ever.
 void SdlBackend::KeepMenuGrab() {
     constexpr int kRetakesPerEvent = 3;
+    if (menuGrabToRelease_ && !buttonsHeld_) X11UngrabInput(std::exchange(menuGrabToRelease_, nullptr));
     if (menuGrab_ && menuGrabAfterRelease_ && !buttonsHeld_) {
         menuGrabAfterRelease_ = false;
         menuGrabEnded_ = false;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <climits>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -299,9 +300,26 @@ private:
     unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
     int menuGrabRetakes_ = 0;            // ... and how often since
     bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
+    // A menu that ended with a button down (the press that closed it) holds
+    // the pointer for this window of ours until the buttons are let go.
+    SDL_Window* menuGrabToRelease_ = nullptr;
     // SDL lets go of the pointer and the keyboard as its own capture of a
     // press ends: an open menu takes them again.
     void KeepMenuGrab();
+    // Where a press or release fell, as the server told it: a menu's grab
+    // brings those over another program's window, or over none, to the
+    // menu's window, which SDL tells at the nearest point of its own.
+    struct ButtonPlace {
+        bool held = false;  // told to the window holding the pointer: `at` and `ours` hold, not SDL's place
+        TPoint at;          // on the screen
+        bool ours = true;   // over a window of ours
+    };
+    ButtonPlace serverButton_;  // the server's last press or release, for the one SDL queues next
+    // The places of the presses and releases SDL has queued, oldest first:
+    // noted as SDL queues each (NoteInputTime), taken as it is read.
+    std::deque<ButtonPlace> buttonPlaces_;
+    // The server shows one of our windows at the screen point (`anyWindow`'s screen).
+    bool OursAt(SDL_Window* anyWindow, TPoint at) const;
     TPoint pointerTold_{INT_MIN, INT_MIN};  // the mouse's place last told the window system
     uint32_t buttonsHeld_ = 0;              // SDL's button bits told the window system as held
     uint32_t pointerAskedAt_ = 0;           // when the server's pointer was last asked

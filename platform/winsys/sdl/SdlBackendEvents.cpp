@@ -266,6 +266,11 @@ void SdlBackend::Translate(const SDL_Event& ev) {
         wakePending_ = false;
         return;
     }
+    ButtonPlace place;
+    if ((ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) && !buttonPlaces_.empty()) {
+        place = buttonPlaces_.front();
+        buttonPlaces_.pop_front();
+    }
     // Input keeps its order: a held Alt release goes before what follows it.
     if (altReleaseHeld_ && ev.type != SDL_WINDOWEVENT) SettleAltRelease(true);
     if (!trays_.empty() && TranslateTrayEvent(ev)) return;
@@ -282,7 +287,9 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             // Double clicks are told apart by the window system itself, by
             // time and distance, as for every display.
             const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-            if (down && x11_) {
+            // A press a menu's grab brought from over another program's
+            // window, or none, is no press on ours: it takes no keyboard.
+            if (down && x11_ && place.ours) {
                 SDL_Window* focused = SDL_GetKeyboardFocus();
                 if (!focused || !FindBySdlId(SDL_GetWindowID(focused))) pressedWithoutKeyboard_ = true;
             }
@@ -293,8 +300,8 @@ void SdlBackend::Translate(const SDL_Event& ev) {
             }
             buttonsHeld_ = down ? buttonsHeld_ | bit : buttonsHeld_ & ~bit;
             releasesTold_ &= ~bit;
-            pointerTold_ = ToScreen(ev.button.windowID, ev.button.x, ev.button.y);
-            QueueMouseButton(b, down, pointerTold_);
+            pointerTold_ = place.held ? place.at : ToScreen(ev.button.windowID, ev.button.x, ev.button.y);
+            QueueMouseButton(b, down, pointerTold_, place.ours);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -410,15 +417,44 @@ void SdlBackend::FollowKeyboardFromThePointer() {
     focusLossPending_ = true;
 }
 
+bool SdlBackend::OursAt(SDL_Window* anyWindow, TPoint at) const {
+    const unsigned long shown = X11WindowAt(anyWindow, at);
+    for (const auto& entry : tops_)
+        if (entry.second.window && X11WindowId(entry.second.window) == shown) return true;
+    return false;
+}
+
 int SdlBackend::NoteInputTime(void* backend, SDL_Event* event) {
-    if (event->type != SDL_SYSWMEVENT) return 1;
     auto* self = static_cast<SdlBackend*>(backend);
+    // SDL queues each press and release right after the system event of
+    // the server's event it comes from: the place noted from that one goes
+    // with it. A step of the wheel SDL makes of a press takes none.
+    switch (event->type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            self->buttonPlaces_.push_back(std::exchange(self->serverButton_, {}));
+            return 1;
+        case SDL_MOUSEWHEEL: self->serverButton_ = {}; return 1;
+        case SDL_SYSWMEVENT: break;
+        default: return 1;
+    }
     if (X11PointerKeyboardLeft(*event) || X11RootKeyboardToWindow(*event)) self->keyboardMayHaveLeft_ = true;
     if (self->menuGrab_ && X11GrabEnded(*event)) self->menuGrabEnded_ = true;
     bool press = false;
     if (const unsigned long time = X11InputTime(*event, press)) {
         self->inputTime_ = time;
         if (press) self->pressTime_ = time;
+    }
+    unsigned long told = 0;
+    if (TPoint at; X11ButtonEvent(*event, told, at)) {
+        // The window that holds the pointer for a menu is told of a press
+        // over another program's window, or over none, as of one over
+        // itself: the window shown there says which. One of ours shown there
+        // since (a menu the press was made for, opening late) is taken for
+        // the one pressed, as the menu takes the press at its place.
+        SDL_Window* holding = self->menuGrab_ ? self->menuGrab_ : self->menuGrabToRelease_;
+        const bool held = holding && told == X11WindowId(holding);
+        self->serverButton_ = held ? ButtonPlace{true, at, self->OursAt(holding, at)} : ButtonPlace{};
     }
     return 0;
 }

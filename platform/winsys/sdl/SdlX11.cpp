@@ -455,11 +455,55 @@ bool X11GrabEnded(const SDL_Event& event) {
     }
 }
 
-void X11UngrabInput(SDL_Window* window) {
+bool X11ButtonEvent(const SDL_Event& event, unsigned long& window, TPoint& at) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& ev = event.syswm.msg->msg.x11.event;
+    if (ev.type != ButtonPress && ev.type != ButtonRelease) return false;
+    window = ev.xbutton.window;
+    at = TPoint{ev.xbutton.x_root, ev.xbutton.y_root};
+    return true;
+}
+
+unsigned long X11WindowId(SDL_Window* window) {
+    XHandles x;
+    return HandlesOf(window, x) ? x.window : 0;
+}
+
+unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at) {
+    XHandles x;
+    if (!HandlesOf(anyWindow, x) || X11DisplayLost()) return 0;
+    struct Find {
+        ::Display* display;
+        TPoint at;
+        ::Window shown = None;
+    } find{x.display, at};
+    CallAwaitingX11(
+        x.display,
+        [](void* context) {
+            auto& f = *static_cast<Find*>(context);
+            // From the root down, the child the point lies in.
+            constexpr int kDeepest = 16;
+            const ::Window root = DefaultRootWindow(f.display);
+            ::Window w = root, child = None;
+            int cx = 0, cy = 0;
+            for (int depth = 0; depth < kDeepest; ++depth) {
+                if (!XTranslateCoordinates(f.display, root, w, f.at.x, f.at.y, &cx, &cy, &child) ||
+                    child == None)
+                    break;
+                w = child;
+            }
+            f.shown = w;
+        },
+        &find);
+    return find.shown;
+}
+
+void X11UngrabInput(SDL_Window* window, bool pointer) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return;
     XUngrabKeyboard(x.display, CurrentTime);
-    XUngrabPointer(x.display, CurrentTime);
+    if (pointer) XUngrabPointer(x.display, CurrentTime);
     XFlush(x.display);
 }
 

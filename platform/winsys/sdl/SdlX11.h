@@ -92,8 +92,18 @@ bool X11GiveKeyboard(SDL_Window* window, unsigned long time);
 bool X11GrabInput(SDL_Window* window, unsigned long time);
 // The system event tells a grab of the pointer or the keyboard ended.
 bool X11GrabEnded(const SDL_Event& event);
-// Lets go of both grabs of the window's client.
-void X11UngrabInput(SDL_Window* window);
+// The press or release of a button the system event tells: the window the
+// server told it to and where on the screen it fell. False for any other
+// event.
+bool X11ButtonEvent(const SDL_Event& event, unsigned long& window, TPoint& at);
+// The server's id of the window; 0 when it is not an X11 one.
+unsigned long X11WindowId(SDL_Window* window);
+// The window the server shows at the screen point (the deepest, as it
+// stacks and shapes them), on `anyWindow`'s screen; 0 when it cannot tell.
+unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at);
+// Lets go of the keyboard's grab of the window's client and, unless
+// `pointer` is false, of the pointer's.
+void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);

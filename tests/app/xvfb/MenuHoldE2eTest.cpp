@@ -2,9 +2,12 @@
 // without, as a user meets it: a menu closed by Escape with the pointer left
 // on its entry stays closed however long the hand waits before the next
 // Escape; a press on another program closes the open menu, and Escape typed
-// over another program reaches it; a press on the tool takes the keyboard
-// from a program that gave it to itself.
+// over another program reaches it; a press outside the tool closes the menu
+// and does nothing else, the first click after it acts, and a program that
+// holds the keyboard keeps it through a press on it; a press on the tool
+// takes the keyboard from a program that gave it to itself.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,16 +27,21 @@ protected:
             ASSERT_TRUE(XKeyboardToNobody());
             Settle(MainForm->Handle());
         }
-        // While a menu runs its loop only its idle time sees it: a menu still
-        // open this long after the hand is done stays open, and is closed
-        // and counted so that the test goes on.
+        // While a menu runs its loop only its idle time sees it: what is to
+        // be done once the menu shows is done there, and a menu still open
+        // this long after the hand is done stays open, and is closed and
+        // counted so that the test goes on.
         Application->OnIdle = [this](TObject*, bool& done) {
             done = false;
             if (!playedAt_) return;
-            if (raiseOnMenu_ && !raised_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1)
-                raised_ = raiseOnMenu_->Raise();
+            if (!shown_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1) {
+                shown_ = true;
+                if (whenShown_) whenShown_();
+                if (!afterShown_.empty() && !hand->Play(afterShown_))
+                    ADD_FAILURE() << "a stroke names no key";
+            }
             if (!handDoneAt_) {
-                if (hand->Done())
+                if ((shown_ || afterShown_.empty()) && hand->Done())
                     handDoneAt_ = GetTickCount();
                 else
                     return;
@@ -62,33 +70,61 @@ protected:
             }
         return nullptr;
     }
-    // The hand plays `strokes`; true once the server has taken them all,
+    // The hand's click that opens the menu of the bar's entry at `at`.
+    static std::vector<XStroke> OpenAt(TPoint at) {
+        return {XMoveTo(at.x, at.y), {1, nullptr, true, 100}, {1, nullptr, false, 100}};
+    }
+    // A press and its release at `at`, the pointer having rested there.
+    static std::vector<XStroke> PressAt(TPoint at) {
+        return {XMoveTo(at.x, at.y, 300), {1, nullptr, true, 300}, {1, nullptr, false, 100}};
+    }
+    // The main window at kToolPlace's height and size (the least its bars
+    // take, if that is wider), its left edge at `left`, the desktop around it.
+    void PutToolAt(int left) {
+        MainForm->SetBounds(left, kToolPlace.top, kToolPlace.Width(), kToolPlace.Height());
+        SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+        ASSERT_TRUE(Await([&] { return XPlaceOnScreen(window) == WindowRect(MainForm->Handle()); }))
+            << "the server never showed the main window where it was put";
+        Settle(MainForm->Handle());
+    }
+    // The hand plays `strokes`, and once a menu shows `whenShown` runs and
+    // the hand plays `afterShown`; true once the server has taken them all,
     // the tool has in hand what the server sent meanwhile (reading its
     // window is a round trip on its connection), and no menu is open.
-    bool PlayAndCloseAll(const std::vector<XStroke>& strokes) {
+    bool PlayAndCloseAll(const std::vector<XStroke>& strokes, const std::vector<XStroke>& afterShown = {},
+                         std::function<void()> whenShown = {}) {
         handDoneAt_ = 0;
-        raised_ = false;
+        shown_ = false;
+        afterShown_ = afterShown;
+        whenShown_ = std::move(whenShown);
         playedAt_ = GetTickCount();
         if (!hand->Play(strokes)) return false;
         bool taken = false;
         const bool closed = Await(
             [&] {
-                if (!taken) return (taken = hand->Done() && sdl->WindowPixels(MainForm->Handle())), false;
+                if (!taken)
+                    return (taken = (shown_ || afterShown_.empty()) && hand->Done() &&
+                                    sdl->WindowPixels(MainForm->Handle())),
+                           false;
                 return MenuLoopLevel() == 0 && XPopupMenusShown() == 0;
             },
             60000);
         playedAt_ = 0;
+        whenShown_ = nullptr;
         return closed;
     }
 
     static constexpr DWORD kLeftOpenMs = 4000;
     static constexpr TRect kOtherPlace{1024 - 220, 768 - 140, 1024 - 20, 768 - 20};
+    // Where the main window is put with the desktop around it (PutToolAt).
+    static constexpr TRect kToolPlace{140, 110, 140 + 620, 110 + 480};
     int leftOpen = 0;
-    XOtherClient* raiseOnMenu_ = nullptr;  // brought to the front as each menu opens
 
 private:
     DWORD playedAt_ = 0, handDoneAt_ = 0;
-    bool raised_ = false;
+    bool shown_ = false;
+    std::vector<XStroke> afterShown_;
+    std::function<void()> whenShown_;
 };
 
 // A click opens the menu; Escape 1.2 s later closes it, and a second
@@ -124,7 +160,7 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     ASSERT_TRUE(other) << why;
     // The tool's windows go above it as its menu shows: it comes to the
     // front again once the menu is open, as a click on it before did.
-    raiseOnMenu_ = other.get();
+    const auto raise = [&] { other->Raise(); };
     const TPoint onOther{kOtherPlace.left + 40, kOtherPlace.top + 40};
     TPoint at;
     ASSERT_TRUE(FirstMenu(at));
@@ -132,7 +168,7 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     std::vector<XStroke> press = open;
     press.insert(press.end(),
                  {XMoveTo(onOther.x, onOther.y, 800), {1, nullptr, true, 300}, {1, nullptr, false}});
-    EXPECT_TRUE(PlayAndCloseAll(press));
+    EXPECT_TRUE(PlayAndCloseAll(press, {}, raise));
     EXPECT_EQ(leftOpen, 0) << "the press on the other program left the menu open";
     Run(kSettleMs);
 
@@ -143,10 +179,121 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
                              {0, "Escape", false},
                              {0, "Escape", true, 300},
                              {0, "Escape", false}});
-    EXPECT_TRUE(PlayAndCloseAll(keys));
+    EXPECT_TRUE(PlayAndCloseAll(keys, {}, raise));
     EXPECT_EQ(leftOpen, 0) << "Escape, Escape typed over the other program left the menu open";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
-    raiseOnMenu_ = nullptr;
+}
+
+// A press outside the tool's windows while its menu is open closes the
+// menu and does nothing else: the main window keeps its place and size,
+// wherever around it the press fell, on the desktop or on another program.
+TEST_P(MenuHoldE2e, APressOutsideTheToolClosesTheMenuAndLeavesTheWindowWhereItIs) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    const struct {
+        const char* where;
+        int left;  // where the main window's left edge is put
+        TPoint (*spot)(const TRect& window);
+    } cases[] = {
+        {"left of it", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{w.left - 60, (w.top + w.bottom) / 2};
+         }},
+        {"right of it", 0,
+         [](const TRect& w) {
+             return TPoint{w.right + 4, (w.top + w.bottom) / 2};
+         }},
+        {"above it", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{(w.left + w.right) / 2, w.top - 60};
+         }},
+        {"below it, to the left", kToolPlace.left,
+         [](const TRect& w) {
+             return TPoint{w.left - 60, w.bottom + 60};
+         }},
+        {"on another program", kToolPlace.left,
+         [](const TRect&) {
+             return TPoint{kOtherPlace.left + 40, kOtherPlace.top + 40};
+         }},
+    };
+    SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_NO_FATAL_FAILURE(PutToolAt(c.left));
+        const TRect place = XPlaceOnScreen(window), bounds = WindowRect(MainForm->Handle());
+        TPoint at;
+        ASSERT_TRUE(FirstMenu(at));
+        EXPECT_TRUE(PlayAndCloseAll(OpenAt(at), PressAt(c.spot(place)), [&] { other->Raise(); }));
+        EXPECT_EQ(leftOpen, 0) << "the press left the menu open";
+        // The release taken, and nothing of the tool's holds the mouse.
+        EXPECT_TRUE(Await([] { return GetKeyState(VK_LBUTTON) >= 0 && !GetCapture(); }))
+            << "the release never came, or a loop holds the mouse";
+        EXPECT_EQ(XPlaceOnScreen(window), place);
+        EXPECT_EQ(WindowRect(MainForm->Handle()), bounds);
+        leftOpen = 0;
+    }
+}
+
+// The first click after a menu closed by a press outside the tool acts as
+// any click: a page's tab brings its page to the front.
+TEST_P(MenuHoldE2e, TheFirstClickAfterAPressOutsideClosedTheMenuActs) {
+    ASSERT_NO_FATAL_FAILURE(PutToolAt(kToolPlace.left));
+    // Over the tool's page, clear of its tabs and of the menu.
+    constexpr TRect kOverTool{kToolPlace.left + 460, kToolPlace.top + 300, kToolPlace.left + 660,
+                              kToolPlace.top + 440};
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOverTool, why);
+    ASSERT_TRUE(other) << why;
+    const TRect place = XPlaceOnScreen(sdl->SdlWindowOf(MainForm->Handle()));
+    const struct {
+        const char* where;
+        TPoint at;
+    } cases[] = {
+        {"on the desktop", {place.left - 60, place.top + 60}},
+        {"on another program over the tool", {kOverTool.left + 40, kOverTool.top + 40}},
+    };
+    TTeTabSheet* first = MainForm->PC_All->GetActivePage();
+    ASSERT_TRUE(first && first != MainForm->TS_TSBS);
+    TPoint at;
+    ASSERT_TRUE(FirstMenu(at));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(ShowPage(first));
+        EXPECT_TRUE(PlayAndCloseAll(OpenAt(at), PressAt(c.at), [&] { other->Raise(); }));
+        EXPECT_EQ(leftOpen, 0) << "the press left the menu open";
+        EXPECT_TRUE(ShowPage(MainForm->TS_TSBS));
+        leftOpen = 0;
+    }
+}
+
+// A program that gives itself the keyboard while the tool's menu is open
+// keeps it through a press on its window: the press closes the menu, and
+// the keys typed next are that program's.
+TEST_P(MenuHoldE2e, APressOnAnotherProgramLeavesItTheKeyboardItGaveItself) {
+    if (GetParam() == HandsManager::Openbox)
+        GTEST_SKIP()
+            << "openbox gives the keyboard back to the window it chose from a program that takes it itself";
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    TPoint at;
+    ASSERT_TRUE(FirstMenu(at));
+    EXPECT_TRUE(
+        PlayAndCloseAll(OpenAt(at), PressAt(TPoint{kOtherPlace.left + 40, kOtherPlace.top + 40}), [&] {
+            other->Raise();
+            other->TakeKeyboard();
+        }));
+    EXPECT_EQ(leftOpen, 0) << "the press left the menu open";
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    std::vector<std::string> got;
+    EXPECT_TRUE(Await([&] {
+        for (const std::string& k : other->TakeKeys()) got.push_back(k);
+        return !got.empty();
+    })) << "the key never reached the other program; the keyboard is with "
+        << XInputFocusName();
+    EXPECT_EQ(got, std::vector<std::string>{"a"});
+    EXPECT_EQ(XInputFocus(), other->Window()) << XInputFocusName();
 }
 
 // A program beside the tool that gives itself the keyboard on its own

@@ -61,6 +61,11 @@ protected:
         return other;
     }
     static TPoint OtherPoint() { return TPoint{kOtherPlace.left + 30, kOtherPlace.top + 30}; }
+    // The window heard a press that fell on nothing of ours (HTNOWHERE).
+    bool PressedOnNothingOfItsOwn(HWND hwnd) const {
+        const auto* press = probe->Last(hwnd, WM_NCLBUTTONDOWN);
+        return press && press->wParam == static_cast<WPARAM>(HTNOWHERE);
+    }
 
     static constexpr TRect kOtherPlace{700, 500, 900, 650};
     WindowTree tree;
@@ -160,9 +165,9 @@ TEST_F(KeyboardHolderOnX11, AWindowOfOursGoneTakesNothingBackFromAnotherProgramO
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
 
 // While a menu holds the input, a press on another program's window and a
-// key typed over it come to us (the press to the capture, the key to our
-// focus), and the program gets neither; once the menu lets go, its press
-// and keys are the program's again.
+// key typed over it come to us (the press to the capture, as a press on
+// nothing of its own; the key to our focus), and the program gets neither;
+// once the menu lets go, its press and keys are the program's again.
 TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
@@ -181,7 +186,7 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
     ASSERT_NE(focus, nullptr);
     probe->log.clear();
     ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
         << "the press over the other program did not come to the menu";
     ASSERT_TRUE(XKeyStroke({"a"}));
     EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
@@ -222,7 +227,7 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     SetCapture(tree.button);
     probe->log.clear();
     ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONDOWN); }))
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
         << "the press over the other program did not come to the menu";
     ASSERT_TRUE(XGrabKeyboardElsewhere(false));
     ReleaseMenuInput();

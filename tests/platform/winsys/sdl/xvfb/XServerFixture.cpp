@@ -415,6 +415,12 @@ bool XOtherClient::Raise() {
     return Done(d);
 }
 
+bool XOtherClient::TakeKeyboard() {
+    auto* d = static_cast<::Display*>(display_);
+    XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+    return Done(d);
+}
+
 std::vector<std::string> XOtherClient::TakeKeys() {
     auto* d = static_cast<::Display*>(display_);
     XSync(d, False);

@@ -141,6 +141,10 @@ public:
     std::vector<std::string> TakeKeys();
     // Brought to the front, as a click on it does without a window manager.
     bool Raise();
+    // Gives itself the keyboard on its own, as a program does that starts or
+    // is called up from afar; another client's grab of the keyboard does
+    // not stop it.
+    bool TakeKeyboard();
     unsigned long Window() const { return window_; }
 
 private:
