@@ -193,46 +193,53 @@ TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhil
 }
 
 // A handler of the roll that asks for a roll (the one under way from
-// OnBeforeRoll, the way back from OnRollup or OnPanelChange) asks nothing:
-// one roll, animated or not.
+// OnBeforeRoll, the way back from OnRollup or OnPanelChange), by SetRolled
+// or by RollUp and RollDown, asks nothing: one roll, animated or not.
 TEST_F(HeaderPanelTest, ARollAskedFromTheRollsOwnHandlersDoesNothing) {
     enum Handler { kBefore, kRollup, kChange };
-    for (const Handler handler : {kBefore, kRollup, kChange}) {
-        for (const bool animate : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "handler " << handler << ", animated " << animate);
-            auto* p = MakePanel(form_, 10, 10);
-            p->AnimateRoll = animate;
-            // Bounded, so that a panel that obeys it ends all the same.
-            int asks = 0;
-            auto toggle = [p, &asks] {
-                if (++asks <= 20) p->SetRolled(!p->Rolled());
-            };
-            if (handler == kBefore) {
-                p->OnBeforeRoll = [this, toggle](TObject*, bool, bool&) {
-                    events_.push_back("before");
-                    toggle();
+    for (const Handler handler : {kBefore, kRollup, kChange})
+        for (const bool animate : {false, true})
+            for (const bool bySetRolled : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "handler " << handler << ", animated " << animate
+                                                  << (bySetRolled ? ", SetRolled" : ", RollUp and RollDown"));
+                auto* p = MakePanel(form_, 10, 10);
+                p->AnimateRoll = animate;
+                // Bounded, so that a panel that obeys it ends all the same.
+                int asks = 0;
+                auto toggle = [p, &asks, bySetRolled] {
+                    if (++asks > 20) return;
+                    if (bySetRolled)
+                        p->SetRolled(!p->Rolled());
+                    else if (p->Rolled())
+                        p->RollDown();
+                    else
+                        p->RollUp();
                 };
-            } else {
-                TNotifyEvent& event = handler == kRollup ? p->OnRollup : p->OnPanelChange;
-                event = [this, toggle, name = handler == kRollup ? "rollup" : "change"](TObject*) {
-                    events_.push_back(name);
-                    toggle();
-                };
+                if (handler == kBefore) {
+                    p->OnBeforeRoll = [this, toggle](TObject*, bool, bool&) {
+                        events_.push_back("before");
+                        toggle();
+                    };
+                } else {
+                    TNotifyEvent& event = handler == kRollup ? p->OnRollup : p->OnPanelChange;
+                    event = [this, toggle, name = handler == kRollup ? "rollup" : "change"](TObject*) {
+                        events_.push_back(name);
+                        toggle();
+                    };
+                }
+                events_.clear();
+                p->SetRolled(true);
+                ShownHeights(p);
+                EXPECT_FALSE(p->Rolling());
+                EXPECT_TRUE(p->Rolled());
+                EXPECT_EQ(p->Height(), 22);
+                EXPECT_EQ(p->NormalHeight(), 100);
+                const std::vector<std::string> once =
+                    handler == kBefore ? std::vector<std::string>{"before", "rollup", "change"}
+                                       : std::vector<std::string>{"rollup", "change"};
+                EXPECT_EQ(events_, once);
+                delete p;
             }
-            events_.clear();
-            p->SetRolled(true);
-            ShownHeights(p);
-            EXPECT_FALSE(p->Rolling());
-            EXPECT_TRUE(p->Rolled());
-            EXPECT_EQ(p->Height(), 22);
-            EXPECT_EQ(p->NormalHeight(), 100);
-            const std::vector<std::string> once = handler == kBefore
-                                                      ? std::vector<std::string>{"before", "rollup", "change"}
-                                                      : std::vector<std::string>{"rollup", "change"};
-            EXPECT_EQ(events_, once);
-            delete p;
-        }
-    }
 }
 
 // A handler that fails leaves no roll marked as running: the next roll is made.
