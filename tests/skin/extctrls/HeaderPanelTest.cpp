@@ -145,9 +145,8 @@ TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     EXPECT_EQ(ShownHeights(p).size(), 100u - 22u + 1u);
 }
 
-// A caller's SetRolled while a roll runs is made once it ends, the last
-// asked standing; a click on the button meanwhile, and RollUp or RollDown,
-// ask nothing.
+// A caller's SetRolled, RollUp or RollDown while a roll runs is made once it
+// ends, the last asked standing; a click on the button meanwhile asks nothing.
 TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhileDoesNothing) {
     const struct {
         const char* what;
@@ -164,8 +163,13 @@ TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhil
         {"up, then the button", false, "ub", true, 22, 1},
         {"the button twice", false, "bb", true, 22, 1},
         {"up, down, then the button", false, "udb", false, 100, 2},
-        {"up, then RollDown", false, "uD", true, 22, 1},
-        {"down, then RollUp", true, "dU", false, 100, 1},
+        {"up, then RollDown", false, "uD", false, 100, 2},
+        {"down, then RollUp", true, "dU", true, 22, 2},
+        {"RollUp, then RollDown", false, "UD", false, 100, 2},
+        {"RollDown, then RollUp", true, "DU", true, 22, 2},
+        {"RollUp, RollDown, RollUp again", false, "UDU", true, 22, 1},
+        {"RollUp, then SetRolled(false)", false, "Ud", false, 100, 2},
+        {"RollUp, RollDown, then the button", false, "UDb", false, 100, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
