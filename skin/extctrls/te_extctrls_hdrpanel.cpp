@@ -120,15 +120,7 @@ void TTeHeaderPanel::SetBorderWidth(int value) {
 void TTeHeaderPanel::SetAniSpeed(int value) { aniSpeed_ = std::max(1, value); }
 
 void TTeHeaderPanel::SetRolled(bool value) {
-    // Asked from the roll's own steps and handlers: a nested roll does nothing.
-    if (inRoll_) return;
-    // Asked by a caller between the steps of an animated roll: made once it
-    // ends, the last asked standing.
-    if (rolling_) {
-        pendingRoll_ = value;
-        return;
-    }
-    if (value == rolled_) return;
+    if (AskedDuringRoll(value) || value == rolled_) return;
     if (rolled_)
         RollDown();
     else
@@ -343,8 +335,18 @@ struct TTeHeaderPanel::InRoll {
     bool& flag_;
 };
 
+bool TTeHeaderPanel::AskedDuringRoll(bool up) {
+    // Asked from the roll's own steps and handlers: a nested roll does nothing.
+    if (inRoll_) return true;
+    // Asked by a caller between the steps of an animated roll: made once it
+    // ends, the last asked standing.
+    if (!rolling_) return false;
+    pendingRoll_ = up;
+    return true;
+}
+
 void TTeHeaderPanel::BeginRoll(bool up) {
-    if (rolling_ || inRoll_) return;
+    if (AskedDuringRoll(up)) return;
     {
         InRoll in(inRoll_);
         bool allowed = true;

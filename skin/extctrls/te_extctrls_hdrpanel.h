@@ -4,8 +4,9 @@
 // rolls it up to the strip and back down. The roll may be animated; it runs
 // on a timer, one shown height per tick, so nothing is re-entered while it
 // runs and the panel can be freed half-way. A roll asked by a caller
-// meanwhile is made when it ends; one asked from inside the roll (its
-// handlers, a click on the button) does nothing.
+// meanwhile (SetRolled, RollUp, RollDown) is made when it ends, the last
+// asked standing; one asked from inside the roll (its handlers, a click on
+// the button) does nothing.
 
 #include <functional>
 #include <optional>
@@ -100,6 +101,9 @@ private:
     bool Themed();
     int RolledHeight();
     void SetHeightDirect(int height);
+    // A roll to `up` asked while one is under way: true when it is not to
+    // begin now (it does nothing, or waits for the roll's end).
+    bool AskedDuringRoll(bool up);
     void BeginRoll(bool up);
     void RollTick(TObject*);
     void FinishRoll();

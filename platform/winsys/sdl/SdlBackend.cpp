@@ -415,7 +415,7 @@ bool SdlBackend::MakeSdlWindow(const TopLevelInfo& info, TopLevel& t) {
 
 void SdlBackend::ForgetSdlWindow(TopLevel& t) {
     if (!t.window) return;
-    if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
+    KeyboardGoesWith(t.window);
     if (askedTarget_ == t.window || askedFrom_ == t.window) askedTarget_ = askedFrom_ = nullptr;
     // The server ends a grab as its window goes.
     if (menuGrab_ == t.window) menuGrab_ = nullptr;
@@ -569,7 +569,7 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
         CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
     }
     if (hide) {
-        if (SDL_GetKeyboardFocus() == t.window) keyboardOrphaned_ = true;
+        KeyboardGoesWith(t.window);
         AwaitServer(t.window, SDL_HideWindow);
     }
     if (minimize) SDL_MinimizeWindow(t.window);
@@ -600,6 +600,21 @@ void SdlBackend::Restack() {
 // keeps them, one under a modal window too (its keys go to the window
 // system's focus all the same): taking them back would undo a window
 // manager's Alt+Tab. Another program's keyboard is left alone.
+// A window of ours goes: when it had the keyboard, as SDL or the server
+// says, the next of ours takes it (KeepKeyboard). The server hands the
+// keyboard of a window that goes to the pointer (the revert-to of every
+// request of ours): the pointer then has it by our doing, not by the
+// user's choice, and ours take it back as from nobody.
+void SdlBackend::KeyboardGoesWith(SDL_Window* window) {
+    if (SDL_GetKeyboardFocus() == window) keyboardOrphaned_ = true;
+    if (x11_ && X11HoldsKeyboard(window)) keyboardOrphaned_ = keyboardToPointerOurs_ = true;
+}
+
+bool SdlBackend::KeyboardWithNobody(X11Keyboard holder) {
+    if (holder != X11Keyboard::Pointer) keyboardToPointerOurs_ = false;
+    return holder == X11Keyboard::Nobody || (holder == X11Keyboard::Pointer && keyboardToPointerOurs_);
+}
+
 SDL_Window* SdlBackend::KeyboardTarget() {
     auto usable = [](const TopLevel* t) {
         return t && t->window && !t->popup && t->info.visible && !t->info.minimized;
@@ -625,20 +640,21 @@ void SdlBackend::KeepKeyboard() {
     // the next one shown takes it (one made anew for another visual too).
     if (!target) return;
     if (focused == target) {
-        keyboardOrphaned_ = false;
+        keyboardOrphaned_ = keyboardToPointerOurs_ = false;
         askedTarget_ = askedFrom_ = nullptr;
         return;
     }
     if (target == askedTarget_ && focused == askedFrom_) return;  // asked already; the display decides
     // Gone to another program meanwhile, or to the pointer by the user's choice: left there.
     if (const X11Keyboard now = X11KeyboardHolder(target);
-        !holder && (now == X11Keyboard::Window || now == X11Keyboard::Pointer)) {
-        keyboardOrphaned_ = false;
+        !holder &&
+        (now == X11Keyboard::Window || (now == X11Keyboard::Pointer && !KeyboardWithNobody(now)))) {
+        keyboardOrphaned_ = keyboardToPointerOurs_ = false;
         return;
     }
     askedTarget_ = target;
     askedFrom_ = focused;
-    keyboardOrphaned_ = false;
+    keyboardOrphaned_ = keyboardToPointerOurs_ = false;
     // From one of ours, perhaps given it by SDL as of the server's time then.
     X11GiveKeyboard(target, X11ServerTime(target));
 }

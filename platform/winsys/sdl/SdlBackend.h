@@ -17,6 +17,7 @@
 
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/sdl/SdlKeys.h"
+#include "platform/winsys/sdl/SdlX11.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -175,6 +176,11 @@ private:
     bool WantsArgb(const TopLevelInfo& info);
     void Restack();
     void KeepKeyboard();
+    // The window goes (hidden or destroyed).
+    void KeyboardGoesWith(SDL_Window* window);
+    // No program has the keyboard: `holder` says nobody, or the pointer has
+    // it from a window of ours that went.
+    bool KeyboardWithNobody(X11Keyboard holder);
     SDL_Window* KeyboardTarget();
     void CopyToWindow(TopLevel& t, const TRect& dirty);
     // The window's region, less what a colour key or pixels' alpha hide.
@@ -291,9 +297,10 @@ private:
     std::vector<SDL_Window*> stacked_;  // the shown windows as last stacked on the display
     std::map<std::pair<HWND, UINT>, TrayIcon> trays_;
     std::map<int, SDL_Cursor*> cursors_;
-    bool keyboardOrphaned_ = false;      // a window of ours that held the keys went away
-    SDL_Window* askedTarget_ = nullptr;  // the last request for the keyboard: to
-    SDL_Window* askedFrom_ = nullptr;    // ... and from
+    bool keyboardOrphaned_ = false;       // a window of ours that held the keys went away
+    bool keyboardToPointerOurs_ = false;  // ... and the server's keyboard with it, to the pointer
+    SDL_Window* askedTarget_ = nullptr;   // the last request for the keyboard: to
+    SDL_Window* askedFrom_ = nullptr;     // ... and from
     bool captured_ = false;
     SDL_Window* menuGrab_ = nullptr;     // the window an open menu holds the pointer and keyboard for
     bool menuGrabEnded_ = false;         // ... and a grab ended since

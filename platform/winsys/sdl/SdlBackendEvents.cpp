@@ -377,7 +377,8 @@ void SdlBackend::KeyUnderThePointer() {
 // press, as many programs do) gives it up to a press on ours alone, as it
 // would to a press on any program that takes the keyboard itself. The
 // server passes that over when the keyboard changed hands after it. Keys
-// that follow the pointer are left to follow it.
+// that follow the pointer are left to follow it, but for those a window of
+// ours left to it as it went, which are ours as from nobody.
 void SdlBackend::TakeKeyboardOnInput() {
     unsigned long time = 0;
     if (const HWND active = GetActiveWindow(); active != activeSeen_) {
@@ -396,10 +397,11 @@ void SdlBackend::TakeKeyboardOnInput() {
     SDL_Window* target = KeyboardTarget();
     if (!target) return;
     const X11Keyboard holder = X11KeyboardHolder(target);
-    if (holder != X11Keyboard::Nobody && !(pressed && holder == X11Keyboard::Window)) return;
+    if (!KeyboardWithNobody(holder) && !(pressed && holder == X11Keyboard::Window)) return;
     focusLossPending_ = false;
     appActive_ = true;
     askedTarget_ = askedFrom_ = nullptr;
+    keyboardToPointerOurs_ = false;
     X11GiveKeyboard(target, time);
 }
 

@@ -413,9 +413,17 @@ thread_local bool tKeyboardRequestsHeld = false;
 bool X11GiveKeyboard(SDL_Window* window, unsigned long time) {
     XHandles x;
     if (!time || !HandlesOf(window, x)) return false;
-    XSetInputFocus(x.display, x.window, RevertToNone, time);
+    XSetInputFocus(x.display, x.window, RevertToPointerRoot, time);
     XFlush(x.display);
     return true;
+}
+
+bool X11HoldsKeyboard(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x) || X11DisplayLost()) return false;
+    ::Window focus = None;
+    int revert = 0;
+    return XGetInputFocus(x.display, &focus, &revert) && focus == x.window;
 }
 
 bool X11GrabInput(SDL_Window* window, unsigned long time) {
@@ -708,10 +716,13 @@ std::string X11ResourcesText() {
 }  // namespace tarvel
 
 // SDL's calls to Xlib's XSetInputFocus come here first (the program's
-// definition goes before the library's): held ones go no further.
+// definition goes before the library's): held ones go no further. A window
+// given the keyboard with nothing to revert to would leave it to nobody as
+// it goes (ICCCM's revert-to): it goes back to the pointer, as ours do.
 extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, ::Time time) {
     using Call = int (*)(::Display*, ::Window, int, ::Time);
     static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XSetInputFocus"));
     if (tarvel::tKeyboardRequestsHeld || !xlibs) return 1;
+    if (revertTo == RevertToNone && focus != None && focus != PointerRoot) revertTo = RevertToPointerRoot;
     return xlibs(display, focus, revertTo, time);
 }

@@ -82,8 +82,11 @@ enum class X11Keyboard { Unknown, Nobody, Pointer, Root, Window };
 X11Keyboard X11KeyboardHolder(SDL_Window* window);
 // Gives the window the keyboard as of the server time `time` (that of the
 // user's event that led to it): the server passes it over when the focus
-// changed after that time. It reverts to nobody when the window goes.
+// changed after that time. When the window goes the keyboard goes back to
+// the pointer, as SDL's own requests for it do too: never to nobody.
 bool X11GiveKeyboard(SDL_Window* window, unsigned long time);
+// The server gives the keyboard to the window itself (its input focus).
+bool X11HoldsKeyboard(SDL_Window* window);
 // Holds the pointer and the keyboard for the window's client (active grabs
 // as of the server time `time`, that of the user's event that led to it):
 // what happens over the client's own windows is told to them as ever, the

@@ -2,7 +2,8 @@
 // Exit from the File menu (by pointer and by keys) and the frame's close
 // button while the automatic query runs. The application ends its loop,
 // the port is closed and nothing more is sent, and the day's logs and the
-// serial-number list are on disk.
+// serial-number list are on disk. A keyboard the program took goes back to
+// the pointer when it ends.
 
 #include <signal.h>
 #include <spawn.h>
@@ -11,7 +12,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/app/xvfb/ToolXvfbFixture.h"
 #include "tests/app/xvfb/XTopWindows.h"
@@ -68,6 +74,70 @@ protected:
         const size_t sent = line->Sim().Requests().size();
         EXPECT_FALSE(Await([&] { return line->Sim().Requests().size() > sent; }, 1500));
     }
+
+    // The program itself, started as people start it, beside files of its
+    // own in `home`, on this display and the module's line, with the record
+    // files of an earlier run, so that the boxes of a first start do not
+    // come. Ended when the test ends, if it has not ended by then.
+    void StartProgram(const fs::path& home) {
+        fs::create_directories(home / "res/theme");
+        fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "app/tarvel-bms", home / "tarvel-bms");
+        fs::copy_file(folder.Path() / "res/theme/dara.mskn", home / "res/theme/dara.mskn");
+        for (const char* record : {"ParaRecord.dat", "Version.dat"})
+            fs::copy_file(folder.File(record), home / record);
+        const std::string program = (home / "tarvel-bms").string(), port = line->DevicePath();
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
+                        const_cast<char*>(port.c_str()), nullptr};
+        // The system's message bus library keeps a buffer to the end, as in
+        // every test program on this display; the sanitized program's leak
+        // check is told so, and counts everything else.
+        const fs::path suppressions = home / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        std::vector<std::string> settings;
+        for (char** e = environ; *e; ++e)
+            if (!std::string_view(*e).starts_with("LSAN_OPTIONS=")) settings.emplace_back(*e);
+        settings.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
+        std::vector<char*> envp;
+        for (std::string& e : settings) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&program_, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    }
+    // The program's main window once it shows, painted (its menu bar no
+    // longer black); a failure and nothing when it never does.
+    std::optional<TRect> ProgramWindow() {
+        std::optional<TRect> window;
+        if (!Await([&] { return (window = testing::XMappedWindowTitled(kProgramTitle)).has_value(); },
+                   60000)) {
+            ADD_FAILURE() << "the program's window never showed";
+            return std::nullopt;
+        }
+        const TPoint menuBar{window->left + 300, window->top + 38};
+        if (!Await([&] { return ScreenPixel(menuBar) != 0; }, 60000)) {
+            ADD_FAILURE() << "the program never painted";
+            return std::nullopt;
+        }
+        return window;
+    }
+    // Waits for the program's end: its status, or a failure and nothing.
+    std::optional<int> ProgramEnd() {
+        int status = 0;
+        if (!Await([&] { return waitpid(program_, &status, WNOHANG) == program_; })) {
+            ADD_FAILURE() << "the program runs on";
+            return std::nullopt;
+        }
+        program_ = 0;
+        return status;
+    }
+    void TearDown() override {
+        if (program_ > 0 && waitpid(program_, nullptr, WNOHANG) == 0) {
+            kill(program_, SIGKILL);
+            waitpid(program_, nullptr, 0);
+        }
+        ToolOnX11::TearDown();
+    }
+
+    static constexpr const char* kProgramTitle = "Tarvel BMS Software V1.1.0";
+    pid_t program_ = 0;
 };
 
 TEST_F(CloseE2e, ExitFromTheFileMenuByPointer) {
@@ -126,58 +196,18 @@ TEST_F(CloseE2e, TheProgramExitsCleanlyByItsCloseButton) {
     MainForm->Hide();
     Run(kSettleMs);
 
-    // The program beside files of its own, with the record files of an
-    // earlier run, so that the boxes of a first start do not come.
-    const fs::path home = folder.Path() / "program";
-    fs::create_directories(home / "res/theme");
-    fs::copy_file(fs::path(TARVEL_BINARY_DIR) / "app/tarvel-bms", home / "tarvel-bms");
-    fs::copy_file(folder.Path() / "res/theme/dara.mskn", home / "res/theme/dara.mskn");
-    for (const char* record : {"ParaRecord.dat", "Version.dat"})
-        fs::copy_file(folder.File(record), home / record);
-    const std::string program = (home / "tarvel-bms").string(), port = line->DevicePath();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
-                    const_cast<char*>(port.c_str()), nullptr};
-    // The system's message bus library keeps a buffer to the end, as in
-    // every test program on this display; the sanitized program's leak
-    // check is told so, and counts everything else.
-    const fs::path suppressions = home / "lsan.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    std::vector<std::string> settings;
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("LSAN_OPTIONS=")) settings.emplace_back(*e);
-    settings.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
-    std::vector<char*> envp;
-    for (std::string& e : settings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{pid};
-
-    std::optional<TRect> window;
-    ASSERT_TRUE(Await(
-        [&] { return (window = testing::XMappedWindowTitled("Tarvel BMS Software V1.1.0")).has_value(); },
-        60000))
-        << "the program's window never showed";
-    // Painted (its menu bar no longer black) before it is closed.
-    const TPoint menuBar{window->left + 300, window->top + 38};
-    EXPECT_TRUE(Await([&] { return ScreenPixel(menuBar) != 0; }, 60000)) << "the program never painted";
+    ASSERT_NO_FATAL_FAILURE(StartProgram(folder.Path() / "program"));
+    const std::optional<TRect> window = ProgramWindow();
+    ASSERT_TRUE(window);
     EXPECT_TRUE(SaveScreen("e2e-program-before-close.png"));
     ASSERT_TRUE(ClickScreen(
         TPoint{window->left + close.left + close.Width() / 2, window->top + close.top + close.Height() / 2},
         1, false));
-    int status = 0;
-    ASSERT_TRUE(Await([&] { return waitpid(pid, &status, WNOHANG) == pid; })) << "the program runs on";
-    reaper.pid = 0;
-    ASSERT_TRUE(WIFEXITED(status)) << "it ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::optional<int> status = ProgramEnd();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "it ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    const fs::path home = folder.Path() / "program";
     bool external = false;
     for (const auto& entry : fs::directory_iterator(home / "Info"))
         external = external || entry.path().filename().string().ends_with("外部信息.txt");
@@ -186,6 +216,54 @@ TEST_F(CloseE2e, TheProgramExitsCleanlyByItsCloseButton) {
     std::ostringstream stored;
     stored << ini.rdbuf();
     EXPECT_NE(stored.str().find("TotalNum="), std::string::npos) << stored.str();
+}
+
+// Where no window manager runs, the program takes the keyboard, on a press
+// on its window, from a program beside it that holds it itself; when the
+// program ends (Exit by its keys, or a kill from the desktop) the keyboard
+// goes back to the pointer, as it was before either took it, never to
+// nobody: keys typed over the other program reach it.
+TEST_F(CloseE2e, TheKeyboardTheProgramTookGoesBackToThePointerWhenItEnds) {
+    constexpr TRect kOtherPlace{1024 - 220, 768 - 140, 1024 - 20, 768 - 20};
+    const struct {
+        const char* how;
+        bool kill;  // else Exit's keys
+    } endings[] = {{"Exit by Ctrl+Alt+X", false}, {"SIGTERM", true}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        ASSERT_TRUE(XKeyboardToNobody());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(folder.Path() / (ending.kill ? "killed" : "exited")));
+        const std::optional<TRect> window = ProgramWindow();
+        ASSERT_TRUE(window);
+        std::string why;
+        const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+        ASSERT_TRUE(other) << why;
+        ASSERT_TRUE(other->TakeKeyboard());
+        ASSERT_EQ(XInputFocus(), other->Window()) << XInputFocusName();
+        // On the program's status bar, clear of the other program.
+        ASSERT_TRUE(ClickScreen(TPoint{window->left + 100, window->bottom - 10}, 1, false));
+        ASSERT_TRUE(Await([&] {
+            const unsigned long focus = XInputFocus();
+            return focus != other->Window() && focus != 0 && focus != 1;
+        })) << "the press on the program did not take the keyboard: "
+            << XInputFocusName();
+        if (ending.kill)
+            ASSERT_EQ(kill(program_, SIGTERM), 0);
+        else
+            ASSERT_TRUE(XKeyStroke({"Control_L", "Alt_L", "x"}));
+        const std::optional<int> status = ProgramEnd();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(XInputFocusName(), "PointerRoot");
+        ASSERT_TRUE(XMovePointer(kOtherPlace.left + 40, kOtherPlace.top + 40));
+        ASSERT_TRUE(XKeyStroke({"a"}));
+        std::vector<std::string> got;
+        EXPECT_TRUE(Await([&] {
+            for (const std::string& k : other->TakeKeys()) got.push_back(k);
+            return !got.empty();
+        })) << "the key typed over the other program reached nobody";
+        EXPECT_EQ(got, std::vector<std::string>{"a"});
+    }
 }
 
 }  // namespace

@@ -145,9 +145,8 @@ TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     EXPECT_EQ(ShownHeights(p).size(), 100u - 22u + 1u);
 }
 
-// A caller's SetRolled while a roll runs is made once it ends, the last
-// asked standing; a click on the button meanwhile, and RollUp or RollDown,
-// ask nothing.
+// A caller's SetRolled, RollUp or RollDown while a roll runs is made once it
+// ends, the last asked standing; a click on the button meanwhile asks nothing.
 TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhileDoesNothing) {
     const struct {
         const char* what;
@@ -164,8 +163,13 @@ TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhil
         {"up, then the button", false, "ub", true, 22, 1},
         {"the button twice", false, "bb", true, 22, 1},
         {"up, down, then the button", false, "udb", false, 100, 2},
-        {"up, then RollDown", false, "uD", true, 22, 1},
-        {"down, then RollUp", true, "dU", false, 100, 1},
+        {"up, then RollDown", false, "uD", false, 100, 2},
+        {"down, then RollUp", true, "dU", true, 22, 2},
+        {"RollUp, then RollDown", false, "UD", false, 100, 2},
+        {"RollDown, then RollUp", true, "DU", true, 22, 2},
+        {"RollUp, RollDown, RollUp again", false, "UDU", true, 22, 1},
+        {"RollUp, then SetRolled(false)", false, "Ud", false, 100, 2},
+        {"RollUp, RollDown, then the button", false, "UDb", false, 100, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,46 +197,53 @@ TEST_F(HeaderPanelTest, ACallersRollDuringARollIsMadeWhenItEndsAndAClickMeanwhil
 }
 
 // A handler of the roll that asks for a roll (the one under way from
-// OnBeforeRoll, the way back from OnRollup or OnPanelChange) asks nothing:
-// one roll, animated or not.
+// OnBeforeRoll, the way back from OnRollup or OnPanelChange), by SetRolled
+// or by RollUp and RollDown, asks nothing: one roll, animated or not.
 TEST_F(HeaderPanelTest, ARollAskedFromTheRollsOwnHandlersDoesNothing) {
     enum Handler { kBefore, kRollup, kChange };
-    for (const Handler handler : {kBefore, kRollup, kChange}) {
-        for (const bool animate : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "handler " << handler << ", animated " << animate);
-            auto* p = MakePanel(form_, 10, 10);
-            p->AnimateRoll = animate;
-            // Bounded, so that a panel that obeys it ends all the same.
-            int asks = 0;
-            auto toggle = [p, &asks] {
-                if (++asks <= 20) p->SetRolled(!p->Rolled());
-            };
-            if (handler == kBefore) {
-                p->OnBeforeRoll = [this, toggle](TObject*, bool, bool&) {
-                    events_.push_back("before");
-                    toggle();
+    for (const Handler handler : {kBefore, kRollup, kChange})
+        for (const bool animate : {false, true})
+            for (const bool bySetRolled : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "handler " << handler << ", animated " << animate
+                                                  << (bySetRolled ? ", SetRolled" : ", RollUp and RollDown"));
+                auto* p = MakePanel(form_, 10, 10);
+                p->AnimateRoll = animate;
+                // Bounded, so that a panel that obeys it ends all the same.
+                int asks = 0;
+                auto toggle = [p, &asks, bySetRolled] {
+                    if (++asks > 20) return;
+                    if (bySetRolled)
+                        p->SetRolled(!p->Rolled());
+                    else if (p->Rolled())
+                        p->RollDown();
+                    else
+                        p->RollUp();
                 };
-            } else {
-                TNotifyEvent& event = handler == kRollup ? p->OnRollup : p->OnPanelChange;
-                event = [this, toggle, name = handler == kRollup ? "rollup" : "change"](TObject*) {
-                    events_.push_back(name);
-                    toggle();
-                };
+                if (handler == kBefore) {
+                    p->OnBeforeRoll = [this, toggle](TObject*, bool, bool&) {
+                        events_.push_back("before");
+                        toggle();
+                    };
+                } else {
+                    TNotifyEvent& event = handler == kRollup ? p->OnRollup : p->OnPanelChange;
+                    event = [this, toggle, name = handler == kRollup ? "rollup" : "change"](TObject*) {
+                        events_.push_back(name);
+                        toggle();
+                    };
+                }
+                events_.clear();
+                p->SetRolled(true);
+                ShownHeights(p);
+                EXPECT_FALSE(p->Rolling());
+                EXPECT_TRUE(p->Rolled());
+                EXPECT_EQ(p->Height(), 22);
+                EXPECT_EQ(p->NormalHeight(), 100);
+                const std::vector<std::string> once =
+                    handler == kBefore ? std::vector<std::string>{"before", "rollup", "change"}
+                                       : std::vector<std::string>{"rollup", "change"};
+                EXPECT_EQ(events_, once);
+                delete p;
             }
-            events_.clear();
-            p->SetRolled(true);
-            ShownHeights(p);
-            EXPECT_FALSE(p->Rolling());
-            EXPECT_TRUE(p->Rolled());
-            EXPECT_EQ(p->Height(), 22);
-            EXPECT_EQ(p->NormalHeight(), 100);
-            const std::vector<std::string> once = handler == kBefore
-                                                      ? std::vector<std::string>{"before", "rollup", "change"}
-                                                      : std::vector<std::string>{"rollup", "change"};
-            EXPECT_EQ(events_, once);
-            delete p;
-        }
-    }
 }
 
 // A handler that fails leaves no roll marked as running: the next roll is made.

@@ -457,6 +457,38 @@ TEST_F(MenuBarTest, AMenuClosedByEscapeOpensAgainOnlyAfterTheMouseMoved) {
     }
 }
 
+// A menu closed, and the bar left, with the pointer resting on the menu's
+// entry: the bar's next loop, entered by F10 or Alt, starts afresh, and the
+// pointer resting on the entry half a second opens its menu, as a rest does
+// in any loop whose menu has not just closed.
+TEST_F(MenuBarTest, ARestInTheBarsNextLoopOpensTheMenuUnderThePointer) {
+    MakeBar(true);
+    HeadlessBackend& screen = ui_.Backend();
+    const TPoint file = bar_->ClientToScreen(Centre(file_->ItemRect));
+    for (UINT key : {UINT{VK_F10}, UINT{VK_MENU}}) {
+        SCOPED_TRACE(key == VK_F10 ? "F10" : "Alt");
+        // Escape closes the menu the click opened, and a second the bar.
+        ui_.WhenModal([&] { screen.PressKey(VK_ESCAPE); });
+        ui_.WhenModal([&] { screen.PressKey(VK_ESCAPE); });
+        screen.MouseMove(file);
+        screen.Click(file);
+        ui_.RunUntilIdle();
+        ASSERT_EQ(MenuLoopLevel(), 0);
+        TTeItem* opened = nullptr;
+        WhenModalReady([&] { return OpenMenu() != nullptr; },
+                       [&] {
+                           opened = OpenMenu();
+                           screen.PressKey(VK_ESCAPE);
+                           screen.PressKey(VK_ESCAPE);
+                       });
+        ui_.PressKey(key);
+        EXPECT_EQ(opened, file_) << "the rest in the bar's next loop opened no menu";
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_TRUE(ui_.Problems().empty()) << ui_.Problems().front();
+        ui_.AdvanceClock(GetDoubleClickTime() + 10);
+    }
+}
+
 // In the bar's keyboard mode a press away from its lit entry ends the mode
 // and goes on to the window under it, also when it follows the last press
 // on the spot and so comes as a double click.

@@ -193,7 +193,11 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
         << "the key typed over the other program did not come to the menu";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
     EXPECT_NE(XInputFocus(), other->Window()) << "the press reached the other program";
+    // Let go by the menu's end itself: the capture's end that follows lets
+    // SDL go of its own, which would hide a hold left behind.
     ReleaseMenuInput();
+    EXPECT_TRUE(XGrabKeyboardElsewhere(true)) << "the menu's end left the keyboard held";
+    ASSERT_TRUE(XGrabKeyboardElsewhere(false));
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(ClickOn(OtherPoint()));
