@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "platform/system/RecordFile.h"
 #include "tests/app/SharedLineRunFixture.h"
@@ -205,18 +206,19 @@ TEST_F(AddressingOnASharedLineTest, AProbeJudgedToHaveMetAReplyPastItsWaitIsWait
         << "module 1 not heard in its own wait";
 }
 
-// Module 7's acknowledgement begins only as its wait has ended, just as
-// module 8's probe goes out: on the shared pair that probe is lost and the
-// acknowledgement spoiled. A login does no harm twice: module 7 is asked
-// once more at the end, and found.
-TEST_F(AddressingOnASharedLineTest, AModuleWhoseAcknowledgementTheNextProbeMetIsAskedAgain) {
+// Module 7 keeps silent in its wait, and begins to send only as its wait
+// has ended, just as module 8's probe goes out: a reply long enough that
+// the probe meets it on the shared pair, which loses the probe and spoils
+// the reply. A login does no harm twice: module 7 is asked once more at the
+// end, and found.
+TEST_F(AddressingOnASharedLineTest, AModuleWhoseReplyTheNextProbeMetIsAskedAgain) {
     StartParallel();
     AddFault("silent:cmd=0x01,module=7,times=1");
-    const Bytes acknowledgement = sim::MakeReply(7, ReplyCode(CmdLogin), 0, {});
+    const Bytes reply = sim::Simulator::DeviceTextFrame(7, std::string(400, 'T'));
     auto writes = std::make_shared<std::atomic<int>>(0);
-    form_->Comm1->BeforeWrite = [this, writes, acknowledgement] {
+    form_->Comm1->BeforeWrite = [this, writes, reply] {
         if (++*writes != 8) return;
-        Link().Send(acknowledgement);
+        Link().Send(reply);
         WaitFor([&] { return form_->Comm1->Undelivered() > 0; });
     };
     AddressAndCheck();
