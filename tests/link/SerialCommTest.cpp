@@ -198,6 +198,41 @@ const Bytes kNoise(6, 0xFF);
 
 class QuietLineWriteTest : public SerialCommTest {
 protected:
+    // Module 2's late reading begins just before the write (its first ten
+    // bytes, taken by the reader or, `inDriver`, still in the driver as the
+    // write begins); the rest comes spoiled by the request on the wire. Its
+    // head is no answer to the request: it met that reply and goes out again.
+    void ExpectLateReplyNotItsAnswer(bool inDriver) {
+        const Bytes late = ReadingOfModule2();
+        // Shared: a failed assertion leaves the hook to the fixture's stop.
+        auto readerFree = std::make_shared<std::atomic<bool>>(true);
+        comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+        std::atomic<int> writes{0};
+        comm_.BeforeWrite = [&] {
+            if (++writes != 1) return;
+            *readerFree = !inDriver;
+            ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
+            testing::WaitFor([&] { return comm_.Undelivered() >= (inDriver ? 10u : 1u); }, 15s);
+        };
+        comm_.StartComm();
+        TComm::WriteTerms terms;
+        terms.harmlessTwice = true;
+        terms.replyWithin = 5000ms;
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        *readerFree = true;
+        Bytes rest = Part(late, 10, late.size());
+        for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
+        ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
+        comm_.EndReplyWait(id);
+        EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
+        ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
+        EXPECT_TRUE(comm_.WriteState(id).repeated);
+        comm_.StopComm();
+    }
+
     const Bytes request{0x02, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
     const Bytes replyHead = Bytes(10, 0x42);
 
@@ -548,65 +583,13 @@ TEST_F(QuietLineWriteTest, AFrameWhoseSecondWriteMetAReplyIsNotWrittenAThirdTime
 
 // Its module's late reply to the same request, begun before the write, is
 // no answer to it, though its code is: it met that reply.
-TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) {
-    const Bytes late = ReadingOfModule2();
-    std::atomic<int> writes{0};
-    comm_.BeforeWrite = [&] {
-        if (++writes != 1) return;
-        ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
-        testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
-    };
-    comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.harmlessTwice = true;
-    terms.replyWithin = 5000ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
-    // The rest, spoiled by the request on the wire.
-    Bytes rest = Part(late, 10, late.size());
-    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
-    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
-    comm_.EndReplyWait(id);
-    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
-    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
-    EXPECT_TRUE(comm_.WriteState(id).repeated);
-    comm_.StopComm();
-}
+TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteIsNotItsAnswer) { ExpectLateReplyNotItsAnswer(false); }
 
 // The same late reply, its first bytes still in the driver when the write
 // begins (the reader not at them yet): they came before it too, and its
 // module's head among them is no answer to it.
 TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteStillInTheDriverIsNotItsAnswer) {
-    const Bytes late = ReadingOfModule2();
-    // Shared: a failed assertion leaves the hook to the fixture's stop.
-    auto readerFree = std::make_shared<std::atomic<bool>>(true);
-    comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
-    std::atomic<int> writes{0};
-    comm_.BeforeWrite = [&] {
-        if (++writes != 1) return;
-        *readerFree = false;
-        ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
-        testing::WaitFor([&] { return comm_.Undelivered() >= 10; }, 15s);
-    };
-    comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.harmlessTwice = true;
-    terms.replyWithin = 5000ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
-    *readerFree = true;
-    Bytes rest = Part(late, 10, late.size());
-    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
-    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
-    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
-    comm_.EndReplyWait(id);
-    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
-    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
-    EXPECT_TRUE(comm_.WriteState(id).repeated);
-    comm_.StopComm();
+    ExpectLateReplyNotItsAnswer(true);
 }
 
 // Bytes that came around a write are judged until its wait is over: until
