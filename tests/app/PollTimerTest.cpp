@@ -59,12 +59,15 @@ void StartCyclicQuery(TMainForm* form, const String& module) {
 }
 
 // Ticks until the poll sends a request; how many ticks that took, 0 when it
-// sent none within `limit`.
+// sent none within `limit`. The clock ticks on once the writer has it out,
+// as it has within the tick that sent it: its period counts from its write.
 int TickUntilSent(TMainForm* form, int limit) {
     for (int tick = 1; tick <= limit; ++tick) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
-        if (form->PollRequestCount != before) return tick;
+        if (form->PollRequestCount == before) continue;
+        WaitFor([&] { return !form->Comm1->LastQuietWrite().pending; });
+        return tick;
     }
     return 0;
 }
@@ -90,6 +93,7 @@ TEST_F(PollWindowTest, SlotsThreeAndSevenArePolledInTurnOncePerPeriod) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
         if (form->PollRequestCount == before) continue;
+        ASSERT_TRUE(WaitFor([&] { return !form->Comm1->LastQuietWrite().pending; }));
         sendTicks.push_back(tick);
         polledSlots.push_back(form->PollIndex);
     }
