@@ -272,19 +272,21 @@ void TMainForm::FollowRequestOnItsWay() {
     const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
     // A request dropped unsent is given up when the line tells of it.
     if (write.dropped) return;
-    // Written as it was queued, or not looked at yet: its times stand.
-    if (!write.held) return;
-    // Held for the line, it goes out when the line is quiet; written again
-    // after it met a reply, it goes out anew: no tick before that counts for
-    // its time-out or its job's period. Followed until the next request, as
-    // a write that met a reply is found out only once that reply is over.
+    // No tick before it went out counts for its job's period, however late
+    // the writer got to it (still busy with the frame before, or held back
+    // by a loaded machine). Followed until the next request, as a write
+    // that met a reply is found out only once that reply is over.
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
-    if (wentOut <= ReplyWaitSince) return;
-    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
-    ReplyWaitSince = wentOut;
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)
         StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
+    // Written as it was queued, or not looked at yet: its time-out stands.
+    // Held for the line, it goes out when the line is quiet; written again
+    // after it met a reply, it goes out anew: no tick before that counts for
+    // its time-out either.
+    if (!write.held || wentOut <= ReplyWaitSince) return;
+    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
+    ReplyWaitSince = wentOut;
 }
 
 void TMainForm::GiveUpUnsentRequest(ClockJob job) {
