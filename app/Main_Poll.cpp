@@ -272,27 +272,28 @@ void TMainForm::FollowRequestOnItsWay() {
     const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
     // A request dropped unsent is given up when the line tells of it.
     if (write.dropped) return;
-    // Queued behind another request's verdict (still waiting at a tick
-    // after its own), held for the line, or written again after it met a
-    // reply, it goes out later: no tick before that counts for its
-    // time-out, nor, once the line held it, for its job's period. Written
-    // before the next tick, its times stand. Followed until the next
-    // request, as a write that met a reply is found out only once that
-    // reply is over.
+    // No tick before it went out counts for its job's period, however late
+    // the writer got to it (still busy with the frame before, or held back
+    // by a loaded machine). Followed until the next request, as a write
+    // that met a reply is found out only once that reply is over.
     if (write.pending) ClockRequestWaited = ClockRequestId;
-    if (!write.held && ClockRequestWaited != ClockRequestId) return;
     const int64_t wentOut = write.pending ? CounterNow() : PerformanceCountAt(write.writtenAt);
-    if (wentOut <= ReplyWaitSince) return;
-    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
-    ReplyWaitSince = wentOut;
-    if (!write.held) return;
     if (job == ClockJob::Poll) StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds, wentOut);
     if (job == ClockJob::CyclicQuery)
         StartPeriodAtRequest(QueryPeriodFrom, QueryTicks, QuerySeconds, wentOut);
     // Its module was asked when it went out: its reading's bound counts from then.
     const int slot = job == ClockJob::Poll ? PollIndex : TsbsQueryModule - 1;
-    if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].job == job)
+    if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].job == job &&
+        wentOut > ReadingAsks[static_cast<size_t>(slot)].at)
         ReadingAsks[static_cast<size_t>(slot)].at = wentOut;
+    // Written before the next tick, its time-out stands. Queued behind
+    // another request's verdict (still waiting at a tick after its own),
+    // held for the line, or written again after it met a reply, no tick
+    // before it went out counts for its time-out either.
+    if (!write.held && ClockRequestWaited != ClockRequestId) return;
+    if (wentOut <= ReplyWaitSince) return;
+    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
+    ReplyWaitSince = wentOut;
 }
 
 void TMainForm::GiveUpUnsentRequest(ClockJob job) {

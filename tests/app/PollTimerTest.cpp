@@ -79,7 +79,9 @@ void TickUntilAnsweredOrGivenUp(TMainForm* form, uint32_t requests) {
 }
 
 // Ticks until the poll sends a request, and that request is written; how
-// many ticks that took, 0 when it sent none within `limit`.
+// many ticks that took, 0 when it sent none within `limit`. The clock ticks
+// on once the writer has it out, as it has within the tick that sent it: its
+// period counts from its write.
 int TickUntilSent(TMainForm* form, int limit) {
     for (int tick = 1; tick <= limit; ++tick) {
         const uint32_t before = form->PollRequestCount;
@@ -360,6 +362,33 @@ TEST_F(PollWindowTest, APollDueOnABusyLineGoesOutOnceTheLineIsQuiet) {
     ASSERT_TRUE(QuietLine(form));
     EXPECT_EQ(TickUntilSent(form, 1), 1);
     EXPECT_EQ(TickUntilSent(form, 1000), 100);
+}
+
+// The writer gets to a request late, while the clock ticks on: still busy
+// with the frame before (judging it while its module's late answer comes),
+// or held back by a loaded machine. No tick before the write counts for the
+// poll's period: the next request goes out a whole period after it went
+// out, not a period after the clock asked for it.
+TEST_F(PollWindowTest, ARequestTheWriterGetsToLateCountsItsPeriodFromItsWrite) {
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    // Shared: a failed assertion leaves the hook to the fixture's stop.
+    auto writerFree = std::make_shared<std::atomic<bool>>(false);
+    auto taken = std::make_shared<std::atomic<int>>(0);
+    form->Comm1->BeforeLineCheck = [writerFree, taken] {
+        if (++*taken == 1) WaitFor([&] { return writerFree->load(); });
+    };
+    StartPolling(form, {0}, 1);
+    for (int tick = 0; tick < 1000 && form->PollRequestCount == 0; ++tick) form->PollTick();
+    ASSERT_EQ(form->PollRequestCount, 1u);
+    ASSERT_TRUE(WaitFor([&] { return taken->load() == 1; })) << "the writer never took the request";
+    // Sixty ticks while the writer holds it: the request is not out yet.
+    for (int held = 0; held < 60; ++held) form->PollTick();
+    ASSERT_TRUE(form->Comm1->LastQuietWrite().pending);
+    *writerFree = true;
+    ASSERT_TRUE(WaitFor([&] { return !form->Comm1->LastQuietWrite().pending; })) << "never written";
+    EXPECT_EQ(LineBytes(8), PollRequest(1));
+    EXPECT_EQ(TickUntilSent(form, 1000), 100) << "the period counted from when the clock asked";
 }
 
 // A line that stays busy holds a due request as long as a late answer is

@@ -192,8 +192,8 @@ protected:
     }
     // Measured where the tool writes, not where the far end reads: a far
     // end whose thread a loaded machine holds back reads one request late
-    // and the next on time. The writer's own thread may be held back too
-    // between the decision and the write, so a tenth of the period is left.
+    // and the next on time. A writer held back as well writes late, and the
+    // next period counts from that write; a tenth of the period is left.
     void ExpectWritesAPeriodApart(Clock::duration period) {
         const std::vector<Clock::time_point> wrote = Writes();
         for (size_t i = 1; i < wrote.size(); ++i)
