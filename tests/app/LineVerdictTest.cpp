@@ -103,5 +103,15 @@ TEST_F(LineVerdictTest, TheVerdictOnTheClocksRequestBeforeTheOneOutIsTheClocks) 
     EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 1: met a reply on the line)"), 1);
 }
 
+// The short frame's first byte is the handshake's 0x55: a loss of it names
+// the module it asked, never "module 85".
+TEST_F(LineVerdictTest, AShortFrameGivenUpNamesTheModuleItAsked) {
+    StartLinked();
+    OpenLoggedIn();
+    form_->RequestLost(form_->Comm1->LastWriteId() + 1, BuildShortFrame(3));
+    EXPECT_EQ(LogLinesWith("Request 16 ...  Failed! (module 3: met a reply on the line)"), 1);
+    EXPECT_EQ(LogLinesWith("module 85"), 0);
+}
+
 }  // namespace
 }  // namespace tarvel::testing

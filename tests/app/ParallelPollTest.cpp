@@ -649,6 +649,47 @@ TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModul
     EXPECT_EQ(StoredRows(), (std::vector<std::string>{"2", "2"}));
 }
 
+// A reading whose first byte came whole and the rest spoiled names its
+// module by that byte: a module given up that owes a reading is the one it
+// came from, not the module awaited when it came.
+TEST_F(PacedLineTest, ASpoiledReadingBeginningWithAnOwingModulesAddressIsThatModulesReading) {
+    SetUpModules();
+    AddFault("silent:module=3,times=0");
+    TMainForm* form = StartPolling({2, 3});
+    PollSteps(2, [](int module) { return module != 3; });
+    ASSERT_TRUE(form->ReadingOwed(2));
+
+    AddFault("silent:module=2,times=0");
+    ASSERT_TRUE(WaitUntil([&] {
+        form->PollTick();
+        return form->PollInProgress != 0;
+    }));
+    ASSERT_EQ(form->PollIndex, 1);
+    // Sent once module 2's request has gone out whole, at the port's pace.
+    const uint64_t request = form->ClockRequestId;
+    TComm::QuietWrite write;
+    ASSERT_TRUE(WaitUntil([&] {
+        write = form->Comm1->WriteState(request);
+        return !write.pending;
+    }));
+    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
+    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+    Bytes spoiled = ReadingOf(3);
+    for (size_t i = 1; i < spoiled.size(); ++i) spoiled[i] = static_cast<uint8_t>(~spoiled[i]);
+    const uint64_t skipped = form->Scanner->SkippedBytes() + form->Scanner->HeldBytes();
+    Link().Send(spoiled);
+    ASSERT_TRUE(WaitUntil([&] {
+        return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
+    ui_.RunUntilIdle();
+    // Module 2 given up, then both asked again: each suspect's reading is due no more.
+    PollSteps(2, [](int) { return false; });
+
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 3: reply spoiled on the line)"), 1);
+    EXPECT_EQ(LogLinesWith("module 2: reply"), 0) << "the module awaited named";
+}
+
 // The set of modules the poll gave up on, at its edges. A module the user
 // asks leaves it as the request is queued: the answer is the answer to that
 // request, not the poll's late reading, and a reply of it that begins before

@@ -59,24 +59,28 @@ TEST(DeviceFrame, ShortFrameSumsAllFiveBytes) {
 
 // The short frame carries its command in byte 2 and the module index in
 // byte 4, where a framed request has its command: an index is never read
-// as a command.
-TEST(DeviceFrame, RequestCommandIsTheShortFramesOwnOrByteFourOfAFramedRequest) {
+// as a command, and the handshake's 0x55 never as the module asked.
+TEST(DeviceFrame, RequestCommandAndModuleAreTheShortFramesOwnOrThoseOfAFramedRequest) {
     const struct Case {
         const char* what;
         Bytes request;
         std::optional<uint8_t> command;
+        std::optional<uint8_t> module;
     } cases[] = {
-        {"plain request", BuildRequest(1, 0x03), 0x03},
-        {"request with data", BuildFrame(2, 0x35, Bytes{1, 5}), 0x35},
-        {"short frame, module 0", BuildShortFrame(0), 0x16},
-        {"short frame, module 3", BuildShortFrame(3), 0x16},
-        {"short frame, module 10", BuildShortFrame(10), 0x16},
-        {"short frame, module 63", BuildShortFrame(63), 0x16},
-        {"framed request to module 0x55", BuildFrame(0x55, 0x0A, {}), 0x0A},
-        {"four bytes", Bytes{0x55, 0xAA, 0x16, 0x01}, std::nullopt},
-        {"none", Bytes{}, std::nullopt},
+        {"plain request", BuildRequest(1, 0x03), 0x03, 1},
+        {"request with data", BuildFrame(2, 0x35, Bytes{1, 5}), 0x35, 2},
+        {"short frame, module 0", BuildShortFrame(0), 0x16, 0},
+        {"short frame, module 3", BuildShortFrame(3), 0x16, 3},
+        {"short frame, module 10", BuildShortFrame(10), 0x16, 10},
+        {"short frame, module 63", BuildShortFrame(63), 0x16, 63},
+        {"framed request to module 0x55", BuildFrame(0x55, 0x0A, {}), 0x0A, 0x55},
+        {"four bytes", Bytes{0x55, 0xAA, 0x16, 0x01}, std::nullopt, std::nullopt},
+        {"none", Bytes{}, std::nullopt, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(RequestCommand(c.request), c.command) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RequestCommand(c.request), c.command) << c.what;
+        EXPECT_EQ(RequestModule(c.request), c.module) << c.what;
+    }
 }
 
 TEST(DeviceFrame, Checksum8DropsTheCarry) {
