@@ -343,7 +343,8 @@ endfunction()
 #                  [DEPENDS targets...] [LANES n [TIMED regex] [FIRST regex]]):
 # a test program on a real X server through the SDL backend, one ctest test
 # per suite named TEST/Suite. Each suite starts its own Xvfb with the SDL
-# backend tests' helper and skips (77) when Xvfb cannot start. The limit holds on a loaded two-core machine: every
+# backend tests' helper; it skips (77) where there is no Xvfb, and fails when
+# one is there and does not start. The limit holds on a loaded two-core machine: every
 # suite needs at most a quarter of it alone, and a slower one is split.
 set(TARVEL_XVFB_TIMEOUT 600)
 function(tarvel_xvfb_test)

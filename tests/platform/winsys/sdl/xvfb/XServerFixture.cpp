@@ -72,6 +72,20 @@ KeyCode KeyOf(::Display* d, const char* keysymName) {
     return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
 }
 
+// Whether an executable of that name is on PATH.
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (size_t from = 0; from <= dirs.size();) {
+        size_t to = dirs.find(':', from);
+        if (to == std::string::npos) to = dirs.size();
+        const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* screen) {
@@ -97,8 +111,11 @@ bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* 
         // the connection of a test that opens the display meanwhile
         // (ECONNRESET, "x11 not available"); suites without a test input
         // connection leave it clientless between tests.
+        // -extension GLX: nothing here draws with GL, and the GL stack's
+        // start moves the server onto every core in turn to learn their
+        // caches; on busy cores that took it over 30 s to start.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+               "-noreset", "-extension", "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -112,7 +129,7 @@ bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* 
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        why = "Xvfb did not start (is it installed?)";
+        why = "Xvfb ended or gave no display number within 30 s";
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         pid = -1;
@@ -148,8 +165,14 @@ int RunTestsOnXvfb(const char* what, const char* screen) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     std::string why;
     if (!StartXvfb(why, screen)) {
-        std::printf("SKIPPED: no X server for %s: %s\n", what, why.c_str());
-        return 77;
+        // Skipped only where there is no Xvfb; one that is there and does not
+        // start is a failure, not tests quietly left out.
+        if (!OnPath("Xvfb")) {
+            std::printf("SKIPPED: no X server for %s: %s\n", what, why.c_str());
+            return 77;
+        }
+        std::printf("FAILED: the X server for %s did not start: %s\n", what, why.c_str());
+        return 1;
     }
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const int result = RUN_ALL_TESTS();

@@ -34,8 +34,8 @@ bool StartXvfb(std::string& why, const char* screen = kXvfbScreen);
 bool LaunchXvfb(pid_t& pid, std::string& display, std::string& why, const char* screen = kXvfbScreen);
 void StopXvfb();
 // The body of an X server test program's main after InitGoogleTest: runs the
-// tests on an Xvfb of their own on SDL's X11 driver, or answers 77 (skipped)
-// naming `what` when Xvfb cannot start.
+// tests on an Xvfb of their own on SDL's X11 driver; answers 77 (skipped)
+// naming `what` where there is no Xvfb, 1 when one is there and does not start.
 int RunTestsOnXvfb(const char* what, const char* screen = kXvfbScreen);
 // SDL's X11 driver on the server. The server can be slow to take a new
 // client right after the last test's connection closed, on a loaded
