@@ -573,9 +573,9 @@ public:
     // closed) or the application ends.
     bool AwaitRequestOut(uint64_t id);
     // Runs on the window's thread at each look of a wait for a request's
-    // answer counted from its write (the check's, the export's,
-    // addressing's), once that wait's clock runs: a test keys its far end
-    // to the window's clock by it.
+    // answer counted from its write (the user's second, the check's, the
+    // export's, addressing's), once that wait's clock runs: a test keys its
+    // far end to the window's clock by it.
     std::function<void()> OnReplyWaitLook;
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 

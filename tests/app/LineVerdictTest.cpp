@@ -66,6 +66,58 @@ TEST_F(LineVerdictTest, ARequestWrittenAgainIsWaitedForFromItsSecondWrite) {
     EXPECT_TRUE(form_->Comm1->WriteState(id).repeated);
 }
 
+// Noise meets the version query's write, and it goes out again more than
+// a second after the first, between two of the window's looks. The module
+// answers only after the look that follows the next: the second counts
+// from the write that went out last, so the query is not yet without an
+// answer then.
+TEST_F(LineVerdictTest, ARequestWrittenAgainPastItsSecondIsWaitedForFromThatWrite) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("silent:cmd=0x06,times=1");
+    struct Meeting {
+        std::atomic<int> writes{0};
+        std::atomic<int> heard{0};
+        std::atomic<bool> answerFree{false};
+        std::chrono::steady_clock::time_point first;  // the writer's thread only
+        int looksSince = -1;                          // the window's thread only
+    };
+    auto meeting = std::make_shared<Meeting>();
+    TComm* comm = form_->Comm1.get();
+    comm->BeforeWrite = [this, comm, meeting] {
+        const int n = ++meeting->writes;
+        if (n == 1) {
+            meeting->first = std::chrono::steady_clock::now();
+            Link().Send(Bytes(6, 0xFF));
+            WaitFor([&] { return comm->Undelivered() > 0; });
+        } else if (n == 2) {
+            WaitFor([&] { return std::chrono::steady_clock::now() >= meeting->first + 1100ms; });
+        }
+    };
+    HoldAnswers([this, meeting](const Bytes&) {
+        if (++meeting->heard != 2) return;
+        WaitFor([&] { return meeting->answerFree || answersFreed_; }, 60s);
+    });
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
+    const uint64_t id = comm->LastWriteId();
+    form_->OnReplyWaitLook = [comm, meeting, id] {
+        if (meeting->looksSince < 0) {
+            // Once the writer means to write it again, the window is held
+            // until that write is out and heard.
+            if (!comm->WriteState(id).repeated) return;
+            meeting->looksSince = 0;
+            WaitFor([&] { return meeting->heard == 2 && !comm->WriteState(id).pending; });
+        } else if (++meeting->looksSince == 2) {
+            // The look before this one judged the second with no answer on its way.
+            meeting->answerFree = true;
+        }
+    };
+    ASSERT_TRUE(Reported("Query version...  Succeed!"));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0) << "its second counted from the first write";
+    EXPECT_EQ(Heard(CmdGetVer), 2);
+    EXPECT_GE(meeting->looksSince, 2);
+}
+
 // A request not to be sent twice whose write met a reply is given up, and
 // said once, naming the module it was for.
 TEST_F(LineVerdictTest, ARequestGivenUpForAReplyItMetIsSaidOnceNamingItsModule) {
