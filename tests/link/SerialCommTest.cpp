@@ -625,6 +625,46 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteStillInTheDriverAreJudged) {
     comm_.StopComm();
 }
 
+// The wait is over while the answer, after noise, still waits in the driver
+// for the reader: what is on its way belongs to the verdict. The answer
+// came through, and the request is not written again into it.
+TEST_F(QuietLineWriteTest, AnAnswerStillInTheDriverAsTheWaitEndsBelongsToTheVerdict) {
+    // Held from its first read on. Shared: a failed assertion leaves the
+    // hooks to the fixture's stop.
+    auto readerFree = std::make_shared<std::atomic<bool>>(false);
+    auto answerSent = std::make_shared<std::atomic<bool>>(false);
+    auto waitOver = std::make_shared<std::atomic<bool>>(false);
+    comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+    // At the writer's first look past the wait, the answer is in the driver.
+    comm_.BeforeVerdict = [answerSent, waitOver] {
+        *waitOver = true;
+        testing::WaitFor([&] { return answerSent->load(); }, 15s);
+    };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 100ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    Bytes answer = kNoise;
+    const Bytes reading = ReadingOfModule2();
+    answer.insert(answer.end(), reading.begin(), reading.end());
+    ASSERT_EQ(pty_.WriteAll(answer.data(), answer.size()), WaitResult::Ready);
+    // The terminal layer hands the bytes to the driver's queue on its own time.
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() >= answer.size(); }, 15s));
+    *answerSent = true;
+    ASSERT_TRUE(testing::WaitFor([&] { return waitOver->load(); }, 15s));
+    EXPECT_FALSE(testing::WaitFor([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 500ms))
+        << "judged without the bytes on their way";
+    *readerFree = true;
+    ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+    EXPECT_EQ(comm_.WriteState(id).verdict, WriteVerdict::CameThrough);
+    EXPECT_FALSE(comm_.WriteState(id).repeated);
+    EXPECT_TRUE(ReadFromMaster(pty_, 1, 50ms).empty()) << "written again";
+    comm_.StopComm();
+}
+
 TEST_F(SerialCommTest, FlowControlBytesPassBothWays) {
     comm_.StartComm();
     const Bytes data{0x11, 0x13, 0x55, 0xAA, 0x13, 0x11, 0x00, 0x0D, 0x0A, 0x03, 0x7F};
