@@ -573,10 +573,13 @@ public:
     // closed) or the application ends.
     bool AwaitRequestOut(uint64_t id);
     // Runs on the window's thread at each look of a wait for a request's
-    // answer counted from its write (the user's second, the check's, the
-    // export's, addressing's), once that wait's clock runs: a test keys its
-    // far end to the window's clock by it.
+    // answer counted from its write (the check's, the export's,
+    // addressing's), once that wait's clock runs: a test keys its far end
+    // to the window's clock by it.
     std::function<void()> OnReplyWaitLook;
+    // The same for the second the window waits for the answer to a request
+    // of the user's, which runs beside those waits.
+    std::function<void()> OnAwaitedReplyLook;
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 
     // ---- automatic addressing and the parameter writes of parallel modules

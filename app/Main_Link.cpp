@@ -204,7 +204,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = kNoAnswerMs / 10;  // 10 ms each
     constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
     if (AwaitedCommand == 0) return;
-    if (OnReplyWaitLook) OnReplyWaitLook();
+    if (OnAwaitedReplyLook) OnAwaitedReplyLook();
     // Held by the line, the request is not out yet: its second counts from
     // when it goes out.
     const TComm::QuietWrite write = Comm1->WriteState(AwaitedRequestId);

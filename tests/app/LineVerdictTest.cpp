@@ -100,7 +100,7 @@ TEST_F(LineVerdictTest, ARequestWrittenAgainPastItsSecondIsWaitedForFromThatWrit
     });
     ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
     const uint64_t id = comm->LastWriteId();
-    form_->OnReplyWaitLook = [comm, meeting, id] {
+    form_->OnAwaitedReplyLook = [comm, meeting, id] {
         if (meeting->looksSince < 0) {
             // Once the writer means to write it again, the window is held
             // until that write is out and heard.
