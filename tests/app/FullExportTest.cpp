@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -463,8 +464,9 @@ TEST_F(FullExportTest, ADailyDownloadThatHaltsEndsTheExportAfterTenSecondsOfSile
 TEST_F(FullExportTest, AFinalNameThatCannotBeTakenIsReported) {
     TMainForm* form = Start();
     // Folders in the way of every name the next minutes could give: a loaded
-    // machine may take far longer than the export's usual few seconds.
-    for (int s = 0; s < 600; ++s) {
+    // machine may take far longer than the export's usual few seconds, and
+    // a machine's clock may be set back meanwhile.
+    for (int s = -120; s < 600; ++s) {
         const std::string blocked = ExportFinalPath(kSerial, Now() + s / 86400.0);
         fs::create_directories(blocked);
         WriteFileText(blocked + "/keep", "x");
@@ -476,6 +478,10 @@ TEST_F(FullExportTest, AFinalNameThatCannotBeTakenIsReported) {
               "    The export file could not be renamed and keeps the name \"" + WorkingName() + "\"");
     EXPECT_EQ(InfoColor(), kFailureColor);
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+    // Which name the file took, should it have taken one.
+    if (HasFailure())
+        for (const auto& entry : fs::directory_iterator(AppPath("Export DataAccess")))
+            if (entry.is_regular_file()) std::cout << "exported: " << entry.path().filename() << "\n";
     EXPECT_EQ(CrLfLines(AppPath("Export DataAccess/" + WorkingName())).size(), 62u);
 }
 
