@@ -17,6 +17,7 @@
 #include "platform/base/Paths.h"
 #include "platform/classlib/testing/UiDriver.h"
 #include "tests/TempFolderFixture.h"
+#include "tests/WaitFor.h"
 
 namespace tarvel::testing {
 
@@ -83,5 +84,15 @@ protected:
 private:
     std::filesystem::path previousFolder_;
 };
+
+// The clock's request just queued has gone out: its wait and its job's
+// period count from its write, so a test that ticks the clock by hand runs
+// the ticks after it only once the writer, on its own thread, has written it.
+inline void AwaitClockRequestWritten(TMainForm* form) {
+    if (!form->Comm1 || !form->Comm1->Active()) return;
+    ASSERT_TRUE(WaitFor([&] { return !form->Comm1->WriteState(form->ClockRequestId).pending; },
+                        std::chrono::seconds(15)))
+        << "the writer did not write the clock's request";
+}
 
 }  // namespace tarvel::testing

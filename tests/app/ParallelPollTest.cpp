@@ -336,7 +336,9 @@ TEST_F(EightModulesTest, ALateReadingOfAnotherModuleLeavesTheWaitForTheModuleAsk
     const auto tickUntil = [&](const std::function<bool()>& done) {
         for (int tick = 0; !done(); ++tick) {
             ASSERT_LT(tick, 1000) << "the clock did not get there";
+            const uint32_t before = form->PollRequestCount;
             form->PollTick();
+            if (form->PollRequestCount != before) AwaitClockRequestWritten(form);
             ui_.RunUntilIdle();
         }
     };
@@ -1005,6 +1007,7 @@ TEST_F(EightModulesTest, PercentagesOnlyWithAReadingAndNoTileStaysAskedAfterStop
     ui_.Dialogs().Forget();
     form->NextPollModule = 2;
     while (form->PollInProgress == 0) form->PollTick();
+    AwaitClockRequestWritten(form);
     ASSERT_EQ(form->PollIndex, 2);
     ui_.Click(form->PC_All_Query);
     for (int tick = 1; tick < 39; ++tick) {

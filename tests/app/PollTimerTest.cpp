@@ -60,21 +60,13 @@ void StartCyclicQuery(TMainForm* form, const String& module) {
     form->TsbsStartPending = 1;
 }
 
-// The clock's request just queued has gone out: its wait counts from its
-// write, so the ticks after it are run only once the writer has written it.
-void AwaitWritten(TMainForm* form) {
-    if (!form->Comm1 || !form->Comm1->Active()) return;
-    ASSERT_TRUE(WaitFor([&] { return !form->Comm1->WriteState(form->ClockRequestId).pending; }, 15s))
-        << "the writer did not write the clock's request";
-}
-
 // Ticks until `requests` went out, each written before the next tick, and
 // the last is answered or given up; 400 ticks at the most.
 void TickUntilAnsweredOrGivenUp(TMainForm* form, uint32_t requests) {
     for (int tick = 0; tick < 400 && (form->PollRequestCount < requests || form->RequestBusy != 0); ++tick) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
-        if (form->PollRequestCount != before) AwaitWritten(form);
+        if (form->PollRequestCount != before) AwaitClockRequestWritten(form);
     }
 }
 
@@ -87,7 +79,7 @@ int TickUntilSent(TMainForm* form, int limit) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
         if (form->PollRequestCount == before) continue;
-        AwaitWritten(form);
+        AwaitClockRequestWritten(form);
         return tick;
     }
     return 0;
@@ -114,7 +106,7 @@ TEST_F(PollWindowTest, SlotsThreeAndSevenArePolledInTurnOncePerPeriod) {
         const uint32_t before = form->PollRequestCount;
         form->PollTick();
         if (form->PollRequestCount == before) continue;
-        AwaitWritten(form);
+        AwaitClockRequestWritten(form);
         sendTicks.push_back(tick);
         polledSlots.push_back(form->PollIndex);
     }
@@ -233,7 +225,7 @@ TEST_F(PollWindowTest, ARequestQueuedBehindAnotherCountsItsWaitFromItsWrite) {
     EXPECT_EQ(form->RequestBusy, 1);
 
     *verdictFree = true;
-    AwaitWritten(form);
+    AwaitClockRequestWritten(form);
     int ticks = 0;
     while (form->ReplyTimeoutCount == 0 && ticks < 200) {
         form->PollTick();
