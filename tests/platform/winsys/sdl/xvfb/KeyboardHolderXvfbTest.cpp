@@ -240,7 +240,7 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
 }
 
 // A grab the server refuses as the menu opens is taken once it can be:
-// another client held the keyboard then and let go since, or SDL's own
+// another program held the keyboard then and let go since, or SDL's own
 // capture of the click's press, read with its release before the menu
 // opened, made the click's time a past one for the pointer. Another program
 // then gives itself the keyboard, and SDL lets go of its capture with it:
@@ -255,26 +255,27 @@ TEST_P(MenuHoldsInput, AGrabRefusedAsTheMenuOpensIsTakenOnceItCanBe) {
     const struct {
         const char* refused;
         bool keyboardHeldElsewhere;
-    } cases[] = {{"the keyboard, held by another client", true},
+    } cases[] = {{"the keyboard, held by another program", true},
                  {"the pointer, as of a click read with its release", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
         ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
         ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) ASSERT_TRUE(XGrabKeyboardElsewhere(true));
+        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(true));
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         const HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
         ASSERT_TRUE(other->TakeKeyboard());
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) ASSERT_TRUE(XGrabKeyboardElsewhere(false));
-        // Held by a client the moment another cannot have it: asked for
-        // and let go again at once, between the tool's pumps.
-        EXPECT_TRUE(PumpUntil([] {
-            if (!XGrabKeyboardElsewhere(true)) return true;
-            XGrabKeyboardElsewhere(false);
+        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(false));
+        // Held by a client the moment the program cannot have it: asked for
+        // and let go again at once, between the tool's pumps, on the
+        // program's window (a grab of the root window's would be heard).
+        EXPECT_TRUE(PumpUntil([&] {
+            if (!other->GrabKeyboard(true)) return true;
+            other->GrabKeyboard(false);
             return false;
         })) << "the menu never took the keyboard";
         probe->log.clear();
