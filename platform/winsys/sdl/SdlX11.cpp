@@ -518,9 +518,21 @@ unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at) {
 void X11UngrabInput(SDL_Window* window, bool pointer) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return;
-    XUngrabKeyboard(x.display, CurrentTime);
-    if (pointer) XUngrabPointer(x.display, CurrentTime);
-    XFlush(x.display);
+    struct Ungrab {
+        ::Display* display;
+        bool pointer;
+    } ungrab{x.display, pointer};
+    // Carried out before this returns: flushed only, a program that asks for
+    // the keyboard next may be served before the server reads our release.
+    CallAwaitingX11(
+        x.display,
+        [](void* context) {
+            const auto& u = *static_cast<const Ungrab*>(context);
+            XUngrabKeyboard(u.display, CurrentTime);
+            if (u.pointer) XUngrabPointer(u.display, CurrentTime);
+            XSync(u.display, False);
+        },
+        &ungrab);
 }
 
 unsigned long X11ServerTime(SDL_Window* window) {

@@ -110,7 +110,7 @@ unsigned long X11WindowId(SDL_Window* window);
 // stacks and shapes them), on `anyWindow`'s screen; 0 when it cannot tell.
 unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at);
 // Lets go of the keyboard's grab of the window's client and, unless
-// `pointer` is false, of the pointer's.
+// `pointer` is false, of the pointer's, as the server has done on return.
 void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
