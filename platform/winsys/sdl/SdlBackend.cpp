@@ -805,7 +805,8 @@ void SdlBackend::SetMouseCapture(bool on) {
 // pointer, would see no press off our windows and no key typed over another
 // program's: it holds both, as of the user's press or key that opened it.
 // SDL's own grab (its capture, the pointer's alone) may be newer than that
-// press and make the server refuse ours, and then holds the pointer itself.
+// press: ours is taken as of now then. SDL's capture follows its keyboard
+// focus, and goes when another program takes the keyboard.
 void SdlBackend::HoldMenuInput(HWND window, bool on) {
     if (!x11_) return;
     menuGrabToRelease_ = nullptr;
@@ -828,12 +829,20 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
     // A button held down has the pointer the server's own way until its
     // release, which a grab of ours would change: taken after it.
     menuGrabAfterRelease_ = buttonsHeld_ != 0;
-    if (!menuGrabAfterRelease_) X11GrabInput(menuGrab_, inputTime_);
+    menuGrabRefused_ = false;
+    if (!menuGrabAfterRelease_) TakeMenuGrab();
+}
+
+void SdlBackend::TakeMenuGrab() {
+    menuGrabRefused_ = X11GrabInput(menuGrab_, inputTime_) == X11Grab::Refused;
 }
 
 // Taken again as of the user's last event, a few times for each: a press's
 // release ends both the server's own grab and SDL's, and a grab that ends
-// again each time it is taken must not be taken for ever.
+// again each time it is taken must not be taken for ever. A grab the server
+// refused (another client held the device, or the window was not yet on
+// the screen) is asked for until it is had: keys and presses would
+// otherwise go where the menu never hears of them.
 void SdlBackend::KeepMenuGrab() {
     constexpr int kRetakesPerEvent = 3;
     if (menuGrabToRelease_ && !buttonsHeld_) X11UngrabInput(std::exchange(menuGrabToRelease_, nullptr));
@@ -841,16 +850,22 @@ void SdlBackend::KeepMenuGrab() {
         menuGrabAfterRelease_ = false;
         menuGrabEnded_ = false;
         menuGrabTime_ = inputTime_;
-        X11GrabInput(menuGrab_, inputTime_);
+        TakeMenuGrab();
         return;
     }
-    if (!std::exchange(menuGrabEnded_, false) || !menuGrab_ || menuGrabAfterRelease_) return;
+    if (!menuGrab_ || menuGrabAfterRelease_) return;
+    if (menuGrabRefused_) {
+        menuGrabEnded_ = false;
+        TakeMenuGrab();
+        return;
+    }
+    if (!std::exchange(menuGrabEnded_, false)) return;
     if (inputTime_ != menuGrabTime_) {
         menuGrabTime_ = inputTime_;
         menuGrabRetakes_ = 0;
     }
     if (menuGrabRetakes_++ >= kRetakesPerEvent) return;
-    X11GrabInput(menuGrab_, inputTime_);
+    TakeMenuGrab();
 }
 
 void SdlBackend::SetCursorPosition(TPoint screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }

@@ -307,12 +307,14 @@ private:
     unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
     int menuGrabRetakes_ = 0;            // ... and how often since
     bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
+    bool menuGrabRefused_ = false;       // ... refused by the server when last asked for
     // A menu that ended with a button down (the press that closed it) holds
     // the pointer for this window of ours until the buttons are let go.
     SDL_Window* menuGrabToRelease_ = nullptr;
     // SDL lets go of the pointer and the keyboard as its own capture of a
     // press ends: an open menu takes them again.
     void KeepMenuGrab();
+    void TakeMenuGrab();
     // Where a press or release fell, as the server told it: a menu's grab
     // brings those over another program's window, or over none, to the
     // menu's window, which SDL tells at the nearest point of its own.

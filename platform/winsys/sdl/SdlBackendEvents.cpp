@@ -43,6 +43,9 @@ constexpr int kReframingAsks = 3;
 // A keyboard that went this shortly before the window manager did went with it.
 constexpr uint32_t kManagerLeftWithKeyboardMs = 1000;
 
+// A menu's grab the server refused is asked for again this often.
+constexpr uint32_t kMenuGrabAskMs = 20;
+
 // Set while this thread pumps: the input it queues needs no wake-up.
 thread_local bool tPumping = false;
 
@@ -79,6 +82,8 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
         const uint32_t gone = Now() - altReleasedAt_;
         wait = std::min(wait, gone >= kAltReleaseSettleMs ? 0 : kAltReleaseSettleMs - gone);
     }
+    // Nothing the server sends tells that another client let go.
+    if (menuGrab_ && menuGrabRefused_) wait = std::min(wait, kMenuGrabAskMs);
     wait = UntilSettled(wait);
     if (sdlDisplay_ && wakeFd_ >= 0)
         WaitOnConnection(wait);

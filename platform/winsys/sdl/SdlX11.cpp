@@ -426,9 +426,9 @@ bool X11HoldsKeyboard(SDL_Window* window) {
     return XGetInputFocus(x.display, &focus, &revert) && focus == x.window;
 }
 
-bool X11GrabInput(SDL_Window* window, unsigned long time) {
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time) {
     XHandles x;
-    if (!time || !HandlesOf(window, x) || X11DisplayLost()) return false;
+    if (!time || !HandlesOf(window, x) || X11DisplayLost()) return X11Grab::Unasked;
     struct Grab {
         XHandles x;
         unsigned long time;
@@ -440,14 +440,22 @@ bool X11GrabInput(SDL_Window* window, unsigned long time) {
             auto& g = *static_cast<Grab*>(context);
             constexpr unsigned kPointerEvents =
                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-            const int pointer = XGrabPointer(g.x.display, g.x.window, True, kPointerEvents, GrabModeAsync,
-                                             GrabModeAsync, None, None, g.time);
-            const int keyboard =
-                XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, g.time);
-            g.granted = pointer == GrabSuccess && keyboard == GrabSuccess;
+            const auto pointer = [&](unsigned long at) {
+                return XGrabPointer(g.x.display, g.x.window, True, kPointerEvents, GrabModeAsync,
+                                    GrabModeAsync, None, None, at);
+            };
+            const auto keyboard = [&](unsigned long at) {
+                return XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, at);
+            };
+            // The server says "already grabbed" before it looks at the time:
+            // a past time means nobody holds the device now.
+            int p = pointer(g.time), k = keyboard(g.time);
+            if (p == GrabInvalidTime) p = pointer(CurrentTime);
+            if (k == GrabInvalidTime) k = keyboard(CurrentTime);
+            g.granted = p == GrabSuccess && k == GrabSuccess;
         },
         &grab);
-    return grab.granted;
+    return grab.granted ? X11Grab::Taken : X11Grab::Refused;
 }
 
 bool X11GrabEnded(const SDL_Event& event) {
@@ -510,9 +518,21 @@ unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at) {
 void X11UngrabInput(SDL_Window* window, bool pointer) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return;
-    XUngrabKeyboard(x.display, CurrentTime);
-    if (pointer) XUngrabPointer(x.display, CurrentTime);
-    XFlush(x.display);
+    struct Ungrab {
+        ::Display* display;
+        bool pointer;
+    } ungrab{x.display, pointer};
+    // Carried out before this returns: flushed only, a program that asks for
+    // the keyboard next may be served before the server reads our release.
+    CallAwaitingX11(
+        x.display,
+        [](void* context) {
+            const auto& u = *static_cast<const Ungrab*>(context);
+            XUngrabKeyboard(u.display, CurrentTime);
+            if (u.pointer) XUngrabPointer(u.display, CurrentTime);
+            XSync(u.display, False);
+        },
+        &ungrab);
 }
 
 unsigned long X11ServerTime(SDL_Window* window) {

@@ -90,9 +90,14 @@ bool X11HoldsKeyboard(SDL_Window* window);
 // Holds the pointer and the keyboard for the window's client (active grabs
 // as of the server time `time`, that of the user's event that led to it):
 // what happens over the client's own windows is told to them as ever, the
-// rest to this window. Each grab the server refuses (another client holds
-// it, or the time is past) is left out: false when either was refused.
-bool X11GrabInput(SDL_Window* window, unsigned long time);
+// rest to this window. A grab made since that time and let go again (SDL's
+// own capture of the press, another client's short hold) makes the time a
+// past one: that grab is taken as of now, since nobody holds it. Refused
+// when the server refused either all the same (another client holds it or
+// froze it, or the window is not on the screen): it may be taken later.
+// Unasked without a time, a window or the display.
+enum class X11Grab { Taken, Refused, Unasked };
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time);
 // The system event tells a grab of the pointer or the keyboard ended.
 bool X11GrabEnded(const SDL_Event& event);
 // The press or release of a button the system event tells: the window the
@@ -105,7 +110,7 @@ unsigned long X11WindowId(SDL_Window* window);
 // stacks and shapes them), on `anyWindow`'s screen; 0 when it cannot tell.
 unsigned long X11WindowAt(SDL_Window* anyWindow, TPoint at);
 // Lets go of the keyboard's grab of the window's client and, unless
-// `pointer` is false, of the pointer's.
+// `pointer` is false, of the pointer's, as the server has done on return.
 void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.

@@ -239,6 +239,62 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(PumpUntilSettled());
 }
 
+// A grab the server refuses as the menu opens is taken once it can be:
+// another program held the keyboard then and let go since, or SDL's own
+// capture of the click's press, read with its release before the menu
+// opened, made the click's time a past one for the pointer. Another program
+// then gives itself the keyboard, and SDL lets go of its capture with it:
+// the key typed and the press made over that program still come to the
+// menu, and the program gets neither.
+TEST_P(MenuHoldsInput, AGrabRefusedAsTheMenuOpensIsTakenOnceItCanBe) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    const struct {
+        const char* refused;
+        bool keyboardHeldElsewhere;
+    } cases[] = {{"the keyboard, held by another program", true},
+                 {"the pointer, as of a click read with its release", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+        ASSERT_TRUE(PumpUntilSettled());
+        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(true));
+        HoldMenuInput(tree.button);
+        SetCapture(tree.button);
+        const HWND focus = GetFocus();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(other->TakeKeyboard());
+        ASSERT_TRUE(PumpUntilSettled());
+        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(false));
+        // Held by a client the moment the program cannot have it: asked for
+        // and let go again at once, between the tool's pumps, on the
+        // program's window (a grab of the root window's would be heard).
+        EXPECT_TRUE(PumpUntil([&] {
+            if (!other->GrabKeyboard(true)) return true;
+            other->GrabKeyboard(false);
+            return false;
+        })) << "the menu never took the keyboard";
+        probe->log.clear();
+        ASSERT_TRUE(XMovePointer(OtherPoint().x, OtherPoint().y));
+        ASSERT_TRUE(XKeyStroke({"a"}));
+        EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
+            << "the key typed over the other program did not come to the menu";
+        ASSERT_TRUE(ClickOn(OtherPoint()));
+        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+            << "the press over the other program did not come to the menu";
+        EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+        ReleaseMenuInput();
+        ReleaseCapture();
+        ASSERT_TRUE(XKeyboardToNobody());
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, MenuHoldsInput, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
 
 }  // namespace

@@ -444,6 +444,15 @@ bool XOtherClient::TakeKeyboard() {
     return Done(d);
 }
 
+bool XOtherClient::GrabKeyboard(bool hold) {
+    auto* d = static_cast<::Display*>(display_);
+    if (!hold) {
+        XUngrabKeyboard(d, CurrentTime);
+        return Done(d);
+    }
+    return XGrabKeyboard(d, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+}
+
 std::vector<std::string> XOtherClient::TakeKeys() {
     auto* d = static_cast<::Display*>(display_);
     XSync(d, False);

@@ -145,6 +145,9 @@ public:
     // is called up from afar; another client's grab of the keyboard does
     // not stop it.
     bool TakeKeyboard();
+    // Holds the keyboard for its window (an active grab, as its own open
+    // menu does) until let go again; false when the server refused.
+    bool GrabKeyboard(bool hold);
     unsigned long Window() const { return window_; }
 
 private:
