@@ -214,13 +214,8 @@ protected:
             ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
             testing::WaitFor([&] { return comm_.Undelivered() >= (inDriver ? 10u : 1u); }, 15s);
         };
-        comm_.StartComm();
-        TComm::WriteTerms terms;
-        terms.harmlessTwice = true;
-        terms.replyWithin = 5000ms;
-        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-        const uint64_t id = comm_.LastWriteId();
-        ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        const uint64_t id = StartAndWriteHarmlessTwice(5000ms);
+        ASSERT_FALSE(HasFailure());
         *readerFree = true;
         Bytes rest = Part(late, 10, late.size());
         for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
@@ -231,6 +226,19 @@ protected:
         ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
         EXPECT_TRUE(comm_.WriteState(id).repeated);
         comm_.StopComm();
+    }
+
+    // Opens the line and writes the request, harmless twice, its answer
+    // awaited `replyWithin`; its number, once the far end has read it.
+    uint64_t StartAndWriteHarmlessTwice(std::chrono::milliseconds replyWithin) {
+        comm_.StartComm();
+        TComm::WriteTerms terms;
+        terms.harmlessTwice = true;
+        terms.replyWithin = replyWithin;
+        EXPECT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        return id;
     }
 
     const Bytes request{0x02, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
@@ -640,13 +648,8 @@ TEST_F(QuietLineWriteTest, AnAnswerStillInTheDriverAsTheWaitEndsBelongsToTheVerd
         *waitOver = true;
         testing::WaitFor([&] { return answerSent->load(); }, 15s);
     };
-    comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.harmlessTwice = true;
-    terms.replyWithin = 100ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const uint64_t id = StartAndWriteHarmlessTwice(100ms);
+    ASSERT_FALSE(HasFailure());
     Bytes answer = kNoise;
     const Bytes reading = ReadingOfModule2();
     answer.insert(answer.end(), reading.begin(), reading.end());
