@@ -604,6 +604,27 @@ TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
 class PacedLineTest : public EightModulesTest {
 protected:
     uint32_t Baud() const override { return 9600; }
+
+    // Waits until the request has gone out whole at the port's pace: written
+    // (again, when `again`), and its bytes' time on the wire passed.
+    void AwaitRequestSent(TMainForm* form, uint64_t request, bool again = false) {
+        TComm::QuietWrite write;
+        ASSERT_TRUE(WaitUntil([&] {
+            write = form->Comm1->WriteState(request);
+            return !write.pending && write.repeated == again;
+        }));
+        const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
+        ASSERT_TRUE(
+            WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+    }
+    // Sends bytes as a module would and waits until the scanner has them.
+    void SendAndAwaitScanned(TMainForm* form, const Bytes& bytes) {
+        const uint64_t skipped = form->Scanner->SkippedBytes() + form->Scanner->HeldBytes();
+        Link().Send(bytes);
+        ASSERT_TRUE(WaitUntil([&] {
+            return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + bytes.size();
+        }));
+    }
 };
 
 TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModulesReading) {
@@ -626,20 +647,9 @@ TEST_F(PacedLineTest, ASpoiledReadingBesideAModuleSwitchedOffIsSaidAsItsOwnModul
     // The module answers once its request has gone out whole, at the port's
     // pace. Bytes that make no frame may be a reply the request met: it is
     // asked once more, and that answer is spoiled too.
-    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
     for (const bool again : {false, true}) {
-        TComm::QuietWrite write;
-        ASSERT_TRUE(WaitUntil([&] {
-            write = form->Comm1->WriteState(request);
-            return !write.pending && write.repeated == again;
-        }));
-        ASSERT_TRUE(
-            WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
-        const uint64_t skipped = form->Scanner->SkippedBytes() + form->Scanner->HeldBytes();
-        Link().Send(spoiled);
-        ASSERT_TRUE(WaitUntil([&] {
-            return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
-        }));
+        ASSERT_NO_FATAL_FAILURE(AwaitRequestSent(form, request, again));
+        ASSERT_NO_FATAL_FAILURE(SendAndAwaitScanned(form, spoiled));
     }
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
     ui_.RunUntilIdle();
@@ -668,21 +678,10 @@ TEST_F(PacedLineTest, ASpoiledReadingBeginningWithAnOwingModulesAddressIsThatMod
     }));
     ASSERT_EQ(form->PollIndex, 1);
     // Sent once module 2's request has gone out whole, at the port's pace.
-    const uint64_t request = form->ClockRequestId;
-    TComm::QuietWrite write;
-    ASSERT_TRUE(WaitUntil([&] {
-        write = form->Comm1->WriteState(request);
-        return !write.pending;
-    }));
-    const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
-    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+    ASSERT_NO_FATAL_FAILURE(AwaitRequestSent(form, form->ClockRequestId));
     Bytes spoiled = ReadingOf(3);
     for (size_t i = 1; i < spoiled.size(); ++i) spoiled[i] = static_cast<uint8_t>(~spoiled[i]);
-    const uint64_t skipped = form->Scanner->SkippedBytes() + form->Scanner->HeldBytes();
-    Link().Send(spoiled);
-    ASSERT_TRUE(WaitUntil([&] {
-        return form->Scanner->SkippedBytes() + form->Scanner->HeldBytes() >= skipped + spoiled.size();
-    }));
+    ASSERT_NO_FATAL_FAILURE(SendAndAwaitScanned(form, spoiled));
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
     ui_.RunUntilIdle();
     // Module 2 given up, then both asked again: each suspect's reading is due no more.
