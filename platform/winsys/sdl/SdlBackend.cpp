@@ -489,6 +489,12 @@ void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
         sdlDisplay_, [](void* c) { static_cast<Call*>(c)->call(static_cast<Call*>(c)->window); }, &made);
 }
 
+void SdlBackend::AwaitMapped(TopLevel& t, void (*call)(SDL_Window*)) {
+    // A popup is mapped by the server itself, never by a manager.
+    const X11MapAskedAgain askedAgain(x11_ && !t.popup ? t.window : nullptr);
+    AwaitServer(t.window, call);
+}
+
 void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {
     // Nothing is shown any more; SDL would wait for the server's answer.
     if (DisplayLost()) {
@@ -565,7 +571,7 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
     if (show) {
         // Shown for an owner it disables: the manager is to keep the keyboard off that one.
         if (x11_ && !t.popup) X11SetModal(t.window, info.owner && !IsWindowEnabled(info.owner));
-        AwaitServer(t.window, SDL_ShowWindow);
+        AwaitMapped(t, SDL_ShowWindow);
         CopyToWindow(t, TRect{0, 0, b.Width(), b.Height()});
     }
     if (hide) {
@@ -573,7 +579,7 @@ void SdlBackend::ApplyShown(TopLevel& t, const TopLevelInfo& info) {
         AwaitServer(t.window, SDL_HideWindow);
     }
     if (minimize) SDL_MinimizeWindow(t.window);
-    if (restore) AwaitServer(t.window, SDL_RestoreWindow);
+    if (restore) AwaitMapped(t, SDL_RestoreWindow);
     if (show || hide || minimize || restore) Restack();
 }
 

@@ -172,6 +172,8 @@ private:
     // `call`, which SDL may make wait on the server's answer: a display lost
     // meanwhile ends the wait. Not made once the display is lost.
     void AwaitServer(SDL_Window* window, void (*call)(SDL_Window*));
+    // The same for a call that waits for the window to be mapped.
+    void AwaitMapped(TopLevel& t, void (*call)(SDL_Window*));
     // The window is shown with its pixels' alpha, through the 32-bit visual.
     bool WantsArgb(const TopLevelInfo& info);
     void Restack();

@@ -11,9 +11,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/base/ThreadStart.h"
 #include "platform/winsys/sdl/X11DisplayLoss.h"
 
 namespace tarvel {
@@ -608,6 +613,54 @@ X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequ
     tKeyboardRequestsHeld = was_ || held;
 }
 X11KeyboardRequestsHeld::~X11KeyboardRequestsHeld() { tKeyboardRequestsHeld = was_; }
+
+struct X11MapAskedAgain::Asking {
+    ::Window window = 0;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread thread;
+
+    void Run() {
+        // Opened only once a map is late: most never are.
+        ::Display* own = nullptr;
+        std::unique_lock<std::mutex> held(lock);
+        while (!ended.wait_for(held, std::chrono::milliseconds(500), [this] { return done; })) {
+            if (X11DisplayLost()) break;
+            if (!own) {
+                own = XOpenDisplay(nullptr);
+                if (!own) break;
+                KeepX11ConnectionOnLoss(own);
+            }
+            // Mapped meanwhile, the ask does nothing; still waiting in the
+            // manager's queue, the manager takes the second as the first.
+            XMapWindow(own, window);
+            XFlush(own);
+        }
+        held.unlock();
+        if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+};
+
+X11MapAskedAgain::X11MapAskedAgain(SDL_Window* window) {
+    XHandles x;
+    if (!HandlesOf(window, x) || X11DisplayLost()) return;
+    auto asking = std::make_unique<Asking>();
+    asking->window = x.window;
+    Asking* a = asking.get();
+    // With no thread to give, SDL's wait is as it was.
+    if (StartThread(a->thread, [a] { a->Run(); })) asking_ = std::move(asking);
+}
+
+X11MapAskedAgain::~X11MapAskedAgain() {
+    if (!asking_) return;
+    {
+        std::lock_guard<std::mutex> held(asking_->lock);
+        asking_->done = true;
+    }
+    asking_->ended.notify_one();
+    asking_->thread.join();
+}
 
 namespace {
 

@@ -144,6 +144,21 @@ public:
 private:
     bool was_;
 };
+// While one lives, a map of `window` that a window manager has not made
+// within half a second is asked again, on a connection of its own: a manager
+// that is still starting loses the maps asked of it, and SDL waits for the
+// map of a window it shows. Null, or a window no manager maps: nothing.
+class X11MapAskedAgain {
+public:
+    explicit X11MapAskedAgain(SDL_Window* window);
+    ~X11MapAskedAgain();
+    X11MapAskedAgain(const X11MapAskedAgain&) = delete;
+    X11MapAskedAgain& operator=(const X11MapAskedAgain&) = delete;
+
+private:
+    struct Asking;
+    std::unique_ptr<Asking> asking_;
+};
 // Tells any window manager, now or later, to draw no frame around the
 // window (_MOTIF_WM_HINTS): it draws its own.
 bool X11SetUndecorated(SDL_Window* window);

@@ -757,6 +757,53 @@ bool WriteWindowManagerConfig() {
     return written;
 }
 
+// Waits until the window manager manages a window mapped now. It owns its
+// selection while it still starts, and a map asked then is lost (openbox:
+// the window stays unmapped, and SDL, which waits for the map of a window it
+// shows, for ever); asked again, it is made. The probe never takes the keyboard.
+bool AwaitManaging(std::string& why) {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    XSetWindowAttributes attrs{};
+    const ::Window probe = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, 0, &attrs);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(d, probe, &hints);
+    // One pixel in the corner, with no frame: nothing of what a test shows is covered.
+    XSizeHints place{};
+    place.flags = USPosition | PPosition;
+    XSetWMNormalHints(d, probe, &place);
+    const long noFrame[5] = {2, 0, 0, 0, 0};  // decorations given, none
+    const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(d, probe, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noFrame), 5);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    int looks = 0;
+    const bool managed = PollUntil([&] {
+        if (++looks % 10 == 0) XMapWindow(d, probe);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool has = XGetWindowProperty(d, probe, wmState, 0, 2, False, wmState, &type, &format, &count,
+                                            &after, &data) == Success &&
+                         type == wmState && count > 0;
+        if (data) XFree(data);
+        XWindowAttributes now{};
+        return has && XGetWindowAttributes(d, probe, &now) && now.map_state == IsViewable;
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    if (!managed)
+        why =
+            "the window manager did not manage a window within " + std::to_string(kServerWait.count()) + " s";
+    return managed;
+}
+
 }  // namespace
 
 bool StartWindowManager(std::string& why) {
@@ -766,7 +813,8 @@ bool StartWindowManager(std::string& why) {
     } else {
         const char* const argv[] = {"openbox", "--sm-disable", "--config-file", gWindowManagerConfig.c_str(),
                                     nullptr};
-        if (StartManager(gWindowManager, argv, kWindowManagerSelection, why)) return true;
+        if (StartManager(gWindowManager, argv, kWindowManagerSelection, why) && AwaitManaging(why))
+            return true;
     }
     StopWindowManager();
     return false;
@@ -792,7 +840,7 @@ bool ReplaceWindowManager(std::string& why) {
     gWindowManager = next;
     if (!taken) why = "the new window manager did not take WM_S0";
     if (!oldEnded) why = "the old window manager did not end";
-    return taken && oldEnded;
+    return taken && oldEnded && AwaitManaging(why);
 }
 
 void KillWindowManager() {
@@ -1426,7 +1474,7 @@ bool XTakeClipboard() {
 
 unsigned long XWindowId(SDL_Window* window) { return XWindowOf(window); }
 
-std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why) {
+std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why, bool losesFirst) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {
         why = "the server takes no client";
@@ -1445,6 +1493,7 @@ std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why) {
     XSync(d, False);
     std::unique_ptr<XMapRequests> manager(new XMapRequests());
     manager->display_ = d;
+    manager->losesFirst_ = losesFirst;
     manager->thread_ = std::thread([m = manager.get()] { m->Serve(); });
     return manager;
 }
@@ -1458,21 +1507,51 @@ XMapRequests::~XMapRequests() {
 void XMapRequests::Serve() {
     auto* d = static_cast<::Display*>(display_);
     XEvent ev;
-    while (NextEvent(d, stop_, ev)) {
+    while (!stop_) {
+        if (!XPending(d)) {
+            RescueLost();
+            pollfd p{ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, 50);
+            continue;
+        }
+        XNextEvent(d, &ev);
         if (ev.type == MapRequest) {
+            const ::Window window = ev.xmaprequest.window;
             ::Window owner = 0;
-            if (!XGetTransientForHint(d, ev.xmaprequest.window, &owner)) owner = 0;
+            if (!XGetTransientForHint(d, window, &owner)) owner = 0;
+            bool lose = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                heard_.emplace_back(ev.xmaprequest.window, owner);
+                lose = losesFirst_ && std::none_of(heard_.begin(), heard_.end(),
+                                                   [&](const auto& h) { return h.first == window; });
+                heard_.emplace_back(window, owner);
+                if (lose)
+                    lost_[window] = std::chrono::steady_clock::now();
+                else
+                    lost_.erase(window);
             }
-            XMapWindow(d, ev.xmaprequest.window);
+            if (!lose) XMapWindow(d, window);
         } else if (ev.type == ConfigureRequest) {
             const XConfigureRequestEvent& r = ev.xconfigurerequest;
             XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
             XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
         }
         XFlush(d);
+    }
+}
+
+void XMapRequests::RescueLost() {
+    auto* d = static_cast<::Display*>(display_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = lost_.begin(); it != lost_.end();) {
+        if (std::chrono::steady_clock::now() - it->second < std::chrono::seconds(10)) {
+            ++it;
+            continue;
+        }
+        XMapWindow(d, it->first);
+        XFlush(d);
+        rescued_ = true;
+        it = lost_.erase(it);
     }
 }
 

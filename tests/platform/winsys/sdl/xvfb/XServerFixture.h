@@ -294,21 +294,31 @@ class XMapRequests {
 public:
     // Null, with the reason, when the server takes no client or another
     // manager runs.
-    static std::unique_ptr<XMapRequests> Start(std::string& why);
+    // `losesFirst`: the first map each window asks is lost, as a manager that
+    // is still starting loses it; one not asked again within 10 s is mapped
+    // all the same (Rescued), so that a program waiting for it goes on.
+    static std::unique_ptr<XMapRequests> Start(std::string& why, bool losesFirst = false);
     ~XMapRequests();
     XMapRequests(const XMapRequests&) = delete;
     XMapRequests& operator=(const XMapRequests&) = delete;
     // The windows asked to be mapped so far, each with the owner's window it
     // told as it asked (0: none), oldest first.
     std::vector<std::pair<unsigned long, unsigned long>> Heard() const;
+    // A lost map was made only by the rescue.
+    bool Rescued() const { return rescued_; }
 
 private:
     XMapRequests() = default;
     void Serve();
+    void RescueLost();
 
     void* display_ = nullptr;  // ::Display*
+    bool losesFirst_ = false;
     mutable std::mutex mutex_;
     std::vector<std::pair<unsigned long, unsigned long>> heard_;
+    // Windows whose map was lost and not asked again, with when.
+    std::map<unsigned long, std::chrono::steady_clock::time_point> lost_;
+    std::atomic<bool> rescued_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

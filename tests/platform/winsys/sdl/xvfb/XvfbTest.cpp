@@ -601,6 +601,26 @@ TEST_F(OnX11, AWindowShownForAnotherTellsItsOwnerBeforeItAsksToBeMapped) {
         << "the owner the dialog told as it asked to be mapped";
 }
 
+// A window manager that is still starting loses the maps asked of it. A
+// window shown then is asked again until it is mapped: the program goes on,
+// where it would wait for the map for ever.
+TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
+    std::string why;
+    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, true);
+    ASSERT_TRUE(manager) << why;
+    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
+                               RGB(90, 90, 90), "other");
+    SDL_Window* window = backend->SdlWindowOf(other);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(XViewable(window));
+    EXPECT_FALSE(manager->Rescued())
+        << "mapped only because the manager gave in: the map was never asked again";
+    EXPECT_GE(manager->Heard().size(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(other) != nullptr; }));
+    EXPECT_TRUE(IsWindowVisible(other));
+    DestroyWindow(other);
+}
+
 TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
     HBITMAP color = CreateCompatibleBitmap(nullptr, 4, 3);
     GetBitmapSurface(color)->SetPixel(1, 2, 0xFF00C000);
