@@ -594,11 +594,14 @@ TEST_F(OnX11, AWindowShownForAnotherTellsItsOwnerBeforeItAsksToBeMapped) {
         probe->Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, Bounds(420, 100, 160, 120), tree.form);
     SDL_Window* window = backend->SdlWindowOf(dialog);
     ASSERT_TRUE(PumpUntil([&] { return window && XViewable(window); })) << "the dialog was never mapped";
+    // A map the manager is slow to make is asked again: each ask tells the owner.
     const std::vector<std::pair<unsigned long, unsigned long>> heard = manager->Heard();
-    ASSERT_EQ(heard.size(), 1u) << "map requests heard";
-    EXPECT_EQ(heard[0].first, XWindowId(window));
-    EXPECT_EQ(heard[0].second, XWindowId(backend->SdlWindowOf(tree.form)))
-        << "the owner the dialog told as it asked to be mapped";
+    ASSERT_FALSE(heard.empty()) << "no map request heard";
+    for (const auto& [asked, owner] : heard) {
+        EXPECT_EQ(asked, XWindowId(window));
+        EXPECT_EQ(owner, XWindowId(backend->SdlWindowOf(tree.form)))
+            << "the owner the dialog told as it asked to be mapped";
+    }
 }
 
 // A window manager that is still starting loses the maps asked of it. A
