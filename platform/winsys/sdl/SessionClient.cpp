@@ -26,6 +26,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/BrokenPipes.h"
 #include "platform/base/ThreadStart.h"
 #include "platform/winsys/Backend.h"
 #include "platform/winsys/GuiTasks.h"
@@ -245,8 +246,7 @@ std::unique_ptr<SessionClient> SessionClient::Start(std::vector<std::string> com
         SmcSetErrorHandler(OnSmcError);
         // A manager gone between its message and our answer must not end
         // the program with the write.
-        struct sigaction old {};
-        if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
+        IgnoreBrokenPipes();
     });
     auto shared = std::make_shared<Shared>();
     if (pipe2(shared->stopPipe, O_CLOEXEC) != 0) return nullptr;

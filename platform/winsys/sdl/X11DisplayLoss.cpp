@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/BrokenPipes.h"
+
 namespace tarvel {
 
 namespace {
@@ -95,6 +97,9 @@ int OnIoError(::Display* display) {
 }  // namespace
 
 void WatchX11DisplayLoss(std::function<void()> wake) {
+    // A request written as the server ends meets a closed socket: Xlib is
+    // to see the error and call the handler, not the program die of it.
+    IgnoreBrokenPipes();
     std::lock_guard<std::mutex> lock(Lock());
     Wake() = std::move(wake);
     gWindowThread = std::this_thread::get_id();

@@ -4,7 +4,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -602,6 +604,20 @@ TEST_F(OnX11, AWindowShownForAnotherTellsItsOwnerBeforeItAsksToBeMapped) {
         EXPECT_EQ(owner, XWindowId(backend->SdlWindowOf(tree.form)))
             << "the owner the dialog told as it asked to be mapped";
     }
+}
+
+// The server may end while the program writes to it: the write is to fail,
+// for Xlib to tell the display's loss and the program to end in order, not
+// to end the program there with SIGPIPE, its settings unwritten.
+TEST_F(OnX11, AWriteToAPeerThatWentFailsWithoutEndingTheProgram) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const char byte = 0;
+    errno = 0;
+    EXPECT_EQ(write(ends[1], &byte, 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[1]);
 }
 
 // A window manager that is still starting loses the maps asked of it. A
