@@ -650,7 +650,8 @@ public:
     void ShowSerialAnswer();
     // Either answer's reading: the grid, the status displays, the store and
     // what follows a shown reading.
-    void ShowModuleReading();
+    // `module`: the module the reading came from, which it is stored under.
+    void ShowModuleReading(std::optional<uint8_t> module = std::nullopt);
     // serial-number list; entry i is cell (i / 32, i % 32) of SG_SerialNum
     String SerialEntry(int index) const;
     void SetSerialEntry(int index, const String& text);

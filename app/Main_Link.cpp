@@ -371,7 +371,9 @@ void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {
 }
 
 void TMainForm::NoteHeldReply() {
-    if (Comm1) Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress());
+    if (Comm1)
+        Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress(),
+                                Scanner && Scanner->UnscannedBytes() > 0);
 }
 
 void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {

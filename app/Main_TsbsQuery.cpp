@@ -172,13 +172,14 @@ void TMainForm::ShowOneModuleAnswer() {
         ReplyTimeoutTicks = 0;
     }
     // Or a late answer, to a request given up: another job's wait goes on.
-    SettleOwedReadings(held[frame::kAddress] - 1);
-    ShowModuleReading();
+    const uint8_t module = held[frame::kAddress];
+    SettleOwedReadings(module - 1);
+    ShowModuleReading(module);
 }
 
 // A reading shows as the single-module display shows one, without the
 // life grid and the export's flag.
-void TMainForm::ShowModuleReading() {
+void TMainForm::ShowModuleReading(std::optional<uint8_t> module) {
     const ByteSpan held(RxFrame.data(), RxFrameLength);
     std::optional<TelemetryRecord> record = DecodeTelemetryReply(held);
     if (!record) {
@@ -192,6 +193,9 @@ void TMainForm::ShowModuleReading() {
     for (int row = 0; row < 19; ++row) SG_TSBS->SetCells(1, row, cells.column1[row]);
     for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 18}) SG_TSBS->SetCells(4, row, cells.column4[row]);
     ShowStatusWords(*record);
+    // Stored under the module it came from: the box may name another by now
+    // (typed after the ask, or a late reading of a module asked before).
+    if (module && *module >= 1 && *module <= kModuleCount) TsbsSeqNumText = IntToStr(*module);
     StoreReading();
     AppendAutoQueryColumn();
     WriteSerialDataRow();

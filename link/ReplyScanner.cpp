@@ -117,6 +117,12 @@ std::optional<uint8_t> ReplyScanner::UnderwayReplyAddress() const {
     return UnderwayIn(TailAfter(ahead));
 }
 
+size_t ReplyScanner::UnscannedBytes() const {
+    size_t count = rest_.size();
+    for (const std::vector<uint8_t>& chunk : queued_) count += chunk.size();
+    return count;
+}
+
 void ReplyScanner::DropHeldTail() {
     const bool head = HeldReplyAddress().has_value();
     const std::vector<uint8_t> held = std::move(tail_);

@@ -56,6 +56,9 @@ public:
     void DropHeldTail();
 
     size_t HeldBytes() const { return tail_.size(); }
+    // Bytes given and not scanned yet: while a frame handler runs, those of
+    // its chunk after its frame and the chunks given meanwhile.
+    size_t UnscannedBytes() const;
     uint64_t SkippedBytes() const { return skipped_; }
     uint64_t FramesFound() const { return frames_; }
 

@@ -111,8 +111,9 @@ void TComm::SetBeforeRead(std::function<void()> hook) {
     session_->beforeRead = beforeRead_;
 }
 
-void TComm::SetReplyUnderway(bool underway) {
+void TComm::SetReplyUnderway(bool underway, bool unheard) {
     replyUnderway_->store(underway);
+    unheard_ = unheard;
     // The window has told what the chunk it was handed leaves held.
     if (session_) session_->firing = false;
 }

@@ -88,7 +88,8 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
     if (!session_) return false;
     if (pastLimit >= kLineBusyMost) return false;
-    return WriteState(id).judging || Undelivered() > 0 || session_->firing || replyUnderway_->load();
+    return WriteState(id).judging || Undelivered() > 0 || session_->firing || unheard_ ||
+           replyUnderway_->load();
 }
 
 void TComm::EndReplyWait(uint64_t id) {

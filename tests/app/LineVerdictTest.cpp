@@ -48,6 +48,28 @@ TEST_F(LineVerdictTest, ARequestWhoseAnswerPausesAfterItsFirstBytesIsNeitherWrit
     EXPECT_EQ(form_->Comm1->WriteState(id).verdict, WriteVerdict::CameThrough);
 }
 
+// The acknowledgement of the charge limit brings a box. While it stands the
+// user's next request is answered, and the answer is handed to the window,
+// which reads it only once the box goes: an answer lying there unread is
+// no silence, past the second too.
+TEST_F(LineVerdictTest, AnAnswerHandedOnWhileABoxStandsIsNotWithoutAnAnswer) {
+    StartLinked();
+    OpenLoggedIn();
+    ui_.Dialogs().WhileNextBoxStands([&] {
+        ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdGetVer));
+        ASSERT_TRUE(WaitUntil([&] {
+            return (form_->AwaitedTicks >= 110 || form_->AwaitedCommand == 0) &&
+                   form_->Comm1->Undelivered() == 0 && form_->Scanner->UnscannedBytes() > 0;
+        })) << "the answer never came behind the box";
+        EXPECT_EQ(LogLinesWith("No answer!"), 0) << "said while its answer lay unread behind the box";
+    });
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdOpenChLimit));
+    ASSERT_TRUE(Reported("Query version...  Succeed!"));
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
+    ASSERT_FALSE(ui_.Dialogs().Boxes().empty());
+    EXPECT_EQ(ui_.Dialogs().Boxes().back().text, "限流回路开启!");
+}
+
 // Noise meets the version query's write: it met a reply, goes out again as
 // soon as the line is quiet, and its second counts from that write. The
 // module answers the second write late in its second; until then the query

@@ -149,6 +149,24 @@ TEST_F(TsbsQueryTest, AnAnswerPastTheTimeOutIsShownAndStoredAndItsTimeOutStands)
     EXPECT_EQ(line[3], batt);
 }
 
+// Another number is typed into the box after the ask, before the answer
+// comes: the reading is stored under the module it came from.
+TEST_F(TsbsQueryTest, AReadingIsStoredUnderTheModuleItCameFromWhateverTheBoxSaysWhenItComes) {
+    TMainForm* form = StartParallel();
+    form->TSBS_SeqNum->SetText("3");
+    ui_.Click(form, "TSBS_OnceQuery");
+    form->PollTick();
+    ASSERT_TRUE(LineCarried(1));
+    form->TSBS_SeqNum->SetText("2");
+
+    const std::string batt = std::to_string(Module().Module(3).telemetry.batt);
+    ASSERT_TRUE(WaitUntil([&] { return Cell(1, 1) == batt; })) << "the answer was not shown";
+    const std::vector<String> line = LastSingleModuleLine();
+    ASSERT_GT(line.size(), 3u);
+    EXPECT_EQ(line[1], "3") << "stored under the number the box had when it came";
+    EXPECT_EQ(line[3], batt);
+}
+
 TEST_F(TsbsQueryTest, CyclicQueryRunsEveryPeriodAndLocksItsInputsWhileItRuns) {
     TMainForm* form = StartParallel(2);
     form->TSBS_SeqNum->SetText("2");

@@ -14,7 +14,14 @@ void TScriptedDialogs::Forget() {
     files_.clear();
 }
 
-int TScriptedDialogs::ShowBox(const TBoxRequest& request) { return TakeBoxAnswer(request); }
+int TScriptedDialogs::ShowBox(const TBoxRequest& request) {
+    if (!whileBoxStands_.empty()) {
+        const std::function<void()> stands = std::move(whileBoxStands_.front());
+        whileBoxStands_.pop_front();
+        stands();
+    }
+    return TakeBoxAnswer(request);
+}
 
 int TScriptedDialogs::TakeBoxAnswer(const TBoxRequest& request) {
     TBoxRecord record{

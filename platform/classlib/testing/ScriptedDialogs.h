@@ -3,6 +3,7 @@
 // answered from a script and recorded, nothing is shown.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ class TScriptedDialogs : public TDialogService {
 public:
     // The answer (mrOk, mrYes ...) of the next box.
     void AnswerNextBox(int answer) { boxAnswers_.push_back(answer); }
+    // Runs while the next box stands, before it is answered: what the program
+    // does meanwhile (its timers, its port) runs in what `stands` pumps.
+    void WhileNextBoxStands(std::function<void()> stands) { whileBoxStands_.push_back(std::move(stands)); }
     // The text the next input box is confirmed with; nullopt cancels it.
     void AnswerNextInput(const std::optional<String>& value) { inputAnswers_.push_back(value); }
     // The file the next open or save dialog chooses (a name without folder
@@ -60,6 +64,7 @@ public:
 
 private:
     std::deque<int> boxAnswers_;
+    std::deque<std::function<void()>> whileBoxStands_;
     std::deque<std::optional<String>> inputAnswers_;
     std::deque<std::optional<String>> fileAnswers_;
     std::vector<TBoxRecord> boxes_;
