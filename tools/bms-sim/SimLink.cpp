@@ -144,7 +144,7 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
 
 bool SimLink::Execute(const Plan& plan) {
     for (const Transmission& t : plan.sends) {
-        if (!Pause(t.pauseMs) || !WritePaced(t.bytes, t.stopAt, t.stopMs)) return false;
+        if (!Pause(t.pauseMs) || !WritePaced(t.bytes, t.stops)) return false;
         if (onReply) onReply(t.bytes);
     }
     if (plan.dropLine) {
@@ -193,16 +193,27 @@ bool SimLink::HoldLine(uint32_t ms, bool& met) {
     return true;
 }
 
-bool SimLink::WritePaced(const Bytes& bytes, size_t stopAt, uint32_t stopMs) {
+bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops) {
     const uint32_t baud = sim_.Baud();
-    const size_t stop = stopMs != 0 && stopAt > 0 ? std::min(stopAt, bytes.size()) : bytes.size();
+    // The stops inside the bytes, in order; two at one place are one longer stop.
+    std::vector<PausePoint> inside;
+    for (const PausePoint& s : stops) {
+        if (s.ms == 0 || s.at == 0 || s.at >= bytes.size()) continue;
+        if (!inside.empty() && inside.back().at == s.at)
+            inside.back().ms += s.ms;
+        else
+            inside.push_back(s);
+    }
     LineEvent sent{true, bytes, Clock::now(), {}, false};
     if (baud == 0) {
-        if (pty_.WriteAll(bytes.data(), stop, &stop_) != WaitResult::Ready) return false;
-        if (onReplyBegun) onReplyBegun(sent.first);
-        if (stop < bytes.size() && (!Pause(stopMs) || pty_.WriteAll(bytes.data() + stop, bytes.size() - stop,
-                                                                    &stop_) != WaitResult::Ready))
-            return false;
+        size_t from = 0;
+        for (size_t k = 0; k <= inside.size(); ++k) {
+            const size_t to = k < inside.size() ? inside[k].at : bytes.size();
+            if (pty_.WriteAll(bytes.data() + from, to - from, &stop_) != WaitResult::Ready) return false;
+            if (from == 0 && onReplyBegun) onReplyBegun(sent.first);
+            if (k < inside.size() && !Pause(inside[k].ms)) return false;
+            from = to;
+        }
         sent.last = Clock::now();
         if (onLine) onLine(sent);
         return true;
@@ -213,10 +224,11 @@ bool SimLink::WritePaced(const Bytes& bytes, size_t stopAt, uint32_t stopMs) {
     // Ten bits a byte on the wire: start, eight data, stop.
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
     auto next = Clock::now();
+    size_t nextStop = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (Stopping()) return false;
-        if (i == stop && i < bytes.size()) {
-            if (!HoldLine(stopMs, sent.met)) return false;
+        if (nextStop < inside.size() && i == inside[nextStop].at) {
+            if (!HoldLine(inside[nextStop++].ms, sent.met)) return false;
             next = Clock::now();
         }
         std::this_thread::sleep_until(next);

@@ -79,7 +79,7 @@ private:
     bool Execute(const Plan& plan);
     bool Pause(uint32_t ms);
     bool HoldLine(uint32_t ms, bool& met);
-    bool WritePaced(const Bytes& bytes, size_t stopAt = 0, uint32_t stopMs = 0);
+    bool WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops = {});
     bool Stopping() const;
 
     Simulator sim_;

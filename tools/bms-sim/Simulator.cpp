@@ -157,10 +157,13 @@ Plan Simulator::Handle(const Request& request) {
     for (const Fault& fault : faults) ApplyFault(fault, from, plan, frame, first);
     if (frame.empty()) return plan;
     if (const Fault* cut = Find(faults, FaultKind::CutShort)) frame.resize(CutPoint(cut->at, frame.size()));
-    if (const Fault* pause = Find(faults, FaultKind::Pause)) {
-        first.stopAt = first.bytes.size() + CutPoint(pause->at, frame.size());
-        first.stopMs = pause->ms;
-    }
+    // Each pause the reply takes stops it once more.
+    for (const Fault& pause : faults)
+        if (pause.kind == FaultKind::Pause)
+            first.stops.push_back(
+                PausePoint{first.bytes.size() + CutPoint(pause.at, frame.size()), pause.ms});
+    std::stable_sort(first.stops.begin(), first.stops.end(),
+                     [](const PausePoint& a, const PausePoint& b) { return a.at < b.at; });
 
     if (const Fault* split = Find(faults, FaultKind::Split)) {
         const auto at = static_cast<std::ptrdiff_t>(CutPoint(split->at, frame.size()));

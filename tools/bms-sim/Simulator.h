@@ -29,13 +29,18 @@ struct SimConfig {
     std::vector<Fault> faults;
 };
 
+// A pause inside a transmission, after the first `at` of its bytes, while the
+// sender keeps the line; none when `ms` is 0 or `at` is not inside the bytes.
+struct PausePoint {
+    size_t at = 0;
+    uint32_t ms = 0;
+    bool operator==(const PausePoint&) const = default;
+};
+
 struct Transmission {
     uint32_t pauseMs = 0;  // before the bytes go out
     Bytes bytes;
-    // A pause inside the bytes, after the first `stopAt` of them, while the
-    // sender keeps the line; none when stopMs is 0.
-    size_t stopAt = 0;
-    uint32_t stopMs = 0;
+    std::vector<PausePoint> stops{};  // in the order of `at`
 };
 
 struct Plan {

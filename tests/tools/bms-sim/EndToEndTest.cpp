@@ -181,6 +181,46 @@ TEST(EndToEnd, ReplySplitByAPauseIsJoinedAcrossChunks) {
     EXPECT_EQ(tool.Last().frame.size(), 105u);
 }
 
+// A reply stopped at two places, longer each than the read interval, comes
+// in pieces cut there and is still one frame; paced or not.
+TEST(EndToEnd, AReplyWithTwoPausesComesInPiecesCutAtThem) {
+    for (const uint32_t baud : {0u, 9600u}) {
+        SCOPED_TRACE(baud);
+        SimConfig config = Config(0, baud);
+        for (const size_t at : {1u, 60u}) {
+            Fault pause;
+            pause.kind = FaultKind::Pause;
+            pause.at = at;
+            pause.ms = 250;
+            config.faults.push_back(pause);
+        }
+        SimLink link(config);
+        LineLog line(link);
+        ASSERT_TRUE(link.Start()) << link.Error();
+        testing::GuiQueue gui;
+        ToolLink tool(gui, link.DevicePath(), 0);
+        size_t received = 0;
+        std::vector<size_t> cuts;
+        tool.comm.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
+            tool.scanner.ScanFrames(ByteSpan(b, n));
+            received += n;
+            cuts.push_back(received);
+        };
+        tool.comm.StartComm();
+
+        tool.Send(BuildRequest(0, CmdQuerySbs));
+        ASSERT_TRUE(tool.WaitFrames(1));
+        EXPECT_EQ(tool.Last().verdict, ReplyOk);
+        EXPECT_EQ(tool.Last().frame.size(), 105u);
+        EXPECT_NE(std::find(cuts.begin(), cuts.end(), 1u), cuts.end());
+        EXPECT_NE(std::find(cuts.begin(), cuts.end(), 60u), cuts.end());
+        ASSERT_TRUE(gui.RunUntil([&] { return line.Replies() == 1; }, 3000ms));
+        const LineEvent reply = line.Events().back();
+        EXPECT_GE(reply.last - reply.first, 500ms);
+        tool.comm.StopComm();
+    }
+}
+
 TEST(EndToEnd, MisbehavingModules) {
     SimLink link(Config(0, 0));
     ASSERT_TRUE(link.Start());

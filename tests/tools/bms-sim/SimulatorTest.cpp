@@ -510,10 +510,25 @@ TEST(Simulator, APauseInsideTheReplyStepsThroughItsRange) {
         ASSERT_EQ(plans[0].sends.size(), 1u);
         const Transmission& t = plans[0].sends[0];
         EXPECT_EQ(t.bytes.size(), 2u + 105u);
-        EXPECT_EQ(t.stopAt, 12u);
-        EXPECT_EQ(t.stopMs, ms);
+        EXPECT_EQ(t.stops, (std::vector<PausePoint>{{12, ms}}));
         EXPECT_EQ(AsTheToolSees(plans[0]), (std::vector<Found>{{105, ReplyOk}}));
     }
+}
+
+// Several pauses on one reply: each stops it once, in the order of where
+// they fall, whatever the order they were given in.
+TEST(Simulator, EveryPauseAReplyTakesStopsItOnce) {
+    Simulator sim(SimConfig{});
+    for (const size_t at : {60u, 1u})
+        sim.AddFault(Make(FaultKind::Pause, [&](Fault& f) {
+            f.at = at;
+            f.ms = 250;
+        }));
+    const auto plans = sim.OnBytes(Request(0, CmdQuerySbs), 0);
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_EQ(plans[0].sends.size(), 1u);
+    EXPECT_EQ(plans[0].sends[0].stops, (std::vector<PausePoint>{{1, 250}, {60, 250}}));
+    EXPECT_EQ(AsTheToolSees(plans[0]), (std::vector<Found>{{105, ReplyOk}}));
 }
 
 TEST(Simulator, FloodIsSentInPiecesAndHidesNoFrame) {
