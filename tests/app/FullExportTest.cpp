@@ -466,8 +466,11 @@ TEST_F(FullExportTest, AFinalNameThatCannotBeTakenIsReported) {
     // Folders in the way of every name the next minutes could give: a loaded
     // machine may take far longer than the export's usual few seconds, and
     // a machine's clock may be set back meanwhile.
+    // The clock read once: read at each step, the steps' own time shifts the
+    // names, and every so many steps one second was skipped.
+    const TDateTime from = Now();
     for (int s = -120; s < 600; ++s) {
-        const std::string blocked = ExportFinalPath(kSerial, Now() + s / 86400.0);
+        const std::string blocked = ExportFinalPath(kSerial, from + s / 86400.0);
         fs::create_directories(blocked);
         WriteFileText(blocked + "/keep", "x");
     }
