@@ -262,14 +262,18 @@ TEST_P(MenuHoldsInput, AGrabRefusedAsTheMenuOpensIsTakenOnceItCanBe) {
         ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
         ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(true));
+        if (c.keyboardHeldElsewhere) {
+            ASSERT_TRUE(other->GrabKeyboard(true));
+        }
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         const HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
         ASSERT_TRUE(other->TakeKeyboard());
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) ASSERT_TRUE(other->GrabKeyboard(false));
+        if (c.keyboardHeldElsewhere) {
+            ASSERT_TRUE(other->GrabKeyboard(false));
+        }
         // Held by a client the moment the program cannot have it: asked for
         // and let go again at once, between the tool's pumps, on the
         // program's window (a grab of the root window's would be heard).
