@@ -371,9 +371,9 @@ void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {
 }
 
 void TMainForm::NoteHeldReply() {
-    if (Comm1)
-        Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress(),
-                                Scanner && Scanner->UnscannedBytes() > 0);
+    if (!Comm1) return;
+    Comm1->SetUnreadBytes(Scanner && Scanner->UnscannedBytes() > 0);
+    Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress());
 }
 
 void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {

@@ -111,9 +111,8 @@ void TComm::SetBeforeRead(std::function<void()> hook) {
     session_->beforeRead = beforeRead_;
 }
 
-void TComm::SetReplyUnderway(bool underway, bool unheard) {
+void TComm::SetReplyUnderway(bool underway) {
     replyUnderway_->store(underway);
-    unheard_ = unheard;
     // The window has told what the chunk it was handed leaves held.
     if (session_) session_->firing = false;
 }

@@ -148,10 +148,12 @@ public:
     // Whether the window holds the head of a reply whose rest has not come:
     // the module that paused inside it still has the line. Told while a
     // chunk is with OnReceiveData, it frees the line from that chunk: a
-    // handler's box may stand long after. `unheard`: the window holds bytes
-    // it has been handed and not read yet (given while a handler's box
-    // stands), which may be an answer a wait is for; they keep no write back.
-    void SetReplyUnderway(bool underway, bool unheard = false);
+    // handler's box may stand long after.
+    void SetReplyUnderway(bool underway);
+    // Whether the window holds bytes it has been handed and not read yet
+    // (given while a handler's box stands): they may be the answer a wait
+    // is for, and keep no write back.
+    void SetUnreadBytes(bool unread) { unread_ = unread; }
     // Runs on the writer thread when it takes a frame, before it looks at
     // the line; once the line was found quiet, before its last look at the
     // driver's input queue; and after that look, just before the write: a
@@ -224,7 +226,7 @@ private:
     CommTimeouts timeouts_;
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> replyUnderway_ = std::make_shared<std::atomic<bool>>(false);
-    bool unheard_ = false;  // on the GUI thread only
+    bool unread_ = false;  // on the GUI thread only
     std::shared_ptr<Session> session_;
     std::function<void()> beforeRead_;
 };

@@ -88,7 +88,7 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
     if (!session_) return false;
     if (pastLimit >= kLineBusyMost) return false;
-    return WriteState(id).judging || Undelivered() > 0 || session_->firing || unheard_ ||
+    return WriteState(id).judging || Undelivered() > 0 || session_->firing || unread_ ||
            replyUnderway_->load();
 }
 
