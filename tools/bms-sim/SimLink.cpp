@@ -68,6 +68,7 @@ void SimLink::Stop() {
 void SimLink::Send(Bytes bytes) {
     {
         std::lock_guard<std::mutex> lock(outbox_->mutex);
+        ++unsent_;
         outbox_->frames.push_back(std::move(bytes));
     }
     wake_.Signal();
@@ -124,8 +125,12 @@ bool SimLink::SendOutbox() {
         std::lock_guard<std::mutex> lock(outbox_->mutex);
         frames.swap(outbox_->frames);
     }
-    for (const Bytes& frame : frames)
-        if (!WritePaced(frame)) return false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const bool sent = WritePaced(frames[i]);
+        // What stopping leaves unsent never goes out.
+        unsent_ -= sent ? 1 : frames.size() - i;
+        if (!sent) return false;
+    }
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
 
     // Writes bytes on the line now, paced like a reply (an unprompted frame).
     void Send(Bytes bytes);
+    // Frames given to Send() that have not yet gone out whole.
+    bool Sending() const { return unsent_.load() > 0; }
     // Called on the serving thread for each request received (a trace).
     std::function<void(const Bytes& request)> onRequest;
     // Called on the serving thread once each write of a reply has gone out
@@ -89,6 +91,7 @@ private:
     StopEvent stop_;
     StopEvent wake_;  // Send() or Stop()
     std::atomic<bool> dropped_{false};
+    std::atomic<size_t> unsent_{0};
     std::unique_ptr<Outbox> outbox_;
     // Requests read while a reply was on its way out, to be answered after
     // it, with the tick count they came at (the serving thread's own).

@@ -88,11 +88,32 @@ protected:
     // writer looks at it again: the writer waits until the reader has the
     // frame's first bytes.
     void SendBetweenCheckAndWrite(TMainForm* form, Bytes frame, int every, int times = 0) {
+        KeepSentFramesWhole(*form->Comm1);
         form->Comm1->BeforeLineCheck = [this, form, frame = std::move(frame), every, times] {
             const int n = ++taken_;
             if (!between_ || n % every != 0 || (times > 0 && n / every > times)) return;
             Link().Send(frame);
             WaitFor([&] { return form->Comm1->Undelivered() > 0; }, 15s);
+        };
+    }
+
+    // A module on a wire never stands still inside a frame it sends; the far
+    // end's thread on a loaded machine can, for longer than the pause that
+    // frees the line. While a frame given to Link().Send() goes out, a
+    // writer's last look that found the line free holds the far end's next
+    // bytes in the driver until the frame is out whole: the look sees them,
+    // as it would have heard them on a wire.
+    void KeepSentFramesWhole(TComm& comm) {
+        comm.SetBeforeRead([this] {
+            if (!holdReads_.exchange(false)) return;
+            readsHeld_ = true;
+            WaitFor([&] { return !Link().Sending(); }, 15s);
+            readsHeld_ = false;
+        });
+        comm.BeforeLastLook = [this] {
+            if (!Link().Sending()) return;
+            holdReads_ = true;
+            WaitFor([&] { return readsHeld_.load() || !Link().Sending(); }, 15s);
         };
     }
 
@@ -129,6 +150,7 @@ protected:
     std::atomic<bool> between_{true};
     std::atomic<int> taken_{0};
     uint64_t takenFrom_ = 1;  // the writer's thread only
+    std::atomic<bool> holdReads_{false}, readsHeld_{false};
 };
 
 class SharedLineTest : public SharedLine, public ::testing::WithParamInterface<SharedLineCase> {};
