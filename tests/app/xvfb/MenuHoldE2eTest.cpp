@@ -34,7 +34,12 @@ protected:
         Application->OnIdle = [this](TObject*, bool& done) {
             done = false;
             if (!playedAt_) return;
-            if (!shown_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1) {
+            // The hand goes on once the menu holds the input: a press the
+            // server took before the program, kept from running, had read
+            // the click's release and taken its hold went where no program
+            // of ours hears of it.
+            if (!shown_ && MenuLoopLevel() == 2 && XPopupMenusShown() == 1 &&
+                (afterShown_.empty() || XKeyboardHeldByAClient())) {
                 shown_ = true;
                 if (whenShown_) whenShown_();
                 if (!afterShown_.empty() && !hand->Play(afterShown_))

@@ -39,6 +39,7 @@ pid_t gCompositor = -1;
 pid_t gWindowManager = -1;
 std::string gWindowManagerConfig;  // the window manager's settings file while it runs
 ::Display* gInput = nullptr;
+::Window gClock = None;  // gInput's window whose property changes tell the server's time
 // Presses sent, by button number.
 std::map<int, unsigned> gPresses;
 
@@ -152,6 +153,7 @@ void StopXvfb() {
     StopCompositor();
     if (gInput) XCloseDisplay(gInput);
     gInput = nullptr;
+    gClock = None;
     if (gServer > 0) {
         kill(gServer, SIGTERM);
         int status = 0;
@@ -1374,6 +1376,27 @@ bool WaitFor(::Display* d, ::Window w, int type, XEvent& ev) {
 }
 
 }  // namespace
+
+bool XKeyboardHeldByAClient() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    if (gClock == None) {
+        gClock = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(d, gClock, PropertyChangeMask);
+    }
+    // A zero-length append changes nothing, and the server tells the time of it.
+    const Atom mark = XInternAtom(d, "TARVEL_TEST_TIME", False);
+    XChangeProperty(d, gClock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XFlush(d);
+    XEvent ev;
+    if (!WaitFor(d, gClock, PropertyNotify, ev)) return false;
+    // Asked as of a time the server has not reached, the grab is refused
+    // whatever happens; the server tells first whether a client holds it.
+    const int asked =
+        XGrabKeyboard(d, gClock, False, GrabModeAsync, GrabModeAsync, ev.xproperty.time + 60000);
+    if (asked == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    return asked == AlreadyGrabbed;
+}
 
 bool XReadClipboard(const std::string& target, std::vector<unsigned char>& out, std::string& why,
                     bool* inPieces) {

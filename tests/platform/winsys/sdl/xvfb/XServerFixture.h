@@ -111,6 +111,8 @@ bool XGiveFocus(SDL_Window* window);
 // another program's open menu does) until it is let go again; false when
 // the server refused.
 bool XGrabKeyboardElsewhere(bool hold);
+// Some client holds the keyboard by an active grab; asked without taking it.
+bool XKeyboardHeldByAClient();
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
