@@ -5,8 +5,10 @@
 // and a busy line real time to fall quiet.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "platform/base/Paths.h"
 #include "records/ReadingDatabase.h"
+#include "tests/WaitFor.h"
 #include "tests/app/ParallelRunFixture.h"
 
 namespace tarvel::testing {
@@ -77,6 +80,21 @@ protected:
     }
     void PollSteps(int steps) {
         PollSteps(steps, [](int) { return true; });
+    }
+
+    // The far end sends `bytes` as the writer comes to judge each of the
+    // next `writes` writes queued from now on that had no answer inside
+    // their wait, and the writer takes its verdict once they have come: they
+    // come inside the wait however late the machine runs the far end's
+    // thread. Set before the request is queued, and cleared once it is.
+    void SendBeforeVerdicts(TComm& comm, Bytes bytes, int writes) {
+        auto judged = std::make_shared<std::atomic<int>>(0);
+        comm.BeforeVerdict = [this, &comm, bytes = std::move(bytes), writes, judged] {
+            if ((*judged)++ >= writes) return;
+            const auto before = comm.LastByteAt();
+            Link().Send(bytes);
+            WaitFor([&] { return comm.Undelivered() > 0 || comm.LastByteAt() != before; });
+        };
     }
 
     // The modules that asked requests went to, in order.

@@ -566,25 +566,22 @@ TEST_F(EightModulesTest, TheQueryOfOneModuleSaysItsSpoiledReadingAtItsTimeOut) {
     TMainForm* form = StartConfirmed({1});
     form->PC_All->SetActivePage(form->TS_TSBS);
     form->TSBS_SeqNum->SetText("1");
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    // Bytes that made no frame may be a reply the request met: it is asked
+    // once more, and that meets noise too.
+    SendBeforeVerdicts(*form->Comm1, noise, 2);
     ui_.Click(form->TSBS_OnceQuery);
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->TsbsQueryInProgress != 0;
     }));
+    form->Comm1->BeforeVerdict = nullptr;
     const uint64_t request = form->Comm1->LastWriteId();
-    ASSERT_TRUE(WaitUntil([&] { return !form->Comm1->WriteState(request).pending; }));
-    uint64_t skipped = form->Scanner->SkippedBytes();
-    Link().Send(noise);
-    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
-    // Bytes that made no frame may be a reply the request met: it is asked
-    // once more, and that meets noise too.
     ASSERT_TRUE(WaitUntil([&] {
         const TComm::QuietWrite write = form->Comm1->WriteState(request);
         return write.repeated && !write.pending;
     }));
-    skipped = form->Scanner->SkippedBytes();
-    Link().Send(noise);
-    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + noise.size() - 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + 2 * noise.size() - 1; }));
     ASSERT_TRUE(WaitUntil([&] { return form->Comm1->LineQuiet(); }));
     ui_.RunUntilIdle();
     EXPECT_EQ(LogLinesWith("reply spoiled"), 0) << "said while the answer may still come";

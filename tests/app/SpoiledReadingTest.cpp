@@ -27,15 +27,15 @@ TEST_F(SpoiledReadingTest, NoiseARequestMetIsNotItsModulesReading) {
     ASSERT_TRUE(form->ReadingOwed(2));
 
     AddFault("silent:module=2,times=1");
+    const uint64_t skipped = form->Scanner->SkippedBytes();
+    SendBeforeVerdicts(*form->Comm1, Bytes(6, 0xFF), 1);
     ASSERT_TRUE(WaitUntil([&] {
         form->PollTick();
         return form->PollInProgress != 0;
     }));
+    form->Comm1->BeforeVerdict = nullptr;
     ASSERT_EQ(form->PollIndex, 1);
     const uint64_t request = form->ClockRequestId;
-    ASSERT_TRUE(WaitUntil([&] { return !form->Comm1->WriteState(request).pending; }));
-    const uint64_t skipped = form->Scanner->SkippedBytes();
-    Link().Send(Bytes(6, 0xFF));
     ASSERT_TRUE(WaitUntil([&] { return form->Scanner->SkippedBytes() >= skipped + 5; }));
     // Written again once its wait is over; module 2 answers that.
     ASSERT_TRUE(
