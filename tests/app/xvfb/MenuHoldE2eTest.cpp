@@ -170,21 +170,19 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramClosesTheMenuAndKeysTypedOverItReachTh
     TPoint at;
     ASSERT_TRUE(FirstMenu(at));
     const std::vector<XStroke> open = {XMoveTo(at.x, at.y), {1, nullptr, true, 100}, {1, nullptr, false}};
-    std::vector<XStroke> press = open;
-    press.insert(press.end(),
-                 {XMoveTo(onOther.x, onOther.y, 800), {1, nullptr, true, 300}, {1, nullptr, false}});
-    EXPECT_TRUE(PlayAndCloseAll(press, {}, raise));
+    EXPECT_TRUE(PlayAndCloseAll(
+        open, {XMoveTo(onOther.x, onOther.y, 800), {1, nullptr, true, 300}, {1, nullptr, false}}, raise));
     EXPECT_EQ(leftOpen, 0) << "the press on the other program left the menu open";
     Run(kSettleMs);
 
     leftOpen = 0;
-    std::vector<XStroke> keys = open;
-    keys.insert(keys.end(), {XMoveTo(onOther.x, onOther.y, 800),
-                             {0, "Escape", true, 300},
-                             {0, "Escape", false},
-                             {0, "Escape", true, 300},
-                             {0, "Escape", false}});
-    EXPECT_TRUE(PlayAndCloseAll(keys, {}, raise));
+    EXPECT_TRUE(PlayAndCloseAll(open,
+                                {XMoveTo(onOther.x, onOther.y, 800),
+                                 {0, "Escape", true, 300},
+                                 {0, "Escape", false},
+                                 {0, "Escape", true, 300},
+                                 {0, "Escape", false}},
+                                raise));
     EXPECT_EQ(leftOpen, 0) << "Escape, Escape typed over the other program left the menu open";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
 }
