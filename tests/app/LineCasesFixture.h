@@ -64,6 +64,7 @@ enum class Way {
     MeetsAnotherReply,
     MeetsAnotherReplyOpeningSpoiled,
     StrayAddressByteThenSilent,
+    AnotherReplyUnderwayAsQueued,
 };
 
 struct Cell {
@@ -170,11 +171,19 @@ public:
                 });
                 break;
             }
+            case Way::AnotherReplyUnderwayAsQueued: break;
         }
         if (!form_->PollTimerId) form_->StartPollTimer();
         trace_.Clear();
         firstId_ = form_->Comm1->LastWriteId() + 1;
         linesBefore_ = LogLines();
+        if (GetParam().way == Way::AnotherReplyUnderwayAsQueued) {
+            // Another module's text, 130 ms on the wire: the request is
+            // queued once the tool has its first bytes.
+            const auto before = form_->Comm1->LastByteAt();
+            Link().Send(sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(120, 'T')));
+            ASSERT_TRUE(WaitFor([&] { return form_->Comm1->LastByteAt() != before; }));
+        }
     }
 
     // A job that runs on is stopped once its first request is out: the
@@ -220,7 +229,8 @@ public:
             std::string line = form_->RE_Info->Lines()->Get(i);
             const size_t stamp = line.find("】  ");
             if (stamp != std::string::npos) line.erase(0, stamp + std::string("】  ").size());
-            lines.push_back(line);
+            // A module's text has a line of its own, no result line.
+            if (line.find("...  ") != std::string::npos) lines.push_back(line);
         }
         return lines;
     }
@@ -263,6 +273,7 @@ inline const char* WayName(Way way) {
         case Way::MeetsAnotherReply: return "MeetsAnotherReply";
         case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
+        case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
     }
     return "?";
 }
@@ -293,7 +304,9 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::PauseAfterByte2:
         case Way::PauseAfterHead:
         case Way::PauseInMiddle:
-        case Way::NoiseBefore: return {1, 0, {job.succeeded}};
+        case Way::NoiseBefore:
+        // It waits for the line: written once that reply is over.
+        case Way::AnotherReplyUnderwayAsQueued: return {1, 0, {job.succeeded}};
         case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
         // Its wait ends without it, and its answer is said when it comes; a
         // reading is stored still.
@@ -359,7 +372,7 @@ inline void LineCases::RunCell() {
 
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
-    for (int way = 0; way <= static_cast<int>(Way::StrayAddressByteThenSilent); ++way)
+    for (int way = 0; way <= static_cast<int>(Way::AnotherReplyUnderwayAsQueued); ++way)
         cells.push_back({&job, static_cast<Way>(way)});
     return cells;
 }
