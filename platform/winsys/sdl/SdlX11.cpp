@@ -431,14 +431,28 @@ bool X11HoldsKeyboard(SDL_Window* window) {
     return XGetInputFocus(x.display, &focus, &revert) && focus == x.window;
 }
 
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time) {
+namespace {
+// The pointer's grabs as of now by display (XGrabPointer below).
+std::mutex gPointerGrabsLock;
+std::vector<std::pair<::Display*, unsigned>> gPointerGrabs;
+}  // namespace
+
+unsigned X11PointerGrabsAsOfNow(::Display* display) {
+    std::lock_guard<std::mutex> held(gPointerGrabsLock);
+    for (const auto& [d, count] : gPointerGrabs)
+        if (d == display) return count;
+    return 0;
+}
+
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince) {
     XHandles x;
     if (!time || !HandlesOf(window, x) || X11DisplayLost()) return X11Grab::Unasked;
     struct Grab {
         XHandles x;
         unsigned long time;
-        bool granted = false;
-    } grab{x, time};
+        bool pointerGrabbedSince;
+        X11Grab result = X11Grab::Refused;
+    } grab{x, time, pointerGrabbedSince};
     CallAwaitingX11(
         x.display,
         [](void* context) {
@@ -453,14 +467,20 @@ X11Grab X11GrabInput(SDL_Window* window, unsigned long time) {
                 return XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, at);
             };
             // The server says "already grabbed" before it looks at the time:
-            // a past time means nobody holds the device now.
-            int p = pointer(g.time), k = keyboard(g.time);
-            if (p == GrabInvalidTime) p = pointer(CurrentTime);
-            if (k == GrabInvalidTime) k = keyboard(CurrentTime);
-            g.granted = p == GrabSuccess && k == GrabSuccess;
+            // a time refused is older than a grab made since, by whoever.
+            int p = pointer(g.time);
+            const int k = keyboard(g.time);
+            if (p == GrabInvalidTime && g.pointerGrabbedSince) p = pointer(CurrentTime);
+            const auto later = [](int status) {
+                return status == AlreadyGrabbed || status == GrabFrozen || status == GrabNotViewable;
+            };
+            if (p == GrabSuccess && k == GrabSuccess)
+                g.result = X11Grab::Taken;
+            else if (later(p) || later(k))
+                g.result = X11Grab::Held;
         },
         &grab);
-    return grab.granted ? X11Grab::Taken : X11Grab::Refused;
+    return grab.result;
 }
 
 bool X11GrabEnded(const SDL_Event& event) {
@@ -571,13 +591,13 @@ unsigned long X11ServerTime(SDL_Window* window) {
     return ask.time;
 }
 
-unsigned long X11InputTime(const SDL_Event& event, bool& press) {
-    press = false;
+unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress) {
+    press = keyPress = false;
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return 0;
     const XEvent& ev = event.syswm.msg->msg.x11.event;
     switch (ev.type) {
-        case KeyPress:
+        case KeyPress: keyPress = true; return ev.xkey.time;
         case KeyRelease: return ev.xkey.time;
         case ButtonPress: press = true; return ev.xbutton.time;
         case ButtonRelease: return ev.xbutton.time;
@@ -798,4 +818,22 @@ extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, 
     if (tarvel::tKeyboardRequestsHeld || !xlibs) return 1;
     if (revertTo == RevertToNone && focus != None && focus != PointerRoot) revertTo = RevertToPointerRoot;
     return xlibs(display, focus, revertTo, time);
+}
+
+// SDL grabs the pointer as of now to capture a press: counted, so that a
+// grab of ours it makes a past one can be told from another program's.
+extern "C" int XGrabPointer(::Display* display, ::Window window, Bool ownerEvents, unsigned int eventMask,
+                            int pointerMode, int keyboardMode, ::Window confineTo, ::Cursor cursor,
+                            ::Time time) {
+    using Call = int (*)(::Display*, ::Window, Bool, unsigned int, int, int, ::Window, ::Cursor, ::Time);
+    static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XGrabPointer"));
+    if (!xlibs) return GrabNotViewable;
+    if (time == CurrentTime) {
+        std::lock_guard<std::mutex> held(tarvel::gPointerGrabsLock);
+        auto& grabs = tarvel::gPointerGrabs;
+        auto it = std::find_if(grabs.begin(), grabs.end(), [&](const auto& d) { return d.first == display; });
+        if (it == grabs.end()) it = grabs.insert(grabs.end(), {display, 0u});
+        ++it->second;
+    }
+    return xlibs(display, window, ownerEvents, eventMask, pointerMode, keyboardMode, confineTo, cursor, time);
 }

@@ -90,14 +90,21 @@ bool X11HoldsKeyboard(SDL_Window* window);
 // Holds the pointer and the keyboard for the window's client (active grabs
 // as of the server time `time`, that of the user's event that led to it):
 // what happens over the client's own windows is told to them as ever, the
-// rest to this window. A grab made since that time and let go again (SDL's
-// own capture of the press, another client's short hold) makes the time a
-// past one: that grab is taken as of now, since nobody holds it. Refused
-// when the server refused either all the same (another client holds it or
-// froze it, or the window is not on the screen): it may be taken later.
-// Unasked without a time, a window or the display.
-enum class X11Grab { Taken, Refused, Unasked };
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time);
+// rest to this window. A grab made since that time wins (ICCCM), though let
+// go again: the server refuses ours for good, and it is never asked for as
+// of now, which would take another program's input the moment it lets go.
+// Only the pointer's refusal that our own grab of it caused is asked again
+// as of now: `pointerGrabbedSince` tells the process grabbed the pointer as
+// of now since the user's last press (SDL's capture of the click that opens
+// a menu, read with its release, is later than the release's time). Held
+// when another client holds either device or froze it, or the window is
+// not on the screen yet: it may be had later as of the same time. Refused
+// when it never can be. Unasked without a time, a window or the display.
+enum class X11Grab { Taken, Held, Refused, Unasked };
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince);
+// How many grabs of the pointer as of now (CurrentTime) the process has
+// asked for on the display, SDL's among them.
+unsigned X11PointerGrabsAsOfNow(::_XDisplay* display);
 // The system event tells a grab of the pointer or the keyboard ended.
 bool X11GrabEnded(const SDL_Event& event);
 // The press or release of a button the system event tells: the window the
@@ -116,9 +123,9 @@ void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);
 // The server time of the user's key or button event that SDL hands on as
-// a system event (SDL_SYSWMEVENT), and whether it is a button's press; 0
-// for any other event.
-unsigned long X11InputTime(const SDL_Event& event, bool& press);
+// a system event (SDL_SYSWMEVENT), and whether it is a button's press or a
+// key's; 0 for any other event.
+unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress);
 // The system event (SDL_SYSWMEVENT) tells a window that the keyboard,
 // following the pointer, is no longer on it (FocusOut, NotifyPointer): the
 // pointer left, or the keyboard was given to a window, which SDL does not

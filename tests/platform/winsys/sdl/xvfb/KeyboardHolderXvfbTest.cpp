@@ -239,64 +239,78 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(PumpUntilSettled());
 }
 
-// A grab the server refuses as the menu opens is taken once it can be:
-// another program held the keyboard then and let go since, or SDL's own
-// capture of the click's press, read with its release before the menu
-// opened, made the click's time a past one for the pointer. Another program
-// then gives itself the keyboard, and SDL lets go of its capture with it:
-// the key typed and the press made over that program still come to the
-// menu, and the program gets neither.
-TEST_P(MenuHoldsInput, AGrabRefusedAsTheMenuOpensIsTakenOnceItCanBe) {
+// Another program grabs the keyboard after the click that opens the menu,
+// and lets go again and again, as a program does between its own holds,
+// the tool pumping each time before it grabs again: that grab is newer than
+// the click, so the menu's, asked as of the click, is refused for good, and
+// the program keeps its keyboard at every let-go. The menu holds the
+// pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhenItLetsGo) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
     std::string why;
     const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
     ASSERT_TRUE(other) << why;
-    const struct {
-        const char* refused;
-        bool keyboardHeldElsewhere;
-    } cases[] = {{"the keyboard, held by another program", true},
-                 {"the pointer, as of a click read with its release", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refused);
-        ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
-        ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(other->GrabKeyboard(true));
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    ASSERT_TRUE(PumpUntilSettled());
+    for (int letGo = 1; letGo <= 20; ++letGo) {
+        ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) {
-            ASSERT_TRUE(other->GrabKeyboard(true));
-        }
-        HoldMenuInput(tree.button);
-        SetCapture(tree.button);
-        const HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        ASSERT_TRUE(other->TakeKeyboard());
-        ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) {
-            ASSERT_TRUE(other->GrabKeyboard(false));
-        }
-        // Held by a client the moment the program cannot have it: asked for
-        // and let go again at once, between the tool's pumps, on the
-        // program's window (a grab of the root window's would be heard).
-        EXPECT_TRUE(PumpUntil([&] {
-            if (!other->GrabKeyboard(true)) return true;
-            other->GrabKeyboard(false);
-            return false;
-        })) << "the menu never took the keyboard";
-        probe->log.clear();
-        ASSERT_TRUE(XMovePointer(OtherPoint().x, OtherPoint().y));
-        ASSERT_TRUE(XKeyStroke({"a"}));
-        EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
-            << "the key typed over the other program did not come to the menu";
-        ASSERT_TRUE(ClickOn(OtherPoint()));
-        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-            << "the press over the other program did not come to the menu";
-        EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
-        ReleaseMenuInput();
-        ReleaseCapture();
-        ASSERT_TRUE(XKeyboardToNobody());
-        ASSERT_TRUE(PumpUntilSettled());
-        probe->log.clear();
+        ASSERT_TRUE(other->GrabKeyboard(true))
+            << "the menu took the keyboard at the program's let-go " << letGo;
     }
+    ASSERT_TRUE(other->GrabKeyboard(false));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
+    probe->log.clear();
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+        << "the press over the other program did not come to the menu";
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
+// SDL captures the click's press as it reads it, as of then: read after
+// the release, that is later than the click, and the server refuses the
+// menu's pointer as of the click for it. That refusal is the tool's own,
+// and the pointer is taken as of now. Another program then gives itself
+// the keyboard, and SDL lets go of its capture with it: the key typed and
+// the press made over that program still come to the menu, and the program
+// gets neither.
+TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(XServerClockMovesOn());
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(other->TakeKeyboard());
+    ASSERT_TRUE(PumpUntilSettled());
+    probe->log.clear();
+    ASSERT_TRUE(XMovePointer(OtherPoint().x, OtherPoint().y));
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
+        << "the key typed over the other program did not come to the menu";
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+        << "the press over the other program did not come to the menu";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
 }
 
 INSTANTIATE_TEST_SUITE_P(, MenuHoldsInput, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);

@@ -1377,9 +1377,10 @@ bool WaitFor(::Display* d, ::Window w, int type, XEvent& ev) {
 
 }  // namespace
 
-bool XKeyboardHeldByAClient() {
-    ::Display* d = InputDisplay();
-    if (!d) return false;
+namespace {
+
+// The server's time now; 0 when it does not tell.
+unsigned long ServerTime(::Display* d) {
     if (gClock == None) {
         gClock = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(d, gClock, PropertyChangeMask);
@@ -1389,11 +1390,27 @@ bool XKeyboardHeldByAClient() {
     XChangeProperty(d, gClock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     XFlush(d);
     XEvent ev;
-    if (!WaitFor(d, gClock, PropertyNotify, ev)) return false;
+    return WaitFor(d, gClock, PropertyNotify, ev) ? ev.xproperty.time : 0;
+}
+
+}  // namespace
+
+bool XServerClockMovesOn() {
+    ::Display* d = InputDisplay();
+    const unsigned long start = d ? ServerTime(d) : 0;
+    return start && PollUntil([&] {
+               const unsigned long now = ServerTime(d);
+               return now && now != start;
+           });
+}
+
+bool XKeyboardHeldByAClient() {
+    ::Display* d = InputDisplay();
+    const unsigned long now = d ? ServerTime(d) : 0;
+    if (!now) return false;
     // Asked as of a time the server has not reached, the grab is refused
     // whatever happens; the server tells first whether a client holds it.
-    const int asked =
-        XGrabKeyboard(d, gClock, False, GrabModeAsync, GrabModeAsync, ev.xproperty.time + 60000);
+    const int asked = XGrabKeyboard(d, gClock, False, GrabModeAsync, GrabModeAsync, now + 60000);
     if (asked == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
     return asked == AlreadyGrabbed;
 }

@@ -113,6 +113,9 @@ bool XGiveFocus(SDL_Window* window);
 bool XGrabKeyboardElsewhere(bool hold);
 // Some client holds the keyboard by an active grab; asked without taking it.
 bool XKeyboardHeldByAClient();
+// The server's clock has moved on: what a client asks as of now from here
+// on is later than every event the server made before.
+bool XServerClockMovesOn();
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
