@@ -162,6 +162,39 @@ TEST_F(KeyboardHolderOnX11, AWindowOfOursGoneTakesNothingBackFromAnotherProgramO
     }
 }
 
+// With no window manager, the window of ours that has the keyboard goes,
+// as every window does at the tool's end, and none of ours is left to take
+// it: the server hands it back to the pointer, never to nobody, however the
+// window came to have it: given on a press while nobody had it (the
+// program's own request), or on being shown while one of ours had it
+// (SDL's own request, which asks for no place to revert to).
+TEST_F(KeyboardHolderOnX11, TheKeyboardOfTheLastWindowThatGoesGoesBackToThePointer) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "given to a window on being shown" : "given on a press");
+        ASSERT_TRUE(XKeyboardToNone());
+        const HWND pressed =
+            probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(100, 100, 200, 150), nullptr, RGB(90, 90, 90));
+        ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(pressed) != nullptr; }));
+        ASSERT_TRUE(PumpUntilSettled());
+        ASSERT_TRUE(ClickOn(OnScreen(pressed, TPoint{50, 50})));
+        ASSERT_TRUE(PumpUntil([&] { return XHasInputFocus(backend->SdlWindowOf(pressed)); }))
+            << "the press did not take the keyboard: " << XInputFocusName();
+        HWND holder = pressed;
+        if (shown) {
+            holder = probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(400, 100, 200, 150), nullptr,
+                                   RGB(60, 90, 60));
+            ASSERT_TRUE(PumpUntil([&] { return XHasInputFocus(backend->SdlWindowOf(holder)); }))
+                << "the window shown did not get the keyboard: " << XInputFocusName();
+            DestroyWindow(pressed);
+            ASSERT_TRUE(PumpUntilSettled());
+            ASSERT_TRUE(XHasInputFocus(backend->SdlWindowOf(holder))) << XInputFocusName();
+        }
+        DestroyWindow(holder);
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_EQ(XInputFocusName(), "PointerRoot");
+    }
+}
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
 
 // While a menu holds the input, a press on another program's window and a
