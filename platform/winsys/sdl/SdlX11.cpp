@@ -642,23 +642,63 @@ struct X11MapAskedAgain::Asking {
     std::thread thread;
 
     void Run() {
+        constexpr auto kLook = std::chrono::milliseconds(100);
+        constexpr int kLooksPerAsk = 5;
         // Opened only once a map is late: most never are.
         ::Display* own = nullptr;
         std::unique_lock<std::mutex> held(lock);
-        while (!ended.wait_for(held, std::chrono::milliseconds(500), [this] { return done; })) {
+        for (int looks = 1; !ended.wait_for(held, kLook, [this] { return done; }); ++looks) {
             if (X11DisplayLost()) break;
             if (!own) {
                 own = XOpenDisplay(nullptr);
                 if (!own) break;
                 KeepX11ConnectionOnLoss(own);
             }
-            // Mapped meanwhile, the ask does nothing; still waiting in the
-            // manager's queue, the manager takes the second as the first.
-            XMapWindow(own, window);
+            // The manager takes nothing between the look and the ask.
+            XGrabServer(own);
+            const Taken taken = TakenByManager(own);
+            if (taken == Taken::Unmapped) TellMapped(own);
+            if (taken == Taken::No && looks % kLooksPerAsk == 0) XMapWindow(own, window);
+            XUngrabServer(own);
             XFlush(own);
+            if (taken == Taken::Unmapped || taken == Taken::Mapped) break;
         }
         held.unlock();
         if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+
+    // No manager has the window, which is unmapped; one has begun to take
+    // it (in its frame, no WM_STATE yet); it keeps it unmapped; the window
+    // is mapped (or gone).
+    enum class Taken { No, Framing, Unmapped, Mapped };
+    Taken TakenByManager(::Display* own) const {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attrs;
+        if (!XQueryTree(own, window, &root, &parent, &children, &count) ||
+            !XGetWindowAttributes(own, window, &attrs))
+            return Taken::Mapped;  // gone: nothing to ask
+        if (children) XFree(children);
+        const Atom wmState = XInternAtom(own, "WM_STATE", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(own, window, wmState, 0, 1, False, wmState, &type, &format, &items, &after, &data);
+        if (data) XFree(data);
+        const bool unmapped = attrs.map_state == IsUnmapped;
+        if (type == wmState) return unmapped ? Taken::Unmapped : Taken::Mapped;
+        if (parent != root) return Taken::Framing;
+        return unmapped ? Taken::No : Taken::Mapped;
+    }
+    // The map SDL waits for, sent to SDL's connection alone (the window's
+    // maker): nothing is mapped, and nobody else hears of it.
+    void TellMapped(::Display* own) const {
+        XEvent ev{};
+        ev.xmap.type = MapNotify;
+        ev.xmap.event = window;
+        ev.xmap.window = window;
+        XSendEvent(own, window, False, NoEventMask, &ev);
     }
 };
 

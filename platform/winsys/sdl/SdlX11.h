@@ -154,7 +154,12 @@ private:
 // While one lives, a map of `window` that a window manager has not made
 // within half a second is asked again, on a connection of its own: a manager
 // that is still starting loses the maps asked of it, and SDL waits for the
-// map of a window it shows. Null, or a window no manager maps: nothing.
+// map of a window it shows. Asked again only while no manager has taken the
+// window (no WM_STATE on it, not in a frame): a manager takes a second map
+// of a window it keeps iconic for a restore, and how a window first shows
+// is the manager's to say. One it keeps unmapped so (iconic, say) SDL is
+// told mapped all the same, so that its wait ends. Null, or a window no
+// manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);

@@ -747,13 +747,19 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
 
 namespace {
 
-// The window manager's settings in a file of its own, named in gWindowManagerConfig.
-bool WriteWindowManagerConfig() {
+// The window manager's settings in a file of its own, named in
+// gWindowManagerConfig, with a rule for windows titled `iconicTitle` when given.
+bool WriteWindowManagerConfig(const char* iconicTitle) {
     char config[] = "/tmp/tarvel-openbox-XXXXXX";
     const int fd = mkstemp(config);
     if (fd < 0) return false;
-    const bool written = write(fd, kWindowManagerConfig, std::strlen(kWindowManagerConfig)) ==
-                         static_cast<ssize_t>(std::strlen(kWindowManagerConfig));
+    std::string text = kWindowManagerConfig;
+    if (iconicTitle) {
+        const std::string end = "</openbox_config>";
+        text.insert(text.rfind(end), std::string("  <applications><application title=\"") + iconicTitle +
+                                         "\"><iconic>yes</iconic></application></applications>\n");
+    }
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     gWindowManagerConfig = config;  // it reads them after it owns its selection
     return written;
@@ -808,9 +814,11 @@ bool AwaitManaging(std::string& why) {
 
 }  // namespace
 
-bool StartWindowManager(std::string& why) {
+bool StartWindowManager(std::string& why) { return StartWindowManagerStartingIconic(why, nullptr); }
+
+bool StartWindowManagerStartingIconic(std::string& why, const char* title) {
     StopWindowManager();
-    if (!WriteWindowManagerConfig()) {
+    if (!WriteWindowManagerConfig(title)) {
         why = "the window manager's settings could not be written";
     } else {
         const char* const argv[] = {"openbox", "--sm-disable", "--config-file", gWindowManagerConfig.c_str(),

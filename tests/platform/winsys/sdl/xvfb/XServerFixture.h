@@ -189,6 +189,9 @@ struct CompositorStopper {
 // started and waited for until it owns WM_S0; false, with the reason, when
 // it cannot run. Stopped with StopWindowManager, and at the server's end.
 bool StartWindowManager(std::string& why);
+// The same with a rule of the user's that starts each window titled
+// `title` iconic.
+bool StartWindowManagerStartingIconic(std::string& why, const char* title);
 void StopWindowManager();
 // Another window manager takes over from the running one, as `openbox
 // --replace` does: the old one hands its windows back and ends, the new one
