@@ -186,7 +186,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     const char* driver = SDL_GetCurrentVideoDriver();
     b->x11_ = driver && std::strcmp(driver, "x11") == 0;
-    if (b->x11_ && X11OpenQueries()) b->argbVisual_ = X11ArgbVisual();
+    if (b->x11_ && X11OpenQueries()) {
+        b->argbVisual_ = X11ArgbVisual();
+        b->startTime_ = X11QueriesTime();
+    }
     if (b->x11_) {
         b->desktopWatch_ = X11DesktopWatch::Open([raw = b.get()] { raw->Wake(); });
     }
@@ -490,6 +493,13 @@ void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
 }
 
 void SdlBackend::AwaitMapped(TopLevel& t, void (*call)(SDL_Window*)) {
+    // What a window manager weighs against what the user did elsewhere since.
+    const unsigned long asked = inputTime_ ? inputTime_ : startTime_;
+    if (x11_) X11SetUserTime(t.window, t.info.shownInactive ? 0 : asked);
+    // Where no manager runs SDL gives the window the keyboard itself: as of
+    // the same time, and not at all to one shown without activation.
+    const X11KeyboardRequestsAsOf asOf(asked);
+    const X11KeyboardRequestsHeld inactive(t.info.shownInactive);
     // A popup is mapped by the server itself, never by a manager.
     const X11MapAskedAgain askedAgain(x11_ && !t.popup ? t.window : nullptr);
     AwaitServer(t.window, call);

@@ -360,6 +360,9 @@ private:
     // last press; 0 before any.
     unsigned long inputTime_ = 0;
     unsigned long pressTime_ = 0;
+    // The server's time as the display opened: before the user's first event
+    // here, what the windows shown answer is the program's start.
+    unsigned long startTime_ = 0;
     // The pointer's grabs as of now made by the time of the user's last key
     // or button press (X11PointerGrabsAsOfNow).
     unsigned pointerGrabsAtPress_ = 0;

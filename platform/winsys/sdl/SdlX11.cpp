@@ -413,6 +413,26 @@ X11Keyboard X11KeyboardHolder(SDL_Window* window) {
 
 namespace {
 thread_local bool tKeyboardRequestsHeld = false;
+thread_local unsigned long tKeyboardRequestsTime = 0;
+
+// What the program asked of the server on a connection (the tests' other
+// clients live in the same process, on connections of their own): how
+// often it grabbed the pointer as of now, and the time its last request for
+// the keyboard as of a time named.
+struct Asked {
+    ::Display* display;
+    unsigned pointerGrabsAsOfNow = 0;
+    unsigned long keyboardAt = 0;
+};
+std::mutex gAskedLock;
+std::vector<Asked> gAsked;
+
+// Called with gAskedLock held.
+Asked& AskedOn(::Display* display) {
+    for (Asked& a : gAsked)
+        if (a.display == display) return a;
+    return gAsked.emplace_back(Asked{display});
+}
 }  // namespace
 
 bool X11GiveKeyboard(SDL_Window* window, unsigned long time) {
@@ -431,17 +451,9 @@ bool X11HoldsKeyboard(SDL_Window* window) {
     return XGetInputFocus(x.display, &focus, &revert) && focus == x.window;
 }
 
-namespace {
-// The pointer's grabs as of now by display (XGrabPointer below).
-std::mutex gPointerGrabsLock;
-std::vector<std::pair<::Display*, unsigned>> gPointerGrabs;
-}  // namespace
-
 unsigned X11PointerGrabsAsOfNow(::Display* display) {
-    std::lock_guard<std::mutex> held(gPointerGrabsLock);
-    for (const auto& [d, count] : gPointerGrabs)
-        if (d == display) return count;
-    return 0;
+    std::lock_guard<std::mutex> held(gAskedLock);
+    return AskedOn(display).pointerGrabsAsOfNow;
 }
 
 X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince) {
@@ -591,6 +603,39 @@ unsigned long X11ServerTime(SDL_Window* window) {
     return ask.time;
 }
 
+unsigned long X11QueriesTime() {
+    if (!gQueries || X11DisplayLost()) return 0;
+    // A window of its own, for the property change whose event tells the time.
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &attrs);
+    const Atom mark = XInternAtom(gQueries, "_TARVEL_TIME", False);
+    XChangeProperty(gQueries, clock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent ev;
+    XIfEvent(
+        gQueries, &ev,
+        [](::Display*, XEvent* e, XPointer w) {
+            return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<::Window*>(w)
+                       ? True
+                       : False;
+        },
+        reinterpret_cast<XPointer>(const_cast<::Window*>(&clock)));
+    XDestroyWindow(gQueries, clock);
+    XFlush(gQueries);
+    return ev.xproperty.time;
+}
+
+bool X11SetUserTime(SDL_Window* window, unsigned long time) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const long value = static_cast<long>(time);
+    XChangeProperty(x.display, x.window, XInternAtom(x.display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(x.display);
+    return true;
+}
+
 unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress) {
     press = keyPress = false;
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
@@ -633,6 +678,11 @@ X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequ
     tKeyboardRequestsHeld = was_ || held;
 }
 X11KeyboardRequestsHeld::~X11KeyboardRequestsHeld() { tKeyboardRequestsHeld = was_; }
+
+X11KeyboardRequestsAsOf::X11KeyboardRequestsAsOf(unsigned long time) : was_(tKeyboardRequestsTime) {
+    if (time) tKeyboardRequestsTime = time;
+}
+X11KeyboardRequestsAsOf::~X11KeyboardRequestsAsOf() { tKeyboardRequestsTime = was_; }
 
 struct X11MapAskedAgain::Asking {
     ::Window window = 0;
@@ -851,12 +901,21 @@ std::string X11ResourcesText() {
 // SDL's calls to Xlib's XSetInputFocus come here first (the program's
 // definition goes before the library's): held ones go no further. A window
 // given the keyboard with nothing to revert to would leave it to nobody as
-// it goes (ICCCM's revert-to): it goes back to the pointer, as ours do.
+// it goes (ICCCM's revert-to): it goes back to the pointer, as ours do. One
+// asked as of now is asked as of the user's time where one is given
+// (X11KeyboardRequestsAsOf).
 extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, ::Time time) {
     using Call = int (*)(::Display*, ::Window, int, ::Time);
     static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XSetInputFocus"));
     if (tarvel::tKeyboardRequestsHeld || !xlibs) return 1;
     if (revertTo == RevertToNone && focus != None && focus != PointerRoot) revertTo = RevertToPointerRoot;
+    {
+        std::lock_guard<std::mutex> held(tarvel::gAskedLock);
+        unsigned long& own = tarvel::AskedOn(display).keyboardAt;
+        if (const unsigned long user = tarvel::tKeyboardRequestsTime; time == CurrentTime && user)
+            time = static_cast<int32_t>(own - user) > 0 ? own : user;  // the later, across a wrap
+        if (time != CurrentTime) own = time;
+    }
     return xlibs(display, focus, revertTo, time);
 }
 
@@ -869,11 +928,8 @@ extern "C" int XGrabPointer(::Display* display, ::Window window, Bool ownerEvent
     static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XGrabPointer"));
     if (!xlibs) return GrabNotViewable;
     if (time == CurrentTime) {
-        std::lock_guard<std::mutex> held(tarvel::gPointerGrabsLock);
-        auto& grabs = tarvel::gPointerGrabs;
-        auto it = std::find_if(grabs.begin(), grabs.end(), [&](const auto& d) { return d.first == display; });
-        if (it == grabs.end()) it = grabs.insert(grabs.end(), {display, 0u});
-        ++it->second;
+        std::lock_guard<std::mutex> held(tarvel::gAskedLock);
+        ++tarvel::AskedOn(display).pointerGrabsAsOfNow;
     }
     return xlibs(display, window, ownerEvents, eventMask, pointerMode, keyboardMode, confineTo, cursor, time);
 }

@@ -122,6 +122,13 @@ void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);
+// The same on the connection of our own (X11OpenQueries).
+unsigned long X11QueriesTime();
+// Tells any window manager the server time of the user's last activity in
+// the window (_NET_WM_USER_TIME): for a window about to be mapped, that of
+// the user's event that led to it. The manager gives a new window no
+// keyboard when the user acted elsewhere since; 0 gives it none at all.
+bool X11SetUserTime(SDL_Window* window, unsigned long time);
 // The server time of the user's key or button event that SDL hands on as
 // a system event (SDL_SYSWMEVENT), and whether it is a button's press or a
 // key's; 0 for any other event.
@@ -150,6 +157,21 @@ public:
 
 private:
     bool was_;
+};
+// While one lives, SDL's requests for the keyboard on this thread that ask
+// as of now are asked as of `time` (that of the user's event that led to
+// them; 0 leaves them as they are), or of the program's own last request
+// for it when that is later: the server passes one over when the keyboard
+// changed hands since, as the user gave it to another program.
+class X11KeyboardRequestsAsOf {
+public:
+    explicit X11KeyboardRequestsAsOf(unsigned long time);
+    ~X11KeyboardRequestsAsOf();
+    X11KeyboardRequestsAsOf(const X11KeyboardRequestsAsOf&) = delete;
+    X11KeyboardRequestsAsOf& operator=(const X11KeyboardRequestsAsOf&) = delete;
+
+private:
+    unsigned long was_;
 };
 // While one lives, a map of `window` that a window manager has not made
 // within half a second is asked again, on a connection of its own: a manager

@@ -195,6 +195,77 @@ TEST_F(KeyboardHolderOnX11, TheKeyboardOfTheLastWindowThatGoesGoesBackToThePoint
     }
 }
 
+class BoxShown : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
+
+// A box of the form's shown in answer to the user's press on the form
+// takes the keyboard; one shown after the user went on to press another
+// program (a late answer) leaves that program its keyboard, and the keys
+// typed next are the program's; one shown without activation, as no
+// action of the user's asked for it, takes none. Each tells a window
+// manager the user's time it answers (_NET_WM_USER_TIME), 0 for the last.
+TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    const struct {
+        const char* what;
+        bool userWentElsewhere;
+        bool inactive;
+    } cases[] = {{"in answer to a press on the form", false, false},
+                 {"after the user pressed another program", true, false},
+                 {"without activation", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
+        ASSERT_TRUE(other) << why;
+        // The press takes it from nobody where no manager gives it.
+        ASSERT_TRUE(XKeyboardToNone());
+        ASSERT_TRUE(ClickOn(OnScreen(tree.form, TPoint{200, 120})));
+        ASSERT_TRUE(PumpUntil([&] {
+            return XInputFocus() == FormWindow() && SDL_GetKeyboardFocus() == backend->SdlWindowOf(tree.form);
+        })) << XInputFocusName();
+        if (c.userWentElsewhere) {
+            // A hand's next press comes later than its last.
+            ASSERT_TRUE(XServerClockMovesOn());
+            ASSERT_TRUE(ClickOn(OtherPoint()));
+            ASSERT_TRUE(PumpUntil([&] {
+                other->TakeKeys();
+                return XInputFocus() == other->Window();
+            })) << XInputFocusName();
+        }
+        const HWND box = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 420, 200, 100), tree.form,
+                                       RGB(200, 200, 160), "box");
+        ShowWindow(box, c.inactive ? SW_SHOWNOACTIVATE : SW_SHOW);
+        SDL_Window* window = backend->SdlWindowOf(box);
+        ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
+        if (GetParam() == Manager::Openbox) ASSERT_TRUE(XManagerCaughtUp());
+        ASSERT_TRUE(PumpUntilSettled());
+        const unsigned long expected = c.userWentElsewhere ? other->Window()
+                                       : c.inactive        ? FormWindow()
+                                                           : XWindowId(window);
+        EXPECT_TRUE(PumpUntil([&] { return XInputFocus() == expected; })) << XInputFocusName();
+        if (c.inactive)
+            EXPECT_EQ(XUserTime(window), 0);
+        else
+            EXPECT_GT(XUserTime(window), 0);
+        if (c.userWentElsewhere) {
+            ASSERT_TRUE(XKeyStroke({"b"}));
+            std::vector<std::string> got;
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const std::string& k : other->TakeKeys()) got.push_back(k);
+                return !got.empty();
+            })) << "the key went elsewhere: "
+                << XInputFocusName();
+            EXPECT_EQ(got, std::vector<std::string>{"b"});
+        }
+        DestroyWindow(box);
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoxShown, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
 
 // While a menu holds the input, a press on another program's window and a

@@ -924,6 +924,38 @@ std::vector<unsigned long> XWmState(SDL_Window* window) {
 
 bool XManaged(SDL_Window* window) { return !XWmState(window).empty(); }
 
+bool XManagerCaughtUp() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    const ::Window asking = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, asking, PropertyChangeMask);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = asking;
+    ev.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    ev.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    const auto until = std::chrono::steady_clock::now() + kServerWait;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        if (XCheckTypedWindowEvent(d, asking, PropertyNotify, &ev)) {
+            answered = ev.xproperty.atom == extents;
+            continue;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    XDestroyWindow(d, asking);
+    return Done(d) && answered;
+}
+
+long XUserTime(SDL_Window* window) {
+    const std::vector<unsigned long> time = XWindowProperty32(window, "_NET_WM_USER_TIME", XA_CARDINAL, 1);
+    return time.empty() ? -1 : static_cast<long>(time[0]);
+}
+
 bool XIconic(SDL_Window* window) {
     const std::vector<unsigned long> state = XWmState(window);
     return !state.empty() && state[0] == IconicState;

@@ -220,6 +220,13 @@ bool XAskActivate(SDL_Window* window);
 // A window manager manages the window (it keeps its WM_STATE), and so hears
 // what is asked of it.
 bool XManaged(SDL_Window* window);
+// The window manager has handled everything asked of it so far (a window's
+// map and whether it gives it the keyboard included): it answers a question
+// asked after them (_NET_REQUEST_FRAME_EXTENTS). False when it does not
+// within the server's time.
+bool XManagerCaughtUp();
+// The window's _NET_WM_USER_TIME; -1 without one.
+long XUserTime(SDL_Window* window);
 // The window manager keeps the window iconified (its WM_STATE).
 bool XIconic(SDL_Window* window);
 // The smallest and largest sizes the window tells a window manager
