@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,6 +281,22 @@ bool TrashShellItem(const TIdList& item, std::string& error) {
     return false;
 }
 
+namespace {
+
+// What the program set for itself (broken pipes ignored, signals blocked on
+// this thread) is not the opener's: a program begins with the defaults.
+// Only calls that are safe in a child of a threaded process.
+void DefaultSignals() {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &byDefault, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
 bool OpenShellItem(const TIdList& item, std::string& error, const std::string& opener) {
     const std::string path = IdListPath(item);
     TShellItemInfo info;
@@ -308,6 +325,7 @@ bool OpenShellItem(const TIdList& item, std::string& error, const std::string& o
         return false;
     }
     if (child == 0) {
+        DefaultSignals();
         // The opener is a grandchild, so it is nobody's zombie when it ends.
         ::setsid();
         if (::fork() != 0) ::_exit(0);

@@ -28,6 +28,9 @@ struct TopLevelInfo {
     bool topmost = false;
     bool decorated = false;   // the display draws the caption and border itself
     bool noActivate = false;  // menus, drop-downs, hints: never take the keyboard
+    // Last shown without being activated (SWP_NOACTIVATE): no action of the
+    // user's asked for it, and it takes no keyboard as it shows.
+    bool shownInactive = false;
     bool toolWindow = false;  // no task-bar entry
     // The window it is shown for (a dialog's, a box's): the display keeps it
     // above that one and shows it as a dialog. Null for none.

@@ -260,6 +260,7 @@ void SyncTopLevel(Window* w) {
     info.topmost = w->exStyle & WS_EX_TOPMOST;
     info.decorated = w->defaultFrame && (w->style & WS_CAPTION) == WS_CAPTION;
     info.noActivate = NeverActivates(w);
+    info.shownInactive = w->shownNoActivate;
     info.toolWindow = w->exStyle & WS_EX_TOOLWINDOW;
     info.sizable = w->style & WS_THICKFRAME;
     info.minimizeBox = w->style & WS_MINIMIZEBOX;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ticks.h"
 #include "platform/classlib/HintWindow.h"
 #include "platform/winsys/PaintApi.h"
 #include "skin/core/te_const.h"
@@ -368,6 +369,12 @@ void TTeHeaderPanel::BeginRoll(bool up) {
         FinishRoll();
         return;
     }
+    // The heights on the way divisible by AniSpeed, the end's own included.
+    const int s = aniSpeed_;
+    firstShown_ = up ? heightBefore_ / s * s : (heightBefore_ + s - 1) / s * s;
+    const int lastShown = up ? (target_ + s - 1) / s * s : target_ / s * s;
+    shownCount_ = std::max(0, (up ? firstShown_ - lastShown : lastShown - firstShown_) / s + 1);
+    rollStart_ = GetTickCount();
     rolling_ = true;
     if (!timer_) {
         timer_ = new TTimer(nullptr);
@@ -378,16 +385,17 @@ void TTeHeaderPanel::BeginRoll(bool up) {
     timer_->SetEnabled(true);
 }
 
-// Only heights divisible by AniSpeed are shown on the way.
+// By the clock, not by ticks: a late tick skips the heights it missed
+// rather than slowing the roll.
 void TTeHeaderPanel::RollTick(TObject*) {
-    const int h = Height(), s = aniSpeed_;
-    const int next = rollingUp_ ? (h > 0 ? (h - 1) / s * s : -1) : (h / s + 1) * s;
-    if (rollingUp_ ? next <= target_ : next >= target_) {
+    const uint32_t shown = TicksSince(rollStart_, GetTickCount()) / kShownHeightMs;
+    if (shown >= static_cast<uint32_t>(shownCount_)) {
         timer_->SetEnabled(false);
         FinishRoll();
         return;
     }
-    SetHeightDirect(next);
+    const int step = static_cast<int>(shown) * aniSpeed_;
+    SetHeightDirect(rollingUp_ ? firstShown_ - step : firstShown_ + step);
 }
 
 void TTeHeaderPanel::MovePanelsBelow(int edge, int by) {

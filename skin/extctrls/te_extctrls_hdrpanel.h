@@ -1,13 +1,18 @@
 #pragma once
 // TTeHeaderPanel: a container with a caption strip across its top and a
 // small button at the strip's right end, which either hides the panel or
-// rolls it up to the strip and back down. The roll may be animated; it runs
-// on a timer, one shown height per tick, so nothing is re-entered while it
-// runs and the panel can be freed half-way. A roll asked by a caller
-// meanwhile (SetRolled, RollUp, RollDown) is made when it ends, the last
-// asked standing; one asked from inside the roll (its handlers, a click on
-// the button) does nothing.
+// rolls it up to the strip and back down. The roll may be animated, at 3 ms
+// a shown height (only heights divisible by AniSpeed are shown): a 300-pixel
+// panel at AniSpeed 1 rolls in about 0.9 s.
+// An animated roll runs on the window system's timer, not in a wait inside
+// the call: SetRolled, RollUp and RollDown return as it begins (Rolling()
+// until it ends; Rolled(), OnRollup and OnPanelChange at its end), so
+// nothing is re-entered while it runs and the panel can be freed half-way.
+// A roll asked by a caller meanwhile is made when it ends, the last asked
+// standing; one asked from inside the roll (its handlers, a click on the
+// button) does nothing.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -25,7 +30,10 @@ class TTeHeaderPanel : public TTeControl, public TTeThemeLinked {
     TARVEL_CLASS(TTeHeaderPanel, TTeControl)
 
 public:
-    // One shown height of an animated roll per tick.
+    // An animated roll's pace. The timer ticks no faster than the window
+    // system's least interval: each tick shows the height the roll has
+    // reached by then.
+    static constexpr unsigned kShownHeightMs = 3;
     static constexpr unsigned kRollStepMs = 10;
 
     explicit TTeHeaderPanel(TComponent* owner);
@@ -73,6 +81,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void PaintBuffer() override;
 
+    // Return as an animated roll begins (see above).
     void RollUp();
     void RollDown();
     void DoButtonClick();
@@ -133,6 +142,10 @@ private:
     std::optional<bool> pendingRoll_;
     int heightBefore_ = 0;
     int target_ = 0;
+    // The animated roll's shown heights: the first, how many, and since when.
+    int firstShown_ = 0;
+    int shownCount_ = 0;
+    uint32_t rollStart_ = 0;
     TTimer* timer_ = nullptr;
     bool cursorSet_ = false;
     TCursor ownCursor_ = crDefault;

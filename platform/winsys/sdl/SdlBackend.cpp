@@ -186,7 +186,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const std::string& videoDriver, std
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     const char* driver = SDL_GetCurrentVideoDriver();
     b->x11_ = driver && std::strcmp(driver, "x11") == 0;
-    if (b->x11_ && X11OpenQueries()) b->argbVisual_ = X11ArgbVisual();
+    if (b->x11_ && X11OpenQueries()) {
+        b->argbVisual_ = X11ArgbVisual();
+        b->startTime_ = X11QueriesTime();
+    }
     if (b->x11_) {
         b->desktopWatch_ = X11DesktopWatch::Open([raw = b.get()] { raw->Wake(); });
     }
@@ -490,6 +493,13 @@ void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
 }
 
 void SdlBackend::AwaitMapped(TopLevel& t, void (*call)(SDL_Window*)) {
+    // What a window manager weighs against what the user did elsewhere since.
+    const unsigned long asked = inputTime_ ? inputTime_ : startTime_;
+    if (x11_) X11SetUserTime(t.window, t.info.shownInactive ? 0 : asked);
+    // Where no manager runs SDL gives the window the keyboard itself: as of
+    // the same time, and not at all to one shown without activation.
+    const X11KeyboardRequestsAsOf asOf(asked);
+    const X11KeyboardRequestsHeld inactive(t.info.shownInactive);
     // A popup is mapped by the server itself, never by a manager.
     const X11MapAskedAgain askedAgain(x11_ && !t.popup ? t.window : nullptr);
     AwaitServer(t.window, call);
@@ -811,8 +821,9 @@ void SdlBackend::SetMouseCapture(bool on) {
 // pointer, would see no press off our windows and no key typed over another
 // program's: it holds both, as of the user's press or key that opened it.
 // SDL's own grab (its capture, the pointer's alone) may be newer than that
-// press: ours is taken as of now then. SDL's capture follows its keyboard
-// focus, and goes when another program takes the keyboard.
+// press: the pointer is taken as of now then, never for another program's
+// grab (X11GrabInput). SDL's capture follows its keyboard focus, and goes
+// when another program takes the keyboard.
 void SdlBackend::HoldMenuInput(HWND window, bool on) {
     if (!x11_) return;
     menuGrabToRelease_ = nullptr;
@@ -835,20 +846,22 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
     // A button held down has the pointer the server's own way until its
     // release, which a grab of ours would change: taken after it.
     menuGrabAfterRelease_ = buttonsHeld_ != 0;
-    menuGrabRefused_ = false;
+    menuGrabHeldElsewhere_ = false;
     if (!menuGrabAfterRelease_) TakeMenuGrab();
 }
 
 void SdlBackend::TakeMenuGrab() {
-    menuGrabRefused_ = X11GrabInput(menuGrab_, inputTime_) == X11Grab::Refused;
+    const bool pointerGrabbed = X11PointerGrabsAsOfNow(sdlDisplay_) != pointerGrabsAtPress_;
+    menuGrabHeldElsewhere_ = X11GrabInput(menuGrab_, inputTime_, pointerGrabbed) == X11Grab::Held;
 }
 
 // Taken again as of the user's last event, a few times for each: a press's
 // release ends both the server's own grab and SDL's, and a grab that ends
-// again each time it is taken must not be taken for ever. A grab the server
-// refused (another client held the device, or the window was not yet on
-// the screen) is asked for until it is had: keys and presses would
-// otherwise go where the menu never hears of them.
+// again each time it is taken must not be taken for ever. One another
+// client holds (or the window not yet on the screen) is asked for as of the
+// same event until the server answers otherwise: it is had, or, taken by
+// that client since the event, refused for good; the menu then holds what
+// it has, and the asking ends.
 void SdlBackend::KeepMenuGrab() {
     constexpr int kRetakesPerEvent = 3;
     if (menuGrabToRelease_ && !buttonsHeld_) X11UngrabInput(std::exchange(menuGrabToRelease_, nullptr));
@@ -860,7 +873,7 @@ void SdlBackend::KeepMenuGrab() {
         return;
     }
     if (!menuGrab_ || menuGrabAfterRelease_) return;
-    if (menuGrabRefused_) {
+    if (menuGrabHeldElsewhere_) {
         menuGrabEnded_ = false;
         TakeMenuGrab();
         return;

@@ -304,12 +304,12 @@ private:
     SDL_Window* askedTarget_ = nullptr;   // the last request for the keyboard: to
     SDL_Window* askedFrom_ = nullptr;     // ... and from
     bool captured_ = false;
-    SDL_Window* menuGrab_ = nullptr;     // the window an open menu holds the pointer and keyboard for
-    bool menuGrabEnded_ = false;         // ... and a grab ended since
-    unsigned long menuGrabTime_ = 0;     // the user's event they were last taken as of
-    int menuGrabRetakes_ = 0;            // ... and how often since
-    bool menuGrabAfterRelease_ = false;  // ... taken once the buttons held are let go
-    bool menuGrabRefused_ = false;       // ... refused by the server when last asked for
+    SDL_Window* menuGrab_ = nullptr;      // the window an open menu holds the pointer and keyboard for
+    bool menuGrabEnded_ = false;          // ... and a grab ended since
+    unsigned long menuGrabTime_ = 0;      // the user's event they were last taken as of
+    int menuGrabRetakes_ = 0;             // ... and how often since
+    bool menuGrabAfterRelease_ = false;   // ... taken once the buttons held are let go
+    bool menuGrabHeldElsewhere_ = false;  // ... held by another client when last asked for
     // A menu that ended with a button down (the press that closed it) holds
     // the pointer for this window of ours until the buttons are let go.
     SDL_Window* menuGrabToRelease_ = nullptr;
@@ -360,6 +360,12 @@ private:
     // last press; 0 before any.
     unsigned long inputTime_ = 0;
     unsigned long pressTime_ = 0;
+    // The server's time as the display opened: before the user's first event
+    // here, what the windows shown answer is the program's start.
+    unsigned long startTime_ = 0;
+    // The pointer's grabs as of now made by the time of the user's last key
+    // or button press (X11PointerGrabsAsOfNow).
+    unsigned pointerGrabsAtPress_ = 0;
     // A press on one of our windows, or an activation, while the server's
     // keyboard was with none of them: it may be nobody's or another program's (TakeKeyboardOnInput).
     bool pressedWithoutKeyboard_ = false;

@@ -83,7 +83,7 @@ void SdlBackend::WaitForEvents(uint32_t timeoutMs) {
         wait = std::min(wait, gone >= kAltReleaseSettleMs ? 0 : kAltReleaseSettleMs - gone);
     }
     // Nothing the server sends tells that another client let go.
-    if (menuGrab_ && menuGrabRefused_) wait = std::min(wait, kMenuGrabAskMs);
+    if (menuGrab_ && menuGrabHeldElsewhere_) wait = std::min(wait, kMenuGrabAskMs);
     wait = UntilSettled(wait);
     if (sdlDisplay_ && wakeFd_ >= 0)
         WaitOnConnection(wait);
@@ -447,10 +447,12 @@ int SdlBackend::NoteInputTime(void* backend, SDL_Event* event) {
     }
     if (X11PointerKeyboardLeft(*event) || X11RootKeyboardToWindow(*event)) self->keyboardMayHaveLeft_ = true;
     if (self->menuGrab_ && X11GrabEnded(*event)) self->menuGrabEnded_ = true;
-    bool press = false;
-    if (const unsigned long time = X11InputTime(*event, press)) {
+    bool press = false, keyPress = false;
+    if (const unsigned long time = X11InputTime(*event, press, keyPress)) {
         self->inputTime_ = time;
         if (press) self->pressTime_ = time;
+        // Before SDL's capture of the press, which follows this event.
+        if (press || keyPress) self->pointerGrabsAtPress_ = X11PointerGrabsAsOfNow(self->sdlDisplay_);
     }
     unsigned long told = 0;
     if (TPoint at; X11ButtonEvent(*event, told, at)) {

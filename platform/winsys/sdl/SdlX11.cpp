@@ -413,6 +413,26 @@ X11Keyboard X11KeyboardHolder(SDL_Window* window) {
 
 namespace {
 thread_local bool tKeyboardRequestsHeld = false;
+thread_local unsigned long tKeyboardRequestsTime = 0;
+
+// What the program asked of the server on a connection (the tests' other
+// clients live in the same process, on connections of their own): how
+// often it grabbed the pointer as of now, and the time its last request for
+// the keyboard as of a time named.
+struct Asked {
+    ::Display* display;
+    unsigned pointerGrabsAsOfNow = 0;
+    unsigned long keyboardAt = 0;
+};
+std::mutex gAskedLock;
+std::vector<Asked> gAsked;
+
+// Called with gAskedLock held.
+Asked& AskedOn(::Display* display) {
+    for (Asked& a : gAsked)
+        if (a.display == display) return a;
+    return gAsked.emplace_back(Asked{display});
+}
 }  // namespace
 
 bool X11GiveKeyboard(SDL_Window* window, unsigned long time) {
@@ -431,14 +451,20 @@ bool X11HoldsKeyboard(SDL_Window* window) {
     return XGetInputFocus(x.display, &focus, &revert) && focus == x.window;
 }
 
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time) {
+unsigned X11PointerGrabsAsOfNow(::Display* display) {
+    std::lock_guard<std::mutex> held(gAskedLock);
+    return AskedOn(display).pointerGrabsAsOfNow;
+}
+
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince) {
     XHandles x;
     if (!time || !HandlesOf(window, x) || X11DisplayLost()) return X11Grab::Unasked;
     struct Grab {
         XHandles x;
         unsigned long time;
-        bool granted = false;
-    } grab{x, time};
+        bool pointerGrabbedSince;
+        X11Grab result = X11Grab::Refused;
+    } grab{x, time, pointerGrabbedSince};
     CallAwaitingX11(
         x.display,
         [](void* context) {
@@ -453,14 +479,20 @@ X11Grab X11GrabInput(SDL_Window* window, unsigned long time) {
                 return XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, at);
             };
             // The server says "already grabbed" before it looks at the time:
-            // a past time means nobody holds the device now.
-            int p = pointer(g.time), k = keyboard(g.time);
-            if (p == GrabInvalidTime) p = pointer(CurrentTime);
-            if (k == GrabInvalidTime) k = keyboard(CurrentTime);
-            g.granted = p == GrabSuccess && k == GrabSuccess;
+            // a time refused is older than a grab made since, by whoever.
+            int p = pointer(g.time);
+            const int k = keyboard(g.time);
+            if (p == GrabInvalidTime && g.pointerGrabbedSince) p = pointer(CurrentTime);
+            const auto later = [](int status) {
+                return status == AlreadyGrabbed || status == GrabFrozen || status == GrabNotViewable;
+            };
+            if (p == GrabSuccess && k == GrabSuccess)
+                g.result = X11Grab::Taken;
+            else if (later(p) || later(k))
+                g.result = X11Grab::Held;
         },
         &grab);
-    return grab.granted ? X11Grab::Taken : X11Grab::Refused;
+    return grab.result;
 }
 
 bool X11GrabEnded(const SDL_Event& event) {
@@ -571,13 +603,46 @@ unsigned long X11ServerTime(SDL_Window* window) {
     return ask.time;
 }
 
-unsigned long X11InputTime(const SDL_Event& event, bool& press) {
-    press = false;
+unsigned long X11QueriesTime() {
+    if (!gQueries || X11DisplayLost()) return 0;
+    // A window of its own, for the property change whose event tells the time.
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &attrs);
+    const Atom mark = XInternAtom(gQueries, "_TARVEL_TIME", False);
+    XChangeProperty(gQueries, clock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent ev;
+    XIfEvent(
+        gQueries, &ev,
+        [](::Display*, XEvent* e, XPointer w) {
+            return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<::Window*>(w)
+                       ? True
+                       : False;
+        },
+        reinterpret_cast<XPointer>(const_cast<::Window*>(&clock)));
+    XDestroyWindow(gQueries, clock);
+    XFlush(gQueries);
+    return ev.xproperty.time;
+}
+
+bool X11SetUserTime(SDL_Window* window, unsigned long time) {
+    XHandles x;
+    if (!HandlesOf(window, x)) return false;
+    const long value = static_cast<long>(time);
+    XChangeProperty(x.display, x.window, XInternAtom(x.display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(x.display);
+    return true;
+}
+
+unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress) {
+    press = keyPress = false;
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return 0;
     const XEvent& ev = event.syswm.msg->msg.x11.event;
     switch (ev.type) {
-        case KeyPress:
+        case KeyPress: keyPress = true; return ev.xkey.time;
         case KeyRelease: return ev.xkey.time;
         case ButtonPress: press = true; return ev.xbutton.time;
         case ButtonRelease: return ev.xbutton.time;
@@ -614,6 +679,11 @@ X11KeyboardRequestsHeld::X11KeyboardRequestsHeld(bool held) : was_(tKeyboardRequ
 }
 X11KeyboardRequestsHeld::~X11KeyboardRequestsHeld() { tKeyboardRequestsHeld = was_; }
 
+X11KeyboardRequestsAsOf::X11KeyboardRequestsAsOf(unsigned long time) : was_(tKeyboardRequestsTime) {
+    if (time) tKeyboardRequestsTime = time;
+}
+X11KeyboardRequestsAsOf::~X11KeyboardRequestsAsOf() { tKeyboardRequestsTime = was_; }
+
 struct X11MapAskedAgain::Asking {
     ::Window window = 0;
     std::mutex lock;
@@ -622,23 +692,63 @@ struct X11MapAskedAgain::Asking {
     std::thread thread;
 
     void Run() {
+        constexpr auto kLook = std::chrono::milliseconds(100);
+        constexpr int kLooksPerAsk = 5;
         // Opened only once a map is late: most never are.
         ::Display* own = nullptr;
         std::unique_lock<std::mutex> held(lock);
-        while (!ended.wait_for(held, std::chrono::milliseconds(500), [this] { return done; })) {
+        for (int looks = 1; !ended.wait_for(held, kLook, [this] { return done; }); ++looks) {
             if (X11DisplayLost()) break;
             if (!own) {
                 own = XOpenDisplay(nullptr);
                 if (!own) break;
                 KeepX11ConnectionOnLoss(own);
             }
-            // Mapped meanwhile, the ask does nothing; still waiting in the
-            // manager's queue, the manager takes the second as the first.
-            XMapWindow(own, window);
+            // The manager takes nothing between the look and the ask.
+            XGrabServer(own);
+            const Taken taken = TakenByManager(own);
+            if (taken == Taken::Unmapped) TellMapped(own);
+            if (taken == Taken::No && looks % kLooksPerAsk == 0) XMapWindow(own, window);
+            XUngrabServer(own);
             XFlush(own);
+            if (taken == Taken::Unmapped || taken == Taken::Mapped) break;
         }
         held.unlock();
         if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+
+    // No manager has the window, which is unmapped; one has begun to take
+    // it (in its frame, no WM_STATE yet); it keeps it unmapped; the window
+    // is mapped (or gone).
+    enum class Taken { No, Framing, Unmapped, Mapped };
+    Taken TakenByManager(::Display* own) const {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XWindowAttributes attrs;
+        if (!XQueryTree(own, window, &root, &parent, &children, &count) ||
+            !XGetWindowAttributes(own, window, &attrs))
+            return Taken::Mapped;  // gone: nothing to ask
+        if (children) XFree(children);
+        const Atom wmState = XInternAtom(own, "WM_STATE", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(own, window, wmState, 0, 1, False, wmState, &type, &format, &items, &after, &data);
+        if (data) XFree(data);
+        const bool unmapped = attrs.map_state == IsUnmapped;
+        if (type == wmState) return unmapped ? Taken::Unmapped : Taken::Mapped;
+        if (parent != root) return Taken::Framing;
+        return unmapped ? Taken::No : Taken::Mapped;
+    }
+    // The map SDL waits for, sent to SDL's connection alone (the window's
+    // maker): nothing is mapped, and nobody else hears of it.
+    void TellMapped(::Display* own) const {
+        XEvent ev{};
+        ev.xmap.type = MapNotify;
+        ev.xmap.event = window;
+        ev.xmap.window = window;
+        XSendEvent(own, window, False, NoEventMask, &ev);
     }
 };
 
@@ -791,11 +901,35 @@ std::string X11ResourcesText() {
 // SDL's calls to Xlib's XSetInputFocus come here first (the program's
 // definition goes before the library's): held ones go no further. A window
 // given the keyboard with nothing to revert to would leave it to nobody as
-// it goes (ICCCM's revert-to): it goes back to the pointer, as ours do.
+// it goes (ICCCM's revert-to): it goes back to the pointer, as ours do. One
+// asked as of now is asked as of the user's time where one is given
+// (X11KeyboardRequestsAsOf).
 extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, ::Time time) {
     using Call = int (*)(::Display*, ::Window, int, ::Time);
     static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XSetInputFocus"));
     if (tarvel::tKeyboardRequestsHeld || !xlibs) return 1;
     if (revertTo == RevertToNone && focus != None && focus != PointerRoot) revertTo = RevertToPointerRoot;
+    {
+        std::lock_guard<std::mutex> held(tarvel::gAskedLock);
+        unsigned long& own = tarvel::AskedOn(display).keyboardAt;
+        if (const unsigned long user = tarvel::tKeyboardRequestsTime; time == CurrentTime && user)
+            time = static_cast<int32_t>(own - user) > 0 ? own : user;  // the later, across a wrap
+        if (time != CurrentTime) own = time;
+    }
     return xlibs(display, focus, revertTo, time);
+}
+
+// SDL grabs the pointer as of now to capture a press: counted, so that a
+// grab of ours it makes a past one can be told from another program's.
+extern "C" int XGrabPointer(::Display* display, ::Window window, Bool ownerEvents, unsigned int eventMask,
+                            int pointerMode, int keyboardMode, ::Window confineTo, ::Cursor cursor,
+                            ::Time time) {
+    using Call = int (*)(::Display*, ::Window, Bool, unsigned int, int, int, ::Window, ::Cursor, ::Time);
+    static const Call xlibs = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "XGrabPointer"));
+    if (!xlibs) return GrabNotViewable;
+    if (time == CurrentTime) {
+        std::lock_guard<std::mutex> held(tarvel::gAskedLock);
+        ++tarvel::AskedOn(display).pointerGrabsAsOfNow;
+    }
+    return xlibs(display, window, ownerEvents, eventMask, pointerMode, keyboardMode, confineTo, cursor, time);
 }

@@ -90,14 +90,21 @@ bool X11HoldsKeyboard(SDL_Window* window);
 // Holds the pointer and the keyboard for the window's client (active grabs
 // as of the server time `time`, that of the user's event that led to it):
 // what happens over the client's own windows is told to them as ever, the
-// rest to this window. A grab made since that time and let go again (SDL's
-// own capture of the press, another client's short hold) makes the time a
-// past one: that grab is taken as of now, since nobody holds it. Refused
-// when the server refused either all the same (another client holds it or
-// froze it, or the window is not on the screen): it may be taken later.
-// Unasked without a time, a window or the display.
-enum class X11Grab { Taken, Refused, Unasked };
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time);
+// rest to this window. A grab made since that time wins (ICCCM), though let
+// go again: the server refuses ours for good, and it is never asked for as
+// of now, which would take another program's input the moment it lets go.
+// Only the pointer's refusal that our own grab of it caused is asked again
+// as of now: `pointerGrabbedSince` tells the process grabbed the pointer as
+// of now since the user's last press (SDL's capture of the click that opens
+// a menu, read with its release, is later than the release's time). Held
+// when another client holds either device or froze it, or the window is
+// not on the screen yet: it may be had later as of the same time. Refused
+// when it never can be. Unasked without a time, a window or the display.
+enum class X11Grab { Taken, Held, Refused, Unasked };
+X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince);
+// How many grabs of the pointer as of now (CurrentTime) the process has
+// asked for on the display, SDL's among them.
+unsigned X11PointerGrabsAsOfNow(::_XDisplay* display);
 // The system event tells a grab of the pointer or the keyboard ended.
 bool X11GrabEnded(const SDL_Event& event);
 // The press or release of a button the system event tells: the window the
@@ -115,10 +122,17 @@ void X11UngrabInput(SDL_Window* window, bool pointer = true);
 // The server's time now, as an event of the window's tells it (a property
 // of its own appended to); 0 when it cannot be had.
 unsigned long X11ServerTime(SDL_Window* window);
+// The same on the connection of our own (X11OpenQueries).
+unsigned long X11QueriesTime();
+// Tells any window manager the server time of the user's last activity in
+// the window (_NET_WM_USER_TIME): for a window about to be mapped, that of
+// the user's event that led to it. The manager gives a new window no
+// keyboard when the user acted elsewhere since; 0 gives it none at all.
+bool X11SetUserTime(SDL_Window* window, unsigned long time);
 // The server time of the user's key or button event that SDL hands on as
-// a system event (SDL_SYSWMEVENT), and whether it is a button's press; 0
-// for any other event.
-unsigned long X11InputTime(const SDL_Event& event, bool& press);
+// a system event (SDL_SYSWMEVENT), and whether it is a button's press or a
+// key's; 0 for any other event.
+unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress);
 // The system event (SDL_SYSWMEVENT) tells a window that the keyboard,
 // following the pointer, is no longer on it (FocusOut, NotifyPointer): the
 // pointer left, or the keyboard was given to a window, which SDL does not
@@ -144,10 +158,30 @@ public:
 private:
     bool was_;
 };
+// While one lives, SDL's requests for the keyboard on this thread that ask
+// as of now are asked as of `time` (that of the user's event that led to
+// them; 0 leaves them as they are), or of the program's own last request
+// for it when that is later: the server passes one over when the keyboard
+// changed hands since, as the user gave it to another program.
+class X11KeyboardRequestsAsOf {
+public:
+    explicit X11KeyboardRequestsAsOf(unsigned long time);
+    ~X11KeyboardRequestsAsOf();
+    X11KeyboardRequestsAsOf(const X11KeyboardRequestsAsOf&) = delete;
+    X11KeyboardRequestsAsOf& operator=(const X11KeyboardRequestsAsOf&) = delete;
+
+private:
+    unsigned long was_;
+};
 // While one lives, a map of `window` that a window manager has not made
 // within half a second is asked again, on a connection of its own: a manager
 // that is still starting loses the maps asked of it, and SDL waits for the
-// map of a window it shows. Null, or a window no manager maps: nothing.
+// map of a window it shows. Asked again only while no manager has taken the
+// window (no WM_STATE on it, not in a frame): a manager takes a second map
+// of a window it keeps iconic for a restore, and how a window first shows
+// is the manager's to say. One it keeps unmapped so (iconic, say) SDL is
+// told mapped all the same, so that its wait ends. Null, or a window no
+// manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);

@@ -4,7 +4,10 @@
 
 #include "platform/system/ShellNamespace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -208,6 +211,50 @@ TEST_F(ShellNamespaceTest, TheOpenerGetsThePathInTheItemsFolderAndOursStays) {
     EXPECT_FALSE(OpenShellItem(ConcatIdLists(root_, {"a.txt"}), error, "/nonexistent/opener"));
     EXPECT_NE(error.find("cannot be started"), std::string::npos) << error;
     EXPECT_FALSE(OpenShellItem(ConcatIdLists(root_, {"missing"}), error, opener.string()));
+}
+
+// The opener begins with the signals' defaults, whatever the program set
+// for itself: no signal ignored (the program ignores broken pipes), none
+// blocked. The opener here is cat, opening its own status, which it writes
+// to the output it inherits: a pipe, read with a deadline.
+TEST_F(ShellNamespaceTest, TheOpenerBeginsWithTheSignalsDefaults) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
+    sigset_t blocked, mask;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+    std::fflush(stdout);
+    const int output = ::dup(STDOUT_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    std::string error;
+    const bool started = OpenShellItem(ListOf("/proc/self/status"), error, "cat");
+    ::dup2(output, STDOUT_FILENO);
+    ::close(output);
+    ::close(ends[1]);
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    ASSERT_TRUE(started) << error;
+
+    std::string status;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{ends[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[512];
+        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;  // cat ended
+        status.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(ends[0]);
+    EXPECT_NE(status.find("\nSigBlk:\t0000000000000000\n"), std::string::npos) << status;
+    EXPECT_NE(status.find("\nSigIgn:\t0000000000000000\n"), std::string::npos) << status;
 }
 
 }  // namespace

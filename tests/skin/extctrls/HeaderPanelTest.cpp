@@ -31,7 +31,7 @@ protected:
         ui_.RunUntilIdle();
         return p;
     }
-    // The heights shown while the roll runs, one timer tick at a time.
+    // The heights shown while the roll runs, at each tick of its timer.
     std::vector<int> ShownHeights(TTeHeaderPanel* p) {
         std::vector<int> heights{p->Height()};
         for (int i = 0; i < 200 && p->Rolling(); ++i) {
@@ -122,27 +122,51 @@ TEST_F(HeaderPanelTest, ARightToLeftPanelReadsItsCaptionFromTheRight) {
     }
 }
 
+// A tick shows the height the roll has reached at 3 ms a shown height: 10
+// ms after it began the third height divisible by the step, at 20 ms the
+// sixth; the roll ends at the first tick after its last shown height.
 TEST_F(HeaderPanelTest, AnAnimatedRollShowsOnlyHeightsDivisibleByTheStep) {
     auto* p = MakePanel(form_, 10, 10);
     p->AnimateRoll = true;
     p->SetRolled(true);
     EXPECT_TRUE(p->Rolling());
     EXPECT_FALSE(p->Rolled());
-    EXPECT_EQ(ShownHeights(p), (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 22}));
+    EXPECT_EQ(ShownHeights(p), (std::vector<int>{100, 70, 40, 22}));
     EXPECT_TRUE(p->Rolled());
     EXPECT_EQ(p->NormalHeight(), 100);
     EXPECT_EQ(events_, (std::vector<std::string>{"rollup", "change"}));
     p->SetHeight(60);  // a rolled panel keeps its height
     EXPECT_EQ(p->Height(), 22);
-    p->SetAniSpeed(25);
+    p->SetAniSpeed(7);
     p->SetRolled(false);
     EXPECT_FALSE(p->Rolled());
-    EXPECT_EQ(ShownHeights(p), (std::vector<int>{22, 25, 50, 75, 100}));
-    // A step below 1 counts as 1: every height is shown.
+    EXPECT_EQ(ShownHeights(p), (std::vector<int>{22, 49, 70, 98, 100}));
+    // A step below 1 counts as 1.
     p->SetAniSpeed(0);
     EXPECT_EQ(p->AniSpeed(), 1);
     p->SetRolled(true);
-    EXPECT_EQ(ShownHeights(p).size(), 100u - 22u + 1u);
+    EXPECT_EQ(ShownHeights(p), (std::vector<int>{100, 97, 94, 90, 87, 84, 80, 77, 74, 70, 67, 64, 60,
+                                                 57,  54, 50, 47, 44, 40, 37, 34, 30, 27, 24, 22}));
+}
+
+// Each shown height takes 3 ms, whatever the timer's ticks: a 300-pixel
+// panel at AniSpeed 1 rolls up in 279 shown heights (0.837 s) and down
+// again as fast; a tick that comes late skips what it missed.
+TEST_F(HeaderPanelTest, AnAnimatedRollTakesThreeMillisecondsAShownHeight) {
+    auto* p = MakePanel(form_, 10, 10, 300);
+    p->AnimateRoll = true;
+    p->SetAniSpeed(1);
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        p->SetRolled(up);
+        ui_.AdvanceClock(830);
+        EXPECT_TRUE(p->Rolling());
+        EXPECT_EQ(p->Height(), up ? 300 - 276 : 22 + 276);
+        ui_.AdvanceClock(TTeHeaderPanel::kRollStepMs);
+        EXPECT_FALSE(p->Rolling());
+        EXPECT_EQ(p->Rolled(), up);
+        EXPECT_EQ(p->Height(), up ? 22 : 300);
+    }
 }
 
 // A caller's SetRolled, RollUp or RollDown while a roll runs is made once it

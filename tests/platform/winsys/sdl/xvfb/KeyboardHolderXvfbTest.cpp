@@ -162,6 +162,110 @@ TEST_F(KeyboardHolderOnX11, AWindowOfOursGoneTakesNothingBackFromAnotherProgramO
     }
 }
 
+// With no window manager, the window of ours that has the keyboard goes,
+// as every window does at the tool's end, and none of ours is left to take
+// it: the server hands it back to the pointer, never to nobody, however the
+// window came to have it: given on a press while nobody had it (the
+// program's own request), or on being shown while one of ours had it
+// (SDL's own request, which asks for no place to revert to).
+TEST_F(KeyboardHolderOnX11, TheKeyboardOfTheLastWindowThatGoesGoesBackToThePointer) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "given to a window on being shown" : "given on a press");
+        ASSERT_TRUE(XKeyboardToNone());
+        const HWND pressed =
+            probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(100, 100, 200, 150), nullptr, RGB(90, 90, 90));
+        ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(pressed) != nullptr; }));
+        ASSERT_TRUE(PumpUntilSettled());
+        ASSERT_TRUE(ClickOn(OnScreen(pressed, TPoint{50, 50})));
+        ASSERT_TRUE(PumpUntil([&] { return XHasInputFocus(backend->SdlWindowOf(pressed)); }))
+            << "the press did not take the keyboard: " << XInputFocusName();
+        HWND holder = pressed;
+        if (shown) {
+            holder = probe->Create(WS_OVERLAPPED | WS_VISIBLE, Bounds(400, 100, 200, 150), nullptr,
+                                   RGB(60, 90, 60));
+            ASSERT_TRUE(PumpUntil([&] { return XHasInputFocus(backend->SdlWindowOf(holder)); }))
+                << "the window shown did not get the keyboard: " << XInputFocusName();
+            DestroyWindow(pressed);
+            ASSERT_TRUE(PumpUntilSettled());
+            ASSERT_TRUE(XHasInputFocus(backend->SdlWindowOf(holder))) << XInputFocusName();
+        }
+        DestroyWindow(holder);
+        ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_EQ(XInputFocusName(), "PointerRoot");
+    }
+}
+
+class BoxShown : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
+
+// A box of the form's shown in answer to the user's press on the form
+// takes the keyboard; one shown after the user went on to press another
+// program (a late answer) leaves that program its keyboard, and the keys
+// typed next are the program's; one shown without activation, as no
+// action of the user's asked for it, takes none. Each tells a window
+// manager the user's time it answers (_NET_WM_USER_TIME), 0 for the last.
+TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    const struct {
+        const char* what;
+        bool userWentElsewhere;
+        bool inactive;
+    } cases[] = {{"in answer to a press on the form", false, false},
+                 {"after the user pressed another program", true, false},
+                 {"without activation", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why, true);
+        ASSERT_TRUE(other) << why;
+        // The press takes it from nobody where no manager gives it.
+        ASSERT_TRUE(XKeyboardToNone());
+        ASSERT_TRUE(ClickOn(OnScreen(tree.form, TPoint{200, 120})));
+        ASSERT_TRUE(PumpUntil([&] {
+            return XInputFocus() == FormWindow() && SDL_GetKeyboardFocus() == backend->SdlWindowOf(tree.form);
+        })) << XInputFocusName();
+        if (c.userWentElsewhere) {
+            // A hand's next press comes later than its last.
+            ASSERT_TRUE(XServerClockMovesOn());
+            ASSERT_TRUE(ClickOn(OtherPoint()));
+            ASSERT_TRUE(PumpUntil([&] {
+                other->TakeKeys();
+                return XInputFocus() == other->Window();
+            })) << XInputFocusName();
+        }
+        const HWND box = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 420, 200, 100), tree.form,
+                                       RGB(200, 200, 160), "box");
+        ShowWindow(box, c.inactive ? SW_SHOWNOACTIVATE : SW_SHOW);
+        SDL_Window* window = backend->SdlWindowOf(box);
+        ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
+        if (GetParam() == Manager::Openbox) ASSERT_TRUE(XManagerCaughtUp());
+        ASSERT_TRUE(PumpUntilSettled());
+        const unsigned long expected = c.userWentElsewhere ? other->Window()
+                                       : c.inactive        ? FormWindow()
+                                                           : XWindowId(window);
+        EXPECT_TRUE(PumpUntil([&] { return XInputFocus() == expected; })) << XInputFocusName();
+        if (c.inactive)
+            EXPECT_EQ(XUserTime(window), 0);
+        else
+            EXPECT_GT(XUserTime(window), 0);
+        if (c.userWentElsewhere) {
+            ASSERT_TRUE(XKeyStroke({"b"}));
+            std::vector<std::string> got;
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const std::string& k : other->TakeKeys()) got.push_back(k);
+                return !got.empty();
+            })) << "the key went elsewhere: "
+                << XInputFocusName();
+            EXPECT_EQ(got, std::vector<std::string>{"b"});
+        }
+        DestroyWindow(box);
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoxShown, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
 
 // While a menu holds the input, a press on another program's window and a
@@ -239,64 +343,78 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(PumpUntilSettled());
 }
 
-// A grab the server refuses as the menu opens is taken once it can be:
-// another program held the keyboard then and let go since, or SDL's own
-// capture of the click's press, read with its release before the menu
-// opened, made the click's time a past one for the pointer. Another program
-// then gives itself the keyboard, and SDL lets go of its capture with it:
-// the key typed and the press made over that program still come to the
-// menu, and the program gets neither.
-TEST_P(MenuHoldsInput, AGrabRefusedAsTheMenuOpensIsTakenOnceItCanBe) {
+// Another program grabs the keyboard after the click that opens the menu,
+// and lets go again and again, as a program does between its own holds,
+// the tool pumping each time before it grabs again: that grab is newer than
+// the click, so the menu's, asked as of the click, is refused for good, and
+// the program keeps its keyboard at every let-go. The menu holds the
+// pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhenItLetsGo) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
     std::string why;
     const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
     ASSERT_TRUE(other) << why;
-    const struct {
-        const char* refused;
-        bool keyboardHeldElsewhere;
-    } cases[] = {{"the keyboard, held by another program", true},
-                 {"the pointer, as of a click read with its release", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refused);
-        ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
-        ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(other->GrabKeyboard(true));
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    ASSERT_TRUE(PumpUntilSettled());
+    for (int letGo = 1; letGo <= 20; ++letGo) {
+        ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) {
-            ASSERT_TRUE(other->GrabKeyboard(true));
-        }
-        HoldMenuInput(tree.button);
-        SetCapture(tree.button);
-        const HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        ASSERT_TRUE(other->TakeKeyboard());
-        ASSERT_TRUE(PumpUntilSettled());
-        if (c.keyboardHeldElsewhere) {
-            ASSERT_TRUE(other->GrabKeyboard(false));
-        }
-        // Held by a client the moment the program cannot have it: asked for
-        // and let go again at once, between the tool's pumps, on the
-        // program's window (a grab of the root window's would be heard).
-        EXPECT_TRUE(PumpUntil([&] {
-            if (!other->GrabKeyboard(true)) return true;
-            other->GrabKeyboard(false);
-            return false;
-        })) << "the menu never took the keyboard";
-        probe->log.clear();
-        ASSERT_TRUE(XMovePointer(OtherPoint().x, OtherPoint().y));
-        ASSERT_TRUE(XKeyStroke({"a"}));
-        EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
-            << "the key typed over the other program did not come to the menu";
-        ASSERT_TRUE(ClickOn(OtherPoint()));
-        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-            << "the press over the other program did not come to the menu";
-        EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
-        ReleaseMenuInput();
-        ReleaseCapture();
-        ASSERT_TRUE(XKeyboardToNobody());
-        ASSERT_TRUE(PumpUntilSettled());
-        probe->log.clear();
+        ASSERT_TRUE(other->GrabKeyboard(true))
+            << "the menu took the keyboard at the program's let-go " << letGo;
     }
+    ASSERT_TRUE(other->GrabKeyboard(false));
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
+    probe->log.clear();
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+        << "the press over the other program did not come to the menu";
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
+// SDL captures the click's press as it reads it, as of then: read after
+// the release, that is later than the click, and the server refuses the
+// menu's pointer as of the click for it. That refusal is the tool's own,
+// and the pointer is taken as of now. Another program then gives itself
+// the keyboard, and SDL lets go of its capture with it: the key typed and
+// the press made over that program still come to the menu, and the program
+// gets neither.
+TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(XServerClockMovesOn());
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(other->TakeKeyboard());
+    ASSERT_TRUE(PumpUntilSettled());
+    probe->log.clear();
+    ASSERT_TRUE(XMovePointer(OtherPoint().x, OtherPoint().y));
+    ASSERT_TRUE(XKeyStroke({"a"}));
+    EXPECT_TRUE(PumpUntil([&] { return Got(focus, WM_KEYUP); }))
+        << "the key typed over the other program did not come to the menu";
+    ASSERT_TRUE(ClickOn(OtherPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+        << "the press over the other program did not come to the menu";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
 }
 
 INSTANTIATE_TEST_SUITE_P(, MenuHoldsInput, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);

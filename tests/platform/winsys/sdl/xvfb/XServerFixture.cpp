@@ -747,13 +747,19 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
 
 namespace {
 
-// The window manager's settings in a file of its own, named in gWindowManagerConfig.
-bool WriteWindowManagerConfig() {
+// The window manager's settings in a file of its own, named in
+// gWindowManagerConfig, with a rule for windows titled `iconicTitle` when given.
+bool WriteWindowManagerConfig(const char* iconicTitle) {
     char config[] = "/tmp/tarvel-openbox-XXXXXX";
     const int fd = mkstemp(config);
     if (fd < 0) return false;
-    const bool written = write(fd, kWindowManagerConfig, std::strlen(kWindowManagerConfig)) ==
-                         static_cast<ssize_t>(std::strlen(kWindowManagerConfig));
+    std::string text = kWindowManagerConfig;
+    if (iconicTitle) {
+        const std::string end = "</openbox_config>";
+        text.insert(text.rfind(end), std::string("  <applications><application title=\"") + iconicTitle +
+                                         "\"><iconic>yes</iconic></application></applications>\n");
+    }
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     gWindowManagerConfig = config;  // it reads them after it owns its selection
     return written;
@@ -808,9 +814,11 @@ bool AwaitManaging(std::string& why) {
 
 }  // namespace
 
-bool StartWindowManager(std::string& why) {
+bool StartWindowManager(std::string& why) { return StartWindowManagerStartingIconic(why, nullptr); }
+
+bool StartWindowManagerStartingIconic(std::string& why, const char* title) {
     StopWindowManager();
-    if (!WriteWindowManagerConfig()) {
+    if (!WriteWindowManagerConfig(title)) {
         why = "the window manager's settings could not be written";
     } else {
         const char* const argv[] = {"openbox", "--sm-disable", "--config-file", gWindowManagerConfig.c_str(),
@@ -915,6 +923,38 @@ std::vector<unsigned long> XWmState(SDL_Window* window) {
 }  // namespace
 
 bool XManaged(SDL_Window* window) { return !XWmState(window).empty(); }
+
+bool XManagerCaughtUp() {
+    ::Display* d = InputDisplay();
+    if (!d) return false;
+    const ::Window asking = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, asking, PropertyChangeMask);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = asking;
+    ev.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    ev.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    const auto until = std::chrono::steady_clock::now() + kServerWait;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        if (XCheckTypedWindowEvent(d, asking, PropertyNotify, &ev)) {
+            answered = ev.xproperty.atom == extents;
+            continue;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    XDestroyWindow(d, asking);
+    return Done(d) && answered;
+}
+
+long XUserTime(SDL_Window* window) {
+    const std::vector<unsigned long> time = XWindowProperty32(window, "_NET_WM_USER_TIME", XA_CARDINAL, 1);
+    return time.empty() ? -1 : static_cast<long>(time[0]);
+}
 
 bool XIconic(SDL_Window* window) {
     const std::vector<unsigned long> state = XWmState(window);
@@ -1377,9 +1417,10 @@ bool WaitFor(::Display* d, ::Window w, int type, XEvent& ev) {
 
 }  // namespace
 
-bool XKeyboardHeldByAClient() {
-    ::Display* d = InputDisplay();
-    if (!d) return false;
+namespace {
+
+// The server's time now; 0 when it does not tell.
+unsigned long ServerTime(::Display* d) {
     if (gClock == None) {
         gClock = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(d, gClock, PropertyChangeMask);
@@ -1389,11 +1430,27 @@ bool XKeyboardHeldByAClient() {
     XChangeProperty(d, gClock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     XFlush(d);
     XEvent ev;
-    if (!WaitFor(d, gClock, PropertyNotify, ev)) return false;
+    return WaitFor(d, gClock, PropertyNotify, ev) ? ev.xproperty.time : 0;
+}
+
+}  // namespace
+
+bool XServerClockMovesOn() {
+    ::Display* d = InputDisplay();
+    const unsigned long start = d ? ServerTime(d) : 0;
+    return start && PollUntil([&] {
+               const unsigned long now = ServerTime(d);
+               return now && now != start;
+           });
+}
+
+bool XKeyboardHeldByAClient() {
+    ::Display* d = InputDisplay();
+    const unsigned long now = d ? ServerTime(d) : 0;
+    if (!now) return false;
     // Asked as of a time the server has not reached, the grab is refused
     // whatever happens; the server tells first whether a client holds it.
-    const int asked =
-        XGrabKeyboard(d, gClock, False, GrabModeAsync, GrabModeAsync, ev.xproperty.time + 60000);
+    const int asked = XGrabKeyboard(d, gClock, False, GrabModeAsync, GrabModeAsync, now + 60000);
     if (asked == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
     return asked == AlreadyGrabbed;
 }

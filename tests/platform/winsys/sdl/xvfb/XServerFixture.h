@@ -113,6 +113,9 @@ bool XGiveFocus(SDL_Window* window);
 bool XGrabKeyboardElsewhere(bool hold);
 // Some client holds the keyboard by an active grab; asked without taking it.
 bool XKeyboardHeldByAClient();
+// The server's clock has moved on: what a client asks as of now from here
+// on is later than every event the server made before.
+bool XServerClockMovesOn();
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
@@ -186,6 +189,9 @@ struct CompositorStopper {
 // started and waited for until it owns WM_S0; false, with the reason, when
 // it cannot run. Stopped with StopWindowManager, and at the server's end.
 bool StartWindowManager(std::string& why);
+// The same with a rule of the user's that starts each window titled
+// `title` iconic.
+bool StartWindowManagerStartingIconic(std::string& why, const char* title);
 void StopWindowManager();
 // Another window manager takes over from the running one, as `openbox
 // --replace` does: the old one hands its windows back and ends, the new one
@@ -214,6 +220,13 @@ bool XAskActivate(SDL_Window* window);
 // A window manager manages the window (it keeps its WM_STATE), and so hears
 // what is asked of it.
 bool XManaged(SDL_Window* window);
+// The window manager has handled everything asked of it so far (a window's
+// map and whether it gives it the keyboard included): it answers a question
+// asked after them (_NET_REQUEST_FRAME_EXTENTS). False when it does not
+// within the server's time.
+bool XManagerCaughtUp();
+// The window's _NET_WM_USER_TIME; -1 without one.
+long XUserTime(SDL_Window* window);
 // The window manager keeps the window iconified (its WM_STATE).
 bool XIconic(SDL_Window* window);
 // The smallest and largest sizes the window tells a window manager

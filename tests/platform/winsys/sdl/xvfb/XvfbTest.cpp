@@ -640,6 +640,26 @@ TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
     DestroyWindow(other);
 }
 
+// A window manager whose user has it start a window iconic keeps it so:
+// the window is never mapped, and SDL, which waits for its map, goes on all
+// the same; the window is minimized, as the manager shows it, and nothing
+// asks the manager to map it again, which it would take for a restore.
+TEST_F(OnX11, AWindowTheManagerStartsIconicStaysIconic) {
+    std::string why;
+    WindowManagerStopper stopper;
+    ASSERT_TRUE(StartWindowManagerStartingIconic(why, "starts iconic")) << why;
+    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
+                               RGB(90, 90, 90), "starts iconic");
+    SDL_Window* window = backend->SdlWindowOf(other);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(other); })) << "the window system shows it restored";
+    ASSERT_TRUE(PumpUntilSettled());
+    EXPECT_TRUE(XIconic(window)) << "the manager was asked to map it again";
+    EXPECT_FALSE(XViewable(window));
+    EXPECT_TRUE(IsWindowVisible(other));
+    DestroyWindow(other);
+}
+
 TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
     HBITMAP color = CreateCompatibleBitmap(nullptr, 4, 3);
     GetBitmapSurface(color)->SetPixel(1, 2, 0xFF00C000);
