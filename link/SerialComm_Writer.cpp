@@ -20,31 +20,54 @@ constexpr milliseconds kVerdictLook{5};
 
 }  // namespace
 
-bool TComm::Session::FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
+std::optional<Clock::time_point> TComm::Session::AnswerHeadHeldSince() const {
+    std::lock_guard<std::mutex> lock(watchMutex);
+    const std::optional<Clock::time_point> since = watch.HeadHeldSince();
+    if (!since || Clock::now() >= *since + watchedHeldMost) return std::nullopt;
+    return since;
+}
 
-TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld,
-                                                   bool headSpoiled) {
+bool TComm::Session::AnswerHeadHeldFor(uint64_t id) const {
+    {
+        std::lock_guard<std::mutex> lock(watchMutex);
+        if (watchedId != id) return false;
+    }
+    return AnswerHeadHeldSince().has_value();
+}
+
+TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp,
+                                                   milliseconds heldMost, bool markHeld, bool headSpoiled) {
     bool held = !markHeld;
-    while (!FreeForWrite()) {
-        // The head held is of the reply the last write met: its rest will
-        // never come whole, so a quiet line is free.
-        if (headSpoiled && LineQuiet() && !firing) return Look::OnlyHeadHeld;
+    for (;;) {
+        const bool quiet = LineQuiet() && !firing;
+        const bool replyHeld = replyUnderway->load();
+        const std::optional<Clock::time_point> answerHead = AnswerHeadHeldSince();
+        if (quiet && !replyHeld && !answerHead) return Look::Free;
+        const Clock::time_point now = Clock::now();
+        if (quiet) {
+            // The head held is of the reply the last write met: its rest will
+            // never come whole, so a quiet line is free.
+            if (headSpoiled && !answerHead) return Look::OnlyHeadHeld;
+            // A head held on a quiet line holds it until the bound counted
+            // from when that head came, whenever the frame was queued.
+            Clock::time_point since = Clock::time_point::min();
+            if (replyHeld) since = replyHeadSince->load();
+            if (answerHead) since = std::max(since, *answerHead);
+            if (now >= since + heldMost) return replyHeld ? Look::OnlyHeadHeld : Look::Free;
+        } else if (now >= giveUp) {
+            return Look::Busy;
+        }
         if (!held) {
             held = true;
             MarkHeld(id);
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= giveUp) {
-            if (!LineQuiet() || firing) return Look::Busy;
-            return replyUnderway->load() ? Look::OnlyHeadHeld : Look::Free;
         }
         // The line falls quiet a read interval after its last byte, once
         // the window has what came; until then look again now and then.
         const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
         const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
-        if (stop.Wait(std::min(wait, Until(giveUp, now)))) return Look::Stopped;
+        if (stop.Wait(quiet ? wait : std::min(wait, std::max(Until(giveUp, now), milliseconds(1)))))
+            return Look::Stopped;
     }
-    return Look::Free;
 }
 
 bool TComm::Session::InputWaiting() const {
@@ -80,8 +103,8 @@ bool TComm::Session::Judging(uint64_t id) const {
     return port.Pending() > 0 || reading;
 }
 
-WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
-    const Clock::time_point waitEnds = Clock::now() + block.terms.replyWithin;
+WriteVerdict TComm::Session::AwaitVerdict(const Block& block, Clock::time_point writtenAt) {
+    const Clock::time_point waitEnds = writtenAt + block.terms.replyWithin;
     // A line that stays busy past the wait is judged by what came until then.
     Clock::time_point giveUp = waitEnds + block.terms.heldMost;
     bool held = !block.beforeVerdict;
@@ -118,7 +141,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
     if (block.beforeLineCheck) block.beforeLineCheck();
     Clock::time_point giveUp = Clock::now() + block.terms.heldMost;
     for (bool again = false;; again = true) {
-        Look look = AwaitFreeLine(block.id, giveUp, true, again);
+        Look look = AwaitFreeLine(block.id, giveUp, block.terms.heldMost, true, again);
         // The last look, just before the write, asks the driver itself: a
         // reply begun while the writer went its way holds the frame still.
         for (;;) {
@@ -127,10 +150,12 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
                 // What comes from the last look on is this frame's to judge.
                 std::lock_guard<std::mutex> lock(watchMutex);
                 watch.Begin(block.bytes);
+                watchedId = block.id;
+                watchedHeldMost = block.terms.heldMost;
             }
             if (look != Look::Free || !InputWaiting()) break;
             MarkHeld(block.id);
-            look = AwaitFreeLine(block.id, giveUp, true, again);
+            look = AwaitFreeLine(block.id, giveUp, block.terms.heldMost, true, again);
         }
         if (look == Look::Stopped || stopping || failed) return false;
         if (look == Look::Busy) {
@@ -152,8 +177,9 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         judgedId = block.id;
         NoteWriteBegins();
         // Written from now on, for the caller's wait.
-        Settle(block.id, [](QuietWrite& state) {
-            state.writtenAt = Clock::now();
+        const Clock::time_point writtenAt = Clock::now();
+        Settle(block.id, [writtenAt](QuietWrite& state) {
+            state.writtenAt = writtenAt;
             state.verdict = WriteVerdict::Open;
         });
         if (!WriteBlock(block.bytes)) {
@@ -161,18 +187,17 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             return false;
         }
         port.Drain();
-        const WriteVerdict verdict = AwaitVerdict(block);
+        const WriteVerdict verdict = AwaitVerdict(block, writtenAt);
         if (verdict == WriteVerdict::Open) {
             judgedId = 0;
             return false;
         }
         if (verdict != WriteVerdict::MetReply) {
+            // Watched on until the next write: its module's answer may still begin.
             Settle(block.id, [this, verdict](QuietWrite& state) {
                 state.verdict = verdict;
                 judgedId = 0;
             });
-            std::lock_guard<std::mutex> lock(watchMutex);
-            watch.End();
             return true;
         }
         // The frame met a reply: neither came through. That reply is the
@@ -194,7 +219,8 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             std::lock_guard<std::mutex> lock(watchMutex);
             watch.End();
         }
-        Post([id = block.id, bytes = block.bytes](TComm& comm) {
+        Post([this, id = block.id, bytes = block.bytes](TComm& comm) {
+            LossTold(id);
             if (comm.OnWriteLost)
                 comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
         });
