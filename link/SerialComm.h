@@ -143,9 +143,9 @@ public:
     // answer, or the window holds a reply's head whose rest has not come. A
     // loaded machine or a module pausing inside its answer never turns an
     // answer into silence. The writer's verdict on its write keeps the same
-    // bound from the same write: while the writer still judges it, or has
-    // given it up and the window has not heard of that yet, the wait goes
-    // on, so one request gets one result line.
+    // bound from the same write; a write it has given up holds the wait
+    // until the window has heard of that loss, so one request gets one
+    // result line.
     bool AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const;
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }

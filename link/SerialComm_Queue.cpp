@@ -88,11 +88,11 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
     if (!session_) return false;
     const QuietWrite write = WriteState(id);
-    // The writer gives its verdict at the bound, on the same clock; the
-    // double bound only guards against a writer that never does.
-    if (write.judging || (write.lost && !write.lossTold)) return pastLimit < 2 * kLineBusyMost;
+    // Its loss is said as soon as the window runs the task that tells of
+    // it: the wait gives no second line for it meanwhile, past the bound too.
+    if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     if (pastLimit >= kLineBusyMost) return false;
-    return Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
+    return write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
            session_->AnswerHeadHeldFor(id);
 }
 

@@ -189,8 +189,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // The write begins: what is in the driver now came before it.
     void NoteWriteBegins();
     // Waits for the verdict on the frame written at `writtenAt` (the time
-    // its caller's wait counts from, so the bound is one clock); Open when stopped.
-    WriteVerdict AwaitVerdict(const Block& block, Clock::time_point writtenAt);
+    // its caller's wait counts from, so the bound is one clock); Open when
+    // stopped. `atBound`: reached only at the held-reply bound.
+    WriteVerdict AwaitVerdict(const Block& block, Clock::time_point writtenAt, bool& atBound);
     // A loss the window has been told of (OnWriteLost fired).
     void LossTold(uint64_t id);
     // Whether bytes came around the write of `id` that are not judged yet.

@@ -103,7 +103,7 @@ bool TComm::Session::Judging(uint64_t id) const {
     return port.Pending() > 0 || reading;
 }
 
-WriteVerdict TComm::Session::AwaitVerdict(const Block& block, Clock::time_point writtenAt) {
+WriteVerdict TComm::Session::AwaitVerdict(const Block& block, Clock::time_point writtenAt, bool& atBound) {
     const Clock::time_point waitEnds = writtenAt + block.terms.replyWithin;
     // A line that stays busy past the wait is judged by what came until then.
     Clock::time_point giveUp = waitEnds + block.terms.heldMost;
@@ -131,7 +131,10 @@ WriteVerdict TComm::Session::AwaitVerdict(const Block& block, Clock::time_point 
             std::lock_guard<std::mutex> lock(watchMutex);
             verdict = watch.Verdict(stage);
         }
-        if (verdict != WriteVerdict::Open) return verdict;
+        if (verdict != WriteVerdict::Open) {
+            atBound = stage == WaitStage::Bound;
+            return verdict;
+        }
         const milliseconds wait = waitOver ? kVerdictLook : std::min(kVerdictLook, Until(waitEnds, now));
         if (stop.Wait(std::max(wait, milliseconds(1)))) return WriteVerdict::Open;
     }
@@ -187,7 +190,8 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             return false;
         }
         port.Drain();
-        const WriteVerdict verdict = AwaitVerdict(block, writtenAt);
+        bool atBound = false;
+        const WriteVerdict verdict = AwaitVerdict(block, writtenAt, atBound);
         if (verdict == WriteVerdict::Open) {
             judgedId = 0;
             return false;
@@ -202,7 +206,9 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         // The frame met a reply: neither came through. That reply is the
         // window's to take, for the module that sent it.
-        if (block.terms.harmlessTwice && !again) {
+        // At the bound its caller's wait has ended, or ends now: its answer
+        // would come to nobody, so it is not written again.
+        if (block.terms.harmlessTwice && !again && !atBound) {
             // Not out yet, for the caller: its wait counts from the second write.
             std::lock_guard<std::mutex> lock(queueMutex);
             if (QuietWrite* state = StateOf(block.id)) state->pending = state->held = state->repeated = true;
@@ -210,15 +216,19 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             giveUp = Clock::now() + block.terms.heldMost;
             continue;
         }
-        Settle(block.id, [this](QuietWrite& state) {
+        // A caller whose wait ended at the bound has said its own line.
+        const bool told = atBound && waitEnded.load() >= block.id;
+        Settle(block.id, [this, told](QuietWrite& state) {
             state.verdict = WriteVerdict::MetReply;
             state.lost = true;
+            state.lossTold = told;
             judgedId = 0;
         });
         {
             std::lock_guard<std::mutex> lock(watchMutex);
             watch.End();
         }
+        if (told) return true;
         Post([this, id = block.id, bytes = block.bytes](TComm& comm) {
             LossTold(id);
             if (comm.OnWriteLost)

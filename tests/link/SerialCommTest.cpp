@@ -654,9 +654,10 @@ TEST_F(QuietLineWriteTest, AReplyMetWhoseBodyHoldsTheAddressAskedHoldsNoVerdict)
 
 // One stray byte equal to the address asked after the write, then nothing:
 // it may be the first byte of the answer, and holds the verdict up to the
-// bound, and the window's wait with it (one clock for both). At the bound
-// the answer broke off, or never was: no reply was met, so the request is
-// neither written again nor said lost; it is unanswered, once.
+// bound, counted from the write as the caller's wait is. At the bound the
+// answer broke off, or never was: no reply was met, so the request is
+// neither written again nor said lost; it is unanswered, and its caller's
+// wait says so, once.
 TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnansweredAtTheBound) {
     std::vector<uint64_t> lost;
     comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
@@ -671,9 +672,7 @@ TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnans
     const Bytes stray{0x02};
     ASSERT_EQ(pty_.WriteAll(stray.data(), stray.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 1 && comm_.LineQuiet(); }, 15s));
-    if (comm_.WriteState(id).judging)
-        EXPECT_TRUE(comm_.AnswerMayStillCome(id, TComm::kLineBusyMost))
-            << "a wait ends on its own clock while the writer still judges its write";
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its answer's first byte may have come";
     ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
     EXPECT_EQ(comm_.WriteState(id).verdict, WriteVerdict::Unanswered);
     EXPECT_FALSE(comm_.WriteState(id).repeated);
