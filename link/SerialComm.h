@@ -123,8 +123,9 @@ public:
         bool repeated = false;  // its first write met a reply: written again
         bool lost = false;      // its write met a reply, and it was not written again
         bool lossTold = false;  // and OnWriteLost has told the window
-        // Written, and bytes came around its write that are not judged yet:
-        // it may still be found to have met a reply, and go out again.
+        // Written, and bytes came around its write that are not judged yet,
+        // or it went out into a reply given up that may still go on: it may
+        // still be found to have met a reply, and go out again.
         bool judging = false;
         // Of its last write: Open until its answer's head came or its wait is over.
         WriteVerdict verdict = WriteVerdict::Open;

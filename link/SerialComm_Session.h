@@ -150,9 +150,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     size_t Undelivered() const;
 
     // ---- the writer (SerialComm_Writer.cpp) ----
-    // What came around the write being judged, fed by the reader. Once
-    // judged, it is watched on until the next write: bytes that may still
-    // become the head of its module's answer keep the line busy.
+    // What came around the write being judged, fed by the reader. Judged
+    // unanswered, it is watched on until the next write: bytes that may
+    // still become the head of its module's answer keep the line busy.
     mutable std::mutex watchMutex;
     WriteWatch watch;
     uint64_t watchedId = 0;                                    // under watchMutex

@@ -97,7 +97,7 @@ bool TComm::Session::Judging(uint64_t id) const {
     if (judgedId.load() != id) return false;
     {
         std::lock_guard<std::mutex> lock(watchMutex);
-        if (watch.CameAny()) return true;
+        if (watch.CameAny() || watch.IntoGivenUpReply()) return true;
     }
     // Bytes still in the driver came around it too.
     return port.Pending() > 0 || reading;
@@ -171,6 +171,12 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (look == Look::OnlyHeadHeld) {
             // The rest of that reply never came: the window gives it up.
+            // It may only have paused: what comes once this is written may
+            // be its rest, which this write meets.
+            {
+                std::lock_guard<std::mutex> lock(watchMutex);
+                watch.WrittenIntoGivenUpReply();
+            }
             replyUnderway->store(false);
             Post([](TComm& comm) {
                 if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
@@ -197,11 +203,16 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             return false;
         }
         if (verdict != WriteVerdict::MetReply) {
-            // Watched on until the next write: its module's answer may still begin.
             Settle(block.id, [this, verdict](QuietWrite& state) {
                 state.verdict = verdict;
                 judgedId = 0;
             });
+            // Unanswered, it is watched on until the next write: its
+            // module's answer may still begin, and its first bytes hold the line.
+            if (verdict == WriteVerdict::CameThrough) {
+                std::lock_guard<std::mutex> lock(watchMutex);
+                watch.End();
+            }
             return true;
         }
         // The frame met a reply: neither came through. That reply is the

@@ -138,6 +138,7 @@ void WriteWatch::Begin(ByteSpan request) {
     request_.assign(request.begin(), request.end());
     came_.clear();
     cut_ = false;
+    intoGivenUp_ = false;
     before_ = SIZE_MAX;
     runs_.clear();
     takes_.clear();
@@ -176,7 +177,11 @@ WriteVerdict WriteWatch::Verdict(WaitStage stage) const {
     if (!watching_) return WriteVerdict::Open;
     // Bytes kept that end in a head's beginning were followed by more.
     if (cut_ && stage == WaitStage::Over) stage = WaitStage::Bound;
-    return JudgeWrite(request_, came_, before_, stage, AnswerFrom());
+    const WriteVerdict verdict = JudgeWrite(request_, came_, before_, stage, AnswerFrom());
+    // Nothing came: the reply given up may still go on and meet it.
+    if (verdict == WriteVerdict::Unanswered && intoGivenUp_ && stage == WaitStage::Over && came_.empty())
+        return WriteVerdict::Open;
+    return verdict;
 }
 
 std::optional<WriteWatch::Clock::time_point> WriteWatch::HeadHeldSince() const {

@@ -88,6 +88,11 @@ public:
     // The request's first byte goes out now; `inDriver` bytes had come by
     // then and were not taken yet.
     void WriteBegins(size_t inDriver);
+    // It went out on a quiet line whose reply's head was given up at the
+    // bound: that reply may only have paused, and its rest may still come
+    // and meet the write. Until something comes, it is not unanswered.
+    void WrittenIntoGivenUpReply() { intoGivenUp_ = true; }
+    bool IntoGivenUpReply() const { return watching_ && intoGivenUp_; }
     bool CameAny() const { return !came_.empty(); }
     WriteVerdict Verdict(WaitStage stage) const;
     // Whether the bytes at the end may still become the head of its
@@ -102,6 +107,7 @@ private:
     std::vector<uint8_t> came_;
     // More came than is kept: what is kept does not end where the line is now.
     bool cut_ = false;
+    bool intoGivenUp_ = false;
     size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
     // Where each run began in `came_`; where each take began and when it
     // was read, for the time a held head came.

@@ -725,6 +725,42 @@ TEST_F(QuietLineWriteTest, TheFirstBytesOfAnAnswerAfterItsWaitHoldTheNextFrame) 
     EXPECT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
 }
 
+// A module pauses inside its reply longer than the bound: its head is given
+// up and the next request goes out into the pause. The module still has the
+// line and its reply goes on after the request's wait: the request met it.
+// It does no harm twice: it is written again once the line is quiet.
+TEST_F(QuietLineWriteTest, ARequestWrittenIntoAPauseThatGoesOnAfterItsWaitIsWrittenAgain) {
+    const Bytes paused = ReadingOfModule2();
+    comm_.OnReceiveData = [&](TComm& comm, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        // The window holds a reply's head until its rest comes.
+        comm.SetReplyUnderway(Received() == 10);
+    };
+    int givenUp = 0;
+    comm_.OnReplyGivenUp = [&](TComm&) { ++givenUp; };
+    comm_.StartComm();
+    ASSERT_EQ(pty_.WriteAll(paused.data(), 10), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10 && comm_.LineQuiet(); }, 15s));
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 300ms;
+    terms.heldMost = 1000ms;
+    const Bytes ask3{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    ASSERT_TRUE(comm_.WriteCommData(ask3.data(), static_cast<uint16_t>(ask3.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, ask3.size(), 15s), ask3) << "held past the head's bound";
+    ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
+    // Module 2 pauses on past the request's wait, then its reply goes on,
+    // spoiled by the request written into it.
+    gui_.RunUntil([] { return false; }, 600ms);
+    Bytes rest = Part(paused, 10, paused.size());
+    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
+    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == paused.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, ask3.size(), 3s), ask3) << "lost in the pause, never written again";
+    EXPECT_TRUE(comm_.WriteState(id).repeated);
+}
+
 // Bytes that came around a write are judged until its wait is over: until
 // then it may still go out again, and its caller's wait holds.
 TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
