@@ -118,6 +118,8 @@ void TComm::SetReplyUnderway(bool underway) {
     if (underway && !replyUnderway_->load())
         replyHeadSince_->store(session_ && session_->firing ? session_->firingLastAt
                                                             : std::chrono::steady_clock::now());
+    // Let go of outside a chunk handed on, the head was given up, not completed.
+    if (!underway && replyUnderway_->load() && session_ && !session_->firing) session_->NoteReplyGivenUp();
     replyUnderway_->store(underway);
     // The window has told what the chunk it was handed leaves held.
     if (session_) session_->firing = false;

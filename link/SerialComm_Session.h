@@ -129,6 +129,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Set while a chunk is with OnReceiveData until the window tells what it
     // holds: until then the chunk may end in the head of a reply.
     std::atomic<bool> firing{false};
+    // `taken` when a reply's head was last given up (by the writer at the
+    // bound, or by the window): while no byte has come since, that reply
+    // may only have paused, and a write now may meet its rest.
+    std::atomic<uint64_t> givenUpAt{UINT64_MAX};
+    void NoteReplyGivenUp() { givenUpAt = taken.load(); }
+    bool ReplyGivenUpAndQuiet() const { return givenUpAt.load() == taken.load(); }
 
     void ReadLoop();
     // Reads what the driver holds into the chunk, handing on a full one: how

@@ -171,12 +171,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (look == Look::OnlyHeadHeld) {
             // The rest of that reply never came: the window gives it up.
-            // It may only have paused: what comes once this is written may
-            // be its rest, which this write meets.
-            {
-                std::lock_guard<std::mutex> lock(watchMutex);
-                watch.WrittenIntoGivenUpReply();
-            }
+            NoteReplyGivenUp();
             replyUnderway->store(false);
             Post([](TComm& comm) {
                 if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
@@ -184,6 +179,12 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (block.beforeWrite) block.beforeWrite();
         judgedId = block.id;
+        // A reply given up may only have paused: what comes once this is
+        // written may be its rest, which this write meets.
+        if (ReplyGivenUpAndQuiet()) {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            watch.WrittenIntoGivenUpReply();
+        }
         NoteWriteBegins();
         // Written from now on, for the caller's wait.
         const Clock::time_point writtenAt = Clock::now();
