@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "tests/WaitFor.h"
+#include "tests/app/LineTrace.h"
 #include "tests/app/LinkFixture.h"
 
 namespace tarvel::testing {
@@ -203,6 +204,52 @@ protected:
                                                                      pressed);
     }
 };
+
+// Module 0 acknowledges the erase late in its second and pauses after the
+// acknowledgement's second byte; the automatic query's next request comes
+// due meanwhile. Those two bytes may be the acknowledgement's head: no
+// request goes out while they are held, and the erase gets one result line.
+class AcknowledgementPauseTest : public SharedPairLineVerdictTest {
+protected:
+    void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
+    LineTrace trace_;
+};
+
+TEST_F(AcknowledgementPauseTest, NoRequestOfAnotherJobGoesIntoAnAcknowledgementsPause) {
+    StartLinked();
+    OpenLoggedIn();
+    for (const int lateMs : {880, 920, 960}) {
+        SCOPED_TRACE(::testing::Message() << "acknowledged " << lateMs << " ms late");
+        // The acknowledgement 0x9A has no name of its own on the result line.
+        const auto eraseLines = [&] {
+            return LogLinesWith("Request 1A") + LogLinesWith("】  ...  Succeed!");
+        };
+        const int linesBefore = eraseLines();
+        const int heardBefore = Heard(CmdClearHisAlarm);
+        const int queriesBefore = LogLinesWith("Query SBS data...");
+        AddFault("late:cmd=0x1A,times=1,ms=" + std::to_string(lateMs));
+        AddFault("pause:cmd=0x1A,times=1,at=2,ms=300");
+        ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdClearHisAlarm));
+        // The automatic query comes due as the acknowledgement's first bytes come.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return form_->Scanner->HeldBytes() > 0 || LogLinesWith("Request 1A") > linesBefore; }));
+        form_->SendCommand(kModuleAddress, CmdQuerySbs);
+        ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...") > queriesBefore; }));
+        ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form_->Comm1->LineQuiet(); }));
+        ui_.RunUntilIdle();
+        int intoReplies = 0;
+        for (const sim::LineEvent& e : trace_.Events()) intoReplies += !e.reply && e.met;
+        EXPECT_EQ(intoReplies, 0) << "a request written into the acknowledgement's pause";
+        EXPECT_EQ(eraseLines() - linesBefore, 1) << "the erase's result lines";
+        EXPECT_EQ(LogLinesWith("】  ...  Succeed!"), heardBefore + 1) << "the module made it";
+        EXPECT_EQ(Heard(CmdClearHisAlarm) - heardBefore, 1);
+        if (HasFailure()) {
+            std::cout << trace_.Timeline();
+            for (int i = 0; i < LogLines(); ++i) std::cout << form_->RE_Info->Lines()->Get(i) << "\n";
+        }
+        trace_.Clear();
+    }
+}
 
 TEST_F(SharedPairLineVerdictTest,
        ARequestThatMetAReplyWhoseBodyHoldsItsAddressIsWrittenAgainWithinItsSecond) {
