@@ -243,7 +243,11 @@ bool TMainForm::LineFreeForRequest() {
         return true;
     }
     if (!LineBusySince) LineBusySince = CounterNow();
-    if (CounterMsSince(*LineBusySince) < kLineBusyMostMs) return false;
+    // A head held on a quiet line counts the bound from when it came, once,
+    // as the writer counts it: not again from each request it holds.
+    const int64_t busySince =
+        quiet && replyBegun && Comm1 ? PerformanceCountAt(Comm1->ReplyHeadSince()) : *LineBusySince;
+    if (CounterMsSince(busySince) < kLineBusyMostMs) return false;
     LineBusySince.reset();
     if (quiet) {
         // The rest never came: that reading is lost, and said.

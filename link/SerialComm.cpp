@@ -58,6 +58,7 @@ void TComm::StartComm() {
     session->post = post_;
     session->sendQueueEmpty = sendQueueEmpty_;
     session->replyUnderway = replyUnderway_;
+    session->replyHeadSince = replyHeadSince_;
     session->beforeRead = beforeRead_;
     replyUnderway_->store(false);
     const std::string path = ResolvePortName(commName_);
@@ -112,6 +113,13 @@ void TComm::SetBeforeRead(std::function<void()> hook) {
 }
 
 void TComm::SetReplyUnderway(bool underway) {
+    // A head first held came with the chunk handed on now (its last byte
+    // read then), or now when no chunk is.
+    if (underway && !replyUnderway_->load())
+        replyHeadSince_->store(session_ && session_->firing ? session_->firingLastAt
+                                                            : std::chrono::steady_clock::now());
+    // Let go of outside a chunk handed on, the head was given up, not completed.
+    if (!underway && replyUnderway_->load() && session_ && !session_->firing) session_->NoteReplyGivenUp();
     replyUnderway_->store(underway);
     // The window has told what the chunk it was handed leaves held.
     if (session_) session_->firing = false;

@@ -122,8 +122,10 @@ public:
         bool dropped = false;   // the line stayed busy for its bound
         bool repeated = false;  // its first write met a reply: written again
         bool lost = false;      // its write met a reply, and it was not written again
-        // Written, and bytes came around its write that are not judged yet:
-        // it may still be found to have met a reply, and go out again.
+        bool lossTold = false;  // and OnWriteLost has told the window
+        // Written, and bytes came around its write that are not judged yet,
+        // or it went out into a reply given up that may still go on: it may
+        // still be found to have met a reply, and go out again.
         bool judging = false;
         // Of its last write: Open until its answer's head came or its wait is over.
         WriteVerdict verdict = WriteVerdict::Open;
@@ -141,7 +143,10 @@ public:
     // has not had yet, bytes around its write may still be the head of its
     // answer, or the window holds a reply's head whose rest has not come. A
     // loaded machine or a module pausing inside its answer never turns an
-    // answer into silence.
+    // answer into silence. The writer's verdict on its write keeps the same
+    // bound from the same write; a write it has given up holds the wait
+    // until the window has heard of that loss, so one request gets one
+    // result line.
     bool AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const;
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }
@@ -150,6 +155,9 @@ public:
     // chunk is with OnReceiveData, it frees the line from that chunk: a
     // handler's box may stand long after.
     void SetReplyUnderway(bool underway);
+    // When the head the window holds came (the chunk it came in was read):
+    // a head held counts the bound from then, once, whoever waits on it.
+    std::chrono::steady_clock::time_point ReplyHeadSince() const { return replyHeadSince_->load(); }
     // Whether the window holds bytes it has been handed and not read yet
     // (given while a handler's box stands): they may be the answer a wait
     // is for, and keep no write back.
@@ -226,6 +234,8 @@ private:
     CommTimeouts timeouts_;
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> replyUnderway_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> replyHeadSince_ =
+        std::make_shared<std::atomic<std::chrono::steady_clock::time_point>>();
     bool unread_ = false;  // on the GUI thread only
     std::shared_ptr<Session> session_;
     std::function<void()> beforeRead_;

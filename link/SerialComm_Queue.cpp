@@ -87,9 +87,18 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
     if (!session_) return false;
+    const QuietWrite write = WriteState(id);
+    // Its loss is said as soon as the window runs the task that tells of
+    // it: the wait gives no second line for it meanwhile, past the bound too.
+    if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     if (pastLimit >= kLineBusyMost) return false;
-    return WriteState(id).judging || Undelivered() > 0 || session_->firing || unread_ ||
-           replyUnderway_->load();
+    return write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
+           session_->AnswerHeadHeldFor(id);
+}
+
+void TComm::Session::LossTold(uint64_t id) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (QuietWrite* state = StateOf(id)) state->lossTold = true;
 }
 
 void TComm::EndReplyWait(uint64_t id) {

@@ -32,7 +32,7 @@ void TComm::Session::Deliver() {
     if (chunk.empty()) return;
     {
         std::lock_guard<std::mutex> lock(outboxMutex);
-        outbox.push_back({std::move(chunk), lastByteTick, chunkStart});
+        outbox.push_back({std::move(chunk), lastByteTick, chunkStart, lastByte.load()});
     }
     chunk = {};
     chunk.reserve(kReadChunk);
@@ -50,6 +50,7 @@ bool TComm::Session::FireOldest(TComm& comm) {
     }
     firing = true;
     firingStart = next.start;
+    firingLastAt = next.lastAt;
     handed += next.bytes.size();
     if (comm.OnReceiveData)
         comm.OnReceiveData(comm, next.bytes.data(), static_cast<uint16_t>(next.bytes.size()), next.arrivedMs);
@@ -76,6 +77,9 @@ std::optional<size_t> TComm::Session::ReadMore() {
         }
         if (hook && !stopping) hook();
     }
+    // A run of bytes begins after a pause longer than the one that ends a reply.
+    const Clock::time_point readAt = Clock::now();
+    const bool newRun = readAt - lastByte.load() > milliseconds(readInterval.load());
     reading = true;
     const std::optional<size_t> n = port.ReadSome(buffer, kReadChunk - chunk.size());
     if (!n || *n == 0) {
@@ -87,7 +91,7 @@ std::optional<size_t> TComm::Session::ReadMore() {
         if (buffer[i] != 0 || !ignoreNull) chunk.push_back(buffer[i]);
     {
         std::lock_guard<std::mutex> lock(watchMutex);
-        watch.Take(ByteSpan(chunk).subspan(before));
+        watch.Take(ByteSpan(chunk).subspan(before), newRun, readAt);
     }
     taken += chunk.size() - before;
     reading = false;

@@ -50,6 +50,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::atomic<bool> ignoreNull{false};
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
     std::shared_ptr<std::atomic<bool>> replyUnderway;
+    // When the head the window holds came (set as it is first held).
+    std::shared_ptr<std::atomic<Clock::time_point>> replyHeadSince;
     std::thread reader;
     std::thread writer;
     std::mutex hookMutex;
@@ -108,14 +110,16 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
         std::vector<uint8_t> bytes;
         uint32_t arrivedMs;
         ChunkStart start;
+        Clock::time_point lastAt;  // when its last byte was read
     };
     std::mutex outboxMutex;
     std::deque<Handed> outbox;
     // When the last byte was read: set by the reader, read by LineQuiet too.
     std::atomic<Clock::time_point> lastByte{Clock::time_point{}};
     uint32_t lastByteTick = 0;
-    ChunkStart chunkStart;   // of the chunk being gathered, on the reader thread only
-    ChunkStart firingStart;  // of the chunk with OnReceiveData, on the GUI thread only
+    ChunkStart chunkStart;             // of the chunk being gathered, on the reader thread only
+    ChunkStart firingStart;            // of the chunk with OnReceiveData, on the GUI thread only
+    Clock::time_point firingLastAt{};  // when its last byte was read, on the GUI thread only
     // Bytes read from the driver, and those of them handed to the window.
     std::atomic<uint64_t> taken{0};
     std::atomic<uint64_t> handed{0};
@@ -125,6 +129,12 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Set while a chunk is with OnReceiveData until the window tells what it
     // holds: until then the chunk may end in the head of a reply.
     std::atomic<bool> firing{false};
+    // `taken` when a reply's head was last given up (by the writer at the
+    // bound, or by the window): while no byte has come since, that reply
+    // may only have paused, and a write now may meet its rest.
+    std::atomic<uint64_t> givenUpAt{UINT64_MAX};
+    void NoteReplyGivenUp() { givenUpAt = taken.load(); }
+    bool ReplyGivenUpAndQuiet() const { return givenUpAt.load() == taken.load(); }
 
     void ReadLoop();
     // Reads what the driver holds into the chunk, handing on a full one: how
@@ -146,9 +156,13 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     size_t Undelivered() const;
 
     // ---- the writer (SerialComm_Writer.cpp) ----
-    // What came around the write being judged, fed by the reader.
+    // What came around the write being judged, fed by the reader. Judged
+    // unanswered, it is watched on until the next write: bytes that may
+    // still become the head of its module's answer keep the line busy.
     mutable std::mutex watchMutex;
     WriteWatch watch;
+    uint64_t watchedId = 0;                                    // under watchMutex
+    std::chrono::milliseconds watchedHeldMost{kLineBusyMost};  // under watchMutex
     // The frame whose write is being judged.
     std::atomic<uint64_t> judgedId{0};
     // The last frame whose answer the window no longer waits for.
@@ -161,20 +175,31 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // it was dropped or lost, is kept for the caller. False once the session ends.
     bool WriteWhenQuiet(const Block& block);
     bool WriteBlock(const std::vector<uint8_t>& block);
-    // The line is free: nothing on it, the window holds no reply's head
-    // nor a chunk that may end in one.
-    bool FreeForWrite() const;
-    // Holds a frame until the line is free for it, until `giveUp` at the
-    // longest. `headSpoiled`: a reply's head the window holds is of the
-    // reply the frame's first write met.
-    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld = true, bool headSpoiled = false);
+    // Holds a frame until the line is free for it: nothing on it, the
+    // window holds no reply's head nor a chunk that may end in one, and no
+    // bytes after the last write may still become the head of its module's
+    // answer. A line busy until `giveUp` drops it; a head held on a quiet
+    // line holds it until `heldMost` after that head came, and is given up.
+    // `headSpoiled`: a reply's head the window holds is of the reply the
+    // frame's first write met.
+    Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, std::chrono::milliseconds heldMost,
+                       bool markHeld = true, bool headSpoiled = false);
+    // When the bytes after the last judged write that may still become the
+    // head of its module's answer came; none when there are none.
+    std::optional<Clock::time_point> AnswerHeadHeldSince() const;
+    // Whether such bytes hold the line for write `id`'s answer now.
+    bool AnswerHeadHeldFor(uint64_t id) const;
     // Bytes in the driver's input queue, or taken by the reader and not yet
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const;
     // The write begins: what is in the driver now came before it.
     void NoteWriteBegins();
-    // Waits for the verdict on the frame just written; Open when stopped.
-    WriteVerdict AwaitVerdict(const Block& block);
+    // Waits for the verdict on the frame written at `writtenAt` (the time
+    // its caller's wait counts from, so the bound is one clock); Open when
+    // stopped. `atBound`: reached only at the held-reply bound.
+    WriteVerdict AwaitVerdict(const Block& block, Clock::time_point writtenAt, bool& atBound);
+    // A loss the window has been told of (OnWriteLost fired).
+    void LossTold(uint64_t id);
     // Whether bytes came around the write of `id` that are not judged yet.
     bool Judging(uint64_t id) const;
 };

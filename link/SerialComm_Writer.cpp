@@ -20,31 +20,54 @@ constexpr milliseconds kVerdictLook{5};
 
 }  // namespace
 
-bool TComm::Session::FreeForWrite() const { return LineQuiet() && !firing && !replyUnderway->load(); }
+std::optional<Clock::time_point> TComm::Session::AnswerHeadHeldSince() const {
+    std::lock_guard<std::mutex> lock(watchMutex);
+    const std::optional<Clock::time_point> since = watch.HeadHeldSince();
+    if (!since || Clock::now() >= *since + watchedHeldMost) return std::nullopt;
+    return since;
+}
 
-TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp, bool markHeld,
-                                                   bool headSpoiled) {
+bool TComm::Session::AnswerHeadHeldFor(uint64_t id) const {
+    {
+        std::lock_guard<std::mutex> lock(watchMutex);
+        if (watchedId != id) return false;
+    }
+    return AnswerHeadHeldSince().has_value();
+}
+
+TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_point giveUp,
+                                                   milliseconds heldMost, bool markHeld, bool headSpoiled) {
     bool held = !markHeld;
-    while (!FreeForWrite()) {
-        // The head held is of the reply the last write met: its rest will
-        // never come whole, so a quiet line is free.
-        if (headSpoiled && LineQuiet() && !firing) return Look::OnlyHeadHeld;
+    for (;;) {
+        const bool quiet = LineQuiet() && !firing;
+        const bool replyHeld = replyUnderway->load();
+        const std::optional<Clock::time_point> answerHead = AnswerHeadHeldSince();
+        if (quiet && !replyHeld && !answerHead) return Look::Free;
+        const Clock::time_point now = Clock::now();
+        if (quiet) {
+            // The head held is of the reply the last write met: its rest will
+            // never come whole, so a quiet line is free.
+            if (headSpoiled && !answerHead) return Look::OnlyHeadHeld;
+            // A head held on a quiet line holds it until the bound counted
+            // from when that head came, whenever the frame was queued.
+            Clock::time_point since = Clock::time_point::min();
+            if (replyHeld) since = replyHeadSince->load();
+            if (answerHead) since = std::max(since, *answerHead);
+            if (now >= since + heldMost) return replyHeld ? Look::OnlyHeadHeld : Look::Free;
+        } else if (now >= giveUp) {
+            return Look::Busy;
+        }
         if (!held) {
             held = true;
             MarkHeld(id);
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= giveUp) {
-            if (!LineQuiet() || firing) return Look::Busy;
-            return replyUnderway->load() ? Look::OnlyHeadHeld : Look::Free;
         }
         // The line falls quiet a read interval after its last byte, once
         // the window has what came; until then look again now and then.
         const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
         const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
-        if (stop.Wait(std::min(wait, Until(giveUp, now)))) return Look::Stopped;
+        if (stop.Wait(quiet ? wait : std::min(wait, std::max(Until(giveUp, now), milliseconds(1)))))
+            return Look::Stopped;
     }
-    return Look::Free;
 }
 
 bool TComm::Session::InputWaiting() const {
@@ -74,14 +97,14 @@ bool TComm::Session::Judging(uint64_t id) const {
     if (judgedId.load() != id) return false;
     {
         std::lock_guard<std::mutex> lock(watchMutex);
-        if (watch.CameAny()) return true;
+        if (watch.CameAny() || watch.IntoGivenUpReply()) return true;
     }
     // Bytes still in the driver came around it too.
     return port.Pending() > 0 || reading;
 }
 
-WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
-    const Clock::time_point waitEnds = Clock::now() + block.terms.replyWithin;
+WriteVerdict TComm::Session::AwaitVerdict(const Block& block, Clock::time_point writtenAt, bool& atBound) {
+    const Clock::time_point waitEnds = writtenAt + block.terms.replyWithin;
     // A line that stays busy past the wait is judged by what came until then.
     Clock::time_point giveUp = waitEnds + block.terms.heldMost;
     bool held = !block.beforeVerdict;
@@ -108,7 +131,10 @@ WriteVerdict TComm::Session::AwaitVerdict(const Block& block) {
             std::lock_guard<std::mutex> lock(watchMutex);
             verdict = watch.Verdict(stage);
         }
-        if (verdict != WriteVerdict::Open) return verdict;
+        if (verdict != WriteVerdict::Open) {
+            atBound = stage == WaitStage::Bound;
+            return verdict;
+        }
         const milliseconds wait = waitOver ? kVerdictLook : std::min(kVerdictLook, Until(waitEnds, now));
         if (stop.Wait(std::max(wait, milliseconds(1)))) return WriteVerdict::Open;
     }
@@ -118,7 +144,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
     if (block.beforeLineCheck) block.beforeLineCheck();
     Clock::time_point giveUp = Clock::now() + block.terms.heldMost;
     for (bool again = false;; again = true) {
-        Look look = AwaitFreeLine(block.id, giveUp, true, again);
+        Look look = AwaitFreeLine(block.id, giveUp, block.terms.heldMost, true, again);
         // The last look, just before the write, asks the driver itself: a
         // reply begun while the writer went its way holds the frame still.
         for (;;) {
@@ -127,10 +153,12 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
                 // What comes from the last look on is this frame's to judge.
                 std::lock_guard<std::mutex> lock(watchMutex);
                 watch.Begin(block.bytes);
+                watchedId = block.id;
+                watchedHeldMost = block.terms.heldMost;
             }
             if (look != Look::Free || !InputWaiting()) break;
             MarkHeld(block.id);
-            look = AwaitFreeLine(block.id, giveUp, true, again);
+            look = AwaitFreeLine(block.id, giveUp, block.terms.heldMost, true, again);
         }
         if (look == Look::Stopped || stopping || failed) return false;
         if (look == Look::Busy) {
@@ -143,6 +171,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (look == Look::OnlyHeadHeld) {
             // The rest of that reply never came: the window gives it up.
+            NoteReplyGivenUp();
             replyUnderway->store(false);
             Post([](TComm& comm) {
                 if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
@@ -150,10 +179,17 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (block.beforeWrite) block.beforeWrite();
         judgedId = block.id;
+        // A reply given up may only have paused: what comes once this is
+        // written may be its rest, which this write meets.
+        if (ReplyGivenUpAndQuiet()) {
+            std::lock_guard<std::mutex> lock(watchMutex);
+            watch.WrittenIntoGivenUpReply();
+        }
         NoteWriteBegins();
         // Written from now on, for the caller's wait.
-        Settle(block.id, [](QuietWrite& state) {
-            state.writtenAt = Clock::now();
+        const Clock::time_point writtenAt = Clock::now();
+        Settle(block.id, [writtenAt](QuietWrite& state) {
+            state.writtenAt = writtenAt;
             state.verdict = WriteVerdict::Open;
         });
         if (!WriteBlock(block.bytes)) {
@@ -161,7 +197,8 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             return false;
         }
         port.Drain();
-        const WriteVerdict verdict = AwaitVerdict(block);
+        bool atBound = false;
+        const WriteVerdict verdict = AwaitVerdict(block, writtenAt, atBound);
         if (verdict == WriteVerdict::Open) {
             judgedId = 0;
             return false;
@@ -171,13 +208,19 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
                 state.verdict = verdict;
                 judgedId = 0;
             });
-            std::lock_guard<std::mutex> lock(watchMutex);
-            watch.End();
+            // Unanswered, it is watched on until the next write: its
+            // module's answer may still begin, and its first bytes hold the line.
+            if (verdict == WriteVerdict::CameThrough) {
+                std::lock_guard<std::mutex> lock(watchMutex);
+                watch.End();
+            }
             return true;
         }
         // The frame met a reply: neither came through. That reply is the
         // window's to take, for the module that sent it.
-        if (block.terms.harmlessTwice && !again) {
+        // At the bound its caller's wait has ended, or ends now: its answer
+        // would come to nobody, so it is not written again.
+        if (block.terms.harmlessTwice && !again && !atBound) {
             // Not out yet, for the caller: its wait counts from the second write.
             std::lock_guard<std::mutex> lock(queueMutex);
             if (QuietWrite* state = StateOf(block.id)) state->pending = state->held = state->repeated = true;
@@ -185,16 +228,21 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             giveUp = Clock::now() + block.terms.heldMost;
             continue;
         }
-        Settle(block.id, [this](QuietWrite& state) {
+        // A caller whose wait ended at the bound has said its own line.
+        const bool told = atBound && waitEnded.load() >= block.id;
+        Settle(block.id, [this, told](QuietWrite& state) {
             state.verdict = WriteVerdict::MetReply;
             state.lost = true;
+            state.lossTold = told;
             judgedId = 0;
         });
         {
             std::lock_guard<std::mutex> lock(watchMutex);
             watch.End();
         }
-        Post([id = block.id, bytes = block.bytes](TComm& comm) {
+        if (told) return true;
+        Post([this, id = block.id, bytes = block.bytes](TComm& comm) {
+            LossTold(id);
             if (comm.OnWriteLost)
                 comm.OnWriteLost(comm, id, bytes.data(), static_cast<uint16_t>(bytes.size()));
         });

@@ -76,12 +76,14 @@ size_t EndOfHeadedFrames(ByteSpan came) {
     return end;
 }
 
-bool HeadMayBeComing(const Asked& asked, ByteSpan came, size_t from) {
+// The first place from `from` on where the bytes to the end may still
+// become a head from the module asked; came.size() when there is none.
+size_t HeldHeadAt(const Asked& asked, ByteSpan came, size_t from) {
     const size_t tail = came.size() - std::min(came.size(), kHead - 1);
     const size_t start = std::max({from, tail, EndOfHeadedFrames(came)});
     for (size_t at = start; at < came.size(); ++at)
-        if (MayBecomeHeadFrom(came, at, asked.address)) return true;
-    return false;
+        if (MayBecomeHeadFrom(came, at, asked.address)) return at;
+    return came.size();
 }
 
 enum class FromModule { Nothing, Other, Answer };
@@ -104,7 +106,7 @@ bool MakesNoFrame(ByteSpan came) {
 
 }  // namespace
 
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage) {
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage, size_t answerFrom) {
     const std::optional<Asked> asked = AskedBy(request);
     const size_t after = std::min(before, came.size());
     const FromModule heard = asked ? HeardFrom(*asked, came, after) : FromModule::Nothing;
@@ -112,8 +114,23 @@ WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStag
     if (stage == WaitStage::Running) return WriteVerdict::Open;
     // Its module speaks: the request reached a module that was listening.
     if (heard == FromModule::Other) return WriteVerdict::Unanswered;
-    if (stage == WaitStage::Over && asked && HeadMayBeComing(*asked, came, after)) return WriteVerdict::Open;
+    const size_t held =
+        asked ? HeldHeadAt(*asked, came, std::max(after, std::min(answerFrom, came.size()))) : came.size();
+    if (held < came.size()) {
+        if (stage == WaitStage::Over) return WriteVerdict::Open;
+        // The bound: its module's answer began and broke off. What came
+        // before it tells whether the write met a reply.
+        came = came.first(held);
+    }
     return MakesNoFrame(came) ? WriteVerdict::MetReply : WriteVerdict::Unanswered;
+}
+
+std::optional<size_t> HeadMayBeginAt(ByteSpan request, ByteSpan came, size_t from) {
+    const std::optional<Asked> asked = AskedBy(request);
+    if (!asked) return std::nullopt;
+    const size_t at = HeldHeadAt(*asked, came, std::min(from, came.size()));
+    if (at == came.size()) return std::nullopt;
+    return at;
 }
 
 void WriteWatch::Begin(ByteSpan request) {
@@ -121,20 +138,35 @@ void WriteWatch::Begin(ByteSpan request) {
     request_.assign(request.begin(), request.end());
     came_.clear();
     cut_ = false;
+    intoGivenUp_ = false;
     before_ = SIZE_MAX;
+    runs_.clear();
+    takes_.clear();
 }
 
 void WriteWatch::End() {
     watching_ = false;
     came_.clear();
+    runs_.clear();
+    takes_.clear();
 }
 
-void WriteWatch::Take(ByteSpan bytes) {
-    if (!watching_) return;
+void WriteWatch::Take(ByteSpan bytes, bool newRun, Clock::time_point readAt) {
+    if (!watching_ || bytes.empty()) return;
     const size_t room = kCameMost - std::min(kCameMost, came_.size());
     cut_ = cut_ || bytes.size() > room;
+    if (room == 0) return;
+    // A run that goes on from before the last look began before the write.
+    if (newRun || runs_.empty()) runs_.push_back(came_.size());
+    takes_.emplace_back(came_.size(), readAt);
     came_.insert(came_.end(), bytes.begin(),
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
+}
+
+size_t WriteWatch::AnswerFrom() const {
+    for (const size_t from : runs_)
+        if (from >= before_) return from;
+    return SIZE_MAX;
 }
 
 void WriteWatch::WriteBegins(size_t inDriver) {
@@ -145,7 +177,21 @@ WriteVerdict WriteWatch::Verdict(WaitStage stage) const {
     if (!watching_) return WriteVerdict::Open;
     // Bytes kept that end in a head's beginning were followed by more.
     if (cut_ && stage == WaitStage::Over) stage = WaitStage::Bound;
-    return JudgeWrite(request_, came_, before_, stage);
+    const WriteVerdict verdict = JudgeWrite(request_, came_, before_, stage, AnswerFrom());
+    // Nothing came: the reply given up may still go on and meet it.
+    if (verdict == WriteVerdict::Unanswered && intoGivenUp_ && stage == WaitStage::Over && came_.empty())
+        return WriteVerdict::Open;
+    return verdict;
+}
+
+std::optional<WriteWatch::Clock::time_point> WriteWatch::HeadHeldSince() const {
+    if (!watching_ || cut_) return std::nullopt;
+    const std::optional<size_t> at = HeadMayBeginAt(request_, came_, std::max(before_, AnswerFrom()));
+    if (!at) return std::nullopt;
+    Clock::time_point since{};
+    for (const auto& [from, readAt] : takes_)
+        if (from <= *at) since = readAt;
+    return since;
 }
 
 }  // namespace tarvel

@@ -20,9 +20,21 @@
 // late reply of its module to an earlier request is told apart by when it
 // began, or by its code. (Where the last byte left is no mark: a writer held
 // after its write finds the answer in the driver.)
+// An answer begins after its request has gone out: bytes of a run (bytes no
+// longer pause than the read interval apart) that was on its way as the
+// write began are the reply the write met, never the first bytes of its
+// answer, and hold nothing. (The run is told by what was there as the write
+// began, never by a mark taken after it: a writer held after its drain
+// would find its own answer's first bytes before that mark.)
+// At the bound, bytes that held the verdict and never became a head are its
+// module's answer broken off, not a reply it met: what came before them
+// gives the verdict.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/LittleEndian.h"
@@ -45,13 +57,23 @@ enum class WriteVerdict : uint8_t {
 
 // `came`: every byte taken from the line since the writer's last look before
 // the write, in order; the first `before` of them were on their way when the
-// write began.
-WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage);
+// write began; those from `answerFrom` on came in runs that began after it
+// (SIZE_MAX: none did), and only they may be the first bytes of its answer.
+// Without it, every byte after the write began may be.
+WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage, size_t answerFrom);
+inline WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage) {
+    return JudgeWrite(request, came, before, stage, before);
+}
+// Where bytes at the end of `came`, from `from` on and outside the frames
+// whose heads came, may still become the head of the answer to `request`:
+// the first of them, or none.
+std::optional<size_t> HeadMayBeginAt(ByteSpan request, ByteSpan came, size_t from);
 
 // What came around one write, as the writer and the reader tell it, for
 // JudgeWrite. Not locked: its owner guards it.
 class WriteWatch {
 public:
+    using Clock = std::chrono::steady_clock;
     // The most kept: a frame's size.
     static constexpr size_t kCameMost = 5000;
 
@@ -60,13 +82,24 @@ public:
     void Begin(ByteSpan request);
     void End();
     bool Watching() const { return watching_; }
-    // The reader took these bytes off the line.
-    void Take(ByteSpan bytes);
+    // The reader took these bytes off the line at `readAt`; `newRun`: the
+    // line had been quiet for longer than the read interval before them.
+    void Take(ByteSpan bytes, bool newRun = false, Clock::time_point readAt = Clock::now());
     // The request's first byte goes out now; `inDriver` bytes had come by
     // then and were not taken yet.
     void WriteBegins(size_t inDriver);
+    // It went out on a quiet line whose reply's head was given up at the
+    // bound: that reply may only have paused, and its rest may still come
+    // and meet the write. Until something comes, it is not unanswered.
+    void WrittenIntoGivenUpReply() { intoGivenUp_ = true; }
+    bool IntoGivenUpReply() const { return watching_ && intoGivenUp_; }
     bool CameAny() const { return !came_.empty(); }
     WriteVerdict Verdict(WaitStage stage) const;
+    // Whether the bytes at the end may still become the head of its
+    // module's answer, and since when: when the first of them came. Asked
+    // after the verdict too, while it still watches (a head that begins once
+    // the write was judged is its module's answer all the same).
+    std::optional<Clock::time_point> HeadHeldSince() const;
 
 private:
     bool watching_ = false;
@@ -74,7 +107,15 @@ private:
     std::vector<uint8_t> came_;
     // More came than is kept: what is kept does not end where the line is now.
     bool cut_ = false;
+    bool intoGivenUp_ = false;
     size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
+    // Where each run began in `came_`; where each take began and when it
+    // was read, for the time a held head came.
+    std::vector<size_t> runs_;
+    std::vector<std::pair<size_t, Clock::time_point>> takes_;
+
+    // The first byte of a run that began after the write began; SIZE_MAX: none.
+    size_t AnswerFrom() const;
 };
 
 }  // namespace tarvel

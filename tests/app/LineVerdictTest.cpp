@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "tests/WaitFor.h"
+#include "tests/app/LineTrace.h"
 #include "tests/app/LinkFixture.h"
 
 namespace tarvel::testing {
@@ -138,6 +139,139 @@ TEST_F(LineVerdictTest, ARequestWrittenAgainPastItsSecondIsWaitedForFromThatWrit
     EXPECT_EQ(LogLinesWith("No answer!"), 0) << "its second counted from the first write";
     EXPECT_EQ(Heard(CmdGetVer), 2);
     EXPECT_GE(meeting->looksSince, 2);
+}
+
+// One stray byte equal to the address asked comes after the erase's write,
+// and then nothing (a silent module): it may be the first byte of the
+// acknowledgement and holds the verdict up to the bound, counted from the
+// write as the window's second is. Then the request is without an answer,
+// said once: not also given up as meeting a reply.
+TEST_F(LineVerdictTest, AStrayByteEqualToTheAddressAskedGivesTheRequestOneResultLine) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("silent:cmd=0x1A");
+    HoldAnswers([this](const Bytes& request) {
+        if (request.size() > frame::kCommand && request[frame::kCommand] == CmdClearHisAlarm)
+            Link().Send(Bytes{kModuleAddress});
+    });
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdClearHisAlarm));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Request 1A ") > 0; }));
+    // Past the writer's bound too: a second line would be there by now.
+    const uint64_t id = form_->Comm1->LastWriteId();
+    ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->WriteState(id).verdict != WriteVerdict::Open; }));
+    WaitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(LogLinesWith("Request 1A "), 1) << "one request, one result line";
+    EXPECT_EQ(LogLinesWith("Request 1A ...  No answer!"), 1);
+    EXPECT_EQ(LogLinesWith("met a reply"), 0);
+    EXPECT_EQ(Heard(CmdClearHisAlarm), 1) << "written twice";
+}
+
+// On a shared pair at the line's pace, another module's reply begins just
+// before the request and the request meets it: its opening is spoiled so no
+// head of it is read, while its body carries 0x00 bytes (module 0 is the
+// module asked): a tail that looks like the first bytes of module 0's
+// answer. Those bytes are the reply's, not the answer's: the request is
+// written again (the version) or said lost (the erase) within its second
+// and the read interval, not at the held-reply bound.
+class SharedPairLineVerdictTest : public LineVerdictTest {
+protected:
+    uint32_t Baud() const override { return 9600; }
+    bool HalfDuplex() const override { return true; }
+
+    // Module 5's reply whose last bytes, turned over by the meeting, read
+    // 00 00 09 01: module 0's address and a Length a frame may have.
+    static Bytes ReplyOfModule5() {
+        Bytes reply{0x05, 0x00, 0x30, 0x01, 0x83, 0x55, 0xAA};
+        reply.insert(reply.end(), 40, 0x5A);
+        reply.insert(reply.end(), {0xFF, 0xFF, 0xF6, 0xFE});
+        return reply;
+    }
+
+    // Sends `command` to module 0 meeting module 5's reply; the real time
+    // from the press until the log's last line ends with `said`.
+    std::chrono::milliseconds MeetAReplyAndSay(uint8_t command, const String& said) {
+        TComm& comm = *form_->Comm1;
+        auto met = std::make_shared<std::atomic<bool>>(false);
+        comm.BeforeWrite = [this, &comm, met] {
+            if (met->exchange(true)) return;
+            Link().Send(ReplyOfModule5());
+            WaitFor([&] { return comm.Undelivered() > 0; });
+        };
+        const auto pressed = std::chrono::steady_clock::now();
+        EXPECT_TRUE(form_->SendCommand(kModuleAddress, command));
+        EXPECT_TRUE(Reported(said));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     pressed);
+    }
+};
+
+// Module 0 acknowledges the erase late in its second and pauses after the
+// acknowledgement's second byte; the automatic query's next request comes
+// due meanwhile. Those two bytes may be the acknowledgement's head: no
+// request goes out while they are held, and the erase gets one result line.
+class AcknowledgementPauseTest : public SharedPairLineVerdictTest {
+protected:
+    void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
+    LineTrace trace_;
+};
+
+TEST_F(AcknowledgementPauseTest, NoRequestOfAnotherJobGoesIntoAnAcknowledgementsPause) {
+    StartLinked();
+    OpenLoggedIn();
+    for (const int lateMs : {880, 920, 960}) {
+        SCOPED_TRACE(::testing::Message() << "acknowledged " << lateMs << " ms late");
+        // The acknowledgement 0x9A has no name of its own on the result line.
+        const auto eraseLines = [&] {
+            return LogLinesWith("Request 1A") + LogLinesWith("】  ...  Succeed!");
+        };
+        const int linesBefore = eraseLines();
+        const int heardBefore = Heard(CmdClearHisAlarm);
+        const int queriesBefore = LogLinesWith("Query SBS data...");
+        AddFault("late:cmd=0x1A,times=1,ms=" + std::to_string(lateMs));
+        AddFault("pause:cmd=0x1A,times=1,at=2,ms=300");
+        ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdClearHisAlarm));
+        // The automatic query comes due as the acknowledgement's first bytes come.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return form_->Scanner->HeldBytes() > 0 || LogLinesWith("Request 1A") > linesBefore; }));
+        form_->SendCommand(kModuleAddress, CmdQuerySbs);
+        ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...") > queriesBefore; }));
+        ASSERT_TRUE(WaitUntil([&] { return trace_.QuietFor(1500ms) && form_->Comm1->LineQuiet(); }));
+        ui_.RunUntilIdle();
+        int intoReplies = 0;
+        for (const sim::LineEvent& e : trace_.Events()) intoReplies += !e.reply && e.met;
+        EXPECT_EQ(intoReplies, 0) << "a request written into the acknowledgement's pause";
+        EXPECT_EQ(eraseLines() - linesBefore, 1) << "the erase's result lines";
+        EXPECT_EQ(LogLinesWith("】  ...  Succeed!"), heardBefore + 1) << "the module made it";
+        EXPECT_EQ(Heard(CmdClearHisAlarm) - heardBefore, 1);
+        if (HasFailure()) {
+            std::cout << trace_.Timeline();
+            for (int i = 0; i < LogLines(); ++i) std::cout << form_->RE_Info->Lines()->Get(i) << "\n";
+        }
+        trace_.Clear();
+    }
+}
+
+TEST_F(SharedPairLineVerdictTest,
+       ARequestThatMetAReplyWhoseBodyHoldsItsAddressIsWrittenAgainWithinItsSecond) {
+    StartLinked();
+    OpenLoggedIn();
+    const auto took = MeetAReplyAndSay(CmdGetVer, "Query version...  Succeed!");
+    // Its second, the read interval, a loaded machine's slack; the bound is 5 s past the second.
+    EXPECT_LT(took, 3500ms) << "written again only at the held-reply bound";
+    EXPECT_EQ(Heard(CmdGetVer), 1) << "the module hears the second write only";
+    EXPECT_TRUE(form_->Comm1->WriteState(form_->Comm1->LastWriteId()).repeated);
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
+}
+
+TEST_F(SharedPairLineVerdictTest, AnEraseThatMetAReplyWhoseBodyHoldsItsAddressIsSaidLostWithinItsSecond) {
+    StartLinked();
+    OpenLoggedIn();
+    const auto took =
+        MeetAReplyAndSay(CmdClearHisAlarm, "Request 1A ...  Failed! (module 0: met a reply on the line)");
+    EXPECT_LT(took, 3500ms) << "said lost only at the held-reply bound";
+    EXPECT_EQ(Heard(CmdClearHisAlarm), 0) << "the module heard it on a shared pair";
+    WaitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(LogLinesWith("Request 1A "), 1) << "one request, one result line";
 }
 
 // A request not to be sent twice whose write met a reply is given up, and

@@ -417,6 +417,45 @@ TEST_F(PollWindowTest, ALineBusyTooLongGivesTheDueRequestUpAndSaysSo) {
     EXPECT_EQ(form->PollRequestCount, 2u);
 }
 
+// A reply's head the window has held since long before the poll came due:
+// the bound counts from the head, once, not again from the request it holds.
+// The request goes out at the head's bound, and the head is given up.
+TEST_F(PollWindowTest, AHeadHeldSinceLongBeforeTheRequestHoldsItOnlyToTheHeadsBound) {
+    TMainForm* form = StartStill();
+    OpenPortOnPty(form);
+    StartPolling(form, {0}, 1);
+    ASSERT_EQ(TickUntilSent(form, 1000), 100);
+    ASSERT_EQ(LineBytes(8), PollRequest(1));
+    TickUntilAnsweredOrGivenUp(form, 1);
+    ASSERT_EQ(form->RequestBusy, 0);
+    // Once the writer has judged that request: bytes around it would have it written again.
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().verdict != WriteVerdict::Open; }));
+    // Module 5's reading begins, and stops after its head.
+    std::vector<uint8_t> data(96, 0x21);
+    const FrameBytes reading = BuildFrame(5, 0x83, data);
+    ASSERT_EQ(pty_.WriteAll(reading.data(), 10), WaitResult::Ready);
+    ASSERT_TRUE(WaitFor([&] {
+        ui_.RunUntilIdle();
+        return form->Scanner->UnderwayReplyAddress() == 5 && form->Comm1->LineQuiet();
+    }));
+    const auto headAt = std::chrono::steady_clock::now();
+    // The clock comes due four seconds on.
+    ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() >= headAt + 4s; }, 20s));
+    for (int tick = 0; tick < 100 && form->PollDue == 0; ++tick) form->PollTick();
+    ASSERT_EQ(form->PollDue, 1);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            ui_.RunUntilIdle();
+            form->PollTick();
+            return form->PollDue == 0;
+        },
+        20s, 10ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - headAt, std::chrono::milliseconds(kLineBusyMostMs) + 1500ms)
+        << "held a whole bound from the request";
+    EXPECT_FALSE(form->Scanner->UnderwayReplyAddress()) << "the head not given up";
+    EXPECT_EQ(LineBytes(8), PollRequest(1));
+}
+
 // Every request waiting for the busy line is given up with the poll's: the
 // cyclic query's and the one-shot query's too. None of them goes out once
 // the line falls quiet; the two jobs ask again when next due.

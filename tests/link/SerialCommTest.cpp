@@ -600,6 +600,167 @@ TEST_F(QuietLineWriteTest, AReplyBegunBeforeTheWriteStillInTheDriverIsNotItsAnsw
     ExpectLateReplyNotItsAnswer(true);
 }
 
+// Another module's reply begun just before the write, its opening spoiled by
+// the meeting so that no head of it is read, its body carrying the address
+// asked and a Length a frame may have: those bytes are the reply's, never
+// the first bytes of the answer. The request met it: written again, or
+// given up, as soon as its wait is over and the line quiet, not at the
+// held-reply bound.
+TEST_F(QuietLineWriteTest, AReplyMetWhoseBodyHoldsTheAddressAskedHoldsNoVerdict) {
+    Bytes met(40, 0xFF);
+    met.insert(met.end(), {0x02, 0x00, 0x09, 0x01});
+    for (const bool harmless : {true, false}) {
+        SCOPED_TRACE(harmless ? "harmless twice" : "not to be sent twice");
+        std::vector<uint64_t> lost;
+        comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
+        // Shared: a failed assertion leaves the hooks to the fixture's stop.
+        auto readerFree = std::make_shared<std::atomic<bool>>(true);
+        comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+        std::atomic<int> writes{0};
+        comm_.BeforeWrite = [&, readerFree] {
+            if (++writes != 1) return;
+            // Its first byte is on its way as the write begins; the rest follows without a pause.
+            *readerFree = false;
+            ASSERT_EQ(pty_.WriteAll(met.data(), 1), WaitResult::Ready);
+            testing::WaitFor([&] { return comm_.Undelivered() > 0; }, 15s);
+        };
+        comm_.StartComm();
+        TComm::WriteTerms terms;
+        terms.harmlessTwice = harmless;
+        terms.replyWithin = 300ms;
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        const auto firstWrite = std::chrono::steady_clock::now();
+        ASSERT_EQ(pty_.WriteAll(met.data() + 1, met.size() - 1), WaitResult::Ready);
+        ASSERT_TRUE(testing::WaitFor([&] { return comm_.Undelivered() >= met.size(); }, 15s));
+        *readerFree = true;
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == met.size(); }, 15s));
+        if (harmless) {
+            ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "never written again";
+        } else {
+            ASSERT_TRUE(gui_.RunUntil([&] { return !lost.empty(); }, 15s)) << "never given up";
+            EXPECT_EQ(lost, std::vector<uint64_t>{id});
+        }
+        // Its wait, the read interval and a loaded machine's slack; the bound is 5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - firstWrite, 2500ms) << "held to the bound";
+        EXPECT_EQ(comm_.WriteState(id).repeated, harmless);
+        comm_.StopComm();
+        comm_.BeforeWrite = nullptr;
+        comm_.SetBeforeRead(nullptr);
+        chunks_.clear();
+    }
+}
+
+// One stray byte equal to the address asked after the write, then nothing:
+// it may be the first byte of the answer, and holds the verdict up to the
+// bound, counted from the write as the caller's wait is. At the bound the
+// answer broke off, or never was: no reply was met, so the request is
+// neither written again nor said lost; it is unanswered, and its caller's
+// wait says so, once.
+TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnansweredAtTheBound) {
+    std::vector<uint64_t> lost;
+    comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 300ms;
+    terms.heldMost = 1000ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const Bytes stray{0x02};
+    ASSERT_EQ(pty_.WriteAll(stray.data(), stray.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 1 && comm_.LineQuiet(); }, 15s));
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its answer's first byte may have come";
+    ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+    EXPECT_EQ(comm_.WriteState(id).verdict, WriteVerdict::Unanswered);
+    EXPECT_FALSE(comm_.WriteState(id).repeated);
+    EXPECT_TRUE(ReadFromMaster(pty_, 1, 300ms).empty()) << "written again";
+    gui_.RunUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(lost.empty()) << "said lost besides its wait's own end";
+    EXPECT_FALSE(comm_.AnswerMayStillCome(id, TComm::kLineBusyMost));
+}
+
+// A reply's head the window has held for longer than the bound holds a
+// frame queued now no longer: the bound counts from the head, once, not
+// from each frame that comes to wait on it.
+TEST_F(QuietLineWriteTest, AHeadHeldLongerThanTheBoundHoldsTheNextFrameNoLonger) {
+    int givenUp = 0;
+    comm_.OnReplyGivenUp = [&](TComm&) { ++givenUp; };
+    comm_.StartComm();
+    comm_.SetReplyUnderway(true);
+    const auto headAt = std::chrono::steady_clock::now();
+    testing::WaitFor([&] { return std::chrono::steady_clock::now() >= headAt + 2100ms; }, 15s);
+    const auto queued = std::chrono::steady_clock::now();
+    ASSERT_TRUE(comm_.WriteOnQuietLine(request.data(), static_cast<uint16_t>(request.size()), 2000ms));
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    EXPECT_LT(std::chrono::steady_clock::now() - queued, 1500ms) << "held a whole bound from the frame";
+    ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
+}
+
+// The answer's first two bytes come once the request's wait is over and
+// its write judged without an answer, then it pauses: they may still
+// become its head, and the next frame waits until they do; it is not
+// written into the answer.
+TEST_F(QuietLineWriteTest, TheFirstBytesOfAnAnswerAfterItsWaitHoldTheNextFrame) {
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.replyWithin = 200ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+    ASSERT_EQ(comm_.WriteState(id).verdict, WriteVerdict::Unanswered);
+    const Bytes answer = BuildFrame(2, ReplyCode(0x1A), Bytes{0});
+    ASSERT_EQ(pty_.WriteAll(answer.data(), 2), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 2 && comm_.LineQuiet(); }, 15s));
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms))
+        << "its wait ends while its answer's first bytes are held";
+    const Bytes next{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    ASSERT_TRUE(comm_.WriteCommData(next.data(), static_cast<uint16_t>(next.size())));
+    EXPECT_TRUE(ReadFromMaster(pty_, next.size(), 400ms).empty()) << "written into the answer's pause";
+    ASSERT_EQ(pty_.WriteAll(answer.data() + 2, answer.size() - 2), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == answer.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
+}
+
+// A module pauses inside its reply longer than the bound: its head is given
+// up and the next request goes out into the pause. The module still has the
+// line and its reply goes on after the request's wait: the request met it.
+// It does no harm twice: it is written again once the line is quiet.
+TEST_F(QuietLineWriteTest, ARequestWrittenIntoAPauseThatGoesOnAfterItsWaitIsWrittenAgain) {
+    const Bytes paused = ReadingOfModule2();
+    comm_.OnReceiveData = [&](TComm& comm, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        // The window holds a reply's head until its rest comes.
+        comm.SetReplyUnderway(Received() == 10);
+    };
+    int givenUp = 0;
+    comm_.OnReplyGivenUp = [&](TComm&) { ++givenUp; };
+    comm_.StartComm();
+    ASSERT_EQ(pty_.WriteAll(paused.data(), 10), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 10 && comm_.LineQuiet(); }, 15s));
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 300ms;
+    terms.heldMost = 1000ms;
+    const Bytes ask3{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    ASSERT_TRUE(comm_.WriteCommData(ask3.data(), static_cast<uint16_t>(ask3.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, ask3.size(), 15s), ask3) << "held past the head's bound";
+    ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
+    // Module 2 pauses on past the request's wait, then its reply goes on,
+    // spoiled by the request written into it.
+    gui_.RunUntil([] { return false; }, 600ms);
+    Bytes rest = Part(paused, 10, paused.size());
+    for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
+    ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == paused.size(); }, 15s));
+    EXPECT_EQ(ReadFromMaster(pty_, ask3.size(), 3s), ask3) << "lost in the pause, never written again";
+    EXPECT_TRUE(comm_.WriteState(id).repeated);
+}
+
 // Bytes that came around a write are judged until its wait is over: until
 // then it may still go out again, and its caller's wait holds.
 TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {

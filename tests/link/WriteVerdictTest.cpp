@@ -89,18 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                     V::CameThrough},
         // A slow answer: its first bytes, up to a whole head, may still
         // become its head however long it pauses after them; it is not
-        // written again into them. Only the bound ends that.
+        // written again into them. Only the bound ends that, and then its
+        // module's answer broke off: no reply was met, it is unanswered.
         VerdictCase{
-            "ItsAnswersFirstByteAlone", kAsk3, {}, Part(Reading(3), 0, 1), V::Open, V::Open, V::MetReply},
+            "ItsAnswersFirstByteAlone", kAsk3, {}, Part(Reading(3), 0, 1), V::Open, V::Open, V::Unanswered},
         VerdictCase{"ItsAcknowledgementsFirstTwoBytes",
                     kLogin3,
                     {},
                     Part(Reply(3, ReplyCode(CmdLogin)), 0, 2),
                     V::Open,
                     V::Open,
-                    V::MetReply},
+                    V::Unanswered},
         VerdictCase{
-            "ItsAnswerUpToItsHandshake", kAsk3, {}, Part(Reading(3), 0, 6), V::Open, V::Open, V::MetReply},
+            "ItsAnswerUpToItsHandshake", kAsk3, {}, Part(Reading(3), 0, 6), V::Open, V::Open, V::Unanswered},
+        // Noise before them met the write: at the bound that is the verdict.
         VerdictCase{"ItsAnswersFirstBytesAfterNoise",
                     kAsk3,
                     {},
@@ -201,6 +203,113 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"AShortFrameWithNoise", kShort, {}, kNoise, V::Open, V::MetReply, V::MetReply},
         VerdictCase{"AShortFrameWithAFrame", kShort, {}, Reading(3), V::Open, V::Unanswered, V::Unanswered}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes after the write in runs: `met` goes on, no pause longer than the
+// read interval in it, from a run that was on its way as the write began;
+// `after` is a run that began after the write. Only bytes of a run begun
+// after the write may be the first bytes of its answer and hold the verdict.
+struct RunCase {
+    const char* name;
+    Bytes request;
+    Bytes before;  // on its way when the write began
+    Bytes met;     // the same run, after the write began
+    Bytes after;   // a run begun after the write
+    WriteVerdict over;
+    WriteVerdict bound;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteVerdictRunsTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(WriteVerdictRunsTest, OnlyARunBegunAfterTheWriteHoldsTheVerdict) {
+    const RunCase& c = GetParam();
+    const Bytes came = Join({c.before, c.met, c.after});
+    const size_t answerFrom = c.after.empty() ? SIZE_MAX : c.before.size() + c.met.size();
+    EXPECT_EQ(JudgeWrite(c.request, came, c.before.size(), WaitStage::Running, answerFrom),
+              JudgeWrite(c.request, came, c.before.size(), WaitStage::Running))
+        << "while its wait runs, runs change nothing";
+    EXPECT_EQ(JudgeWrite(c.request, came, c.before.size(), WaitStage::Over, answerFrom), c.over)
+        << "once its wait is over";
+    EXPECT_EQ(JudgeWrite(c.request, came, c.before.size(), WaitStage::Bound, answerFrom), c.bound)
+        << "at the bound";
+
+    // The same through the watch, as the reader takes the runs.
+    WriteWatch watch;
+    watch.Begin(c.request);
+    watch.Take(c.before, true);
+    watch.WriteBegins(0);
+    watch.Take(c.met, c.before.empty());
+    watch.Take(c.after, true);
+    EXPECT_EQ(watch.Verdict(WaitStage::Over), c.over) << "through the watch";
+    EXPECT_EQ(watch.Verdict(WaitStage::Bound), c.bound) << "through the watch, at the bound";
+}
+
+const Bytes kAsk0 = BuildRequest(0, CmdQuerySbs);
+const Bytes kErase0 = BuildRequest(0, CmdClearHisAlarm);
+// Another module's reply whose opening the meeting spoiled, so that no head
+// of it is read, while its body carries 0x00 bytes: at its end the address
+// of module 0 and a Length a frame may have.
+const Bytes kSpoiledOpening = Join({Bytes(12, 0xFF), Bytes{0x00, 0x00, 0x09, 0x01}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WriteVerdictRunsTest,
+    ::testing::Values(
+        // Begun 1 ms before the request: its body's 0x00 bytes are that
+        // reply's, and the request met it as soon as its wait is over.
+        RunCase{"AReplyMetItsOpeningSpoiledItsBodyHoldingTheAddress",
+                kAsk0,
+                Part(kSpoiledOpening, 0, 1),
+                Part(kSpoiledOpening, 1, 99),
+                {},
+                V::MetReply,
+                V::MetReply},
+        RunCase{"TheSameForTheErase",
+                kErase0,
+                Part(kSpoiledOpening, 0, 1),
+                Part(kSpoiledOpening, 1, 99),
+                {},
+                V::MetReply,
+                V::MetReply},
+        // The same bytes in a run of their own after the write may be its
+        // answer's first bytes.
+        RunCase{
+            "TheAddressInARunOfItsOwn", kAsk0, {}, {}, Bytes{0x00, 0x00, 0x09, 0x01}, V::Open, V::Unanswered},
+        RunCase{"AReplyMetThenItsModulesFirstBytes", kAsk0, Part(kSpoiledOpening, 0, 1),
+                Part(kSpoiledOpening, 1, 99), Part(Reading(0), 0, 2), V::Open, V::MetReply},
+        // One stray byte equal to its address, then silence: its answer
+        // broke off, or never was; no reply was met.
+        RunCase{"OneStrayByteEqualToItsAddress", kErase0, {}, {}, Bytes{0x00}, V::Open, V::Unanswered},
+        RunCase{"ItsModulesAnswerAfterTheReplyItMet", kAsk0, Part(kSpoiledOpening, 0, 1),
+                Part(kSpoiledOpening, 1, 99), Reading(0), V::CameThrough, V::CameThrough}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes after a judged write that may still become the head of its
+// module's answer hold the line from when their first byte came.
+TEST(WriteWatch, TellsSinceWhenAHeadOfItsModulesAnswerIsHeld) {
+    using Clock = WriteWatch::Clock;
+    const Clock::time_point t0 = Clock::now();
+    WriteWatch watch;
+    watch.Begin(kErase0);
+    watch.WriteBegins(0);
+    EXPECT_FALSE(watch.HeadHeldSince());
+    watch.Take(Bytes{0x00}, true, t0 + std::chrono::milliseconds(900));
+    watch.Take(Bytes{0x00}, false, t0 + std::chrono::milliseconds(901));
+    ASSERT_TRUE(watch.HeadHeldSince());
+    EXPECT_EQ(*watch.HeadHeldSince(), t0 + std::chrono::milliseconds(900));
+    // The rest of the acknowledgement: a head, held no more.
+    const Bytes ack = Reply(0, ReplyCode(CmdClearHisAlarm));
+    watch.Take(Part(ack, 2, ack.size()), true, t0 + std::chrono::milliseconds(1200));
+    EXPECT_FALSE(watch.HeadHeldSince());
+    // Another module's first bytes hold nothing; nor does a reply met.
+    watch.Begin(kErase0);
+    watch.Take(Bytes{0x00}, true, t0);
+    watch.WriteBegins(0);
+    watch.Take(Bytes{0x00, 0x00}, false, t0);
+    EXPECT_FALSE(watch.HeadHeldSince()) << "the bytes of a run on its way as the write began";
+    watch.Take(Bytes{0x05}, true, t0);
+    EXPECT_FALSE(watch.HeadHeldSince()) << "another module's";
+}
 
 // The writer tells when its write begins and how many bytes were in the
 // driver then, not yet taken by the reader: those came before it too.

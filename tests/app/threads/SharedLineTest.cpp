@@ -342,6 +342,31 @@ TEST_F(SharedLine, AReadingLostToALongPauseIsSaidOnceAndNamesNoOtherModule) {
     if (HasFailure()) std::cout << trace_.Timeline();
 }
 
+// A module pauses inside its reply for longer than the bound: its head is
+// given up and the next module's request goes out into the pause's end,
+// where the paused module still has the line: the request is lost on the
+// wire, and the paused reply's rest comes spoiled after the request's wait.
+// A reading does no harm twice: the request is written again, and module
+// 3's reading stored; none of module 3's readings is lost unsaid.
+TEST_F(SharedLine, ARequestLostInTheEndOfALongPauseIsWrittenAgain) {
+    AddFault("pause:module=2,times=1,at=10,ms=6000");
+    TMainForm* form = StartPolling({2, 3});
+    Run(form, form->PC_All_Query, 6);
+
+    const LineTrace::Figures line = trace_.Tally(1000ms);
+    const std::map<int, int> stored = StoredPerModule(ReadingTable::MoreModule);
+    const int stored3 = stored.count(3) ? stored.at(3) : 0;
+    // The poll asks 2, 3, 2, 3...: every second step is module 3's.
+    const int steps3 = static_cast<int>(form->PollRequestCount / 2);
+    const int said3 = Said(form, "module 3:");
+    std::cout << LineTrace::Describe(line, stored) << "[  figures ] " << steps3 << " steps to module 3, "
+              << stored3 << " of its readings stored, " << said3 << " said\n";
+    EXPECT_GE(line.intoReplies, 1) << "no request went into the pause";
+    EXPECT_EQ(stored3 + said3, steps3) << "a reading of module 3 lost unsaid";
+    EXPECT_EQ(Said(form, "Query SBS data...  Failed! (module 2: reply incomplete)"), 1);
+    if (HasFailure()) std::cout << trace_.Timeline();
+}
+
 // A module given up answers as the next request goes out: its reading
 // begins a few milliseconds before or after the write. One begun before it
 // holds the request; one begun inside it would meet the request on the wire,
