@@ -167,6 +167,22 @@ public:
     int32_t AwaitedTicks = 0;
     int64_t AwaitedSince = 0;       // CounterNow() when it went out
     uint64_t AwaitedRequestId = 0;  // its number with the line, which may hold it
+    // The waits of requests sent before it that still ran when it was sent,
+    // oldest first: each runs to its own end and says its own "No answer!".
+    struct AwaitedReply {
+        uint8_t command = 0;
+        uint64_t id = 0;
+        int32_t ticks = 0;
+        int64_t since = 0;
+    };
+    std::vector<AwaitedReply> EarlierAwaited;
+    // Ends the oldest wait whose command `ends` picks, the newest last;
+    // whether there was one.
+    bool EndAwaitedReply(const std::function<bool(uint8_t command)>& ends);
+    // Nothing sent is awaited any more: no "No answer!" comes.
+    void ForgetAwaitedReplies();
+    // Counts one wait on; true once it is over, its "No answer!" said.
+    bool AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks);
     uint8_t ModuleAddress() const;
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);

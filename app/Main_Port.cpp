@@ -69,7 +69,7 @@ void TMainForm::StopPort() {
     NoteHeldReply();
     PortOpen = 0;
     // A closed port brings no answer: no "No answer!" after the close.
-    AwaitedCommand = 0;
+    ForgetAwaitedReplies();
     SetToolButton(TB_COMSwitch, "Open Port", 4);
 }
 
