@@ -827,10 +827,14 @@ public:
     void TeButton16Click(TObject* sender);  // "Get ALL Data"
     void TeButton20Click(TObject* sender);  // "Get DateFile"
     void Timer9Timer(TObject* sender);
-    // Handles window messages until `done` is set (true), or until `limitMs`
-    // pass, 10 s pass without a received chunk, the port closes or the
-    // application ends (false).
-    bool WaitExportReply(uint32_t limitMs, const uint8_t& done);
+    // How the wait for an export step's answer ended.
+    enum class StepWait { Answered, NoAnswer, NotOut };
+    // Handles window messages until `done` is set (Answered), or until
+    // `limitMs` pass since its request's last write and no answer may still
+    // come, 10 s pass without a received chunk, the port closes or the
+    // application ends (NoAnswer). NotOut: the line gave the request up
+    // unsent, or lost to replies it met, and said so.
+    StepWait WaitExportReply(uint32_t limitMs, const uint8_t& done);
 
     // ================= controls =================
     // Frame (Main_Frame.cpp)
