@@ -286,13 +286,13 @@ void TMainForm::FollowRequestOnItsWay() {
     if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].job == job &&
         wentOut > ReadingAsks[static_cast<size_t>(slot)].at)
         ReadingAsks[static_cast<size_t>(slot)].at = wentOut;
-    // Written before the next tick, its time-out stands. Queued behind
-    // another request's verdict (still waiting at a tick after its own),
-    // held for the line, or written again after it met a reply, no tick
-    // before it went out counts for its time-out either.
-    if (!write.held && ClockRequestWaited != ClockRequestId) return;
+    // No tick that fell due before it went out counts for its time-out,
+    // however late the window runs it. Queued behind another request's
+    // verdict (still waiting at a tick after its own), held for the line,
+    // or written again after it met a reply, it starts again; written
+    // before the next tick, it stands from its sending tick.
     if (wentOut <= ReplyWaitSince) return;
-    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
+    if ((write.held || ClockRequestWaited == ClockRequestId) && ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
     ReplyWaitSince = wentOut;
 }
 
