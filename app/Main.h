@@ -580,8 +580,14 @@ public:
                 const std::function<bool()>& hold = nullptr);
     // Handles window messages until `ms` have passed since the request
     // queued as `id` went out: from its second write when its first met a
-    // reply. None when it never went out whole.
-    void WaitFromWrite(uint64_t id, uint32_t ms);
+    // reply. None, and false, when it never went out whole.
+    bool WaitFromWrite(uint64_t id, uint32_t ms);
+    // Sends `command` to the module in the address box and waits with
+    // `wait` (false: its request never went out whole). A request the line
+    // did not take, dropped unsent or lost to the replies it met (said so),
+    // is no silence of the module: it is asked again while the line's bound
+    // since the first ask allows. False when nothing was sent.
+    bool AskUntilOut(uint8_t command, const std::function<bool(uint64_t id)>& wait);
     // Handles window messages while the line holds the request queued as
     // `id`, so that a wait for its answer counts from when it went out, as
     // the window's "No answer!" second does. False when it never went out
@@ -830,11 +836,11 @@ public:
     // How the wait for an export step's answer ended.
     enum class StepWait { Answered, NoAnswer, NotOut };
     // Handles window messages until `done` is set (Answered), or until
-    // `limitMs` pass since its request's last write and no answer may still
-    // come, 10 s pass without a received chunk, the port closes or the
-    // application ends (NoAnswer). NotOut: the line gave the request up
+    // `limitMs` pass since the last write of request `id` and no answer may
+    // still come, 10 s pass without a received chunk, the port closes or
+    // the application ends (NoAnswer). NotOut: the line gave the request up
     // unsent, or lost to replies it met, and said so.
-    StepWait WaitExportReply(uint32_t limitMs, const uint8_t& done);
+    StepWait WaitExportReply(uint64_t id, uint32_t limitMs, const uint8_t& done);
 
     // ================= controls =================
     // Frame (Main_Frame.cpp)

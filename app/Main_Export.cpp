@@ -119,17 +119,14 @@ void AfterStep(TMainForm& f, uint8_t command, std::optional<ExportFile>& file) {
     }
 }
 
-// Asks for a step's answer; whether it came. A request the line did not
-// take (dropped unsent, or lost to replies it met: said so) is no silence of
-// the module: it is asked again, as long as the export's silence allows.
+// Asks for a step's answer; whether it came.
 bool AskStep(TMainForm& f, const ExportStep& step, const uint8_t& done) {
-    const WaitClock asked;
-    for (;;) {
-        if (!f.SendCommand(f.ModuleAddress(), step.command)) return false;
-        const TMainForm::StepWait wait = f.WaitExportReply(step.limitMs, done);
-        if (wait != TMainForm::StepWait::NotOut) return wait == TMainForm::StepWait::Answered;
-        if (asked.Elapsed() >= kExportSilenceMs) return false;
-    }
+    TMainForm::StepWait wait = TMainForm::StepWait::NoAnswer;
+    f.AskUntilOut(step.command, [&](uint64_t id) {
+        wait = f.WaitExportReply(id, step.limitMs, done);
+        return wait != TMainForm::StepWait::NotOut;
+    });
+    return wait == TMainForm::StepWait::Answered;
 }
 
 // The steps in order; the failure message of the step that ended the run,
@@ -186,36 +183,29 @@ void TMainForm::BindDailyExportHandlers() {
     Timer9->OnTimer = [this](TObject* sender) { Timer9Timer(sender); };
 }
 
-TMainForm::StepWait TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
-    // The limit counts from when the request went out: the line may hold
-    // it, and one whose first write met a reply goes out again.
-    const uint64_t id = Comm1->LastWriteId();
+TMainForm::StepWait TMainForm::WaitExportReply(uint64_t id, uint32_t limitMs, const uint8_t& done) {
     const auto notOut = [this] {
         return PortOpen && !Application->Terminated() ? StepWait::NotOut : StepWait::NoAnswer;
     };
     if (!AwaitRequestOut(id)) return notOut();
-    RequestWrites writes(*Comm1, id);
-    WaitClock clock;
+    RequestWait wait(*Comm1, id, limitMs);
     uint32_t lastChunk = 0;
     for (;;) {
         Application->ProcessMessages();
         if (OnReplyWaitLook) OnReplyWaitLook();
         if (done) return StepWait::Answered;
-        if (writes.WrittenAgain()) {
+        if (wait.WrittenAgain()) {
             if (!AwaitRequestOut(id)) return notOut();
-            writes = RequestWrites(*Comm1, id);
-            clock = WaitClock();
+            wait.BeginAgain();
             lastChunk = 0;
         }
-        // Lost after its last write went out: it never went out whole.
-        if (Comm1->WriteState(id).lost) return notOut();
-        const uint32_t now = clock.Elapsed();
+        if (wait.Lost()) return notOut();
+        const uint32_t now = wait.Elapsed();
         if (RxLength != 0) {
             RxLength = 0;
             lastChunk = now;
         }
-        if (now - lastChunk >= kExportSilenceMs) return StepWait::NoAnswer;
-        if (now >= limitMs && !AnswerMayStillCome(*Comm1, id, now - limitMs)) return StepWait::NoAnswer;
+        if (now - lastChunk >= kExportSilenceMs || wait.Over()) return StepWait::NoAnswer;
         // Nothing more can come.
         if (!PortOpen || Application->Terminated()) return StepWait::NoAnswer;
         Sleep(kWaitPassMs);
