@@ -200,9 +200,13 @@ public:
     // Whether the chunk being handed on began after the clock's request
     // went out whole: only then can it be that request's answer.
     bool BeganAfterClockRequest() const;
-    // A wait that ended at the held-reply bound past its limit gives up the
-    // reply whose head the window still holds: it is said lost now.
-    void GiveUpHeldReplyPastBound(uint32_t pastLimitMs);
+    // A wait on the clock's ticks for the answer to request `id`, past its
+    // limit by `pastLimitMs` (the user's second, the poll's and the
+    // one-module query's 400 ms): over once the line's rule says no answer
+    // may still come. The line then waits no more for it either, and one
+    // ended at the held-reply bound gives up the reply whose head the
+    // window still holds: it is said lost now.
+    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs);
     // A reading said lost as its module fell silent part-way: the bytes
     // without a frame that come before the next frame are its rest, not
     // another loss.

@@ -240,11 +240,8 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     if (wait.ticks < kNoAnswerTicks) return false;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
-    const auto pastLimitMs = static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10;
-    if (AnswerMayStillCome(*Comm1, wait.id, pastLimitMs)) return false;
-    GiveUpHeldReplyPastBound(pastLimitMs);
+    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10)) return false;
     const String text = RequestResultText(wait.command, "...  No answer!");
-    Comm1->EndReplyWait(wait.id);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
     return true;
@@ -393,10 +390,14 @@ void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
         askedBy == ClockJob::None ? ReadingAsk{} : ReadingAsk{CounterNow(), askedBy, true};
 }
 
-void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {
-    if (pastLimitMs < kHandOverMostMs || !Scanner || !Scanner->UnderwayReplyAddress()) return;
-    Scanner->DropHeldTail();
-    NoteHeldReply();
+bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs) {
+    if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs)) return false;
+    if (pastLimitMs >= kHandOverMostMs && Scanner && Scanner->UnderwayReplyAddress()) {
+        Scanner->DropHeldTail();
+        NoteHeldReply();
+    }
+    if (Comm1) Comm1->EndReplyWait(id);
+    return true;
 }
 
 void TMainForm::NoteHeldReply() {

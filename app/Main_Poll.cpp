@@ -323,11 +323,9 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         // An answer under way, or bytes not yet heard, hold the wait.
         const auto past = static_cast<uint32_t>(ReplyTimeoutTicks - kReplyTimeoutTicks - 1) * kTickMs;
-        if (Comm1 && AnswerMayStillCome(*Comm1, ClockRequestId, past)) return;
-        GiveUpHeldReplyPastBound(past);
+        if (!TickWaitOver(ClockRequestId, past)) return;
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
-        if (Comm1) Comm1->EndReplyWait(ClockRequestId);
         if (RequestBusy == 1) RequestBusy = 0;
         // A late reading is still taken when it comes, within the
         // held-reply bound of its request (ReadingAsks).
