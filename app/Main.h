@@ -164,6 +164,22 @@ public:
     int32_t AwaitedTicks = 0;
     int64_t AwaitedSince = 0;       // CounterNow() when it went out
     uint64_t AwaitedRequestId = 0;  // its number with the line, which may hold it
+    // The waits of requests sent before it that still ran when it was sent,
+    // oldest first: each runs to its own end and says its own "No answer!".
+    struct AwaitedReply {
+        uint8_t command = 0;
+        uint64_t id = 0;
+        int32_t ticks = 0;
+        int64_t since = 0;
+    };
+    std::vector<AwaitedReply> EarlierAwaited;
+    // Ends the oldest wait whose command `ends` picks, the newest last;
+    // whether there was one.
+    bool EndAwaitedReply(const std::function<bool(uint8_t command)>& ends);
+    // Nothing sent is awaited any more: no "No answer!" comes.
+    void ForgetAwaitedReplies();
+    // Counts one wait on; true once it is over, its "No answer!" said.
+    bool AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks);
     uint8_t ModuleAddress() const;
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);
@@ -181,9 +197,13 @@ public:
     // Whether the chunk being handed on began after the clock's request
     // went out whole: only then can it be that request's answer.
     bool BeganAfterClockRequest() const;
-    // A wait that ended at the held-reply bound past its limit gives up the
-    // reply whose head the window still holds: it is said lost now.
-    void GiveUpHeldReplyPastBound(uint32_t pastLimitMs);
+    // A wait on the clock's ticks for the answer to request `id`, past its
+    // limit by `pastLimitMs` (the user's second, the poll's and the
+    // one-module query's 400 ms): over once the line's rule says no answer
+    // may still come. The line then waits no more for it either, and one
+    // ended at the held-reply bound gives up the reply whose head the
+    // window still holds: it is said lost now.
+    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs);
     // A reading said lost as its module fell silent part-way: the bytes
     // without a frame that come before the next frame are its rest, not
     // another loss.
@@ -562,8 +582,14 @@ public:
                 const std::function<bool()>& hold = nullptr);
     // Handles window messages until `ms` have passed since the request
     // queued as `id` went out: from its second write when its first met a
-    // reply. None when it never went out whole.
-    void WaitFromWrite(uint64_t id, uint32_t ms);
+    // reply. None, and false, when it never went out whole.
+    bool WaitFromWrite(uint64_t id, uint32_t ms);
+    // Sends `command` to the module in the address box and waits with
+    // `wait` (false: its request never went out whole). A request the line
+    // did not take, dropped unsent or lost to the replies it met (said so),
+    // is no silence of the module: it is asked again while the line's bound
+    // since the first ask allows. False when nothing was sent.
+    bool AskUntilOut(uint8_t command, const std::function<bool(uint64_t id)>& wait);
     // Handles window messages while the line holds the request queued as
     // `id`, so that a wait for its answer counts from when it went out, as
     // the window's "No answer!" second does. False when it never went out
@@ -809,10 +835,14 @@ public:
     void TeButton16Click(TObject* sender);  // "Get ALL Data"
     void TeButton20Click(TObject* sender);  // "Get DateFile"
     void Timer9Timer(TObject* sender);
-    // Handles window messages until `done` is set (true), or until `limitMs`
-    // pass, 10 s pass without a received chunk, the port closes or the
-    // application ends (false).
-    bool WaitExportReply(uint32_t limitMs, const uint8_t& done);
+    // How the wait for an export step's answer ended.
+    enum class StepWait { Answered, NoAnswer, NotOut };
+    // Handles window messages until `done` is set (Answered), or until
+    // `limitMs` pass since the last write of request `id` and no answer may
+    // still come, 10 s pass without a received chunk, the port closes or
+    // the application ends (NoAnswer). NotOut: the line gave the request up
+    // unsent, or lost to replies it met, and said so.
+    StepWait WaitExportReply(uint64_t id, uint32_t limitMs, const uint8_t& done);
 
     // ================= controls =================
     // Frame (Main_Frame.cpp)

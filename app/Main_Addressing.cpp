@@ -128,6 +128,13 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
         if (!(state.repeated || state.lost) || previous == 0 || !harmlessTwice || heard(previous)) return;
         if (askedAgain.insert(previous).second) toAsk.push_back(previous);
     };
+    // A module whose request the line did not take was never asked: it is
+    // asked once more at the end too.
+    const auto askAgainIfNotOut = [&](uint64_t written, uint8_t module) {
+        const TComm::QuietWrite state = Comm1->WriteState(written);
+        if (!(state.dropped || (state.lost && harmlessTwice)) || heard(module)) return;
+        if (askedAgain.insert(module).second) toAsk.push_back(module);
+    };
     while (!toAsk.empty()) {
         const uint8_t module = toAsk.front();
         toAsk.pop_front();
@@ -154,32 +161,30 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             if (Application->Terminated()) return std::nullopt;
             // The line said so; nothing went out whole to answer.
             askPreviousAgain(written);
+            askAgainIfNotOut(written, module);
             previous = module;
             answered(module, heard(module));
             continue;
         }
         // Written again after its first write met a reply, it counts from
         // the second write.
-        RequestWrites writes(*Comm1, written);
-        WaitClock sent;
+        RequestWait wait(*Comm1, written, hearMs);
         bool out = true;
         bool answer = heard(module);
-        while (out && !answer) {
-            const uint32_t elapsed = sent.Elapsed();
-            if (elapsed >= hearMs && !AnswerMayStillCome(*Comm1, written, elapsed - hearMs)) break;
+        while (out && !answer && !wait.Over()) {
             WaitMs(kAwaitSliceMs);
             if (Application->Terminated()) return std::nullopt;
             if (OnReplyWaitLook) OnReplyWaitLook();
             answer = heard(module);
-            if (!answer && writes.WrittenAgain()) {
+            if (!answer && wait.WrittenAgain()) {
                 out = AwaitRequestOut(written);
                 if (Application->Terminated()) return std::nullopt;
-                writes = RequestWrites(*Comm1, written);
-                sent = WaitClock();
+                wait.BeginAgain();
             }
         }
         if (!answer) Comm1->EndReplyWait(written);
         askPreviousAgain(written);
+        askAgainIfNotOut(written, module);
         previous = module;
         answered(module, answer);
     }

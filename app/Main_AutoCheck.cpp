@@ -80,20 +80,26 @@ bool TMainForm::WaitMs(uint32_t ms, const std::function<bool()>& cut, const std:
     }
 }
 
-void TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
+bool TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
     while (AwaitRequestOut(id)) {
-        const RequestWrites writes(*Comm1, id);
-        const WaitClock sent;
+        const RequestWait wait(*Comm1, id, ms);
         const auto cut = [&] {
             if (OnReplyWaitLook) OnReplyWaitLook();
-            return writes.WrittenAgain();
+            return wait.WrittenAgain() || wait.Lost();
         };
-        const auto hold = [&] {
-            const uint32_t elapsed = sent.Elapsed();
-            return PortOpen && AnswerMayStillCome(*Comm1, id, elapsed > ms ? elapsed - ms : 0);
-        };
-        if (!WaitMs(ms, cut, hold)) return;
+        if (!WaitMs(ms, cut, [&] { return PortOpen && !wait.Over(); })) return true;
     }
+    return false;
+}
+
+bool TMainForm::AskUntilOut(uint8_t command, const std::function<bool(uint64_t id)>& wait) {
+    const WaitClock asked;
+    while (SendCommand(ModuleAddress(), command)) {
+        if (wait(Comm1->LastWriteId()) || !PortOpen || Application->Terminated() ||
+            asked.Elapsed() >= kLineBusyMostMs)
+            return true;
+    }
+    return false;
 }
 
 bool TMainForm::AwaitRequestOut(uint64_t id) {
@@ -173,10 +179,8 @@ void TMainForm::TeButton11Click(TObject*) {
     if (E_ReadSerialNum) E_ReadSerialNum->SetText("");
     // Each wait counts from when its request went out: the line may hold
     // it. A request refused unsent (no login) is waited for all the same.
-    if (SendCommand(ModuleAddress(), CmdReadSerialNum))
-        WaitFromWrite(Comm1->LastWriteId(), kReplyWaitMs);
-    else
-        WaitMs(kReplyWaitMs);
+    const auto waitFromWrite = [this](uint64_t id) { return WaitFromWrite(id, kReplyWaitMs); };
+    if (!AskUntilOut(CmdReadSerialNum, waitFromWrite)) WaitMs(kReplyWaitMs);
     // A line lost during the wait ends the check: no module can answer it.
     if (!PortOpen) return;
     const int64_t lowestCurrent = Number(AutoCheckEdits[5] ? AutoCheckEdits[5]->Text() : String());
@@ -185,10 +189,7 @@ void TMainForm::TeButton11Click(TObject*) {
         return;
     }
     DoneTsbs = 0;
-    if (SendCommand(ModuleAddress(), CmdQuerySbs))
-        WaitFromWrite(Comm1->LastWriteId(), kReplyWaitMs);
-    else
-        WaitMs(kReplyWaitMs);
+    if (!AskUntilOut(CmdQuerySbs, waitFromWrite)) WaitMs(kReplyWaitMs);
     if (!PortOpen) return;
     if (!DoneTsbs) {
         WriteAutoCheckRow(false);

@@ -119,6 +119,16 @@ void AfterStep(TMainForm& f, uint8_t command, std::optional<ExportFile>& file) {
     }
 }
 
+// Asks for a step's answer; whether it came.
+bool AskStep(TMainForm& f, const ExportStep& step, const uint8_t& done) {
+    TMainForm::StepWait wait = TMainForm::StepWait::NoAnswer;
+    f.AskUntilOut(step.command, [&](uint64_t id) {
+        wait = f.WaitExportReply(id, step.limitMs, done);
+        return wait != TMainForm::StepWait::NotOut;
+    });
+    return wait == TMainForm::StepWait::Answered;
+}
+
 // The steps in order; the failure message of the step that ended the run,
 // none when every step was answered.
 std::optional<String> RunSteps(TMainForm& f, std::optional<ExportFile>& file) {
@@ -126,8 +136,7 @@ std::optional<String> RunSteps(TMainForm& f, std::optional<ExportFile>& file) {
         const StepRole& role = RoleOf(step.command);
         for (int i = 0; i < step.repeats; ++i) {
             f.*role.done = 0;
-            if (!f.SendCommand(f.ModuleAddress(), step.command) ||
-                !f.WaitExportReply(step.limitMs, f.*role.done)) {
+            if (!AskStep(f, step, f.*role.done)) {
                 // The step's failure is what is told of its request: no
                 // "No answer!" comes over it later.
                 f.AwaitedCommand = 0;
@@ -174,33 +183,31 @@ void TMainForm::BindDailyExportHandlers() {
     Timer9->OnTimer = [this](TObject* sender) { Timer9Timer(sender); };
 }
 
-bool TMainForm::WaitExportReply(uint32_t limitMs, const uint8_t& done) {
-    // The limit counts from when the request went out: the line may hold
-    // it, and one whose first write met a reply goes out again.
-    const uint64_t id = Comm1->LastWriteId();
-    if (!AwaitRequestOut(id)) return false;
-    RequestWrites writes(*Comm1, id);
-    WaitClock clock;
+TMainForm::StepWait TMainForm::WaitExportReply(uint64_t id, uint32_t limitMs, const uint8_t& done) {
+    const auto notOut = [this] {
+        return PortOpen && !Application->Terminated() ? StepWait::NotOut : StepWait::NoAnswer;
+    };
+    if (!AwaitRequestOut(id)) return notOut();
+    RequestWait wait(*Comm1, id, limitMs);
     uint32_t lastChunk = 0;
     for (;;) {
         Application->ProcessMessages();
         if (OnReplyWaitLook) OnReplyWaitLook();
-        if (done) return true;
-        if (writes.WrittenAgain()) {
-            if (!AwaitRequestOut(id)) return false;
-            writes = RequestWrites(*Comm1, id);
-            clock = WaitClock();
+        if (done) return StepWait::Answered;
+        if (wait.WrittenAgain()) {
+            if (!AwaitRequestOut(id)) return notOut();
+            wait.BeginAgain();
             lastChunk = 0;
         }
-        const uint32_t now = clock.Elapsed();
+        if (wait.Lost()) return notOut();
+        const uint32_t now = wait.Elapsed();
         if (RxLength != 0) {
             RxLength = 0;
             lastChunk = now;
         }
-        if (now - lastChunk >= kExportSilenceMs) return false;
-        if (now >= limitMs && !AnswerMayStillCome(*Comm1, id, now - limitMs)) return false;
+        if (now - lastChunk >= kExportSilenceMs || wait.Over()) return StepWait::NoAnswer;
         // Nothing more can come.
-        if (!PortOpen || Application->Terminated()) return false;
+        if (!PortOpen || Application->Terminated()) return StepWait::NoAnswer;
         Sleep(kWaitPassMs);
     }
 }

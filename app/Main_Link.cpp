@@ -188,6 +188,9 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
         ShowInfo("Please open port frist!", kFailureColor);
         return false;
     }
+    // The wait of the request before runs on beside this one's.
+    if (AwaitedCommand != 0)
+        EarlierAwaited.push_back({AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince});
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
@@ -196,41 +199,64 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
 }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
+    if (AwaitedCommand == 0 && EarlierAwaited.empty()) return;
+    if (OnAwaitedReplyLook) OnAwaitedReplyLook();
+    std::erase_if(EarlierAwaited, [&](AwaitedReply& wait) { return AwaitedReplyOver(wait, ticks); });
+    if (AwaitedCommand == 0) return;
+    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince};
+    const bool over = AwaitedReplyOver(newest, ticks);
+    AwaitedTicks = newest.ticks;
+    AwaitedSince = newest.since;
+    if (over) AwaitedCommand = 0;
+}
+
+bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = kNoAnswerMs / 10;  // 10 ms each
     constexpr int32_t kHandOverTicks = static_cast<int32_t>(kHandOverMostMs / 10);
-    if (AwaitedCommand == 0) return;
-    if (OnAwaitedReplyLook) OnAwaitedReplyLook();
     // Held by the line, the request is not out yet: its second counts from
     // when it goes out.
-    const TComm::QuietWrite write = Comm1->WriteState(AwaitedRequestId);
+    const TComm::QuietWrite write = Comm1->WriteState(wait.id);
     if (write.pending) {
-        AwaitedTicks = 0;
-        AwaitedSince = CounterNow();
-        return;
+        wait.ticks = 0;
+        wait.since = CounterNow();
+        return false;
     }
     // A write later than the one the second counts from (queued behind
     // another, held by the line, or written again after it met a reply,
     // maybe between two of the window's looks) starts the second again.
-    if (const int64_t writtenAt = PerformanceCountAt(write.writtenAt); writtenAt > AwaitedSince) {
-        AwaitedTicks = 0;
-        AwaitedSince = writtenAt;
+    if (const int64_t writtenAt = PerformanceCountAt(write.writtenAt); writtenAt > wait.since) {
+        wait.ticks = 0;
+        wait.since = writtenAt;
     }
     // Ticks that fell due before the request went out, run late because
     // the window was held up, are none of its second.
-    AwaitedTicks = static_cast<int32_t>(std::min<int64_t>(
-        int64_t{AwaitedTicks} + TicksDueSince(ticks, AwaitedSince), kNoAnswerTicks + kHandOverTicks));
-    if (AwaitedTicks < kNoAnswerTicks) return;
+    wait.ticks = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{wait.ticks} + TicksDueSince(ticks, wait.since), kNoAnswerTicks + kHandOverTicks));
+    if (wait.ticks < kNoAnswerTicks) return false;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
-    if (AnswerMayStillCome(*Comm1, AwaitedRequestId,
-                           static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10))
-        return;
-    GiveUpHeldReplyPastBound(static_cast<uint32_t>(AwaitedTicks - kNoAnswerTicks) * 10);
-    const String text = RequestResultText(AwaitedCommand, "...  No answer!");
-    AwaitedCommand = 0;
-    Comm1->EndReplyWait(AwaitedRequestId);
+    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10)) return false;
+    const String text = RequestResultText(wait.command, "...  No answer!");
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
+    return true;
+}
+
+bool TMainForm::EndAwaitedReply(const std::function<bool(uint8_t command)>& ends) {
+    const auto earlier = std::find_if(EarlierAwaited.begin(), EarlierAwaited.end(),
+                                      [&](const AwaitedReply& wait) { return ends(wait.command); });
+    if (earlier != EarlierAwaited.end()) {
+        EarlierAwaited.erase(earlier);
+        return true;
+    }
+    if (AwaitedCommand == 0 || !ends(AwaitedCommand)) return false;
+    AwaitedCommand = 0;
+    return true;
+}
+
+void TMainForm::ForgetAwaitedReplies() {
+    AwaitedCommand = 0;
+    EarlierAwaited.clear();
 }
 
 bool TMainForm::SendCommand(uint8_t address, uint8_t command) {
@@ -364,10 +390,14 @@ void TMainForm::AskForReading(int slot, ClockJob job) {
     ++ask.unanswered;
 }
 
-void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {
-    if (pastLimitMs < kHandOverMostMs || !Scanner || !Scanner->UnderwayReplyAddress()) return;
-    Scanner->DropHeldTail();
-    NoteHeldReply();
+bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs) {
+    if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs)) return false;
+    if (pastLimitMs >= kHandOverMostMs && Scanner && Scanner->UnderwayReplyAddress()) {
+        Scanner->DropHeldTail();
+        NoteHeldReply();
+    }
+    if (Comm1) Comm1->EndReplyWait(id);
+    return true;
 }
 
 void TMainForm::NoteHeldReply() {
@@ -390,7 +420,7 @@ void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
 void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
     const std::optional<uint8_t> command = RequestCommand(request);
     if (!command) return;
-    if (AwaitedCommand == *command) AwaitedCommand = 0;
+    EndAwaitedReply([&](uint8_t awaited) { return awaited == *command; });
     if (LastCommand == *command) LastCommand = 0;
     const String text = RequestResultText(*command, ending);
     ShowInfo(text, kFailureColor);
@@ -457,7 +487,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
         return;
     }
     // The request has its result line, refused or not: one line each.
-    if (Answers(code, AwaitedCommand) && !IsLateReadingOfAnother(held)) AwaitedCommand = 0;
+    if (!IsLateReadingOfAnother(held))
+        EndAwaitedReply([code](uint8_t awaited) { return Answers(code, awaited); });
     if (verdict != ReplyOk || !IsReading(code)) {
         ShowReplyResult(result);
         if (verdict == ReplyOk) DispatchReply();
@@ -504,7 +535,7 @@ void TMainForm::StopAutomaticSenders() {
     PollInProgress = TsbsQueryInProgress = 0;
     RequestBusy = ReplyTimeoutTicks = 0;
     // Nothing answers on a lost line: no "No answer!" after the loss.
-    AwaitedCommand = 0;
+    ForgetAwaitedReplies();
 }
 
 // A download the line took away brings no more records: its page is free

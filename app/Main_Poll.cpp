@@ -289,13 +289,13 @@ void TMainForm::FollowRequestOnItsWay() {
     if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].job == job &&
         wentOut > ReadingAsks[static_cast<size_t>(slot)].at)
         ReadingAsks[static_cast<size_t>(slot)].at = wentOut;
-    // Written before the next tick, its time-out stands. Queued behind
-    // another request's verdict (still waiting at a tick after its own),
-    // held for the line, or written again after it met a reply, no tick
-    // before it went out counts for its time-out either.
-    if (!write.held && ClockRequestWaited != ClockRequestId) return;
+    // No tick that fell due before it went out counts for its time-out,
+    // however late the window runs it. Queued behind another request's
+    // verdict (still waiting at a tick after its own), held for the line,
+    // or written again after it met a reply, it starts again; written
+    // before the next tick, it stands from its sending tick.
     if (wentOut <= ReplyWaitSince) return;
-    if (ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
+    if ((write.held || ClockRequestWaited == ClockRequestId) && ReplyTimeoutTicks != 0) ReplyTimeoutTicks = 1;
     ReplyWaitSince = wentOut;
 }
 
@@ -329,11 +329,9 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         // An answer under way, or bytes not yet heard, hold the wait.
         const auto past = static_cast<uint32_t>(ReplyTimeoutTicks - kReplyTimeoutTicks - 1) * kTickMs;
-        if (Comm1 && AnswerMayStillCome(*Comm1, ClockRequestId, past)) return;
-        GiveUpHeldReplyPastBound(past);
+        if (!TickWaitOver(ClockRequestId, past)) return;
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
-        if (Comm1) Comm1->EndReplyWait(ClockRequestId);
         if (RequestBusy == 1) RequestBusy = 0;
         // A late reading is still taken when it comes, within the
         // held-reply bound of its request (ReadingAsks).

@@ -70,7 +70,7 @@ void TMainForm::StopPort() {
     PortOpen = 0;
     // A closed port brings no answer: no "No answer!" after the close, and
     // no module owes one on the next line.
-    AwaitedCommand = 0;
+    ForgetAwaitedReplies();
     ReadingAsks = {};
     SetToolButton(TB_COMSwitch, "Open Port", 4);
 }

@@ -73,6 +73,38 @@ inline bool AnswerMayStillCome(const TComm& comm, uint64_t id, uint32_t pastLimi
     return comm.AnswerMayStillCome(id, std::chrono::milliseconds(pastLimitMs));
 }
 
+// A wait of `limitMs` for the answer to request `id`, as the waits the
+// window runs in its own loop keep it (the export's steps, the automatic
+// check's, addressing's and the all-module write's): it counts from the
+// request's last write, from a second one again once that is out, and past
+// its limit ends only when the line's rule says no answer may still come.
+class RequestWait {
+public:
+    RequestWait(const TComm& comm, uint64_t id, uint32_t limitMs)
+        : comm_(&comm), id_(id), limitMs_(limitMs), writes_(comm, id) {}
+
+    // It goes out again, or went: once it is out, the wait begins again.
+    bool WrittenAgain() const { return writes_.WrittenAgain(); }
+    void BeginAgain() {
+        writes_ = RequestWrites(*comm_, id_);
+        clock_ = WaitClock();
+    }
+    // Lost to a reply its last write met: it never went out whole.
+    bool Lost() const { return comm_->WriteState(id_).lost; }
+    uint32_t Elapsed() const { return clock_.Elapsed(); }
+    bool Over() const {
+        const uint32_t elapsed = clock_.Elapsed();
+        return elapsed >= limitMs_ && !AnswerMayStillCome(*comm_, id_, elapsed - limitMs_);
+    }
+
+private:
+    const TComm* comm_;
+    uint64_t id_;
+    uint32_t limitMs_;
+    RequestWrites writes_;
+    WaitClock clock_;
+};
+
 // The clock's requests wait for a quiet line as long as a late answer is
 // heard out at the most: a slow module's reply, or a loaded machine handing
 // it on, is through by then. Past that the requests waiting are given up

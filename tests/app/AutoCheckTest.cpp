@@ -311,6 +311,32 @@ TEST_F(AutoCheckTest, ARequestJudgedToHaveMetAReplyPastItsWaitIsWaitedForFromIts
     EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
 }
 
+// The check's first request meets a reply at both its writes and is given
+// up, said lost naming its module: the module was never asked, so it is no
+// silent module. The check asks again, and judges the reading.
+TEST_F(AutoCheckTest, ARequestTheLineLostIsAskedAgain) {
+    std::filesystem::create_directories(folder_.Path() / "DataAccess");
+    StartLoggedIn();
+    SetLimits(kLimits);
+    AddFault("silent:cmd=0x10,times=2");
+    TComm& comm = *form_->Comm1;
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    comm.BeforeWrite = [this, &comm, writes] {
+        if (++*writes > 2) return;
+        Link().Send(Bytes(6, 0xFF));
+        WaitFor([&] { return comm.Undelivered() > 0; });
+    };
+    ui_.AnswerNextBox(mrOk);
+    RunCheck(2);
+    EXPECT_EQ(Module().Requests(),
+              Plain({CmdReadSerialNum, CmdReadSerialNum, CmdReadSerialNum, CmdQuerySbs}));
+    EXPECT_EQ(form_->E_ReadSerialNum->Text(), "TBM2024000100");
+    const std::vector<String> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], LineOfGrid("Curr WR"));
+    EXPECT_EQ(LogLinesWith("...  Failed! (module 0: met a reply on the line)"), 1);
+}
+
 // The module's answer reaches the port inside the check's wait, but the
 // reader takes it only once that wait's 500 ms have passed, as on a loaded
 // machine: it came in time, and is heard out.

@@ -318,6 +318,33 @@ TEST_F(FullExportTest, AStepJudgedToHaveMetAReplyPastItsLimitCountsFromTheSecond
     ExpectSucceededAskingTheSerialNumber(form, 2);
 }
 
+// The version step's request meets a reply at both its writes and is given
+// up, said lost naming its module: it never went out whole, so its step has
+// not timed out. The step asks again, and the export succeeds.
+TEST_F(FullExportTest, AStepWhoseRequestTheLineLostAsksAgain) {
+    TMainForm* form = Start();
+    AddFault("silent:cmd=0x06,times=2");
+    HoldWindowUntilAnswered();
+    TComm& comm = *form->Comm1;
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    comm.BeforeWrite = [this, &comm, writes, before = comm.BeforeWrite] {
+        // The serial number's, the capacity's, then the version's two.
+        const int n = ++*writes;
+        if (n == 3 || n == 4) {
+            Link().Send(Bytes(6, 0xFF));
+            WaitFor([&] { return comm.Undelivered() > 0; });
+        }
+        if (before) before();
+    };
+    ui_.Click(form->TeButton16);
+
+    ExpectEndedWith(form, true);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{"Get ALL Data Success!"});
+    EXPECT_EQ(LogLinesWith("Query version...  Failed! (module 0: met a reply on the line)"), 1);
+    const std::vector<uint8_t> codes = RequestCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdGetVer), 3);
+}
+
 // A module that pauses inside its answer, past the step's limit, has
 // answered: after its first byte (the head of its answer may still come)
 // and after its head (the window holds it). The step waits for the rest.

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
+#include <string>
 
+#include "app/Main_ReplyWait.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/LinkFixture.h"
@@ -273,6 +276,60 @@ TEST_F(SharedPairLineVerdictTest, AnEraseThatMetAReplyWhoseBodyHoldsItsAddressIs
     WaitUntil([] { return false; }, 300ms);
     EXPECT_EQ(LogLinesWith("Request 1A "), 1) << "one request, one result line";
 }
+
+// A request sent while the one before still waits for its answer (the
+// automatic query's next, or the user's next click) waits beside it: each
+// wait runs to its own end, and says its own "No answer!" once. The answer
+// to the first, coming once the second is sent, ends the first's wait.
+struct NextRequest {
+    const char* name;
+    uint8_t first, second;
+    bool firstAnswered;
+};
+
+void PrintTo(const NextRequest& c, std::ostream* os) { *os << c.name; }
+
+class ARequestSentWhileTheOneBeforeWaits : public LineVerdictTest,
+                                           public ::testing::WithParamInterface<NextRequest> {};
+
+TEST_P(ARequestSentWhileTheOneBeforeWaits, EachSaysItsOwnResultOnce) {
+    const NextRequest& c = GetParam();
+    StartLinked();
+    OpenLoggedIn();
+    if (!c.firstAnswered) AddFault("silent:cmd=" + std::to_string(c.first) + ",times=0");
+    AddFault("silent:cmd=" + std::to_string(c.second) + ",times=0");
+    ASSERT_TRUE(form_->SendCommand(kModuleAddress, c.first));
+    TComm* comm = form_->Comm1.get();
+    const uint64_t first = comm->LastWriteId();
+    // The first's answer comes once the second is sent.
+    HoldAnswers([this, comm, first](const Bytes&) {
+        WaitFor([&] { return comm->LastWriteId() > first || answersFreed_; }, 60s);
+    });
+    // Sent at the window's first look at the first's wait once it is out.
+    bool sent = false;
+    form_->OnAwaitedReplyLook = [&] {
+        if (sent || comm->WriteState(first).pending) return;
+        sent = true;
+        EXPECT_TRUE(form_->SendCommand(kModuleAddress, c.second));
+    };
+    const String firstSilent = RequestResultText(c.first, "...  No answer!");
+    const String secondSilent = RequestResultText(c.second, "...  No answer!");
+    const int silent = c.firstAnswered ? 1 : 2;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("No answer!") >= silent; }))
+        << "a wait replaced by the next request's never ended";
+    ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0; }));
+    EXPECT_EQ(LogLinesWith("No answer!"), silent);
+    EXPECT_EQ(LogLinesWith(secondSilent), c.first == c.second ? silent : 1);
+    if (c.first != c.second) EXPECT_EQ(LogLinesWith(firstSilent), c.firstAnswered ? 0 : 1);
+    if (c.firstAnswered) EXPECT_EQ(LogLinesWith(RequestResultText(c.first, "...  Succeed!")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ARequestSentWhileTheOneBeforeWaits,
+    ::testing::Values(NextRequest{"TheQuerysNextOfASilentModule", CmdQuerySbs, CmdQuerySbs, false},
+                      NextRequest{"AnotherRequestToASilentModule", CmdGetVer, CmdGetCap, false},
+                      NextRequest{"TheFirstAnsweredOnceTheSecondIsSent", CmdGetVer, CmdGetCap, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A request not to be sent twice whose write met a reply is given up, and
 // said once, naming the module it was for.

@@ -4,11 +4,14 @@
 // texts that send nothing.
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/Main_ReplyWait.h"
 #include "platform/base/Paths.h"
+#include "tests/WaitFor.h"
 #include "tests/app/ModuleQueryFixture.h"
 
 namespace tarvel::testing {
@@ -122,6 +125,33 @@ TEST_F(TsbsQueryTest, AnAnswerLyingInThePortPastTheWaitIsHeardOutAndNoTimeOut) {
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
 
     *readerFree = true;
+    ASSERT_TRUE(WaitUntil([&] { return form->TsbsQueryInProgress == 0; }));
+    EXPECT_EQ(form->ReplyTimeoutCount, 0u);
+    EXPECT_EQ(Cell(1, 1), std::to_string(Module().Module(3).telemetry.batt));
+}
+
+// The writer takes the query only once the window, held up meanwhile, has
+// most of its 400 ms of ticks due: they run once it is out, and are none of
+// its wait, which counts from the write. Its answer, held until a few ticks
+// after the write, comes within it: no time-out.
+TEST_F(TsbsQueryTest, TicksDueBeforeTheQueryWentOutAreNoneOfItsWait) {
+    TMainForm* form = StartParallel();
+    auto heldUp = std::make_shared<std::atomic<int64_t>>(0);
+    form->Comm1->BeforeLineCheck = [heldUp] { WaitFor([&] { return heldUp->load() != 0; }); };
+    auto answerFree = std::make_shared<std::atomic<bool>>(false);
+    HoldAnswers([this, answerFree](const Bytes&) {
+        WaitFor([&] { return answerFree->load() || answersFreed_; }, std::chrono::seconds(60));
+    });
+    form->TSBS_SeqNum->SetText("3");
+    ui_.Click(form, "TSBS_OnceQuery");
+    form->PollTick();
+    *heldUp = CounterNow();
+    ASSERT_TRUE(LineCarried(1));
+    form->PollTick(TickRun{*heldUp, *heldUp, 38});
+    for (int tick = 0; tick < 3; ++tick) form->PollTick();
+    EXPECT_EQ(form->TsbsQueryInProgress, 1) << "given up for ticks due before it went out";
+
+    *answerFree = true;
     ASSERT_TRUE(WaitUntil([&] { return form->TsbsQueryInProgress == 0; }));
     EXPECT_EQ(form->ReplyTimeoutCount, 0u);
     EXPECT_EQ(Cell(1, 1), std::to_string(Module().Module(3).telemetry.batt));
