@@ -152,7 +152,10 @@ public:
             case Way::Silent: AddFault("silent:" + at); break;
             case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
-            case Way::MeetsAnotherReply: MeetNextWrite(*form_->Comm1, ReadingOf(kNeighbourModule)); break;
+            // Its head heard whole first: the write meets the rest.
+            case Way::MeetsAnotherReply:
+                MeetNextWriteAt(ReadingOf(kNeighbourModule), frame::kHandshake2 + 3);
+                break;
             case Way::MeetsAnotherReplyOpeningSpoiled: {
                 // Its opening lost in the meeting: no head of it is read,
                 // and its body holds the asked module's address.
@@ -160,7 +163,7 @@ public:
                 spoiled.erase(spoiled.begin(), spoiled.begin() + 3);
                 for (size_t i = 10; i < spoiled.size(); i += 9) spoiled[i] = Asked();
                 spoiled[spoiled.size() - 3] = Asked();
-                MeetNextWrite(*form_->Comm1, spoiled);
+                MeetNextWriteAt(spoiled, 2);
                 break;
             }
             case Way::StrayAddressByteThenSilent: {
@@ -184,6 +187,20 @@ public:
             Link().Send(sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(120, 'T')));
             ASSERT_TRUE(WaitFor([&] { return form_->Comm1->LastByteAt() != before; }));
         }
+    }
+
+    // The next write meets `frame`, another module's: the far end begins it
+    // once the writer has looked at the line, and keeps the line after its
+    // first `at` bytes until it hears the write, however late the writer runs.
+    void MeetNextWriteAt(Bytes frame, size_t at) {
+        auto met = std::make_shared<std::atomic<bool>>(false);
+        TComm& comm = *form_->Comm1;
+        comm.BeforeWrite = [this, &comm, met, frame = std::move(frame), at] {
+            if (met->exchange(true)) return;
+            const auto before = comm.LastByteAt();
+            Link().Send(frame, at);
+            WaitFor([&] { return comm.LastByteAt() != before; });
+        };
     }
 
     // A job that runs on is stopped once its first request is out: the

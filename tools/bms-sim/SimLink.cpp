@@ -18,9 +18,19 @@ namespace fs = std::filesystem;
 }  // namespace
 
 struct SimLink::Outbox {
+    struct Frame {
+        Bytes bytes;
+        size_t meetAt = 0;
+    };
     std::mutex mutex;
-    std::deque<Bytes> frames;
+    std::deque<Frame> frames;
 };
+
+namespace {
+
+constexpr uint32_t kMeetingMostMs = 10000;
+
+}  // namespace
 
 SimLink::SimLink(SimConfig config) : sim_(std::move(config)), outbox_(std::make_unique<Outbox>()) {}
 
@@ -65,11 +75,11 @@ void SimLink::Stop() {
     pty_.Close();
 }
 
-void SimLink::Send(Bytes bytes) {
+void SimLink::Send(Bytes bytes, size_t meetAt) {
     {
         std::lock_guard<std::mutex> lock(outbox_->mutex);
         ++unsent_;
-        outbox_->frames.push_back(std::move(bytes));
+        outbox_->frames.push_back({std::move(bytes), meetAt});
     }
     wake_.Signal();
 }
@@ -120,13 +130,13 @@ bool SimLink::AnswerHeard() {
 bool SimLink::SendOutbox() {
     // Cleared before taking the frames: a Send() after this wakes us again.
     wake_.Clear();
-    std::deque<Bytes> frames;
+    std::deque<Outbox::Frame> frames;
     {
         std::lock_guard<std::mutex> lock(outbox_->mutex);
         frames.swap(outbox_->frames);
     }
     for (size_t i = 0; i < frames.size(); ++i) {
-        const bool sent = WritePaced(frames[i]);
+        const bool sent = WritePaced(frames[i].bytes, {}, frames[i].meetAt);
         // What stopping leaves unsent never goes out.
         unsent_ -= sent ? 1 : frames.size() - i;
         if (!sent) return false;
@@ -182,9 +192,9 @@ bool SimLink::Pause(uint32_t ms) {
 
 // A pause inside a frame: the sender keeps the line, so what the tool writes
 // meanwhile meets the frame as if it were still going out.
-bool SimLink::HoldLine(uint32_t ms, bool& met) {
+bool SimLink::HoldLine(uint32_t ms, bool& met, bool untilMet) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    for (auto now = Clock::now(); now < end && !(untilMet && met); now = Clock::now()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
         switch (pty_.WaitReadable(&stop_, left)) {
             case WaitResult::Ready:
@@ -198,7 +208,7 @@ bool SimLink::HoldLine(uint32_t ms, bool& met) {
     return true;
 }
 
-bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops) {
+bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops, size_t meetAt) {
     const uint32_t baud = sim_.Baud();
     // The stops inside the bytes, in order; two at one place are one longer stop.
     std::vector<PausePoint> inside;
@@ -234,6 +244,10 @@ bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stop
         if (Stopping()) return false;
         if (nextStop < inside.size() && i == inside[nextStop].at) {
             if (!HoldLine(inside[nextStop++].ms, sent.met)) return false;
+            next = Clock::now();
+        }
+        if (meetAt != 0 && i == meetAt && !sent.met) {
+            if (!HoldLine(kMeetingMostMs, sent.met, true)) return false;
             next = Clock::now();
         }
         std::this_thread::sleep_until(next);

@@ -51,7 +51,10 @@ public:
     bool LineDropped() const { return dropped_; }
 
     // Writes bytes on the line now, paced like a reply (an unprompted frame).
-    void Send(Bytes bytes);
+    // With `meetAt`, after that many bytes the far end keeps the line until
+    // it hears the tool write (ten seconds at the most): on a paced line the
+    // write meets the frame there, however late the tool's writer runs.
+    void Send(Bytes bytes, size_t meetAt = 0);
     // Frames given to Send() that have not yet gone out whole.
     bool Sending() const { return unsent_.load() > 0; }
     // Called on the serving thread for each request received (a trace).
@@ -80,8 +83,9 @@ private:
     bool Hear(bool replying, bool& met);
     bool Execute(const Plan& plan);
     bool Pause(uint32_t ms);
-    bool HoldLine(uint32_t ms, bool& met);
-    bool WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops = {});
+    // Keeps the line `ms`, or until a write is heard (`untilMet`).
+    bool HoldLine(uint32_t ms, bool& met, bool untilMet = false);
+    bool WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops = {}, size_t meetAt = 0);
     bool Stopping() const;
 
     Simulator sim_;
