@@ -124,7 +124,8 @@ size_t ReplyScanner::UnscannedBytes() const {
 }
 
 void ReplyScanner::DropHeldTail() {
-    const bool head = HeldReplyAddress().has_value();
+    // What held the line as a reply under way was a reply begun, and lost.
+    const bool head = UnderwayIn(tail_).has_value();
     const std::vector<uint8_t> held = std::move(tail_);
     tail_.clear();
     Skip(held.data(), held.size());

@@ -52,7 +52,7 @@ public:
     // the board type, which noise seldom has. Asked while a frame handler
     // runs, it reads the bytes still to be scanned after that frame too.
     std::optional<uint8_t> UnderwayReplyAddress() const;
-    // Drops the tail held, whatever it is; a reply's head is told lost.
+    // Drops the tail held, whatever it is; a reply under way is told lost.
     void DropHeldTail();
 
     size_t HeldBytes() const { return tail_.size(); }

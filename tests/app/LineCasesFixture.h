@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -302,8 +303,11 @@ struct Outcome {
     // The request's result lines, in order: each begins so.
     std::vector<std::string> lines;
     // Lines another outcome the rules allow may show instead.
-    std::vector<std::string> orLines{};
+    std::optional<std::vector<std::string>> orLines{};
     bool timedOut = false;  // counted by the clock's jobs
+    // Readings the module sent whole whose loss is said instead: one given
+    // up at the bound, before its rest came.
+    int lost = 0;
 };
 
 inline Outcome Expected(const Job& job, Way way, uint8_t module) {
@@ -333,7 +337,9 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // Its answer began: never written again; its loss said once.
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
-            return job.reading ? Outcome{1, 0, {incomplete}, {}, true} : Outcome{1, 0, unanswered};
+            return job.reading
+                       ? Outcome{1, 0, {incomplete}, {}, true, way == Way::PauseLongerThanTheBound ? 1 : 0}
+                       : Outcome{1, 0, unanswered};
         case Way::Silent: return {1, 0, unanswered, {}, job.reading};
         // Written again when that does no harm, or said lost, once.
         case Way::MeetsAnotherReply:
@@ -343,7 +349,7 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // taken for a reply met and written again (then answered), once.
         case Way::StrayAddressByteThenSilent:
             return job.harmlessTwice ? Outcome{2, 0, {job.succeeded}, unanswered, job.reading}
-                                     : Outcome{1, 0, unanswered, {metReply}};
+                                     : Outcome{1, 0, unanswered, std::vector<std::string>{metReply}};
     }
     return {};
 }
@@ -367,7 +373,7 @@ inline void LineCases::RunCell() {
     const auto writes = Writes();
 
     // The wire.
-    if (expected.orLines.empty() || LinesAre(said, expected.lines))
+    if (!expected.orLines || LinesAre(said, expected.lines))
         EXPECT_EQ(static_cast<int>(writes.size()), expected.writes) << "writes of the request";
     EXPECT_LE(static_cast<int>(writes.size()), 2) << "written again more than once";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
@@ -375,14 +381,13 @@ inline void LineCases::RunCell() {
     // wait and what a reply met takes, never a held-reply bound later.
     if (writes.size() == 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
     // What is said: one true result line a request.
-    EXPECT_TRUE(LinesAre(said, expected.lines) ||
-                (!expected.orLines.empty() && LinesAre(said, expected.orLines)))
+    EXPECT_TRUE(LinesAre(said, expected.lines) || (expected.orLines && LinesAre(said, *expected.orLines)))
         << "said " << ::testing::PrintToString(said) << ", expected "
         << ::testing::PrintToString(expected.lines);
     // What is stored: every reading the module sent whole, once.
     if (job.reading) {
         EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
-                  ReadingsSent());
+                  ReadingsSent() - expected.lost);
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
     }
 }

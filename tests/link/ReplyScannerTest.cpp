@@ -162,8 +162,8 @@ TEST(ReplyScanner, AReplyPausedAfterItsFirstBytesIsUnderway) {
         e.scanner.DropHeldTail();
         EXPECT_EQ(e.scanner.HeldBytes(), 0u);
         EXPECT_EQ(e.scanner.UnderwayReplyAddress(), std::nullopt);
-        // Only a head with its handshake was a reply begun, and told lost.
-        EXPECT_EQ(e.seen.size(), c.fed.size() > 6 ? 1u : 0u);
+        // What held the line as a reply under way was a reply begun, told lost.
+        EXPECT_EQ(e.seen.size(), c.underway ? 1u : 0u);
     }
 }
 
