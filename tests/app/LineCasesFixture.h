@@ -367,7 +367,7 @@ inline void LineCases::RunCell() {
     job.start(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(30)))
-        << ::testing::PrintToString(ResultLines());
+        << job.name << " never settled; said " << ::testing::PrintToString(ResultLines());
     ui_.RunUntilIdle();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();

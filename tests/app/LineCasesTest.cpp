@@ -3,8 +3,6 @@
 // module), the poll and the query of one module, once and automatic. A mend
 // of the line runs the whole table: ctest -R LineCases.
 
-#include <string>
-
 #include "tests/app/LineCasesFixture.h"
 
 namespace tarvel::testing {
@@ -39,32 +37,7 @@ const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  tr
                          &LineCases::AutomaticQuery};
 // clang-format on
 
-// Cells the line does not hold yet, and what it does instead.
-bool NotHeldYet(const Cell& cell, std::string& why) {
-    switch (cell.way) {
-        case Way::BrokenOff:
-            why = "the request is written again after its own answer broke off, and said twice";
-            return true;
-        case Way::PauseLongerThanTheBound:
-            why = "the request is written again into its own answer's pause";
-            return cell.job != &kVersion;
-        case Way::StrayAddressByteThenSilent:
-            why = "a byte that may begin the answer holds the verdict a bound past the wait's own clock";
-            return true;
-        case Way::MeetsAnotherReply:
-        case Way::MeetsAnotherReplyOpeningSpoiled:
-            why =
-                "the wait may end with no answer before the writer says the request met a reply, or count a "
-                "time-out for a request written again and answered";
-            return cell.job == &kErase || cell.job == &kPoll;
-        default: return false;
-    }
-}
-
-TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) {
-    if (std::string why; NotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
-    RunCell();
-}
+TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
 INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
