@@ -227,8 +227,8 @@ TEST_F(AddressingOnASharedLineTest, AModuleWhoseReplyTheNextProbeMetIsAskedAgain
     EXPECT_EQ(form_->ModulesAddressed, 8);
 }
 
-// Module 3's probe meets another module's text at both its writes and is
-// given up, said lost naming module 3: the module was never asked, so it is
+// Module 1's probe meets another module's text at both its writes and is
+// given up, said lost naming module 1: the module was never asked, so it is
 // not missing. A login does no harm twice: it is asked once more at the
 // end, and found.
 TEST_F(AddressingOnASharedLineTest, AModuleWhoseProbeTheLineLostIsAskedAgain) {
@@ -236,14 +236,13 @@ TEST_F(AddressingOnASharedLineTest, AModuleWhoseProbeTheLineLostIsAskedAgain) {
     const Bytes text = sim::Simulator::DeviceTextFrame(9, std::string(400, 'T'));
     auto writes = std::make_shared<std::atomic<int>>(0);
     form_->Comm1->BeforeWrite = [this, writes, text] {
-        const int n = ++*writes;
-        if (n != 3 && n != 4) return;
+        if (++*writes > 2) return;
         Link().Send(text);
         WaitFor([&] { return form_->Comm1->Undelivered() > 0; });
     };
     AddressAndCheck();
-    EXPECT_EQ(LogLinesWith("Failed! (module 3: met a reply on the line)"), 1);
-    EXPECT_EQ(Written(CmdLogin)[3], 3) << "module 3 asked again";
+    EXPECT_EQ(LogLinesWith("Failed! (module 1: met a reply on the line)"), 1);
+    EXPECT_EQ(Written(CmdLogin)[1], 3) << "module 1 asked again";
     EXPECT_EQ(TickedModules(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 

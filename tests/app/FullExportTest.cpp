@@ -353,6 +353,7 @@ class PausingAnswerExport : public FullExportTest, public ::testing::WithParamIn
 TEST_P(PausingAnswerExport, TheStepWaitsForTheRestAndTheExportSucceeds) {
     TMainForm* form = Start();
     AddFault(GetParam());
+    HoldWindowUntilAnswered();
     ui_.Click(form->TeButton16);
 
     ExpectSucceededAskingTheSerialNumber(form, 1);
