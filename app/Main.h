@@ -602,8 +602,10 @@ public:
     // to the window's clock by it.
     std::function<void()> OnReplyWaitLook;
     // The same for the second the window waits for the answer to a request
-    // of the user's, which runs beside those waits.
+    // of the user's, which runs beside those waits, and for the time-out of
+    // the clock's own requests (the poll's, the one-module query's).
     std::function<void()> OnAwaitedReplyLook;
+    std::function<void()> OnClockReplyLook;
     TTeButton* TeButton11 = nullptr;  // "Automatic Check"
 
     // ---- automatic addressing and the parameter writes of parallel modules

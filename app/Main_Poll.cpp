@@ -319,6 +319,7 @@ void TMainForm::StartReplyTimeout() {
 
 void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks == 0) return;
+    if (OnClockReplyLook) OnClockReplyLook();
     // Raised in the tick that sent the request, then by each tick that fell
     // due after it went out. Ticks that fell due while the window was held
     // up and run only now are none of its time: an answer that came within

@@ -139,16 +139,18 @@ public:
     void Prepare() {
         const Job& job = *GetParam().job;
         const std::string at = "cmd=" + std::to_string(job.command) + ",module=" + std::to_string(Asked());
-        const uint32_t inside = job.waitMs / 2, past = job.waitMs + 300;
         switch (GetParam().way) {
             case Way::OnTime: break;
-            case Way::LateInsideWait: AddFault("late:" + at + ",ms=" + std::to_string(inside)); break;
-            case Way::LatePastWait: AddFault("late:" + at + ",ms=" + std::to_string(past)); break;
+            // The answer is let go at points of the window's wait, not after
+            // a time the far end's thread may overrun on a loaded machine.
+            case Way::LateInsideWait:
+            case Way::LatePastWait: HoldAnswer(); break;
             case Way::PauseAfterByte1: AddFault("pause:" + at + ",at=1,ms=300"); break;
             case Way::PauseAfterByte2: AddFault("pause:" + at + ",at=2,ms=1200"); break;
             case Way::PauseAfterHead: AddFault("pause:" + at + ",at=8,ms=1200"); break;
             case Way::PauseInMiddle: AddFault("pause:" + at + ",at=0,ms=1200"); break;
-            case Way::PauseLongerThanTheBound: AddFault("pause:" + at + ",at=0,ms=6000"); break;
+            // Its first half, and its rest only once the window gave it up.
+            case Way::PauseLongerThanTheBound: AddFault("cut:" + at + ",at=0"); break;
             case Way::BrokenOff: AddFault("cut:" + at + ",at=6"); break;
             case Way::Silent: AddFault("silent:" + at); break;
             case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
@@ -211,14 +213,71 @@ public:
         ui_.Click(box);
     }
 
+    // The far end holds its answer to the job's request until the window
+    // lets it go.
+    void HoldAnswer() {
+        answerFree_ = false;
+        HoldAnswers([this](const Bytes& request) {
+            if (request.size() > frame::kCommand && request[frame::kCommand] == GetParam().job->command)
+                WaitFor([&] { return answerFree_ || answersFreed_; }, std::chrono::seconds(60));
+        });
+        const auto look = [this] { LookInsideWait(); };
+        form_->OnAwaitedReplyLook = look;
+        form_->OnClockReplyLook = look;
+        form_->OnReplyWaitLook = look;
+    }
+
+    // At a look of the window's wait half its limit after the request's
+    // write, the answer held for inside it goes, and the window looks on
+    // only once the first byte of it is in: its wait cannot end without it.
+    void LookInsideWait() {
+        if (answerFree_ || GetParam().way != Way::LateInsideWait) return;
+        const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
+        if (write.pending || write.writtenAt == std::chrono::steady_clock::time_point{}) return;
+        if (std::chrono::steady_clock::now() - write.writtenAt <
+            std::chrono::milliseconds(GetParam().job->waitMs / 2))
+            return;
+        const auto before = form_->Comm1->LastByteAt();
+        answerFree_ = true;
+        WaitFor([&] { return form_->Comm1->LastByteAt() != before; });
+    }
+
+    // The window's wait for the job's request is over.
+    bool WaitOver() const {
+        return form_->Comm1->LastWriteId() >= firstId_ && !form_->Comm1->WriteState(firstId_).pending &&
+               form_->AwaitedCommand == 0 && form_->ReplyTimeoutTicks == 0 &&
+               form_->TsbsQueryInProgress == 0 && form_->PollInProgress == 0;
+    }
+
+    // What the far end sends once the window's wait is over: the answer held
+    // past it, or the rest of an answer that stopped longer than the bound.
+    // Whether it let something go now.
+    bool SendPastTheWait() {
+        if (sentPastTheWait_ || !WaitOver()) return false;
+        const Way way = GetParam().way;
+        if (way == Way::LatePastWait) {
+            sentPastTheWait_ = true;
+            answerFree_ = true;
+            return true;
+        }
+        if (way != Way::PauseLongerThanTheBound) return false;
+        sentPastTheWait_ = true;
+        const Bytes whole = AnswerOf(Asked(), GetParam().job->command);
+        Link().Send(Bytes(whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2), whole.end()));
+        return true;
+    }
+
     // The job's request is settled: written (again, where it met a reply),
     // judged, its wait over, and the far end has sent all it meant to and
     // the window has had it.
     bool Settled() {
+        if (SendPastTheWait()) return false;
         const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
-        const bool waitOver = form_->AwaitedCommand == 0 && form_->ReplyTimeoutTicks == 0 &&
-                              form_->TsbsQueryInProgress == 0 && form_->PollInProgress == 0;
-        return form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
+        const bool waitOver = WaitOver();
+        const bool farEndDone =
+            answerFree_ && (GetParam().way != Way::PauseLongerThanTheBound || sentPastTheWait_);
+        return farEndDone && form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
+
                write.verdict != WriteVerdict::Open && waitOver && form_->Comm1->Undelivered() == 0 &&
                !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true) &&
                trace_.QuietFor(std::chrono::milliseconds(200)) && form_->Comm1->LineQuiet();
@@ -270,6 +329,8 @@ public:
     LineTrace trace_;
     uint64_t firstId_ = 0;
     int linesBefore_ = 0;
+    std::atomic<bool> answerFree_{true};
+    bool sentPastTheWait_ = false;
     // Runs the cell's job and checks what the rules make of it.
     void RunCell();
 };
@@ -305,9 +366,6 @@ struct Outcome {
     // Lines another outcome the rules allow may show instead.
     std::optional<std::vector<std::string>> orLines{};
     bool timedOut = false;  // counted by the clock's jobs
-    // Readings the module sent whole whose loss is said instead: one given
-    // up at the bound, before its rest came.
-    int lost = 0;
 };
 
 inline Outcome Expected(const Job& job, Way way, uint8_t module) {
@@ -337,9 +395,7 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // Its answer began: never written again; its loss said once.
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
-            return job.reading
-                       ? Outcome{1, 0, {incomplete}, {}, true, way == Way::PauseLongerThanTheBound ? 1 : 0}
-                       : Outcome{1, 0, unanswered};
+            return job.reading ? Outcome{1, 0, {incomplete}, {}, true} : Outcome{1, 0, unanswered};
         case Way::Silent: return {1, 0, unanswered, {}, job.reading};
         // Written again when that does no harm, or said lost, once.
         case Way::MeetsAnotherReply:
@@ -387,7 +443,7 @@ inline void LineCases::RunCell() {
     // What is stored: every reading the module sent whole, once.
     if (job.reading) {
         EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
-                  ReadingsSent() - expected.lost);
+                  ReadingsSent());
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
     }
 }
