@@ -572,32 +572,45 @@ void X11UngrabInput(SDL_Window* window, bool pointer) {
         &ungrab);
 }
 
+namespace {
+
+// The server's time now, as the event of a zero-length append to a property
+// of `window` tells it (the window hears its property changes): the append
+// changes nothing.
+unsigned long TimeOfAppend(::Display* display, ::Window window) {
+    const Atom mark = XInternAtom(display, "_TARVEL_TIME", False);
+    XChangeProperty(display, window, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    struct Heard {
+        ::Window window;
+        Atom mark;
+    } heard{window, mark};
+    XEvent ev;
+    XIfEvent(
+        display, &ev,
+        [](::Display*, XEvent* e, XPointer c) {
+            const auto& h = *reinterpret_cast<const Heard*>(c);
+            return e->type == PropertyNotify && e->xproperty.window == h.window && e->xproperty.atom == h.mark
+                       ? True
+                       : False;
+        },
+        reinterpret_cast<XPointer>(&heard));
+    return ev.xproperty.time;
+}
+
+}  // namespace
+
 unsigned long X11ServerTime(SDL_Window* window) {
     XHandles x;
     if (!HandlesOf(window, x) || X11DisplayLost()) return 0;
     struct Ask {
         XHandles x;
-        ::Atom mark;
         unsigned long time = 0;
-    } ask{x, XInternAtom(x.display, "_TARVEL_TIME", False)};
-    // A zero-length append changes nothing, and the server tells the time of it.
+    } ask{x};
     CallAwaitingX11(
         x.display,
         [](void* context) {
             auto& a = *static_cast<Ask*>(context);
-            XChangeProperty(a.x.display, a.x.window, a.mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
-            XEvent ev;
-            XIfEvent(
-                a.x.display, &ev,
-                [](::Display*, XEvent* e, XPointer c) {
-                    const auto& a = *reinterpret_cast<const Ask*>(c);
-                    return e->type == PropertyNotify && e->xproperty.window == a.x.window &&
-                                   e->xproperty.atom == a.mark
-                               ? True
-                               : False;
-                },
-                reinterpret_cast<XPointer>(&a));
-            a.time = ev.xproperty.time;
+            a.time = TimeOfAppend(a.x.display, a.x.window);
         },
         &ask);
     return ask.time;
@@ -605,25 +618,15 @@ unsigned long X11ServerTime(SDL_Window* window) {
 
 unsigned long X11QueriesTime() {
     if (!gQueries || X11DisplayLost()) return 0;
-    // A window of its own, for the property change whose event tells the time.
+    // A window of its own that hears its property changes.
     XSetWindowAttributes attrs{};
     attrs.event_mask = PropertyChangeMask;
     const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
                                          CopyFromParent, CWEventMask, &attrs);
-    const Atom mark = XInternAtom(gQueries, "_TARVEL_TIME", False);
-    XChangeProperty(gQueries, clock, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
-    XEvent ev;
-    XIfEvent(
-        gQueries, &ev,
-        [](::Display*, XEvent* e, XPointer w) {
-            return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<::Window*>(w)
-                       ? True
-                       : False;
-        },
-        reinterpret_cast<XPointer>(const_cast<::Window*>(&clock)));
+    const unsigned long time = TimeOfAppend(gQueries, clock);
     XDestroyWindow(gQueries, clock);
     XFlush(gQueries);
-    return ev.xproperty.time;
+    return time;
 }
 
 bool X11SetUserTime(SDL_Window* window, unsigned long time) {

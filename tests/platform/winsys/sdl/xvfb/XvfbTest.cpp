@@ -660,6 +660,13 @@ TEST_F(OnX11, AWindowTheManagerStartsIconicStaysIconic) {
     DestroyWindow(other);
 }
 
+// A window shown before any event of the user's here tells a window
+// manager the program's start as the user's time: the user asked for the
+// program, and nothing since.
+TEST_F(OnX11, AWindowShownBeforeAnyInputTellsTheProgramsStartAsTheUsersTime) {
+    EXPECT_GT(XUserTime(backend->SdlWindowOf(tree.form)), 0);
+}
+
 TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
     HBITMAP color = CreateCompatibleBitmap(nullptr, 4, 3);
     GetBitmapSurface(color)->SetPixel(1, 2, 0xFF00C000);
