@@ -140,9 +140,6 @@ public:
     // the next one until its answer has begun or `replyWithinMs` passed,
     // and is written again when its write met a reply and that does no harm.
     bool QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs);
-    // The module-address box's module is asked: a reading of it suspected
-    // spoiled is said now, and its answer is the window's, no job's.
-    void ForgetGivenUpModule();
     void TB_LOGClick(TObject* sender);
     void Comm1ReceiveData(const uint8_t* buffer, uint16_t count);
     // The line hung up: every automatic sender stops and unticks its box,
@@ -302,10 +299,11 @@ public:
     // line is on it, and its time-out and its job's period count from when
     // it went out.
     enum class ClockJob : uint8_t { None, Poll, CyclicQuery, OnceQuery };
-    // The module is asked: a reading of it suspected spoiled is said now,
-    // and a job asking it for a reading (the poll, the query of one module)
-    // takes its readings from now on; the window asking it, none.
-    void ForgetGivenUpSlot(int slot, ClockJob askedBy = ClockJob::None);
+    // A job (the poll, the query of one module) asks the module for a
+    // reading: a reading of it suspected spoiled is said now, and its
+    // readings are taken from now on. The window's own requests ask no job's
+    // module anything and un-ask none.
+    void AskForReading(int slot, ClockJob job);
     ClockJob RequestOnItsWay = ClockJob::None;
     uint64_t ClockRequestId = 0;  // its number with the line
     // The clock's request found still queued at a tick after its own.
@@ -1107,9 +1105,14 @@ public:
         int64_t at = 0;  // CounterNow(); 0: not asked
         ClockJob job = ClockJob::None;
         bool owed = false;
+        // Requests written to it with neither a reading nor its loss back
+        // yet: a module serving them in turn answers each however late, so
+        // one reading for each is still its answer past the bound.
+        int32_t unanswered = 0;
     };
     std::array<ReadingAsk, kModuleCount> ReadingAsks{};
-    // Asked within the bound, and which job asked; none otherwise.
+    // Asked within the bound, or still owing answers, and which job asked
+    // last; none otherwise.
     const ReadingAsk* RecentAsk(int slot) const;
     bool ReadingOwed(int slot) const;
     int32_t TsbsQueryModule = 0;  // the module it asked last

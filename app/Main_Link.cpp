@@ -192,13 +192,8 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
     AwaitedRequestId = Comm1->LastWriteId();
-    // A late poll answer of the module asked now is no longer told apart
-    // from the answer to this request; another module's still is.
-    ForgetGivenUpModule();
     return true;
 }
-
-void TMainForm::ForgetGivenUpModule() { ForgetGivenUpSlot(ModuleIndex() - 1); }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     constexpr int32_t kNoAnswerTicks = kNoAnswerMs / 10;  // 10 ms each
@@ -336,18 +331,21 @@ bool TMainForm::BeganAfterClockRequest() const {
 void TMainForm::TellSpoiledReply(int slot) {
     if (slot < 0 || slot >= kModuleCount || !SpoiledSuspects.test(static_cast<size_t>(slot))) return;
     SpoiledSuspects.reset(static_cast<size_t>(slot));
-    ReadingAsks[static_cast<size_t>(slot)].owed = false;
+    SettleOwedReadings(slot);
     ShowReplyResult(SpoiledReplyResult(CmdQuerySbs, slot + 1));
 }
 
 void TMainForm::SettleOwedReadings(int slot) {
-    if (slot >= 0 && slot < kModuleCount) ReadingAsks[static_cast<size_t>(slot)].owed = false;
+    if (slot < 0 || slot >= kModuleCount) return;
+    ReadingAsk& ask = ReadingAsks[static_cast<size_t>(slot)];
+    ask.owed = false;
+    if (ask.unanswered > 0) --ask.unanswered;
 }
 
 const TMainForm::ReadingAsk* TMainForm::RecentAsk(int slot) const {
     if (slot < 0 || slot >= kModuleCount) return nullptr;
     const ReadingAsk& ask = ReadingAsks[static_cast<size_t>(slot)];
-    if (ask.at == 0 || CounterMsSince(ask.at) > kHandOverMostMs) return nullptr;
+    if (ask.at == 0 || (ask.unanswered == 0 && CounterMsSince(ask.at) > kHandOverMostMs)) return nullptr;
     return &ask;
 }
 
@@ -356,12 +354,14 @@ bool TMainForm::ReadingOwed(int slot) const {
     return ask && ask->owed;
 }
 
-void TMainForm::ForgetGivenUpSlot(int slot, ClockJob askedBy) {
+void TMainForm::AskForReading(int slot, ClockJob job) {
     if (slot < 0 || slot >= kModuleCount) return;
     TellSpoiledReply(slot);
-    // The window's own request is answered to the window, not to a job.
-    ReadingAsks[static_cast<size_t>(slot)] =
-        askedBy == ClockJob::None ? ReadingAsk{} : ReadingAsk{CounterNow(), askedBy, true};
+    ReadingAsk& ask = ReadingAsks[static_cast<size_t>(slot)];
+    ask.at = CounterNow();
+    ask.job = job;
+    ask.owed = true;
+    ++ask.unanswered;
 }
 
 void TMainForm::GiveUpHeldReplyPastBound(uint32_t pastLimitMs) {

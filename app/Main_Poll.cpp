@@ -199,10 +199,9 @@ void TMainForm::PollTick(const TickRun& ticks) {
         PollInProgress = 1;
         TsbsQueryInProgress = 0;
         if (PollStep()) {
-            // A late answer to one of the poll's own requests given up is
-            // still the module's; another job's is no longer told apart
-            // from its new one.
-            ForgetGivenUpSlot(PollIndex, ClockJob::Poll);
+            // Its readings are taken from now on, and late ones to
+            // requests before, whichever job wrote them.
+            AskForReading(PollIndex, ClockJob::Poll);
             ++PollRequestCount;
             StartReplyTimeout();
             StartPeriodAtRequest(PollPeriodFrom, PollTicks, PollSeconds);
@@ -303,6 +302,9 @@ void TMainForm::FollowRequestOnItsWay() {
 void TMainForm::GiveUpUnsentRequest(ClockJob job) {
     // Nothing went out: nothing is awaited, and nothing counted as asked.
     if (job != ClockJob::OnceQuery && PollRequestCount > 0) --PollRequestCount;
+    const int slot = job == ClockJob::Poll ? PollIndex : TsbsQueryModule - 1;
+    if (slot >= 0 && slot < kModuleCount && ReadingAsks[static_cast<size_t>(slot)].unanswered > 0)
+        --ReadingAsks[static_cast<size_t>(slot)].unanswered;
     RequestBusy = 0;
     ReplyTimeoutTicks = 0;
     PollInProgress = 0;

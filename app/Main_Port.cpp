@@ -68,8 +68,10 @@ void TMainForm::StopPort() {
     if (Scanner) Scanner->Reset();
     NoteHeldReply();
     PortOpen = 0;
-    // A closed port brings no answer: no "No answer!" after the close.
+    // A closed port brings no answer: no "No answer!" after the close, and
+    // no module owes one on the next line.
     AwaitedCommand = 0;
+    ReadingAsks = {};
     SetToolButton(TB_COMSwitch, "Open Port", 4);
 }
 

@@ -134,7 +134,7 @@ bool TMainForm::StartTsbsQuery(bool cyclic) {
     PollInProgress = 0;
     // The module asked now answers this query; other modules' late readings
     // are still theirs, and so are its own to this query's requests before.
-    ForgetGivenUpSlot(ModuleIndex() - 1, cyclic ? ClockJob::CyclicQuery : ClockJob::OnceQuery);
+    AskForReading(ModuleIndex() - 1, cyclic ? ClockJob::CyclicQuery : ClockJob::OnceQuery);
     StartReplyTimeout();
     return true;
 }

@@ -688,11 +688,10 @@ TEST_F(PacedLineTest, ASpoiledReadingBeginningWithAnOwingModulesAddressIsThatMod
     EXPECT_EQ(LogLinesWith("module 2: reply"), 0) << "the module awaited named";
 }
 
-// The set of modules the poll gave up on, at its edges. A module the user
-// asks leaves it as the request is queued: the answer is the answer to that
-// request, not the poll's late reading, and a reply of it that begins before
-// the line lets the request out is taken for that answer too.
-TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueued) {
+// A module the user asks stays asked by the poll that gave it up: the
+// user's request is answered, and the reading that answer is stored once as
+// the module's, owed to the poll.
+TEST_F(EightModulesTest, AModuleTheUserAsksStaysOwingThePollItsReading) {
     SetUpModules();
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
@@ -702,16 +701,46 @@ TEST_F(EightModulesTest, AModuleTheUserAsksLeavesTheGivenUpSetAsItsRequestIsQueu
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->ReadingOwed(1)) << "still given up while its request waits to go out";
+    EXPECT_TRUE(form->ReadingOwed(1)) << "un-asked by the user's request";
     ASSERT_TRUE(WaitUntil([&] { return form->AwaitedCommand == 0; }));
-    EXPECT_EQ(form->ReplyTimeoutCount, timeouts) << "the answer taken for the poll's late reading";
-    EXPECT_TRUE(StoredRows().empty());
+    EXPECT_EQ(form->ReplyTimeoutCount, timeouts);
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 1; }));
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
 }
 
-// A request the line stays busy for is dropped unsent: its module had left
-// the given-up set when it was queued, nothing is awaited of it, and the
-// line busy is said once.
-TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGivenUpSet) {
+// The poll's reading of a module, held back past the poll's time-out, comes
+// after the user asked the module in the address box (the one the poll asked
+// last) for something else: it is still the poll's reading, stored once, and
+// the user's request has its own answer.
+TEST_F(EightModulesTest, AUsersRequestLeavesThePollsLateReadingAsked) {
+    SetUpModules();
+    std::atomic<bool> userAsked{false};
+    std::atomic<int> heard{0};
+    HoldAnswers([&](const Bytes&) {
+        if (++heard == 1) WaitFor([&] { return userAsked || answersFreed_; }, std::chrono::seconds(60));
+    });
+    Module().UpdateModule(2, [](sim::ModuleState& m) { m.loggedIn = true; });
+    TMainForm* form = StartPolling({2});
+    straggleMs_ = 0;
+    PollSteps(1, [](int) { return false; });
+    ASSERT_EQ(form->ModuleAddress(), 2);
+    form->LoggedIn = 1;
+    ASSERT_TRUE(form->SendCommand(form->ModuleAddress(), CmdGetVer));
+    ASSERT_TRUE(WaitFor([&] { return !form->Comm1->LastQuietWrite().pending; }));
+    userAsked = true;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query version...  Succeed!") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 1; }))
+        << LogLinesWith("not asked") << " not asked";
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(CsvRows(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
+}
+
+// A request the line stays busy for is dropped unsent: nothing is awaited of
+// it, the line busy is said once, and the module the poll gave up on still
+// owes it its reading.
+TEST_F(EightModulesTest, ARequestDroppedUnsentLeavesThePollsModuleOwingItsReading) {
     SetUpModules();
     AddFault("silent:module=2,times=1");
     TMainForm* form = StartPolling({2});
@@ -724,14 +753,13 @@ TEST_F(EightModulesTest, ARequestDroppedUnsentHasAlreadyTakenItsModuleOutOfTheGi
     form->LoggedIn = 1;
     form->SetModuleIndex(2);
     ASSERT_TRUE(form->SendCommand(2, CmdQuerySbs));
-    EXPECT_FALSE(form->ReadingOwed(1));
     ASSERT_TRUE(WaitFor([&] { return form->Comm1->LastQuietWrite().dropped; }, std::chrono::seconds(20)));
     ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Line busy!") == 1; }));
     EXPECT_EQ(form->L_Info->Caption(), OnInfoLine("Query SBS data...  Line busy!"));
     EXPECT_EQ(form->AwaitedCommand, 0);
     EXPECT_EQ(static_cast<int>(LastCommand), 0);
-    EXPECT_FALSE(form->ReadingOwed(1));
     EXPECT_EQ(RequestsTo(2).size(), asked) << "the dropped request went out";
+    EXPECT_TRUE(form->ReadingOwed(1));
 }
 
 // The clock waits for a quiet line as long as a line may be busy, then
@@ -910,12 +938,16 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfTurnCase{"AlonePastNextRequest", "late:module=1,times=1,ms=1200", {}, 3, 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The query of one module whose module answers every request 1.2 s after
-// it, at a 1 s period: each reading comes in the next request's wait, or
-// after it; every one is stored, the last one after the user stopped the
-// query too, and none is refused.
-TEST_F(EightModulesTest, EveryReadingOfAModuleSlowerThanTheQuerysPeriodIsStored) {
-    AddFault("late:module=1,times=0,ms=1200");
+// The query of one module whose module serves its requests in turn, each
+// answered `lateMs` after it reads it, at a 1 s period: each reading comes in
+// a later request's wait, or after it. Every one is stored, the last ones
+// after the user stopped the query too, and none is refused: 2.5 s a request
+// puts the module's last answers more than the held-reply bound behind their
+// requests, and a module still owing answers is still asked.
+class SlowModuleQueryTest : public EightModulesTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(SlowModuleQueryTest, EveryReadingOfAModuleSlowerThanTheQuerysPeriodIsStored) {
+    AddFault("late:module=1,times=0,ms=" + std::to_string(GetParam()));
     std::atomic<size_t> written = 0;
     Link().onReply = [&](const Bytes& reply) {
         if (reply.size() > frame::kCommand && reply[frame::kCommand] == 0x83) ++written;
@@ -928,7 +960,8 @@ TEST_F(EightModulesTest, EveryReadingOfAModuleSlowerThanTheQuerysPeriodIsStored)
     ASSERT_TRUE(WaitUntil([&] { return form->PollRequestCount >= kRequests; }, std::chrono::seconds(60)));
     ui_.Click(form->TSBS_CycQuery);
     ASSERT_EQ(form->PollRequestCount, kRequests);
-    ASSERT_TRUE(WaitUntil([&] { return written == kRequests; })) << written << " readings written";
+    ASSERT_TRUE(WaitUntil([&] { return written == kRequests; }, std::chrono::seconds(30)))
+        << written << " readings written";
     ASSERT_TRUE(WaitUntil([&] { return StoredRows(ReadingTable::SingleModule).size() == kRequests; }))
         << StoredRows(ReadingTable::SingleModule).size() << " stored";
     EXPECT_EQ(CsvRows("SingleModule.csv").size(), kRequests);
@@ -937,6 +970,8 @@ TEST_F(EightModulesTest, EveryReadingOfAModuleSlowerThanTheQuerysPeriodIsStored)
     EXPECT_GE(form->ReplyTimeoutCount, 1u) << "the first request had no answer in its wait";
     EXPECT_LE(form->ReplyTimeoutCount, kRequests);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lateness, SlowModuleQueryTest, ::testing::Values(1200u, 2500u));
 
 // A reading by serial number, which nothing in parallel mode asks for, is
 // not stored either, once a query of one module has left the tool logged in.

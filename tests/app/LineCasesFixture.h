@@ -1,0 +1,382 @@
+#pragma once
+// The line's table of cases: a job that writes to the line and waits for an
+// answer (a row), against a way a module may answer (a column), on one pair
+// of wires at 9600 baud that the modules share. Each cell's outcome is read
+// from the line's rules (README, "The line"): what goes on the wire (how
+// often the request is written, never into a reply), what is said (one
+// true result line a request) and what is stored (every reading the module
+// sent whole, once, under its module).
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/WaitFor.h"
+#include "tests/app/LineTrace.h"
+#include "tests/app/ParallelPollFixture.h"
+
+namespace tarvel::testing {
+
+// The module every job asks: 0 alone on the line in single-module mode, 1
+// beside module 2 in parallel mode.
+constexpr uint8_t kAloneModule = 0;
+constexpr uint8_t kAskedModule = 1;
+constexpr uint8_t kNeighbourModule = 2;
+
+class LineCases;
+
+// A job on the line: it writes one request to its module and waits.
+struct Job {
+    const char* name;
+    bool parallel;
+    uint8_t command;  // what the module hears
+    // Its wait for the answer to begin, from the request's write.
+    uint32_t waitMs;
+    // A reading, stored under its module when it comes whole.
+    bool reading;
+    // Asking twice does no harm: written again when its write met a reply.
+    bool harmlessTwice;
+    // The request's name as its result lines give it, and the lines its
+    // answer, or its loss, puts in the log.
+    const char* named;
+    const char* succeeded;
+    const char* unanswered;  // its time-out's line; none for the clock's jobs, which count it
+    void (*start)(LineCases&);
+};
+
+// How the module asked answers.
+enum class Way {
+    OnTime,
+    LateInsideWait,
+    LatePastWait,
+    PauseAfterByte1,
+    PauseAfterByte2,
+    PauseAfterHead,
+    PauseInMiddle,
+    PauseLongerThanTheBound,
+    BrokenOff,
+    Silent,
+    Repeating,
+    NoiseBefore,
+    MeetsAnotherReply,
+    MeetsAnotherReplyOpeningSpoiled,
+    StrayAddressByteThenSilent,
+    AnotherReplyUnderwayAsQueued,
+};
+
+struct Cell {
+    const Job* job;
+    Way way;
+};
+
+class LineCases : public ParallelPollTest, public ::testing::WithParamInterface<Cell> {
+public:
+    std::vector<uint8_t> ModuleAddresses() const override {
+        return {kAloneModule, kAskedModule, kNeighbourModule};
+    }
+    uint32_t Baud() const override { return 9600; }
+    bool HalfDuplex() const override { return true; }
+    void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
+
+    uint8_t Asked() const { return GetParam().job->parallel ? kAskedModule : kAloneModule; }
+
+    // ---- the jobs ----
+
+    void StartSingle() {
+        TMainForm* form = StartParams();
+        form->BindCapacityHandlers();
+        for (uint8_t address : ModuleAddresses())
+            Module().UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
+        ASSERT_TRUE(form->OpenPort()) << LastBoxText();
+        form->LoggedIn = 1;
+    }
+
+    void StartParallelJob() {
+        for (uint8_t address : ModuleAddresses())
+            Module().UpdateModule(address, [](sim::ModuleState& m) { m.loggedIn = true; });
+        StartConfirmed({kAskedModule});
+        form_->PC_All->SetActivePage(form_->TS_TSBS);
+        form_->TSBS_SeqNum->SetText(std::to_string(kAskedModule));
+    }
+
+    static void UserRequest(LineCases& t) {
+        t.StartSingle();
+        t.Prepare();
+        ASSERT_TRUE(t.form_->SendCommand(kAloneModule, t.GetParam().job->command));
+    }
+    static void CapacityWrite(LineCases& t) {
+        t.StartSingle();
+        t.form_->Capdis->SetText("120");
+        t.Prepare();
+        t.form_->SetcapClick(nullptr);
+    }
+    static void Poll(LineCases& t) {
+        t.StartParallelJob();
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrYes);
+        t.ui_.Click(t.form_->PC_All_Query);
+        t.StopOnceWritten(t.form_->PC_All_Query);
+    }
+    static void QueryOnce(LineCases& t) {
+        t.StartParallelJob();
+        t.Prepare();
+        t.ui_.Click(t.form_, "TSBS_OnceQuery");
+    }
+    static void AutomaticQuery(LineCases& t) {
+        t.StartParallelJob();
+        t.Prepare();
+        t.ui_.Click(t.form_->TSBS_CycQuery);
+        t.StopOnceWritten(t.form_->TSBS_CycQuery);
+    }
+
+    // ---- running a cell ----
+
+    // The module's way for the request about to be written, and the clock.
+    void Prepare() {
+        const Job& job = *GetParam().job;
+        const std::string at = "cmd=" + std::to_string(job.command) + ",module=" + std::to_string(Asked());
+        const uint32_t inside = job.waitMs / 2, past = job.waitMs + 300;
+        switch (GetParam().way) {
+            case Way::OnTime: break;
+            case Way::LateInsideWait: AddFault("late:" + at + ",ms=" + std::to_string(inside)); break;
+            case Way::LatePastWait: AddFault("late:" + at + ",ms=" + std::to_string(past)); break;
+            case Way::PauseAfterByte1: AddFault("pause:" + at + ",at=1,ms=300"); break;
+            case Way::PauseAfterByte2: AddFault("pause:" + at + ",at=2,ms=1200"); break;
+            case Way::PauseAfterHead: AddFault("pause:" + at + ",at=8,ms=1200"); break;
+            case Way::PauseInMiddle: AddFault("pause:" + at + ",at=0,ms=1200"); break;
+            case Way::PauseLongerThanTheBound: AddFault("pause:" + at + ",at=0,ms=6000"); break;
+            case Way::BrokenOff: AddFault("cut:" + at + ",at=6"); break;
+            case Way::Silent: AddFault("silent:" + at); break;
+            case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
+            case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
+            case Way::MeetsAnotherReply: MeetNextWrite(*form_->Comm1, ReadingOf(kNeighbourModule)); break;
+            case Way::MeetsAnotherReplyOpeningSpoiled: {
+                // Its opening lost in the meeting: no head of it is read,
+                // and its body holds the asked module's address.
+                Bytes spoiled = ReadingOf(kNeighbourModule);
+                spoiled.erase(spoiled.begin(), spoiled.begin() + 3);
+                for (size_t i = 10; i < spoiled.size(); i += 9) spoiled[i] = Asked();
+                spoiled[spoiled.size() - 3] = Asked();
+                MeetNextWrite(*form_->Comm1, spoiled);
+                break;
+            }
+            case Way::StrayAddressByteThenSilent: {
+                AddFault("silent:" + at);
+                auto sent = std::make_shared<std::atomic<bool>>(false);
+                HoldAnswers([this, sent](const Bytes&) {
+                    if (!sent->exchange(true)) Link().Send(Bytes{Asked()});
+                });
+                break;
+            }
+            case Way::AnotherReplyUnderwayAsQueued: break;
+        }
+        if (!form_->PollTimerId) form_->StartPollTimer();
+        trace_.Clear();
+        firstId_ = form_->Comm1->LastWriteId() + 1;
+        linesBefore_ = LogLines();
+        if (GetParam().way == Way::AnotherReplyUnderwayAsQueued) {
+            // Another module's text, 130 ms on the wire: the request is
+            // queued once the tool has its first bytes.
+            const auto before = form_->Comm1->LastByteAt();
+            Link().Send(sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(120, 'T')));
+            ASSERT_TRUE(WaitFor([&] { return form_->Comm1->LastByteAt() != before; }));
+        }
+    }
+
+    // A job that runs on is stopped once its first request is out: the
+    // cell is that request's.
+    void StopOnceWritten(TTeCheckBox* box) {
+        ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastWriteId() >= firstId_; }));
+        ui_.Click(box);
+    }
+
+    // The job's request is settled: written (again, where it met a reply),
+    // judged, its wait over, and the far end has sent all it meant to and
+    // the window has had it.
+    bool Settled() {
+        const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
+        const bool waitOver = form_->AwaitedCommand == 0 && form_->ReplyTimeoutTicks == 0 &&
+                              form_->TsbsQueryInProgress == 0 && form_->PollInProgress == 0;
+        return form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
+               write.verdict != WriteVerdict::Open && waitOver && form_->Comm1->Undelivered() == 0 &&
+               !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true) &&
+               trace_.QuietFor(std::chrono::milliseconds(200)) && form_->Comm1->LineQuiet();
+    }
+
+    int WrittenIntoReplies() {
+        int met = 0;
+        for (const sim::LineEvent& e : trace_.Events()) met += !e.reply && e.met;
+        return met;
+    }
+    // Whole readings the asked module wrote, noise before them or not.
+    int ReadingsSent() {
+        const size_t whole = ReadingOf(Asked()).size();
+        int sent = 0;
+        for (const sim::LineEvent& e : trace_.Events()) {
+            if (!e.reply || e.met || e.bytes.size() < whole) continue;
+            const uint8_t* reading = e.bytes.data() + e.bytes.size() - whole;
+            sent += reading[frame::kAddress] == Asked() && reading[frame::kCommand] == 0x83;
+        }
+        return sent;
+    }
+    // The log's lines since the job began, without their time.
+    std::vector<std::string> ResultLines() {
+        std::vector<std::string> lines;
+        for (int i = linesBefore_; i < LogLines(); ++i) {
+            std::string line = form_->RE_Info->Lines()->Get(i);
+            const size_t stamp = line.find("】  ");
+            if (stamp != std::string::npos) line.erase(0, stamp + std::string("】  ").size());
+            // A module's text has a line of its own, no result line.
+            if (line.find("...  ") != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    }
+    // When the module heard each write of the request.
+    std::vector<std::chrono::steady_clock::time_point> Writes() {
+        std::vector<std::chrono::steady_clock::time_point> writes;
+        for (const sim::LineEvent& e : trace_.Events())
+            if (!e.reply && e.bytes.size() > frame::kCommand &&
+                e.bytes[frame::kCommand] == GetParam().job->command)
+                writes.push_back(e.first);
+        return writes;
+    }
+    std::string Log() {
+        std::string all;
+        for (int i = 0; i < LogLines(); ++i) all += form_->RE_Info->Lines()->Get(i) + "\n";
+        return all;
+    }
+
+    LineTrace trace_;
+    uint64_t firstId_ = 0;
+    int linesBefore_ = 0;
+    // Runs the cell's job and checks what the rules make of it.
+    void RunCell();
+};
+
+inline const char* WayName(Way way) {
+    switch (way) {
+        case Way::OnTime: return "OnTime";
+        case Way::LateInsideWait: return "LateInsideWait";
+        case Way::LatePastWait: return "LatePastWait";
+        case Way::PauseAfterByte1: return "PauseAfterByte1";
+        case Way::PauseAfterByte2: return "PauseAfterByte2";
+        case Way::PauseAfterHead: return "PauseAfterHead";
+        case Way::PauseInMiddle: return "PauseInMiddle";
+        case Way::PauseLongerThanTheBound: return "PauseLongerThanTheBound";
+        case Way::BrokenOff: return "BrokenOff";
+        case Way::Silent: return "Silent";
+        case Way::Repeating: return "Repeating";
+        case Way::NoiseBefore: return "NoiseBefore";
+        case Way::MeetsAnotherReply: return "MeetsAnotherReply";
+        case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
+        case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
+        case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
+    }
+    return "?";
+}
+
+// What the rules make of a cell.
+struct Outcome {
+    int writes = 1;
+    int intoReplies = 0;
+    // The request's result lines, in order: each begins so.
+    std::vector<std::string> lines;
+    // Lines another outcome the rules allow may show instead.
+    std::vector<std::string> orLines{};
+    bool timedOut = false;  // counted by the clock's jobs
+};
+
+inline Outcome Expected(const Job& job, Way way, uint8_t module) {
+    const std::string metReply = std::string(job.named) + "...  Failed! (module " + std::to_string(module) +
+                                 ": met a reply on the line)";
+    const std::string incomplete =
+        "Query SBS data...  Failed! (module " + std::to_string(module) + ": reply incomplete)";
+    const std::vector<std::string> none;
+    const std::vector<std::string> unanswered =
+        job.unanswered ? std::vector<std::string>{job.unanswered} : none;
+    switch (way) {
+        case Way::OnTime:
+        case Way::LateInsideWait:
+        case Way::PauseAfterByte1:
+        case Way::PauseAfterByte2:
+        case Way::PauseAfterHead:
+        case Way::PauseInMiddle:
+        case Way::NoiseBefore:
+        // It waits for the line: written once that reply is over.
+        case Way::AnotherReplyUnderwayAsQueued: return {1, 0, {job.succeeded}};
+        case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
+        // Its wait ends without it, and its answer is said when it comes; a
+        // reading is stored still.
+        case Way::LatePastWait:
+            return job.reading ? Outcome{1, 0, {job.succeeded}, {}, true}
+                               : Outcome{1, 0, {job.unanswered, job.succeeded}};
+        // Its answer began: never written again; its loss said once.
+        case Way::PauseLongerThanTheBound:
+        case Way::BrokenOff:
+            return job.reading ? Outcome{1, 0, {incomplete}, {}, true} : Outcome{1, 0, unanswered};
+        case Way::Silent: return {1, 0, unanswered, {}, job.reading};
+        // Written again when that does no harm, or said lost, once.
+        case Way::MeetsAnotherReply:
+        case Way::MeetsAnotherReplyOpeningSpoiled:
+            return job.harmlessTwice ? Outcome{2, 1, {job.succeeded}} : Outcome{1, 1, {metReply}};
+        // One byte that may begin its answer, then nothing: unanswered, or
+        // taken for a reply met and written again (then answered), once.
+        case Way::StrayAddressByteThenSilent:
+            return job.harmlessTwice ? Outcome{2, 0, {job.succeeded}, unanswered, job.reading}
+                                     : Outcome{1, 0, unanswered, {metReply}};
+    }
+    return {};
+}
+
+inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std::string>& expected) {
+    if (said.size() != expected.size()) return false;
+    for (size_t i = 0; i < said.size(); ++i)
+        if (!said[i].starts_with(expected[i])) return false;
+    return true;
+}
+
+inline void LineCases::RunCell() {
+    const Job& job = *GetParam().job;
+    const Outcome expected = Expected(job, GetParam().way, Asked());
+    job.start(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(30)))
+        << ::testing::PrintToString(ResultLines());
+    ui_.RunUntilIdle();
+    const std::vector<std::string> said = ResultLines();
+    const auto writes = Writes();
+
+    // The wire.
+    if (expected.orLines.empty() || LinesAre(said, expected.lines))
+        EXPECT_EQ(static_cast<int>(writes.size()), expected.writes) << "writes of the request";
+    EXPECT_LE(static_cast<int>(writes.size()), 2) << "written again more than once";
+    EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
+    // A write again goes out once its first write is judged: within its
+    // wait and what a reply met takes, never a held-reply bound later.
+    if (writes.size() == 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+    // What is said: one true result line a request.
+    EXPECT_TRUE(LinesAre(said, expected.lines) ||
+                (!expected.orLines.empty() && LinesAre(said, expected.orLines)))
+        << "said " << ::testing::PrintToString(said) << ", expected "
+        << ::testing::PrintToString(expected.lines);
+    // What is stored: every reading the module sent whole, once.
+    if (job.reading) {
+        EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
+                  ReadingsSent());
+        EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
+    }
+}
+
+inline std::vector<Cell> CellsOf(const Job& job) {
+    std::vector<Cell> cells;
+    for (int way = 0; way <= static_cast<int>(Way::AnotherReplyUnderwayAsQueued); ++way)
+        cells.push_back({&job, static_cast<Way>(way)});
+    return cells;
+}
+
+inline std::string CellName(const ::testing::TestParamInfo<Cell>& info) { return WayName(info.param.way); }
+
+}  // namespace tarvel::testing

@@ -1,0 +1,78 @@
+// The line's table of cases for the jobs that write one request and wait
+// for its answer: the user's own requests (reads and writes that change a
+// module), the poll and the query of one module, once and automatic. A mend
+// of the line runs the whole table: ctest -R LineCases.
+
+#include <string>
+
+#include "tests/app/LineCasesFixture.h"
+
+namespace tarvel::testing {
+namespace {
+
+// ---- the rows ----
+
+// clang-format off
+//          name                 parallel command           wait  reading harmless twice
+const Job kVersion      {"UsersVersionRead",  false, CmdGetVer,         1000, false, true,
+                         "Query version", "Query version...  Succeed!", "Query version...  No answer!",
+                         &LineCases::UserRequest};
+const Job kCapacityRead {"UsersCapacityRead", false, CmdGetCap,         1000, false, true,
+                         "Get Capacity", "Get Capacity...  Succeed!", "Get Capacity...  No answer!",
+                         &LineCases::UserRequest};
+const Job kCapacityWrite{"CapacityWrite",     false, CmdSetCap,         1000, false, true,
+                         "Set Capacity", "Set Capacity...  Succeed!", "Set Capacity...  No answer!",
+                         &LineCases::CapacityWrite};
+// The erase's answer names no request.
+const Job kErase        {"Erase",             false, CmdClearHisAlarm,  1000, false, false,
+                         "Request 1A ", "...  Succeed!", "Request 1A ...  No answer!",
+                         &LineCases::UserRequest};
+// The clock's jobs count a time-out and say nothing of it.
+const Job kPoll         {"Poll",              true,  CmdQuerySbs,       400,  true,  true,
+                         "Query SBS data", "Query SBS data...  Succeed!", nullptr,
+                         &LineCases::Poll};
+const Job kQueryOnce    {"QueryOnce",         true,  CmdQuerySbs,       400,  true,  true,
+                         "Query SBS data", "Query SBS data...  Succeed!", nullptr,
+                         &LineCases::QueryOnce};
+const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  true,  true,
+                         "Query SBS data", "Query SBS data...  Succeed!", nullptr,
+                         &LineCases::AutomaticQuery};
+// clang-format on
+
+// Cells the line does not hold yet, and what it does instead.
+bool NotHeldYet(const Cell& cell, std::string& why) {
+    switch (cell.way) {
+        case Way::BrokenOff:
+            why = "the request is written again after its own answer broke off, and said twice";
+            return true;
+        case Way::PauseLongerThanTheBound:
+            why = "the request is written again into its own answer's pause";
+            return cell.job != &kVersion;
+        case Way::StrayAddressByteThenSilent:
+            why = "a byte that may begin the answer holds the verdict a bound past the wait's own clock";
+            return true;
+        case Way::MeetsAnotherReply:
+        case Way::MeetsAnotherReplyOpeningSpoiled:
+            why =
+                "the wait may end with no answer before the writer says the request met a reply, or count a "
+                "time-out for a request written again and answered";
+            return cell.job == &kErase || cell.job == &kPoll;
+        default: return false;
+    }
+}
+
+TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) {
+    if (std::string why; NotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
+    RunCell();
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
+INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
+INSTANTIATE_TEST_SUITE_P(CapacityWrite, LineCases, ::testing::ValuesIn(CellsOf(kCapacityWrite)), CellName);
+INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)), CellName);
+INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
+INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
+INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
+
+}  // namespace
+}  // namespace tarvel::testing
