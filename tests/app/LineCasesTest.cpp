@@ -41,22 +41,25 @@ const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  tr
 
 // Cells the line does not hold yet, and what it does instead.
 bool NotHeldYet(const Cell& cell, std::string& why) {
+    const bool clocksJob = cell.job == &kPoll || cell.job == &kQueryOnce || cell.job == &kAutomaticQuery;
     switch (cell.way) {
         case Way::BrokenOff:
-            why = "the request is written again after its own answer broke off, and said twice";
-            return true;
-        case Way::PauseLongerThanTheBound:
-            why = "the request is written again into its own answer's pause";
-            return cell.job != &kVersion;
-        case Way::StrayAddressByteThenSilent:
-            why = "a byte that may begin the answer holds the verdict a bound past the wait's own clock";
-            return true;
-        case Way::MeetsAnotherReply:
-        case Way::MeetsAnotherReplyOpeningSpoiled:
             why =
-                "the wait may end with no answer before the writer says the request met a reply, or count a "
-                "time-out for a request written again and answered";
-            return cell.job == &kErase || cell.job == &kPoll;
+                "a reading cut before its head's handshake is dropped unsaid: only a head with its handshake "
+                "is "
+                "told lost";
+            return clocksJob;
+        case Way::PauseLongerThanTheBound:
+            why =
+                "the head is given up at the bound and the rest, coming after it, is not joined to it: the "
+                "reading is not stored";
+            return clocksJob;
+        case Way::StrayAddressByteThenSilent:
+            why =
+                "unanswered at the bound, written once and a time-out counted: the rules' other outcome, "
+                "whose "
+                "writes the table counts as for being written again";
+            return clocksJob;
         default: return false;
     }
 }
