@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,11 @@ constexpr uint8_t kAskedModule = 1;
 constexpr uint8_t kNeighbourModule = 2;
 
 class LineCases;
+struct JobRun;
+struct Outcome;
 
-// A job on the line: it writes one request to its module and waits.
+// A job on the line: it writes one request to its module and waits, or (a
+// run) writes several, the cell's way touching one of them.
 struct Job {
     const char* name;
     bool parallel;
@@ -45,6 +49,20 @@ struct Job {
     const char* succeeded;
     const char* unanswered;  // its time-out's line; none for the clock's jobs, which count it
     void (*start)(LineCases&);
+    const JobRun* run = nullptr;
+};
+
+// A job with waits of its own, judged as a whole: `done` when the request
+// the cell touches was answered, `failed` when not, as `shown` reads it.
+struct JobRun {
+    int before;  // the job's writes before the request touched
+    int asked;   // the times it asks that module so when all answer
+    // A run to each module takes an acknowledgement that came late, within
+    // the bound; the other jobs end the step with their wait.
+    bool takesLate;
+    const char* done;
+    const char* failed;
+    std::string (*shown)(LineCases&);
 };
 
 // How the module asked answers.
@@ -112,6 +130,83 @@ public:
         t.Prepare();
         t.form_->SetcapClick(nullptr);
     }
+    static void ClockWrite(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindClockHandlers();
+        t.form_->GetNowDateClick(nullptr);
+        t.Prepare();
+        t.form_->SysDate_SetClick(nullptr);
+    }
+    // Cells left empty write the calibration's defaults.
+    static void CalibrationWrite(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindCalibrationHandlers();
+        t.Prepare();
+        t.form_->B_WriteKBClick(nullptr);
+    }
+    static void ParametersWrite(LineCases& t) {
+        t.StartSingle();
+        t.FillParameters();
+        t.Prepare();
+        t.form_->B_WriteBMSClick(nullptr);
+    }
+    void FillParameters() {
+        ProtectionTexts zeros;
+        zeros.fill("0");
+        form_->SetBmsCells(zeros, false);
+    }
+
+    // ---- the runs: each returns once it has ended ----
+
+    static void Export(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindDailyExportHandlers();
+        t.Prepare();
+        t.form_->TeButton16Click(nullptr);
+    }
+    static void AutomaticCheck(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
+        t.StartSingle();
+        t.form_->BindAutoCheckHandlers();
+        // Limits the module's reading keeps.
+        const char* limits[] = {"50", "6", "1000", "100", "-1500", "-40000"};
+        for (size_t i = 0; i < std::size(limits); ++i) t.form_->AutoCheckEdits[i]->SetText(limits[i]);
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->TeButton11Click(nullptr);
+    }
+    static void Addressing(LineCases& t) {
+        t.StartParallel();
+        // No module past the third address, and no late answer comes in
+        // their waits: once the line is quiet, each goes by on the window's
+        // clock at once.
+        t.form_->OnReplyWaitLook = [&t] {
+            if (t.form_->ModuleIndex() > kNeighbourModule + 1 && t.form_->Comm1->LineQuiet())
+                t.ui_.Backend().AdvanceClock(300);
+        };
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrYes);
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->TeButton3Click(nullptr);
+    }
+    static void AllModuleWrite(LineCases& t) {
+        t.StartParallel();
+        t.LogModulesIn();
+        t.SaveSelection({kAskedModule, kNeighbourModule});
+        t.FillParameters();
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrOk);
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->AllModule_SetClick(nullptr);
+    }
+    static std::string LastBox(LineCases& t) { return t.LastBoxText(); }
+    // The verdict of the check's log line.
+    static std::string CheckLogged(LineCases&) {
+        std::string text = ReadFileText(AppPath("DataAccess/AutoCheck.csv"));
+        if (text.ends_with(",\r\n")) text.resize(text.size() - 3);
+        return text.substr(text.rfind(',') + 1);
+    }
+
     static void Poll(LineCases& t) {
         t.StartParallelJob();
         t.Prepare();
@@ -151,7 +246,7 @@ public:
             case Way::Silent: AddFault("silent:" + at); break;
             case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
-            case Way::MeetsAnotherReply: MeetNextWrite(*form_->Comm1, ReadingOf(kNeighbourModule)); break;
+            case Way::MeetsAnotherReply: MeetWrite(ReadingOf(kNeighbourModule)); break;
             case Way::MeetsAnotherReplyOpeningSpoiled: {
                 // Its opening lost in the meeting: no head of it is read,
                 // and its body holds the asked module's address.
@@ -159,14 +254,16 @@ public:
                 spoiled.erase(spoiled.begin(), spoiled.begin() + 3);
                 for (size_t i = 10; i < spoiled.size(); i += 9) spoiled[i] = Asked();
                 spoiled[spoiled.size() - 3] = Asked();
-                MeetNextWrite(*form_->Comm1, spoiled);
+                MeetWrite(spoiled);
                 break;
             }
             case Way::StrayAddressByteThenSilent: {
                 AddFault("silent:" + at);
                 auto sent = std::make_shared<std::atomic<bool>>(false);
-                HoldAnswers([this, sent](const Bytes&) {
-                    if (!sent->exchange(true)) Link().Send(Bytes{Asked()});
+                HoldAnswers([this, sent, command = job.command](const Bytes& request) {
+                    if (request.size() > frame::kCommand && request[frame::kCommand] == command &&
+                        request[frame::kAddress] == Asked() && !sent->exchange(true))
+                        Link().Send(Bytes{Asked()});
                 });
                 break;
             }
@@ -175,6 +272,18 @@ public:
         trace_.Clear();
         firstId_ = form_->Comm1->LastWriteId() + 1;
         linesBefore_ = LogLines();
+    }
+
+    // The write of the request the cell touches meets `frame`: a run's
+    // writes before it go out as they come.
+    void MeetWrite(Bytes frame) {
+        const JobRun* run = GetParam().job->run;
+        MeetNextWrite(*form_->Comm1, std::move(frame));
+        if (!run || run->before == 0) return;
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        form_->Comm1->BeforeWrite = [meet = form_->Comm1->BeforeWrite, writes, before = run->before] {
+            if ((*writes)++ == before) meet();
+        };
     }
 
     // A job that runs on is stopped once its first request is out: the
@@ -188,7 +297,9 @@ public:
     // judged, its wait over, and the far end has sent all it meant to and
     // the window has had it.
     bool Settled() {
-        const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
+        // A run's requests are each settled before the next goes out.
+        const TComm::QuietWrite write =
+            form_->Comm1->WriteState(GetParam().job->run ? form_->Comm1->LastWriteId() : firstId_);
         const bool waitOver = form_->AwaitedCommand == 0 && form_->ReplyTimeoutTicks == 0 &&
                               form_->TsbsQueryInProgress == 0 && form_->PollInProgress == 0;
         return form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
@@ -229,7 +340,7 @@ public:
         std::vector<std::chrono::steady_clock::time_point> writes;
         for (const sim::LineEvent& e : trace_.Events())
             if (!e.reply && e.bytes.size() > frame::kCommand &&
-                e.bytes[frame::kCommand] == GetParam().job->command)
+                e.bytes[frame::kCommand] == GetParam().job->command && e.bytes[frame::kAddress] == Asked())
                 writes.push_back(e.first);
         return writes;
     }
@@ -244,6 +355,7 @@ public:
     int linesBefore_ = 0;
     // Runs the cell's job and checks what the rules make of it.
     void RunCell();
+    void CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes);
 };
 
 inline const char* WayName(Way way) {
@@ -297,9 +409,12 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
         // Its wait ends without it, and its answer is said when it comes; a
         // reading is stored still.
-        case Way::LatePastWait:
-            return job.reading ? Outcome{1, 0, {job.succeeded}, {}, true}
-                               : Outcome{1, 0, {job.unanswered, job.succeeded}};
+        case Way::LatePastWait: {
+            if (job.reading) return {1, 0, {job.succeeded}, {}, true};
+            std::vector<std::string> lines = unanswered;
+            lines.push_back(job.succeeded);
+            return {1, 0, lines};
+        }
         // Its answer began: never written again; its loss said once.
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
@@ -316,6 +431,21 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
                                      : Outcome{1, 0, unanswered, {metReply}};
     }
     return {};
+}
+
+// Whether the request a run's cell touches is answered, by the rules: an
+// answer that began is heard out up to the bound; a request that met a
+// reply is written again; a late acknowledgement counts in a run to each
+// module.
+inline bool Answered(const JobRun& run, Way way) {
+    switch (way) {
+        case Way::LatePastWait: return run.takesLate;
+        case Way::PauseLongerThanTheBound:
+        case Way::BrokenOff:
+        case Way::Silent:
+        case Way::StrayAddressByteThenSilent: return false;
+        default: return true;
+    }
 }
 
 inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std::string>& expected) {
@@ -335,6 +465,11 @@ inline void LineCases::RunCell() {
     ui_.RunUntilIdle();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();
+    if (job.run) {
+        CheckRun(expected, said, static_cast<int>(writes.size()));
+        if (writes.size() >= 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+        return;
+    }
 
     // The wire.
     if (expected.orLines.empty() || LinesAre(said, expected.lines))
@@ -355,6 +490,27 @@ inline void LineCases::RunCell() {
                   ReadingsSent());
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
     }
+}
+
+inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes) {
+    const JobRun& run = *GetParam().job->run;
+    // A byte that may begin the answer, then nothing: unanswered, or taken
+    // for a reply met, written again and answered.
+    const bool either = GetParam().way == Way::StrayAddressByteThenSilent;
+    const bool againAnswered = either && writes == expected.writes + run.asked - 1;
+    const bool answered = Answered(run, GetParam().way) || againAnswered;
+    // A job ends at a request with no answer: it asks no more.
+    EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0))
+        << "writes of the request";
+    EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
+    EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
+        << "said " << ::testing::PrintToString(said);
+    // Its loss said once, and never for what the module answered.
+    int lost = 0;
+    for (const std::string& line : said)
+        lost += line.starts_with(GetParam().job->named) &&
+                (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos);
+    EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
 inline std::vector<Cell> CellsOf(const Job& job) {
