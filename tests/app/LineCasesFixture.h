@@ -7,6 +7,7 @@
 // true result line a request) and what is stored (every reading the module
 // sent whole, once, under its module).
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/ParallelPollFixture.h"
@@ -246,11 +248,14 @@ public:
             case Way::Silent: AddFault("silent:" + at); break;
             case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
-            case Way::MeetsAnotherReply: MeetWrite(ReadingOf(kNeighbourModule)); break;
+            // Another module's reply long enough that the write meets it
+            // however late a loaded machine runs the writer after the
+            // reply's first bytes are in.
+            case Way::MeetsAnotherReply: MeetWrite(LongReply()); break;
             case Way::MeetsAnotherReplyOpeningSpoiled: {
                 // Its opening lost in the meeting: no head of it is read,
                 // and its body holds the asked module's address.
-                Bytes spoiled = ReadingOf(kNeighbourModule);
+                Bytes spoiled = LongReply();
                 spoiled.erase(spoiled.begin(), spoiled.begin() + 3);
                 for (size_t i = 10; i < spoiled.size(); i += 9) spoiled[i] = Asked();
                 spoiled[spoiled.size() - 3] = Asked();
@@ -268,10 +273,15 @@ public:
                 break;
             }
         }
+        if (job.run) HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
         trace_.Clear();
         firstId_ = form_->Comm1->LastWriteId() + 1;
         linesBefore_ = LogLines();
+    }
+
+    static Bytes LongReply() {
+        return sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(400, 'T'));
     }
 
     // The write of the request the cell touches meets `frame`: a run's
@@ -283,6 +293,33 @@ public:
         auto writes = std::make_shared<std::atomic<int>>(0);
         form_->Comm1->BeforeWrite = [meet = form_->Comm1->BeforeWrite, writes, before = run->before] {
             if ((*writes)++ == before) meet();
+        };
+    }
+
+    // A run's waits are short, and on a loaded machine the far end may not
+    // run inside them: from each write whose answer is to begin inside its
+    // wait (all but the touched one, unless its way begins one) the window
+    // is held until the far end has heard it and the tool has the answer's
+    // first bytes. The wait's rule then judges the run, not the machine.
+    void HoldWindowUntilAnswered() {
+        const Way way = GetParam().way;
+        const bool touchedAnswers =
+            way != Way::LatePastWait && way != Way::Silent && way != Way::MeetsAnotherReply &&
+            way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::StrayAddressByteThenSilent;
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        TComm& comm = *form_->Comm1;
+        comm.BeforeWrite = [this, &comm, before = comm.BeforeWrite, writes,
+                            touched = GetParam().job->run->before, touchedAnswers] {
+            if (before) before();
+            if ((*writes)++ == touched && !touchedAnswers) return;
+            const size_t heard = trace_.RequestsHeard();
+            PostGuiTask([this, &comm, heard] {
+                const std::vector<uint8_t> onLine = ModuleAddresses();
+                if (std::find(onLine.begin(), onLine.end(), form_->ModuleAddress()) == onLine.end()) return;
+                WaitFor([&] {
+                    return trace_.RequestsHeard() > heard && trace_.AnsweredLastRequest(comm, false);
+                });
+            });
         };
     }
 
