@@ -416,6 +416,12 @@ inline const char* WayName(Way way) {
     return "?";
 }
 
+// What a cell of a wait of 800 ms or more shows: the bound counts from the
+// wait's limit, not from the answer's head.
+constexpr char kBoundFromTheLimit[] =
+    "the bound counts from the wait's limit, not from the answer's head: the rest of an answer paused 6 s "
+    "comes within a few hundred ms of the wait's end, and is said lost or 'Succeed!' as the load falls";
+
 // What the rules make of a cell.
 struct Outcome {
     int writes = 1;

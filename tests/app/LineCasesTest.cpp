@@ -56,8 +56,9 @@ bool NotHeldYet(const Cell& cell, std::string& why) {
             why = "the request is written again after its own answer broke off, and said twice";
             return true;
         case Way::PauseLongerThanTheBound:
-            why = "the request is written again into its own answer's pause";
-            return cell.job != &kVersion;
+            why = cell.job == &kVersion ? kBoundFromTheLimit
+                                        : "the request is written again into its own answer's pause";
+            return true;
         case Way::StrayAddressByteThenSilent:
             why = "a byte that may begin the answer holds the verdict a bound past the wait's own clock";
             return true;
