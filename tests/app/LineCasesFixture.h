@@ -7,14 +7,17 @@
 // true result line a request) and what is stored (every reading the module
 // sent whole, once, under its module).
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/ParallelPollFixture.h"
@@ -28,8 +31,11 @@ constexpr uint8_t kAskedModule = 1;
 constexpr uint8_t kNeighbourModule = 2;
 
 class LineCases;
+struct JobRun;
+struct Outcome;
 
-// A job on the line: it writes one request to its module and waits.
+// A job on the line: it writes one request to its module and waits, or (a
+// run) writes several, the cell's way touching one of them.
 struct Job {
     const char* name;
     bool parallel;
@@ -46,6 +52,20 @@ struct Job {
     const char* succeeded;
     const char* unanswered;  // its time-out's line; none for the clock's jobs, which count it
     void (*start)(LineCases&);
+    const JobRun* run = nullptr;
+};
+
+// A job with waits of its own, judged as a whole: `done` when the request
+// the cell touches was answered, `failed` when not, as `shown` reads it.
+struct JobRun {
+    int before;  // the job's writes before the request touched
+    int asked;   // the times it asks that module so when all answer
+    // A run to each module takes an acknowledgement that came late, within
+    // the bound; the other jobs end the step with their wait.
+    bool takesLate;
+    const char* done;
+    const char* failed;
+    std::string (*shown)(LineCases&);
 };
 
 // How the module asked answers.
@@ -114,6 +134,83 @@ public:
         t.Prepare();
         t.form_->SetcapClick(nullptr);
     }
+    static void ClockWrite(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindClockHandlers();
+        t.form_->GetNowDateClick(nullptr);
+        t.Prepare();
+        t.form_->SysDate_SetClick(nullptr);
+    }
+    // Cells left empty write the calibration's defaults.
+    static void CalibrationWrite(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindCalibrationHandlers();
+        t.Prepare();
+        t.form_->B_WriteKBClick(nullptr);
+    }
+    static void ParametersWrite(LineCases& t) {
+        t.StartSingle();
+        t.FillParameters();
+        t.Prepare();
+        t.form_->B_WriteBMSClick(nullptr);
+    }
+    void FillParameters() {
+        ProtectionTexts zeros;
+        zeros.fill("0");
+        form_->SetBmsCells(zeros, false);
+    }
+
+    // ---- the runs: each returns once it has ended ----
+
+    static void Export(LineCases& t) {
+        t.StartSingle();
+        t.form_->BindDailyExportHandlers();
+        t.Prepare();
+        t.form_->TeButton16Click(nullptr);
+    }
+    static void AutomaticCheck(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
+        t.StartSingle();
+        t.form_->BindAutoCheckHandlers();
+        // Limits the module's reading keeps.
+        const char* limits[] = {"50", "6", "1000", "100", "-1500", "-40000"};
+        for (size_t i = 0; i < std::size(limits); ++i) t.form_->AutoCheckEdits[i]->SetText(limits[i]);
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->TeButton11Click(nullptr);
+    }
+    static void Addressing(LineCases& t) {
+        t.StartParallel();
+        // No module past the third address, and no late answer comes in
+        // their waits: once the line is quiet, each goes by on the window's
+        // clock at once.
+        t.form_->OnReplyWaitLook = [&t] {
+            if (t.form_->ModuleIndex() > kNeighbourModule + 1 && t.form_->Comm1->LineQuiet())
+                t.ui_.Backend().AdvanceClock(300);
+        };
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrYes);
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->TeButton3Click(nullptr);
+    }
+    static void AllModuleWrite(LineCases& t) {
+        t.StartParallel();
+        t.LogModulesIn();
+        t.SaveSelection({kAskedModule, kNeighbourModule});
+        t.FillParameters();
+        t.Prepare();
+        t.ui_.AnswerNextBox(mrOk);
+        t.ui_.AnswerNextBox(mrOk);
+        t.form_->AllModule_SetClick(nullptr);
+    }
+    static std::string LastBox(LineCases& t) { return t.LastBoxText(); }
+    // The verdict of the check's log line.
+    static std::string CheckLogged(LineCases&) {
+        std::string text = ReadFileText(AppPath("DataAccess/AutoCheck.csv"));
+        if (text.ends_with(",\r\n")) text.resize(text.size() - 3);
+        return text.substr(text.rfind(',') + 1);
+    }
+
     static void Poll(LineCases& t) {
         t.StartParallelJob();
         t.Prepare();
@@ -139,25 +236,41 @@ public:
     void Prepare() {
         const Job& job = *GetParam().job;
         const std::string at = "cmd=" + std::to_string(job.command) + ",module=" + std::to_string(Asked());
+        // A run's own waits are keyed to the far end by holding the window
+        // from each write (HoldWindowUntilAnswered); a lone request's wait
+        // lets its answer go at its points instead.
+        const uint32_t inside = job.waitMs / 2, past = job.waitMs + 300;
         switch (GetParam().way) {
             case Way::OnTime: break;
             // The answer is let go at points of the window's wait, not after
             // a time the far end's thread may overrun on a loaded machine.
             case Way::LateInsideWait:
-            case Way::LatePastWait: HoldAnswer(); break;
+                if (job.run)
+                    AddFault("late:" + at + ",ms=" + std::to_string(inside));
+                else
+                    HoldAnswer();
+                break;
+            case Way::LatePastWait:
+                if (job.run)
+                    AddFault("late:" + at + ",ms=" + std::to_string(past));
+                else
+                    HoldAnswer();
+                break;
             case Way::PauseAfterByte1: AddFault("pause:" + at + ",at=1,ms=300"); break;
             case Way::PauseAfterByte2: AddFault("pause:" + at + ",at=2,ms=1200"); break;
             case Way::PauseAfterHead: AddFault("pause:" + at + ",at=8,ms=1200"); break;
             case Way::PauseInMiddle: AddFault("pause:" + at + ",at=0,ms=1200"); break;
             // Its first half, and its rest only once the window gave it up.
-            case Way::PauseLongerThanTheBound: AddFault("cut:" + at + ",at=0"); break;
+            case Way::PauseLongerThanTheBound:
+                AddFault(job.run ? "pause:" + at + ",at=0,ms=6000" : "cut:" + at + ",at=0");
+                break;
             case Way::BrokenOff: AddFault("cut:" + at + ",at=6"); break;
             case Way::Silent: AddFault("silent:" + at); break;
             case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
             // Its head heard whole first: the write meets the rest.
             case Way::MeetsAnotherReply:
-                MeetNextWriteAt(ReadingOf(kNeighbourModule), frame::kHandshake2 + 3);
+                MeetWrite(ReadingOf(kNeighbourModule), frame::kHandshake2 + 3);
                 break;
             case Way::MeetsAnotherReplyOpeningSpoiled: {
                 // Its opening lost in the meeting: no head of it is read,
@@ -166,19 +279,22 @@ public:
                 spoiled.erase(spoiled.begin(), spoiled.begin() + 3);
                 for (size_t i = 10; i < spoiled.size(); i += 9) spoiled[i] = Asked();
                 spoiled[spoiled.size() - 3] = Asked();
-                MeetNextWriteAt(spoiled, 2);
+                MeetWrite(spoiled, 2);
                 break;
             }
             case Way::StrayAddressByteThenSilent: {
                 AddFault("silent:" + at);
                 auto sent = std::make_shared<std::atomic<bool>>(false);
-                HoldAnswers([this, sent](const Bytes&) {
-                    if (!sent->exchange(true)) Link().Send(Bytes{Asked()});
+                HoldAnswers([this, sent, command = job.command](const Bytes& request) {
+                    if (request.size() > frame::kCommand && request[frame::kCommand] == command &&
+                        request[frame::kAddress] == Asked() && !sent->exchange(true))
+                        Link().Send(Bytes{Asked()});
                 });
                 break;
             }
             case Way::AnotherReplyUnderwayAsQueued: break;
         }
+        if (job.run) HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
         trace_.Clear();
         firstId_ = form_->Comm1->LastWriteId() + 1;
@@ -192,17 +308,47 @@ public:
         }
     }
 
-    // The next write meets `frame`, another module's: the far end begins it
-    // once the writer has looked at the line, and keeps the line after its
+    // The write of the request the cell touches (a run's writes before it go
+    // out as they come) meets `frame`, another module's: the far end begins
+    // it once the writer has looked at the line, and keeps the line after its
     // first `at` bytes until it hears the write, however late the writer runs.
-    void MeetNextWriteAt(Bytes frame, size_t at) {
-        auto met = std::make_shared<std::atomic<bool>>(false);
+    void MeetWrite(Bytes frame, size_t at) {
+        const JobRun* run = GetParam().job->run;
+        auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
-        comm.BeforeWrite = [this, &comm, met, frame = std::move(frame), at] {
-            if (met->exchange(true)) return;
+        comm.BeforeWrite = [this, &comm, writes, touched = run ? run->before : 0, frame = std::move(frame),
+                            at] {
+            if ((*writes)++ != touched) return;
             const auto before = comm.LastByteAt();
             Link().Send(frame, at);
             WaitFor([&] { return comm.LastByteAt() != before; });
+        };
+    }
+
+    // A run's waits are short, and on a loaded machine the far end may not
+    // run inside them: from each write whose answer is to begin inside its
+    // wait (all but the touched one, unless its way begins one) the window
+    // is held until the far end has heard it and the tool has the answer's
+    // first bytes. The wait's rule then judges the run, not the machine.
+    void HoldWindowUntilAnswered() {
+        const Way way = GetParam().way;
+        const bool touchedAnswers =
+            way != Way::LatePastWait && way != Way::Silent && way != Way::MeetsAnotherReply &&
+            way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::StrayAddressByteThenSilent;
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        TComm& comm = *form_->Comm1;
+        comm.BeforeWrite = [this, &comm, before = comm.BeforeWrite, writes,
+                            touched = GetParam().job->run->before, touchedAnswers] {
+            if (before) before();
+            if ((*writes)++ == touched && !touchedAnswers) return;
+            const size_t heard = trace_.RequestsHeard();
+            PostGuiTask([this, &comm, heard] {
+                const std::vector<uint8_t> onLine = ModuleAddresses();
+                if (std::find(onLine.begin(), onLine.end(), form_->ModuleAddress()) == onLine.end()) return;
+                WaitFor([&] {
+                    return trace_.RequestsHeard() > heard && trace_.AnsweredLastRequest(comm, false);
+                });
+            });
         };
     }
 
@@ -253,7 +399,7 @@ public:
     // past it, or the rest of an answer that stopped longer than the bound.
     // Whether it let something go now.
     bool SendPastTheWait() {
-        if (sentPastTheWait_ || !WaitOver()) return false;
+        if (sentPastTheWait_ || GetParam().job->run || !WaitOver()) return false;
         const Way way = GetParam().way;
         if (way == Way::LatePastWait) {
             sentPastTheWait_ = true;
@@ -272,12 +418,13 @@ public:
     // the window has had it.
     bool Settled() {
         if (SendPastTheWait()) return false;
-        const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
+        // A run's requests are each settled before the next goes out.
+        const TComm::QuietWrite write =
+            form_->Comm1->WriteState(GetParam().job->run ? form_->Comm1->LastWriteId() : firstId_);
         const bool waitOver = WaitOver();
-        const bool farEndDone =
-            answerFree_ && (GetParam().way != Way::PauseLongerThanTheBound || sentPastTheWait_);
+        const bool farEndDone = answerFree_ && (GetParam().way != Way::PauseLongerThanTheBound ||
+                                                GetParam().job->run || sentPastTheWait_);
         return farEndDone && form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
-
                write.verdict != WriteVerdict::Open && waitOver && form_->Comm1->Undelivered() == 0 &&
                !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true) &&
                trace_.QuietFor(std::chrono::milliseconds(200)) && form_->Comm1->LineQuiet();
@@ -316,7 +463,7 @@ public:
         std::vector<std::chrono::steady_clock::time_point> writes;
         for (const sim::LineEvent& e : trace_.Events())
             if (!e.reply && e.bytes.size() > frame::kCommand &&
-                e.bytes[frame::kCommand] == GetParam().job->command)
+                e.bytes[frame::kCommand] == GetParam().job->command && e.bytes[frame::kAddress] == Asked())
                 writes.push_back(e.first);
         return writes;
     }
@@ -333,6 +480,7 @@ public:
     bool sentPastTheWait_ = false;
     // Runs the cell's job and checks what the rules make of it.
     void RunCell();
+    void CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes);
 };
 
 inline const char* WayName(Way way) {
@@ -356,6 +504,12 @@ inline const char* WayName(Way way) {
     }
     return "?";
 }
+
+// What a cell of a wait of 800 ms or more shows: the bound counts from the
+// wait's limit, not from the answer's head.
+constexpr char kBoundFromTheLimit[] =
+    "the bound counts from the wait's limit, not from the answer's head: the rest of an answer paused 6 s "
+    "comes within a few hundred ms of the wait's end, and is said lost or 'Succeed!' as the load falls";
 
 // What the rules make of a cell.
 struct Outcome {
@@ -389,9 +543,12 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
         // Its wait ends without it, and its answer is said when it comes; a
         // reading is stored still.
-        case Way::LatePastWait:
-            return job.reading ? Outcome{1, 0, {job.succeeded}, {}, true}
-                               : Outcome{1, 0, {job.unanswered, job.succeeded}};
+        case Way::LatePastWait: {
+            if (job.reading) return {1, 0, {job.succeeded}, {}, true};
+            std::vector<std::string> lines = unanswered;
+            lines.push_back(job.succeeded);
+            return {1, 0, lines};
+        }
         // Its answer began: never written again; its loss said once.
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
@@ -408,6 +565,21 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
                                      : Outcome{1, 0, unanswered, std::vector<std::string>{metReply}};
     }
     return {};
+}
+
+// Whether the request a run's cell touches is answered, by the rules: an
+// answer that began is heard out up to the bound; a request that met a
+// reply is written again; a late acknowledgement counts in a run to each
+// module.
+inline bool Answered(const JobRun& run, Way way) {
+    switch (way) {
+        case Way::LatePastWait: return run.takesLate;
+        case Way::PauseLongerThanTheBound:
+        case Way::BrokenOff:
+        case Way::Silent:
+        case Way::StrayAddressByteThenSilent: return false;
+        default: return true;
+    }
 }
 
 inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std::string>& expected) {
@@ -427,6 +599,11 @@ inline void LineCases::RunCell() {
     ui_.RunUntilIdle();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();
+    if (job.run) {
+        CheckRun(expected, said, static_cast<int>(writes.size()));
+        if (writes.size() >= 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+        return;
+    }
 
     // The wire.
     if (!expected.orLines || LinesAre(said, expected.lines))
@@ -446,6 +623,27 @@ inline void LineCases::RunCell() {
                   ReadingsSent());
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
     }
+}
+
+inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes) {
+    const JobRun& run = *GetParam().job->run;
+    // A byte that may begin the answer, then nothing: unanswered, or taken
+    // for a reply met, written again and answered.
+    const bool either = GetParam().way == Way::StrayAddressByteThenSilent;
+    const bool againAnswered = either && writes == expected.writes + run.asked - 1;
+    const bool answered = Answered(run, GetParam().way) || againAnswered;
+    // A job ends at a request with no answer: it asks no more.
+    EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0))
+        << "writes of the request";
+    EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
+    EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
+        << "said " << ::testing::PrintToString(said);
+    // Its loss said once, and never for what the module answered.
+    int lost = 0;
+    for (const std::string& line : said)
+        lost += line.starts_with(GetParam().job->named) &&
+                (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos);
+    EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
 inline std::vector<Cell> CellsOf(const Job& job) {

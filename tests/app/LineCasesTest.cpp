@@ -21,6 +21,16 @@ const Job kCapacityRead {"UsersCapacityRead", false, CmdGetCap,         1000, fa
 const Job kCapacityWrite{"CapacityWrite",     false, CmdSetCap,         1000, false, true,
                          "Set Capacity", "Set Capacity...  Succeed!", "Set Capacity...  No answer!",
                          &LineCases::CapacityWrite};
+// The clock's write names no request either.
+const Job kClockWrite   {"ClockWrite",        false, CmdSetSysDate,     1000, false, true,
+                         "Request 20 ", "...  Succeed!", "Request 20 ...  No answer!",
+                         &LineCases::ClockWrite};
+const Job kCalibrationWrite{"CalibrationWrite", false, CmdWriteKb,      1000, false, true,
+                         "Set KB", "Set KB...  Succeed!", "Set KB...  No answer!",
+                         &LineCases::CalibrationWrite};
+const Job kParametersWrite{"ParametersWrite", false, CmdWriteBms,       1000, false, true,
+                         "set BMS", "set BMS...  Succeed!", "set BMS...  No answer!",
+                         &LineCases::ParametersWrite};
 // The erase's answer names no request.
 const Job kErase        {"Erase",             false, CmdClearHisAlarm,  1000, false, false,
                          "Request 1A ", "...  Succeed!", "Request 1A ...  No answer!",
@@ -42,6 +52,11 @@ TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
 INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
 INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
 INSTANTIATE_TEST_SUITE_P(CapacityWrite, LineCases, ::testing::ValuesIn(CellsOf(kCapacityWrite)), CellName);
+INSTANTIATE_TEST_SUITE_P(ClockWrite, LineCases, ::testing::ValuesIn(CellsOf(kClockWrite)), CellName);
+INSTANTIATE_TEST_SUITE_P(CalibrationWrite, LineCases, ::testing::ValuesIn(CellsOf(kCalibrationWrite)),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(ParametersWrite, LineCases, ::testing::ValuesIn(CellsOf(kParametersWrite)),
+                         CellName);
 INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)), CellName);
 INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);

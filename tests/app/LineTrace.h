@@ -64,6 +64,13 @@ public:
         return comm.LastByteAt() >= lastBegun_;
     }
 
+    // The requests the far end heard whole, none met.
+    size_t RequestsHeard() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<size_t>(std::count_if(events_.begin(), events_.end(),
+                                                 [](const sim::LineEvent& e) { return !e.reply && !e.met; }));
+    }
+
     // A writer's hook (TComm::BeforeLineCheck, BeforeVerdict) that holds the
     // writer until the far end has begun (whole: has sent) its answer to the
     // last request it heard and `comm` has begun to read it, ten seconds at

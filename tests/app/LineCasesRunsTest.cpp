@@ -1,0 +1,101 @@
+// The line's table of cases for the jobs with waits of their own, which
+// write several requests: the full export's steps, the automatic check,
+// automatic addressing and the all-module parameter write. Each cell's way
+// touches one request (one step, one module), and the job is judged as a
+// whole: it fails only for a request that went out and had no answer within
+// its wait and the rule.
+
+#include <string>
+
+#include "tests/app/LineCasesFixture.h"
+
+namespace tarvel::testing {
+namespace {
+
+class LineCasesRuns : public LineCases {};
+
+constexpr char kExported[] = "Get ALL Data Success!";
+constexpr char kAllFound[] = " battery quantity is  2PCS ，Please make sure the battery number!";
+constexpr char kFirstLost[] = " battery quantity is  1PCS ，Please make sure the battery number!";
+constexpr char kAllWritten[] = "所有电池TBMS保护参数修改完成! (2/2 个模块已确认)";
+constexpr char kFirstUnconfirmed[] = "TBMS保护参数修改未全部确认: 1/2 个模块已确认，未确认的模块: 1";
+
+// clang-format off
+//                    writes before, asked, takes late, done, failed, as shown
+const JobRun kCapacityStep  {1, 1, false, kExported, "Get Cap Outtime",     &LineCases::LastBox};
+const JobRun kVersionStep   {2, 1, false, kExported, "Get Version Outtime", &LineCases::LastBox};
+const JobRun kTelemetryStep {4, 5, false, kExported, "Get SBS Outtime",     &LineCases::LastBox};
+const JobRun kCheckReading  {1, 1, false, "OK",      "no answer",           &LineCases::CheckLogged};
+const JobRun kProbe         {0, 1, true,  kAllFound, kFirstLost,            &LineCases::LastBox};
+const JobRun kModuleWrite   {0, 1, true,  kAllWritten, kFirstUnconfirmed,   &LineCases::LastBox};
+
+//          name                      parallel command       wait  reading harmless twice
+const Job kExportCapacity {"ExportCapacityStep",  false, CmdGetCap,    300,  false, true,
+                           "Get Capacity", "Get Capacity...  Succeed!", nullptr, &LineCases::Export, &kCapacityStep};
+const Job kExportVersion  {"ExportVersionStep",   false, CmdGetVer,    300,  false, true,
+                           "Query version", "Query version...  Succeed!", nullptr, &LineCases::Export, &kVersionStep};
+const Job kExportTelemetry{"ExportTelemetryStep", false, CmdQuerySbs,  800,  false, true,
+                           "Query SBS data", "Query SBS data...  Succeed!", nullptr, &LineCases::Export, &kTelemetryStep};
+const Job kCheck          {"AutomaticCheck",      false, CmdQuerySbs,  500,  false, true,
+                           "Query SBS data", "Query SBS data...  Succeed!", nullptr, &LineCases::AutomaticCheck,
+                           &kCheckReading};
+const Job kAddressing     {"Addressing",          true,  CmdLogin,     300,  false, true,
+                           "Login", "Login...  Succeed!", nullptr, &LineCases::Addressing, &kProbe};
+const Job kAllModuleWrite {"AllModuleWrite",      true,  CmdWriteBms,  300,  false, true,
+                           "set BMS", "set BMS...  Succeed!", nullptr, &LineCases::AllModuleWrite, &kModuleWrite};
+// clang-format on
+
+// Cells the line does not hold yet, and what it does instead.
+bool RunNotHeldYet(const Cell& cell, std::string& why) {
+    switch (cell.way) {
+        case Way::BrokenOff:
+            why =
+                "the request is written again after its own answer broke off, 5.3-6 s after its first write";
+            return true;
+        case Way::PauseLongerThanTheBound:
+            if (cell.job == &kCheck) {
+                why = "the request is said lost twice: \"reply incomplete\" and \"No answer!\"";
+                return true;
+            }
+            if (cell.job == &kExportTelemetry) {
+                why = kBoundFromTheLimit;
+                return true;
+            }
+            why = "the request is written again into its own answer's pause";
+            if (cell.job == &kAllModuleWrite)
+                why += ", and the next module's write is lost with it: 0 of 2 confirmed";
+            return cell.job != &kExportVersion;
+        case Way::MeetsAnotherReply:
+        case Way::MeetsAnotherReplyOpeningSpoiled:
+            // Their requests have the user's second too.
+            why =
+                "the user's second may say \"No answer!\" before the writer finds the request met a reply; "
+                "written again and answered, it is said \"Succeed!\" too";
+            return !cell.job->parallel;
+        case Way::StrayAddressByteThenSilent:
+            why =
+                "a byte that may begin the answer holds the verdict a bound past the wait's own clock: "
+                "written again 5.3-6 s after its first write";
+            return true;
+        default: return false;
+    }
+}
+
+TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) {
+    if (std::string why; RunNotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
+    RunCell();
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportCapacityStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportCapacity)),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(ExportVersionStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportVersion)),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(ExportTelemetryStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportTelemetry)),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(AutomaticCheck, LineCasesRuns, ::testing::ValuesIn(CellsOf(kCheck)), CellName);
+INSTANTIATE_TEST_SUITE_P(Addressing, LineCasesRuns, ::testing::ValuesIn(CellsOf(kAddressing)), CellName);
+INSTANTIATE_TEST_SUITE_P(AllModuleWrite, LineCasesRuns, ::testing::ValuesIn(CellsOf(kAllModuleWrite)),
+                         CellName);
+
+}  // namespace
+}  // namespace tarvel::testing
