@@ -208,6 +208,10 @@ public:
     // without a frame that come before the next frame are its rest, not
     // another loss.
     bool LostReplyRestDue = false;
+    // The readings said lost as their module fell silent part-way, and the
+    // code of the last: a wait that gives up such a head has said its line.
+    uint32_t LostRepliesTold = 0;
+    uint8_t LastLostReplyCode = 0;
     // Says the reading of `slot` that bytes without a frame spoiled, if it
     // is suspected of them: its loss is said once.
     void TellSpoiledReply(int slot);

@@ -235,7 +235,11 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     if (wait.ticks < kNoAnswerTicks) return false;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
+    const uint32_t toldBefore = LostRepliesTold;
     if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10)) return false;
+    // Its answer began and broke off: the loss said as its head was given
+    // up is the request's one result line.
+    if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
     const String text = RequestResultText(wait.command, "...  No answer!");
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
@@ -438,6 +442,8 @@ void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
 void TMainForm::TellLostReply(ByteSpan head) {
     if (head.size() <= frame::kCommand || !IsReading(head[frame::kCommand])) return;
     LostReplyTold = true;
+    ++LostRepliesTold;
+    LastLostReplyCode = head[frame::kCommand];
     // Given up for the line's silence, not for what came after it: its rest may still come.
     LostReplyRestDue = !ScanningChunk;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);

@@ -505,12 +505,6 @@ inline const char* WayName(Way way) {
     return "?";
 }
 
-// What a cell of a wait of 800 ms or more shows: the bound counts from the
-// wait's limit, not from the answer's head.
-constexpr char kBoundFromTheLimit[] =
-    "the bound counts from the wait's limit, not from the answer's head: the rest of an answer paused 6 s "
-    "comes within a few hundred ms of the wait's end, and is said lost or 'Succeed!' as the load falls";
-
 // What the rules make of a cell.
 struct Outcome {
     int writes = 1;
@@ -632,10 +626,17 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     const bool either = GetParam().way == Way::StrayAddressByteThenSilent;
     const bool againAnswered = either && writes == expected.writes + run.asked - 1;
     const bool answered = Answered(run, GetParam().way) || againAnswered;
+    // A run to each module goes on to the next module once the bound gave a
+    // longer pause up: that module's request meets the paused reply's end
+    // (the line was quiet longer than any reply is heard out), and the
+    // module that paused is asked once more at the end of the run.
+    const bool pausedPastTheBound = run.takesLate && GetParam().way == Way::PauseLongerThanTheBound;
     // A job ends at a request with no answer: it asks no more.
-    EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0))
+    EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0) +
+                          (pausedPastTheBound ? 1 : 0))
         << "writes of the request";
-    EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
+    EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies + (pausedPastTheBound ? 1 : 0))
+        << "requests written into a reply";
     EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
         << "said " << ::testing::PrintToString(said);
     // Its loss said once, and never for what the module answered.

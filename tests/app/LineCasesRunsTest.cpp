@@ -45,46 +45,7 @@ const Job kAllModuleWrite {"AllModuleWrite",      true,  CmdWriteBms,  300,  fal
                            "set BMS", "set BMS...  Succeed!", nullptr, &LineCases::AllModuleWrite, &kModuleWrite};
 // clang-format on
 
-// Cells the line does not hold yet, and what it does instead.
-bool RunNotHeldYet(const Cell& cell, std::string& why) {
-    switch (cell.way) {
-        case Way::BrokenOff:
-            why =
-                "the request is written again after its own answer broke off, 5.3-6 s after its first write";
-            return true;
-        case Way::PauseLongerThanTheBound:
-            if (cell.job == &kCheck) {
-                why = "the request is said lost twice: \"reply incomplete\" and \"No answer!\"";
-                return true;
-            }
-            if (cell.job == &kExportTelemetry) {
-                why = kBoundFromTheLimit;
-                return true;
-            }
-            why = "the request is written again into its own answer's pause";
-            if (cell.job == &kAllModuleWrite)
-                why += ", and the next module's write is lost with it: 0 of 2 confirmed";
-            return cell.job != &kExportVersion;
-        case Way::MeetsAnotherReply:
-        case Way::MeetsAnotherReplyOpeningSpoiled:
-            // Their requests have the user's second too.
-            why =
-                "the user's second may say \"No answer!\" before the writer finds the request met a reply; "
-                "written again and answered, it is said \"Succeed!\" too";
-            return !cell.job->parallel;
-        case Way::StrayAddressByteThenSilent:
-            why =
-                "a byte that may begin the answer holds the verdict a bound past the wait's own clock: "
-                "written again 5.3-6 s after its first write";
-            return true;
-        default: return false;
-    }
-}
-
-TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) {
-    if (std::string why; RunNotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
-    RunCell();
-}
+TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(ExportCapacityStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportCapacity)),
                          CellName);
