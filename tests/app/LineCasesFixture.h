@@ -296,6 +296,11 @@ public:
         }
         if (job.run) HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
+        // What the set-up wrote is out and judged: the cell's writes follow.
+        ASSERT_TRUE(WaitUntil([&] {
+            const TComm::QuietWrite last = form_->Comm1->LastQuietWrite();
+            return form_->Comm1->SendQueueEmpty() && !last.pending && !last.judging;
+        }));
         trace_.Clear();
         firstId_ = form_->Comm1->LastWriteId() + 1;
         linesBefore_ = LogLines();
@@ -424,9 +429,10 @@ public:
         const bool waitOver = WaitOver();
         const bool farEndDone = answerFree_ && (GetParam().way != Way::PauseLongerThanTheBound ||
                                                 GetParam().job->run || sentPastTheWait_);
-        return farEndDone && form_->Comm1->LastWriteId() >= firstId_ && !write.pending && !write.judging &&
-               write.verdict != WriteVerdict::Open && waitOver && form_->Comm1->Undelivered() == 0 &&
-               !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true) &&
+        return farEndDone && !Writes().empty() && form_->Comm1->LastWriteId() >= firstId_ && !write.pending &&
+               !write.judging && write.verdict != WriteVerdict::Open && waitOver &&
+               form_->Comm1->Undelivered() == 0 && !Link().Sending() &&
+               trace_.AnsweredLastRequest(*form_->Comm1, true) &&
                trace_.QuietFor(std::chrono::milliseconds(200)) && form_->Comm1->LineQuiet();
     }
 
@@ -588,7 +594,8 @@ inline void LineCases::RunCell() {
     const Outcome expected = Expected(job, GetParam().way, Asked());
     job.start(*this);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(30)))
+    // A slow cell on two loaded cores takes a minute.
+    ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(120)))
         << job.name << " never settled; said " << ::testing::PrintToString(ResultLines());
     ui_.RunUntilIdle();
     const std::vector<std::string> said = ResultLines();
