@@ -602,7 +602,9 @@ inline void LineCases::RunCell() {
     const auto writes = Writes();
     if (job.run) {
         CheckRun(expected, said, static_cast<int>(writes.size()));
-        if (writes.size() >= 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+        // Asked again at a run's end is no write again after a meeting.
+        const bool askedAtTheEnd = job.run->takesLate && GetParam().way == Way::PauseLongerThanTheBound;
+        if (writes.size() >= 2 && !askedAtTheEnd) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
         return;
     }
 
@@ -632,12 +634,13 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     // for a reply met, written again and answered.
     const bool either = GetParam().way == Way::StrayAddressByteThenSilent;
     const bool againAnswered = either && writes == expected.writes + run.asked - 1;
-    const bool answered = Answered(run, GetParam().way) || againAnswered;
     // A run to each module goes on to the next module once the bound gave a
     // longer pause up: that module's request meets the paused reply's end
     // (the line was quiet longer than any reply is heard out), and the
-    // module that paused is asked once more at the end of the run.
+    // module that paused is asked once more at the end of the run, and
+    // answers then.
     const bool pausedPastTheBound = run.takesLate && GetParam().way == Way::PauseLongerThanTheBound;
+    const bool answered = Answered(run, GetParam().way) || againAnswered || pausedPastTheBound;
     // A job ends at a request with no answer: it asks no more.
     EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0) +
                           (pausedPastTheBound ? 1 : 0))
