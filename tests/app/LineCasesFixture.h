@@ -649,11 +649,14 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
         << "requests written into a reply";
     EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
         << "said " << ::testing::PrintToString(said);
-    // Its loss said once, and never for what the module answered.
+    // Its loss said once, and never for what the module answered; another
+    // module's loss names that module.
     int lost = 0;
+    const std::string mine = "(module " + std::to_string(Asked()) + ":";
     for (const std::string& line : said)
         lost += line.starts_with(GetParam().job->named) &&
-                (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos);
+                (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos) &&
+                (line.find("(module ") == std::string::npos || line.find(mine) != std::string::npos);
     EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
