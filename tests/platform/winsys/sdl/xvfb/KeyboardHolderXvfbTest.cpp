@@ -266,7 +266,20 @@ TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
 
 INSTANTIATE_TEST_SUITE_P(, BoxShown, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
 
-class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {};
+class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {
+protected:
+    // The tree shown, under the case's manager, beside another program, and
+    // the press that opens the menu made: its time is the grabs'.
+    std::unique_ptr<XOtherClient> ClickBesideAnotherProgram() {
+        ShowTree();
+        if (GetParam() == Manager::Openbox) StartManager();
+        std::string why;
+        std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+        EXPECT_TRUE(other) << why;
+        if (other) EXPECT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        return other;
+    }
+};
 
 // While a menu holds the input, a press on another program's window and a
 // key typed over it come to us (the press to the capture, as a press on
@@ -322,12 +335,8 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
 // Another client holds the keyboard as the menu opens: the server refuses
 // the menu that grab, and the menu holds the pointer all the same.
 TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
-    ShowTree();
-    if (GetParam() == Manager::Openbox) StartManager();
-    std::string why;
-    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
-    ASSERT_TRUE(other) << why;
-    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(XGrabKeyboardElsewhere(true));
@@ -350,12 +359,8 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
 // the program keeps its keyboard at every let-go. The menu holds the
 // pointer all the same.
 TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhenItLetsGo) {
-    ShowTree();
-    if (GetParam() == Manager::Openbox) StartManager();
-    std::string why;
-    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
-    ASSERT_TRUE(other) << why;
-    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(other->GrabKeyboard(true));
@@ -388,12 +393,8 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhen
 // the press made over that program still come to the menu, and the program
 // gets neither.
 TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
-    ShowTree();
-    if (GetParam() == Manager::Openbox) StartManager();
-    std::string why;
-    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
-    ASSERT_TRUE(other) << why;
-    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(XServerClockMovesOn());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     ASSERT_TRUE(PumpUntilSettled());
