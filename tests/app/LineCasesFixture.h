@@ -604,18 +604,23 @@ inline void LineCases::RunCell() {
         CheckRun(expected, said, static_cast<int>(writes.size()));
         // Asked again at a run's end is no write again after a meeting.
         const bool askedAtTheEnd = job.run->takesLate && GetParam().way == Way::PauseLongerThanTheBound;
-        if (writes.size() >= 2 && !askedAtTheEnd) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+        if (writes.size() >= 2 && !askedAtTheEnd) {
+            EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+        }
         return;
     }
 
     // The wire.
-    if (!expected.orLines || LinesAre(said, expected.lines))
+    if (!expected.orLines || LinesAre(said, expected.lines)) {
         EXPECT_EQ(static_cast<int>(writes.size()), expected.writes) << "writes of the request";
+    }
     EXPECT_LE(static_cast<int>(writes.size()), 2) << "written again more than once";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
     // A write again goes out once its first write is judged: within its
     // wait and what a reply met takes, never a held-reply bound later.
-    if (writes.size() == 2) EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+    if (writes.size() == 2) {
+        EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+    }
     // What is said: one true result line a request.
     EXPECT_TRUE(LinesAre(said, expected.lines) || (expected.orLines && LinesAre(said, *expected.orLines)))
         << "said " << ::testing::PrintToString(said) << ", expected "

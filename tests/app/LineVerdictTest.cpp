@@ -252,8 +252,9 @@ TEST_F(AcknowledgementPauseTest, NoRequestOfAnotherJobGoesIntoAnAcknowledgements
         ASSERT_TRUE(asked && acknowledged);
         // A loaded far end may begin it past the erase's second: a reply
         // after its wait is another cell of the table.
-        if (*acknowledged - *asked < 950ms)
+        if (*acknowledged - *asked < 950ms) {
             EXPECT_EQ(eraseLines() - linesBefore, 1) << "the erase's result lines";
+        }
         EXPECT_EQ(LogLinesWith("】  ...  Succeed!"), heardBefore + 1) << "the module made it";
         EXPECT_EQ(Heard(CmdClearHisAlarm) - heardBefore, 1);
         if (HasFailure()) {
@@ -330,8 +331,12 @@ TEST_P(ARequestSentWhileTheOneBeforeWaits, EachSaysItsOwnResultOnce) {
     ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0; }));
     EXPECT_EQ(LogLinesWith("No answer!"), silent);
     EXPECT_EQ(LogLinesWith(secondSilent), c.first == c.second ? silent : 1);
-    if (c.first != c.second) EXPECT_EQ(LogLinesWith(firstSilent), c.firstAnswered ? 0 : 1);
-    if (c.firstAnswered) EXPECT_EQ(LogLinesWith(RequestResultText(c.first, "...  Succeed!")), 1);
+    if (c.first != c.second) {
+        EXPECT_EQ(LogLinesWith(firstSilent), c.firstAnswered ? 0 : 1);
+    }
+    if (c.firstAnswered) {
+        EXPECT_EQ(LogLinesWith(RequestResultText(c.first, "...  Succeed!")), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -238,7 +238,9 @@ TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
         ShowWindow(box, c.inactive ? SW_SHOWNOACTIVATE : SW_SHOW);
         SDL_Window* window = backend->SdlWindowOf(box);
         ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
-        if (GetParam() == Manager::Openbox) ASSERT_TRUE(XManagerCaughtUp());
+        if (GetParam() == Manager::Openbox) {
+            ASSERT_TRUE(XManagerCaughtUp());
+        }
         ASSERT_TRUE(PumpUntilSettled());
         const unsigned long expected = c.userWentElsewhere ? other->Window()
                                        : c.inactive        ? FormWindow()
@@ -276,7 +278,9 @@ protected:
         std::string why;
         std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
         EXPECT_TRUE(other) << why;
-        if (other) EXPECT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        if (other) {
+            EXPECT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        }
         return other;
     }
 };
