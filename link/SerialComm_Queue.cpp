@@ -92,7 +92,9 @@ bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit)
     // it: the wait gives no second line for it meanwhile, past the bound too.
     if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     if (pastLimit >= kLineBusyMost) return false;
-    return write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
+    // Not out yet (written again after it met a reply, or still held by the
+    // line): its answer has not even begun to be due.
+    return write.pending || write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
            session_->AnswerHeadHeldFor(id);
 }
 

@@ -779,6 +779,34 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
     EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
 }
 
+// The verdict that it met a reply puts the request back in the queue: from
+// then until it is out again, its answer is still to come, whatever the
+// caller read of it a moment before. A wait that asked the line's rule just
+// then would say "No answer!" for a request about to be answered.
+TEST_F(QuietLineWriteTest, ARequestGoingOutAgainHoldsItsCallersWaitUntilItIsOut) {
+    std::atomic<int> looks{0};
+    std::atomic<bool> writerFree{false};
+    comm_.BeforeLastLook = [&] {
+        if (++looks == 2) testing::WaitFor([&] { return writerFree.load(); }, 15s);
+    };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.harmlessTwice = true;
+    terms.replyWithin = 200ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() == kNoise.size(); }, 15s));
+    ASSERT_TRUE(testing::WaitFor([&] { return looks.load() == 2; }, 15s)) << "never written again";
+    const TComm::QuietWrite write = comm_.WriteState(id);
+    EXPECT_TRUE(write.pending && write.repeated);
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its wait ends before it is out again";
+    writerFree = true;
+    EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    comm_.BeforeLastLook = nullptr;
+}
+
 // Bytes that came around a write and still wait in the driver, the reader
 // not at them yet, are judged too: its caller's wait holds for them.
 TEST_F(QuietLineWriteTest, BytesAroundAWriteStillInTheDriverAreJudged) {
