@@ -665,17 +665,6 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
-// Cells the line does not hold yet at every pace, and what it does instead.
-inline bool NotHeldYet(const Cell& cell, std::string& why) {
-    const bool metReply =
-        cell.way == Way::MeetsAnotherReply || cell.way == Way::MeetsAnotherReplyOpeningSpoiled;
-    if (!metReply || cell.job->parallel) return false;
-    why =
-        "now and then the user's second ends with \"No answer!\" before the writer finds that the request "
-        "met a reply; written again and answered, it is said \"Succeed!\" too";
-    return true;
-}
-
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
     for (int way = 0; way <= static_cast<int>(Way::AnotherReplyUnderwayAsQueued); ++way)

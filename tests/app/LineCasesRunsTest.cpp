@@ -46,7 +46,6 @@ const Job kAllModuleWrite {"AllModuleWrite",      true,  CmdWriteBms,  300,  fal
 // clang-format on
 
 TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) {
-    if (std::string why; NotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
     RunCell();
 }
 

@@ -48,7 +48,6 @@ const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  tr
 // clang-format on
 
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) {
-    if (std::string why; NotHeldYet(GetParam(), why)) GTEST_SKIP() << why;
     RunCell();
 }
 
