@@ -94,8 +94,8 @@ bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit)
     if (pastLimit >= kLineBusyMost) return false;
     // Not out yet (written again after it met a reply, or still held by the
     // line): its answer has not even begun to be due.
-    return write.pending || write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
-           session_->AnswerHeadHeldFor(id);
+    return write.pending || write.judging || Undelivered() > 0 || session_->firing || unread_ ||
+           replyUnderway_->load() || session_->AnswerHeadHeldFor(id);
 }
 
 void TComm::Session::LossTold(uint64_t id) {

@@ -86,6 +86,9 @@ enum class Way {
     MeetsAnotherReplyOpeningSpoiled,
     StrayAddressByteThenSilent,
     AnotherReplyUnderwayAsQueued,
+    // Each answer comes behind the next request, the period being shorter
+    // than the module's pace: only a job that asks on a period meets it.
+    ServesInTurn,
 };
 
 struct Cell {
@@ -293,6 +296,7 @@ public:
                 break;
             }
             case Way::AnotherReplyUnderwayAsQueued: break;
+            case Way::ServesInTurn: ServeInTurn(at); break;
         }
         if (job.run) HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
@@ -358,10 +362,39 @@ public:
     }
 
     // A job that runs on is stopped once its first request is out: the
-    // cell is that request's.
+    // cell is that request's; a module serving in turn gets three.
     void StopOnceWritten(TTeCheckBox* box) {
-        ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastWriteId() >= firstId_; }));
+        const uint64_t last = firstId_ + (GetParam().way == Way::ServesInTurn ? kInTurnRequests - 1 : 0);
+        ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastWriteId() >= last; }));
         ui_.Click(box);
+    }
+    static constexpr int kInTurnRequests = 3;
+
+    // The module answers each request only as it hears the next, and the
+    // last once the job has stopped, its wait is over and the bound past. From the second
+    // write on, the window is held until the far end has heard it and the
+    // tool has the first bytes of the answer before it: each answer comes
+    // inside the next request's wait, however late the far end's thread runs.
+    void ServeInTurn(const std::string& at) {
+        AddFault("silent:" + at + ",times=0");
+        auto heard = std::make_shared<std::atomic<int>>(0);
+        HoldAnswers([this, heard, command = GetParam().job->command](const Bytes& request) {
+            if (request.size() <= frame::kCommand || request[frame::kCommand] != command ||
+                request[frame::kAddress] != Asked())
+                return;
+            if ((*heard)++ > 0) Link().Send(AnswerOf(Asked(), command));
+        });
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        TComm& comm = *form_->Comm1;
+        comm.BeforeWrite = [this, &comm, writes] {
+            if ((*writes)++ == 0) return;
+            const size_t heardBefore = trace_.RequestsHeard();
+            PostGuiTask([this, &comm, heardBefore] {
+                WaitFor([&] {
+                    return trace_.RequestsHeard() > heardBefore && trace_.AnsweredLastRequest(comm, false);
+                });
+            });
+        };
     }
 
     // The far end holds its answer to the job's request until the window
@@ -411,6 +444,15 @@ public:
             answerFree_ = true;
             return true;
         }
+        if (way == Way::ServesInTurn) {
+            // Past the bound of its request: its module still owes it.
+            if (std::chrono::steady_clock::now() - form_->Comm1->LastQuietWrite().writtenAt <=
+                TComm::kLineBusyMost)
+                return false;
+            sentPastTheWait_ = true;
+            Link().Send(AnswerOf(Asked(), GetParam().job->command));
+            return true;
+        }
         if (way != Way::PauseLongerThanTheBound) return false;
         sentPastTheWait_ = true;
         const Bytes whole = AnswerOf(Asked(), GetParam().job->command);
@@ -427,8 +469,9 @@ public:
         const TComm::QuietWrite write =
             form_->Comm1->WriteState(GetParam().job->run ? form_->Comm1->LastWriteId() : firstId_);
         const bool waitOver = WaitOver();
-        const bool farEndDone = answerFree_ && (GetParam().way != Way::PauseLongerThanTheBound ||
-                                                GetParam().job->run || sentPastTheWait_);
+        const Way way = GetParam().way;
+        const bool sendsPastTheWait = way == Way::ServesInTurn || way == Way::PauseLongerThanTheBound;
+        const bool farEndDone = answerFree_ && (!sendsPastTheWait || GetParam().job->run || sentPastTheWait_);
         return farEndDone && !Writes().empty() && form_->Comm1->LastWriteId() >= firstId_ && !write.pending &&
                !write.judging && write.verdict != WriteVerdict::Open && waitOver &&
                form_->Comm1->Undelivered() == 0 && !Link().Sending() &&
@@ -507,6 +550,7 @@ inline const char* WayName(Way way) {
         case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
+        case Way::ServesInTurn: return "ServesInTurn";
     }
     return "?";
 }
@@ -519,7 +563,7 @@ struct Outcome {
     std::vector<std::string> lines;
     // Lines another outcome the rules allow may show instead.
     std::optional<std::vector<std::string>> orLines{};
-    bool timedOut = false;  // counted by the clock's jobs
+    unsigned timeOuts = 0;  // counted by the clock's jobs
 };
 
 inline Outcome Expected(const Job& job, Way way, uint8_t module) {
@@ -563,6 +607,15 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::StrayAddressByteThenSilent:
             return job.harmlessTwice ? Outcome{2, 0, {job.succeeded}, unanswered, job.reading}
                                      : Outcome{1, 0, unanswered, std::vector<std::string>{metReply}};
+        // Each request written once; every answer stored and said, the last
+        // after the job stopped. Only the first request's wait ends with no
+        // answer: each later one ends with the answer to the request before.
+        case Way::ServesInTurn:
+            return {LineCases::kInTurnRequests,
+                    0,
+                    std::vector<std::string>(LineCases::kInTurnRequests, job.succeeded),
+                    {},
+                    1};
     }
     return {};
 }
@@ -614,7 +667,8 @@ inline void LineCases::RunCell() {
     if (!expected.orLines || LinesAre(said, expected.lines)) {
         EXPECT_EQ(static_cast<int>(writes.size()), expected.writes) << "writes of the request";
     }
-    EXPECT_LE(static_cast<int>(writes.size()), 2) << "written again more than once";
+    EXPECT_LE(static_cast<int>(writes.size()), std::max(expected.writes, 2))
+        << "written again more than once";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
     // A write again goes out once its first write is judged: within its
     // wait and what a reply met takes, never a held-reply bound later.
@@ -629,7 +683,7 @@ inline void LineCases::RunCell() {
     if (job.reading) {
         EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
                   ReadingsSent());
-        EXPECT_EQ(form_->ReplyTimeoutCount, expected.timedOut ? 1u : 0u) << "time-outs counted";
+        EXPECT_EQ(form_->ReplyTimeoutCount, expected.timeOuts) << "time-outs counted";
     }
 }
 
@@ -665,10 +719,17 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
+// A module can serve requests in turn behind a period only where a job asks
+// on one; a job that asks once meets it as an answer late past its wait.
+inline bool AsksOnAPeriod(const Job& job) {
+    return job.start == &LineCases::Poll || job.start == &LineCases::AutomaticQuery;
+}
+
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
-    for (int way = 0; way <= static_cast<int>(Way::AnotherReplyUnderwayAsQueued); ++way)
-        cells.push_back({&job, static_cast<Way>(way)});
+    for (int way = 0; way <= static_cast<int>(Way::ServesInTurn); ++way)
+        if (static_cast<Way>(way) != Way::ServesInTurn || AsksOnAPeriod(job))
+            cells.push_back({&job, static_cast<Way>(way)});
     return cells;
 }
 

@@ -45,9 +45,7 @@ const Job kAllModuleWrite {"AllModuleWrite",      true,  CmdWriteBms,  300,  fal
                            "set BMS", "set BMS...  Succeed!", nullptr, &LineCases::AllModuleWrite, &kModuleWrite};
 // clang-format on
 
-TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) {
-    RunCell();
-}
+TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(ExportCapacityStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportCapacity)),
                          CellName);

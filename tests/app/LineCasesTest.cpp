@@ -47,9 +47,7 @@ const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  tr
                          &LineCases::AutomaticQuery};
 // clang-format on
 
-TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) {
-    RunCell();
-}
+TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
 INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
