@@ -699,6 +699,8 @@ struct X11MapAskedAgain::Asking {
         constexpr int kLooksPerAsk = 5;
         // Opened only once a map is late: most never are.
         ::Display* own = nullptr;
+        Ping ping;
+        int askedAt = 0;  // the look of the last map asked; SDL's own came before the first
         std::unique_lock<std::mutex> held(lock);
         for (int looks = 1; !ended.wait_for(held, kLook, [this] { return done; }); ++looks) {
             if (X11DisplayLost()) break;
@@ -706,18 +708,74 @@ struct X11MapAskedAgain::Asking {
                 own = XOpenDisplay(nullptr);
                 if (!own) break;
                 KeepX11ConnectionOnLoss(own);
+                ping.Open(own);
             }
+            ping.Hear(own);
             // The manager takes nothing between the look and the ask.
             XGrabServer(own);
             const Taken taken = TakenByManager(own);
             if (taken == Taken::Unmapped) TellMapped(own);
-            if (taken == Taken::No && looks % kLooksPerAsk == 0) XMapWindow(own, window);
+            if (taken == Taken::No) {
+                // A manager that runs has the map's first answer, however
+                // slow: asked again only of one that went past it.
+                const bool wentPast = ping.Answered() && ping.sentAt >= askedAt;
+                if (looks - askedAt >= kLooksPerAsk && (!ManagerRuns(own) || wentPast)) {
+                    XMapWindow(own, window);
+                    askedAt = looks;
+                }
+                if (ping.sentAt < askedAt || (!ping.Answered() && looks - ping.sentAt >= kLooksPerAsk))
+                    ping.Send(own, looks);
+            }
             XUngrabServer(own);
             XFlush(own);
             if (taken == Taken::Unmapped || taken == Taken::Mapped) break;
         }
         held.unlock();
+        if (own) ping.Close(own);
         if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+
+    // Whether the manager has gone past what was asked before a question of
+    // ours: a window of our own, never mapped, asked to change its width. A
+    // manager takes that request in turn with the map's, and does it (as
+    // every manager does for a window it does not manage); the server tells
+    // us so.
+    struct Ping {
+        ::Window window = 0;
+        int width = 0;  // asked of the last question; 0 before any
+        int heard = 0;  // the width last heard done
+        int sentAt = -1;
+
+        void Open(::Display* own) {
+            XSetWindowAttributes attrs{};
+            attrs.event_mask = StructureNotifyMask;
+            window = XCreateWindow(own, DefaultRootWindow(own), -10, -10, 1, 1, 0, 0, InputOnly,
+                                   CopyFromParent, CWEventMask, &attrs);
+        }
+        void Close(::Display* own) const {
+            if (window) XDestroyWindow(own, window);
+            XFlush(own);
+        }
+        void Send(::Display* own, int look) {
+            width = width % 8 + 2;  // never the width before, nor the first
+            XWindowChanges change{};
+            change.width = width;
+            XConfigureWindow(own, window, CWWidth, &change);
+            sentAt = look;
+        }
+        void Hear(::Display* own) {
+            XEvent ev;
+            while (XCheckTypedWindowEvent(own, window, ConfigureNotify, &ev)) heard = ev.xconfigure.width;
+        }
+        bool Answered() const { return width && heard == width; }
+    };
+
+    // A window manager runs: some client has the root's maps asked of it
+    // (SubstructureRedirect), which is what turns a map into a request.
+    static bool ManagerRuns(::Display* own) {
+        XWindowAttributes root;
+        return XGetWindowAttributes(own, DefaultRootWindow(own), &root) &&
+               (root.all_event_masks & SubstructureRedirectMask);
     }
 
     // No manager has the window, which is unmapped; one has begun to take

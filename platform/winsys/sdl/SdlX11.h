@@ -173,15 +173,16 @@ public:
 private:
     unsigned long was_;
 };
-// While one lives, a map of `window` that a window manager has not made
-// within half a second is asked again, on a connection of its own: a manager
-// that is still starting loses the maps asked of it, and SDL waits for the
-// map of a window it shows. Asked again only while no manager has taken the
-// window (no WM_STATE on it, not in a frame): a manager takes a second map
-// of a window it keeps iconic for a restore, and how a window first shows
-// is the manager's to say. One it keeps unmapped so (iconic, say) SDL is
-// told mapped all the same, so that its wait ends. Null, or a window no
-// manager maps: nothing.
+// While one lives, a map of `window` that has not been made within half a
+// second is asked again, on a connection of its own, where it was lost: a
+// manager that is still starting drops maps asked of it, though it already
+// holds the root's maps, and SDL waits for the map of a window it shows.
+// While a manager runs, its first answer is its own however late it comes
+// (a second map it takes for a restore of a window it keeps iconic): asked
+// again only once it has gone past the map (it answered a question asked
+// after it) and has neither framed the window nor given it a WM_STATE.
+// One it keeps unmapped so (iconic, say) SDL is told mapped all the same,
+// so that its wait ends. Null, or a window no manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);
