@@ -1444,6 +1444,15 @@ bool XServerClockMovesOn() {
            });
 }
 
+bool XServerClockPasses(unsigned ms) {
+    ::Display* d = InputDisplay();
+    const unsigned long start = d ? ServerTime(d) : 0;
+    return start && PollUntil([&] {
+               const unsigned long now = ServerTime(d);
+               return now && static_cast<int32_t>(now - start) >= static_cast<int32_t>(ms);
+           });
+}
+
 bool XKeyboardHeldByAClient() {
     ::Display* d = InputDisplay();
     const unsigned long now = d ? ServerTime(d) : 0;

@@ -117,6 +117,10 @@ bool XKeyboardHeldByAClient();
 // The server's clock has moved on: what a client asks as of now from here
 // on is later than every event the server made before.
 bool XServerClockMovesOn();
+// The server's clock has gone `ms` past where it stood at the call: what
+// a window manager weighs against the user's last action it saw (openbox
+// keeps a new window from the keyboard only within half a second of it).
+bool XServerClockPasses(unsigned ms);
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
