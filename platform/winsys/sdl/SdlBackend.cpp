@@ -495,14 +495,32 @@ void SdlBackend::AwaitServer(SDL_Window* window, void (*call)(SDL_Window*)) {
 void SdlBackend::AwaitMapped(TopLevel& t, void (*call)(SDL_Window*)) {
     // What a window manager weighs against what the user did elsewhere since.
     const unsigned long asked = inputTime_ ? inputTime_ : startTime_;
-    if (x11_) X11SetUserTime(t.window, t.info.shownInactive ? 0 : asked);
+    // A late answer to the user's action here, after they went on to act in
+    // another program that has the keyboard now, is shown without
+    // activation: a manager that saw their move more than a moment before
+    // the map would give it the keys. A program that a manager gave them to
+    // as a window of ours went is no place the user went to.
+    const bool userElsewhere = x11_ && inputTime_ && !t.info.shownInactive && UserWentElsewhere();
+    const bool inactive = t.info.shownInactive || userElsewhere;
+    // The keys following the pointer are the user's choice now, not what a window of ours left there.
+    if (userElsewhere) keyboardToPointerOurs_ = false;
+    if (x11_) X11SetUserTime(t.window, inactive ? 0 : asked);
     // Where no manager runs SDL gives the window the keyboard itself: as of
     // the same time, and not at all to one shown without activation.
     const X11KeyboardRequestsAsOf asOf(asked);
-    const X11KeyboardRequestsHeld inactive(t.info.shownInactive);
+    const X11KeyboardRequestsHeld held(inactive);
     // A popup is mapped by the server itself, never by a manager.
     const X11MapAskedAgain askedAgain(x11_ && !t.popup ? t.window : nullptr);
     AwaitServer(t.window, call);
+}
+
+bool SdlBackend::UserWentElsewhere() const {
+    std::vector<unsigned long> ours;
+    for (const auto& entry : tops_)
+        if (entry.second.window) ours.push_back(X11WindowId(entry.second.window));
+    for (const TopLevel& spare : sparePopups_) ours.push_back(X11WindowId(spare.window));
+    // The keyboard asked first: the server sends the input that moved it before its answer.
+    return X11KeyboardWithAnotherProgram(ours) && static_cast<int32_t>(X11UserInputTime() - inputTime_) > 0;
 }
 
 void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {

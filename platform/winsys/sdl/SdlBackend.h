@@ -174,6 +174,9 @@ private:
     void AwaitServer(SDL_Window* window, void (*call)(SDL_Window*));
     // The same for a call that waits for the window to be mapped.
     void AwaitMapped(TopLevel& t, void (*call)(SDL_Window*));
+    // Since the user's last input here, the user pressed or typed in
+    // another program, which has the keyboard now.
+    bool UserWentElsewhere() const;
     // The window is shown with its pixels' alpha, through the 32-bit visual.
     bool WantsArgb(const TopLevelInfo& info);
     void Restack();

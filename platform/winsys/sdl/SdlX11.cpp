@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 #include <dlfcn.h>
@@ -100,6 +101,26 @@ int ReportXError(::Display* display, XErrorEvent* error) {
 }
 
 ::Display* gQueries = nullptr;
+// The input extension's opcode on it, once it hears the user's input; 0 without.
+int gInputOpcode = 0;
+unsigned long gUserInputAt = 0;
+
+// The server's raw presses and keys of every device, whichever program
+// they go to, as the root window's.
+void HearUserInput(::Display* display) {
+    int event = 0, error = 0, major = 2, minor = 2;
+    if (!XQueryExtension(display, "XInputExtension", &gInputOpcode, &event, &error) ||
+        XIQueryVersion(display, &major, &minor) != Success) {
+        gInputOpcode = 0;
+        return;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawButtonPress);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    XFlush(display);
+}
 
 }  // namespace
 
@@ -107,6 +128,8 @@ bool X11OpenQueries() {
     if (!gQueries) {
         gQueries = XOpenDisplay(nullptr);
         KeepX11ConnectionOnLoss(gQueries);
+        gUserInputAt = 0;
+        if (gQueries) HearUserInput(gQueries);
     }
     return gQueries != nullptr;
 }
@@ -114,6 +137,23 @@ bool X11OpenQueries() {
 void X11CloseQueries() {
     if (gQueries && ReleaseX11Connection(gQueries)) XCloseDisplay(gQueries);
     gQueries = nullptr;
+    gInputOpcode = 0;
+}
+
+unsigned long X11UserInputTime() {
+    if (!gQueries || !gInputOpcode || X11DisplayLost()) return gUserInputAt;
+    // Read as they come, so that none waits in the server for long.
+    while (XPending(gQueries)) {
+        XEvent ev;
+        XNextEvent(gQueries, &ev);
+        if (ev.xcookie.type != GenericEvent || ev.xcookie.extension != gInputOpcode ||
+            !XGetEventData(gQueries, &ev.xcookie))
+            continue;
+        if (ev.xcookie.evtype == XI_RawKeyPress || ev.xcookie.evtype == XI_RawButtonPress)
+            gUserInputAt = static_cast<const XIRawEvent*>(ev.xcookie.data)->time;
+        XFreeEventData(gQueries, &ev.xcookie);
+    }
+    return gUserInputAt;
 }
 
 ::Display* KeepX11ConnectionOf(SDL_Window* window) {
@@ -412,6 +452,61 @@ X11Keyboard X11KeyboardHolder(SDL_Window* window) {
 }
 
 namespace {
+
+// The child of the root window that holds `window` (a manager's frame, or
+// the window itself); None once it is gone.
+::Window TopLevelOf(::Display* display, ::Window window) {
+    const ::Window root = DefaultRootWindow(display);
+    for (::Window w = window;;) {
+        ::Window r = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &r, &parent, &children, &count)) return None;
+        if (children) XFree(children);
+        if (parent == root || parent == None) return w;
+        w = parent;
+    }
+}
+
+::Window ManagerCheckWindow(::Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window window = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        window = *reinterpret_cast<const ::Window*>(data);
+    if (data) XFree(data);
+    return window;
+}
+
+}  // namespace
+
+bool X11KeyboardWithAnotherProgram(const std::vector<unsigned long>& ours) {
+    ::Display* d = gQueries;
+    if (!d || X11DisplayLost()) return false;
+    const ::Window root = DefaultRootWindow(d);
+    ::Window focus = None;
+    int revert = 0;
+    if (!XGetInputFocus(d, &focus, &revert) || focus == None) return false;
+    if (focus == PointerRoot || focus == root) {
+        ::Window r = 0, under = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(d, root, &r, &under, &rx, &ry, &wx, &wy, &mask) || under == None) return false;
+        focus = under;
+    }
+    if (focus == ManagerCheckWindow(d)) return false;
+    const ::Window top = TopLevelOf(d, focus);
+    if (top == None) return false;  // gone meanwhile: it holds nothing now
+    for (const unsigned long w : ours)
+        if (w == focus || TopLevelOf(d, w) == top) return false;
+    return true;
+}
+
+namespace {
 thread_local bool tKeyboardRequestsHeld = false;
 thread_local unsigned long tKeyboardRequestsTime = 0;
 
@@ -699,6 +794,8 @@ struct X11MapAskedAgain::Asking {
         constexpr int kLooksPerAsk = 5;
         // Opened only once a map is late: most never are.
         ::Display* own = nullptr;
+        Ping ping;
+        int askedAt = 0;  // the look of the last map asked; SDL's own came before the first
         std::unique_lock<std::mutex> held(lock);
         for (int looks = 1; !ended.wait_for(held, kLook, [this] { return done; }); ++looks) {
             if (X11DisplayLost()) break;
@@ -706,18 +803,74 @@ struct X11MapAskedAgain::Asking {
                 own = XOpenDisplay(nullptr);
                 if (!own) break;
                 KeepX11ConnectionOnLoss(own);
+                ping.Open(own);
             }
+            ping.Hear(own);
             // The manager takes nothing between the look and the ask.
             XGrabServer(own);
             const Taken taken = TakenByManager(own);
             if (taken == Taken::Unmapped) TellMapped(own);
-            if (taken == Taken::No && looks % kLooksPerAsk == 0) XMapWindow(own, window);
+            if (taken == Taken::No) {
+                // A manager that runs has the map's first answer, however
+                // slow: asked again only of one that went past it.
+                const bool wentPast = ping.Answered() && ping.sentAt >= askedAt;
+                if (looks - askedAt >= kLooksPerAsk && (!ManagerRuns(own) || wentPast)) {
+                    XMapWindow(own, window);
+                    askedAt = looks;
+                }
+                if (ping.sentAt < askedAt || (!ping.Answered() && looks - ping.sentAt >= kLooksPerAsk))
+                    ping.Send(own, looks);
+            }
             XUngrabServer(own);
             XFlush(own);
             if (taken == Taken::Unmapped || taken == Taken::Mapped) break;
         }
         held.unlock();
+        if (own) ping.Close(own);
         if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+
+    // Whether the manager has gone past what was asked before a question of
+    // ours: a window of our own, never mapped, asked to change its width. A
+    // manager takes that request in turn with the map's, and does it (as
+    // every manager does for a window it does not manage); the server tells
+    // us so.
+    struct Ping {
+        ::Window window = 0;
+        int width = 0;  // asked of the last question; 0 before any
+        int heard = 0;  // the width last heard done
+        int sentAt = -1;
+
+        void Open(::Display* own) {
+            XSetWindowAttributes attrs{};
+            attrs.event_mask = StructureNotifyMask;
+            window = XCreateWindow(own, DefaultRootWindow(own), -10, -10, 1, 1, 0, 0, InputOnly,
+                                   CopyFromParent, CWEventMask, &attrs);
+        }
+        void Close(::Display* own) const {
+            if (window) XDestroyWindow(own, window);
+            XFlush(own);
+        }
+        void Send(::Display* own, int look) {
+            width = width % 8 + 2;  // never the width before, nor the first
+            XWindowChanges change{};
+            change.width = width;
+            XConfigureWindow(own, window, CWWidth, &change);
+            sentAt = look;
+        }
+        void Hear(::Display* own) {
+            XEvent ev;
+            while (XCheckTypedWindowEvent(own, window, ConfigureNotify, &ev)) heard = ev.xconfigure.width;
+        }
+        bool Answered() const { return width && heard == width; }
+    };
+
+    // A window manager runs: some client has the root's maps asked of it
+    // (SubstructureRedirect), which is what turns a map into a request.
+    static bool ManagerRuns(::Display* own) {
+        XWindowAttributes root;
+        return XGetWindowAttributes(own, DefaultRootWindow(own), &root) &&
+               (root.all_event_masks & SubstructureRedirectMask);
     }
 
     // No manager has the window, which is unmapped; one has begun to take

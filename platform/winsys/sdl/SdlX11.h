@@ -80,6 +80,14 @@ bool X11HasInputFocus(SDL_Window* window);
 // asked.
 enum class X11Keyboard { Unknown, Nobody, Pointer, Root, Window };
 X11Keyboard X11KeyboardHolder(SDL_Window* window);
+// The keyboard is another program's, as the server hands it out now, asked
+// on our own connection (X11OpenQueries): its focus is in a window of
+// another client's, or follows the pointer (or the root) and the pointer is
+// over one. The top-level windows (with a manager's frames) of `ours` are
+// ours; nobody's keyboard (None), the desktop under the pointer and the
+// window manager's own window (_NET_SUPPORTING_WM_CHECK, where a manager
+// keeps the keys when it gives them to no window) are nobody's.
+bool X11KeyboardWithAnotherProgram(const std::vector<unsigned long>& ours);
 // Gives the window the keyboard as of the server time `time` (that of the
 // user's event that led to it): the server passes it over when the focus
 // changed after that time. When the window goes the keyboard goes back to
@@ -173,15 +181,16 @@ public:
 private:
     unsigned long was_;
 };
-// While one lives, a map of `window` that a window manager has not made
-// within half a second is asked again, on a connection of its own: a manager
-// that is still starting loses the maps asked of it, and SDL waits for the
-// map of a window it shows. Asked again only while no manager has taken the
-// window (no WM_STATE on it, not in a frame): a manager takes a second map
-// of a window it keeps iconic for a restore, and how a window first shows
-// is the manager's to say. One it keeps unmapped so (iconic, say) SDL is
-// told mapped all the same, so that its wait ends. Null, or a window no
-// manager maps: nothing.
+// While one lives, a map of `window` that has not been made within half a
+// second is asked again, on a connection of its own, where it was lost: a
+// manager that is still starting drops maps asked of it, though it already
+// holds the root's maps, and SDL waits for the map of a window it shows.
+// While a manager runs, its first answer is its own however late it comes
+// (a second map it takes for a restore of a window it keeps iconic): asked
+// again only once it has gone past the map (it answered a question asked
+// after it) and has neither framed the window nor given it a WM_STATE.
+// One it keeps unmapped so (iconic, say) SDL is told mapped all the same,
+// so that its wait ends. Null, or a window no manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);
@@ -220,6 +229,10 @@ bool X11DockInTray(SDL_Window* window);
 // with it. The questions below answer false or 0 without it.
 bool X11OpenQueries();
 void X11CloseQueries();
+// The server time of the user's last press or key, in any program (the
+// input extension's raw events, read on our own connection); 0 before any,
+// or without the extension. Read often: what is not read waits in the server.
+unsigned long X11UserInputTime();
 // A compositing manager owns _NET_WM_CM_S<screen> of the default screen.
 bool X11CompositorRunning();
 // The id of a 32-bit TrueColor visual (alpha beside red, green and blue),

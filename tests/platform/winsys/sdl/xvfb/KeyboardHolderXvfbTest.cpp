@@ -202,7 +202,8 @@ class BoxShown : public KeyboardHolderOnX11, public ::testing::WithParamInterfac
 // program (a late answer) leaves that program its keyboard, and the keys
 // typed next are the program's; one shown without activation, as no
 // action of the user's asked for it, takes none. Each tells a window
-// manager the user's time it answers (_NET_WM_USER_TIME), 0 for the last.
+// manager the user's time it answers (_NET_WM_USER_TIME), 0 for the last
+// two.
 TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
@@ -246,7 +247,7 @@ TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
                                        : c.inactive        ? FormWindow()
                                                            : XWindowId(window);
         EXPECT_TRUE(PumpUntil([&] { return XInputFocus() == expected; })) << XInputFocusName();
-        if (c.inactive)
+        if (c.inactive || c.userWentElsewhere)
             EXPECT_EQ(XUserTime(window), 0);
         else
             EXPECT_GT(XUserTime(window), 0);
@@ -267,6 +268,88 @@ TEST_P(BoxShown, TakesTheKeyboardOnlyInAnswerToTheUsersLastAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, BoxShown, ::testing::Values(Manager::None, Manager::Openbox), ManagerName);
+
+// A first start's second box, shown a while after the user closed the first
+// with a key: when the user went on to another program meanwhile, pressed
+// it and typed there, the box leaves that program its keyboard (and tells
+// a manager the user's time 0: one that saw the user's press more than a
+// moment before the map would give the box the keys all the same); when the
+// user stayed, it takes the keyboard. The program's windows are the boxes
+// alone, as on a first start; the other program takes the keyboard on its
+// press, or leaves it following the pointer.
+TEST_P(BoxShown, LateLeavesTheKeyboardToTheProgramTheUserWentTo) {
+    if (GetParam() == Manager::Openbox) {
+        std::string why;
+        ASSERT_TRUE(StartWindowManager(why)) << why;
+    }
+    const struct {
+        const char* what;
+        bool userWentElsewhere;
+        bool otherTakesKeyboard;
+    } cases[] = {{"the user stayed", false, false},
+                 {"the user went to a program that takes the keyboard", true, true},
+                 {"the user went to a program under the pointer's keyboard", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const std::unique_ptr<XOtherClient> other =
+            XOtherClient::Start(kOtherPlace, why, c.otherTakesKeyboard);
+        ASSERT_TRUE(other) << why;
+        ASSERT_TRUE(XKeyboardToNone());
+        const HWND first = probe->Create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Bounds(300, 200, 200, 100),
+                                         nullptr, RGB(200, 200, 160), "first box");
+        SDL_Window* firstWindow = backend->SdlWindowOf(first);
+        ASSERT_TRUE(PumpUntil([&] { return XViewable(firstWindow); }));
+        ASSERT_TRUE(PumpUntilSettled());
+        ASSERT_TRUE(ClickOn(OnScreen(first, TPoint{100, 50})));
+        ASSERT_TRUE(PumpUntil([&] { return XHasInputFocus(firstWindow); })) << XInputFocusName();
+        ASSERT_TRUE(XKeyStroke({"Return"}));
+        ASSERT_TRUE(PumpUntil([&] { return Got(first, WM_KEYUP); }));
+        DestroyWindow(first);
+        ASSERT_TRUE(PumpUntilSettled());
+        const unsigned long userWent = c.userWentElsewhere ? other->Window() : 0;
+        if (c.userWentElsewhere) {
+            ASSERT_TRUE(ClickOn(OtherPoint()));
+            ASSERT_TRUE(PumpUntil([&] {
+                other->TakeKeys();
+                return XInputFocus() == other->Window() ||
+                       (!c.otherTakesKeyboard && GetParam() == Manager::None &&
+                        XInputFocusName() == "PointerRoot");
+            })) << XInputFocusName();
+        }
+        // The box comes late: a manager weighs the user's last press it saw
+        // only within half a second before the map.
+        ASSERT_TRUE(XServerClockPasses(600));
+        const unsigned long before = XInputFocus();
+        const HWND second = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 200, 200, 100), nullptr,
+                                          RGB(200, 160, 200), "second box");
+        ShowWindow(second, SW_SHOW);
+        SDL_Window* window = backend->SdlWindowOf(second);
+        ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
+        if (GetParam() == Manager::Openbox) {
+            ASSERT_TRUE(XManagerCaughtUp());
+        }
+        ASSERT_TRUE(PumpUntilSettled());
+        if (userWent) {
+            EXPECT_EQ(XInputFocus(), before) << "the box took the keyboard: " << XInputFocusName();
+            EXPECT_EQ(XUserTime(window), 0);
+            ASSERT_TRUE(XKeyStroke({"b"}));
+            std::vector<std::string> got;
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const std::string& k : other->TakeKeys()) got.push_back(k);
+                return !got.empty();
+            })) << "the key went elsewhere: "
+                << XInputFocusName();
+            EXPECT_EQ(got, std::vector<std::string>{"b"});
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return XInputFocus() == XWindowId(window); })) << XInputFocusName();
+            EXPECT_GT(XUserTime(window), 0);
+        }
+        DestroyWindow(second);
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
+    }
+}
 
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {
 protected:

@@ -1444,6 +1444,15 @@ bool XServerClockMovesOn() {
            });
 }
 
+bool XServerClockPasses(unsigned ms) {
+    ::Display* d = InputDisplay();
+    const unsigned long start = d ? ServerTime(d) : 0;
+    return start && PollUntil([&] {
+               const unsigned long now = ServerTime(d);
+               return now && static_cast<int32_t>(now - start) >= static_cast<int32_t>(ms);
+           });
+}
+
 bool XKeyboardHeldByAClient() {
     ::Display* d = InputDisplay();
     const unsigned long now = d ? ServerTime(d) : 0;
@@ -1554,7 +1563,7 @@ bool XTakeClipboard() {
 
 unsigned long XWindowId(SDL_Window* window) { return XWindowOf(window); }
 
-std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why, bool losesFirst) {
+std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why, Answers answers) {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) {
         why = "the server takes no client";
@@ -1573,7 +1582,7 @@ std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why, bool losesFi
     XSync(d, False);
     std::unique_ptr<XMapRequests> manager(new XMapRequests());
     manager->display_ = d;
-    manager->losesFirst_ = losesFirst;
+    manager->answers_ = answers;
     manager->thread_ = std::thread([m = manager.get()] { m->Serve(); });
     return manager;
 }
@@ -1588,6 +1597,11 @@ void XMapRequests::Serve() {
     auto* d = static_cast<::Display*>(display_);
     XEvent ev;
     while (!stop_) {
+        if (!held_.empty() && !Holding()) {
+            for (const XEvent& h : held_) Answer(h);
+            held_.clear();
+            XFlush(d);
+        }
         if (!XPending(d)) {
             RescueLost();
             pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -1595,28 +1609,47 @@ void XMapRequests::Serve() {
             continue;
         }
         XNextEvent(d, &ev);
+        if (ev.type != MapRequest && ev.type != ConfigureRequest) continue;
         if (ev.type == MapRequest) {
-            const ::Window window = ev.xmaprequest.window;
             ::Window owner = 0;
-            if (!XGetTransientForHint(d, window, &owner)) owner = 0;
-            bool lose = false;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                lose = losesFirst_ && std::none_of(heard_.begin(), heard_.end(),
-                                                   [&](const auto& h) { return h.first == window; });
-                heard_.emplace_back(window, owner);
-                if (lose)
-                    lost_[window] = std::chrono::steady_clock::now();
-                else
-                    lost_.erase(window);
-            }
-            if (!lose) XMapWindow(d, window);
-        } else if (ev.type == ConfigureRequest) {
-            const XConfigureRequestEvent& r = ev.xconfigurerequest;
-            XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
-            XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
+            if (!XGetTransientForHint(d, ev.xmaprequest.window, &owner)) owner = 0;
+            std::lock_guard<std::mutex> lock(mutex_);
+            heard_.emplace_back(ev.xmaprequest.window, owner);
         }
+        if (answers_ == Answers::Late && (held_.empty() ? ev.type == MapRequest : Holding())) {
+            if (held_.empty()) holdingSince_ = std::chrono::steady_clock::now();
+            held_.push_back(ev);
+            continue;
+        }
+        Answer(ev);
         XFlush(d);
+    }
+}
+
+bool XMapRequests::Holding() const {
+    return held_.size() < 3 && std::chrono::steady_clock::now() - holdingSince_ < std::chrono::seconds(5);
+}
+
+void XMapRequests::Answer(const XEvent& ev) {
+    auto* d = static_cast<::Display*>(display_);
+    if (ev.type == MapRequest) {
+        const ::Window window = ev.xmaprequest.window;
+        bool lose = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lose = answers_ == Answers::LosesFirst &&
+                   std::count_if(heard_.begin(), heard_.end(),
+                                 [&](const auto& h) { return h.first == window; }) == 1;
+            if (lose)
+                lost_[window] = std::chrono::steady_clock::now();
+            else
+                lost_.erase(window);
+        }
+        if (!lose) XMapWindow(d, window);
+    } else if (ev.type == ConfigureRequest) {
+        const XConfigureRequestEvent& r = ev.xconfigurerequest;
+        XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+        XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
     }
 }
 

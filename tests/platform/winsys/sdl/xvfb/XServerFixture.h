@@ -19,6 +19,7 @@
 #include "platform/winsys/WinTypes.h"
 
 struct SDL_Window;
+union _XEvent;
 
 namespace tarvel {
 
@@ -116,6 +117,10 @@ bool XKeyboardHeldByAClient();
 // The server's clock has moved on: what a client asks as of now from here
 // on is later than every event the server made before.
 bool XServerClockMovesOn();
+// The server's clock has gone `ms` past where it stood at the call: what
+// a window manager weighs against the user's last action it saw (openbox
+// keeps a new window from the keyboard only within half a second of it).
+bool XServerClockPasses(unsigned ms);
 // The server gives the keyboard to no window, as when it starts: its input
 // focus follows the pointer (PointerRoot), and no window is named active
 // on the root window (_NET_ACTIVE_WINDOW) for a manager that starts.
@@ -307,12 +312,17 @@ private:
 // stack a dialog is what the window told before it asked to be mapped.
 class XMapRequests {
 public:
+    // How it answers. `LosesFirst`: the first map each window asks is lost,
+    // as a manager that is still starting loses it; one not asked again
+    // within 10 s is mapped all the same (Rescued), so that a program
+    // waiting for it goes on. `Late`: it hears every request and answers
+    // none, as a manager busy elsewhere, until the program has asked two
+    // more things of it since a window's first map (asked again, or
+    // anything else), or 5 s have passed; then it answers them in turn.
+    enum class Answers { AtOnce, LosesFirst, Late };
     // Null, with the reason, when the server takes no client or another
     // manager runs.
-    // `losesFirst`: the first map each window asks is lost, as a manager that
-    // is still starting loses it; one not asked again within 10 s is mapped
-    // all the same (Rescued), so that a program waiting for it goes on.
-    static std::unique_ptr<XMapRequests> Start(std::string& why, bool losesFirst = false);
+    static std::unique_ptr<XMapRequests> Start(std::string& why, Answers answers = Answers::AtOnce);
     ~XMapRequests();
     XMapRequests(const XMapRequests&) = delete;
     XMapRequests& operator=(const XMapRequests&) = delete;
@@ -327,8 +337,14 @@ private:
     void Serve();
     void RescueLost();
 
+    void Answer(const ::_XEvent& ev);
+    // The requests held unanswered by a late manager, and since when.
+    bool Holding() const;
+
     void* display_ = nullptr;  // ::Display*
-    bool losesFirst_ = false;
+    Answers answers_ = Answers::AtOnce;
+    std::vector<::_XEvent> held_;
+    std::chrono::steady_clock::time_point holdingSince_;
     mutable std::mutex mutex_;
     std::vector<std::pair<unsigned long, unsigned long>> heard_;
     // Windows whose map was lost and not asked again, with when.

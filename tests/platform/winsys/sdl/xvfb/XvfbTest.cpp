@@ -625,7 +625,7 @@ TEST_F(OnX11, AWriteToAPeerThatWentFailsWithoutEndingTheProgram) {
 // where it would wait for the map for ever.
 TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
     std::string why;
-    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, true);
+    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, XMapRequests::Answers::LosesFirst);
     ASSERT_TRUE(manager) << why;
     HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
                                RGB(90, 90, 90), "other");
@@ -637,6 +637,23 @@ TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
     EXPECT_GE(manager->Heard().size(), 2u);
     ASSERT_TRUE(PumpUntil([&] { return backend->WindowPixels(other) != nullptr; }));
     EXPECT_TRUE(IsWindowVisible(other));
+    DestroyWindow(other);
+}
+
+// A window manager that runs but answers late has the map's first answer,
+// however late: nothing asks it the map again meanwhile, which it would
+// take for a restore of a window it chose to keep iconic. The program
+// waits until it is answered.
+TEST_F(OnX11, AWindowManagerThatAnswersLateIsNotAskedTheMapAgain) {
+    std::string why;
+    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, XMapRequests::Answers::Late);
+    ASSERT_TRUE(manager) << why;
+    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
+                               RGB(90, 90, 90), "other");
+    SDL_Window* window = backend->SdlWindowOf(other);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(XViewable(window));
+    EXPECT_EQ(manager->Heard().size(), 1u) << "the map was asked again of a manager that had not answered";
     DestroyWindow(other);
 }
 
