@@ -239,9 +239,9 @@ public:
     void Prepare() {
         const Job& job = *GetParam().job;
         const std::string at = "cmd=" + std::to_string(job.command) + ",module=" + std::to_string(Asked());
-        // A run's own waits are keyed to the far end by holding the window
-        // from each write (HoldWindowUntilAnswered); a lone request's wait
-        // lets its answer go at its points instead.
+        // A run's own late answers come after a time past the far end's
+        // write (the window is held from each write: HoldWindowUntilAnswered);
+        // a lone request's wait lets its late answer go at its points instead.
         const uint32_t inside = job.waitMs / 2, past = job.waitMs + 300;
         switch (GetParam().way) {
             case Way::OnTime: break;
@@ -298,7 +298,7 @@ public:
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
         }
-        if (job.run) HoldWindowUntilAnswered();
+        HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
         // What the set-up wrote is out and judged: the cell's writes follow.
         ASSERT_TRUE(WaitUntil([&] {
@@ -313,7 +313,8 @@ public:
             // queued once the tool has its first bytes.
             const auto before = form_->Comm1->LastByteAt();
             Link().Send(sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(120, 'T')));
-            ASSERT_TRUE(WaitFor([&] { return form_->Comm1->LastByteAt() != before; }));
+            // The window runs meanwhile: a reader that hands a chunk on waits for it.
+            ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastByteAt() != before; }));
         }
     }
 
@@ -334,20 +335,25 @@ public:
         };
     }
 
-    // A run's waits are short, and on a loaded machine the far end may not
-    // run inside them: from each write whose answer is to begin inside its
-    // wait (all but the touched one, unless its way begins one) the window
-    // is held until the far end has heard it and the tool has the answer's
-    // first bytes. The wait's rule then judges the run, not the machine.
+    // The waits are short, and on a loaded machine the far end may not run
+    // inside them: from each write whose answer is to begin inside its wait
+    // (a run's all but the touched one, unless its way begins one) the
+    // window is held until the far end has heard it and the tool has the
+    // answer's first bytes. The wait's rule then judges the job, not the
+    // machine.
     void HoldWindowUntilAnswered() {
         const Way way = GetParam().way;
+        const JobRun* run = GetParam().job->run;
+        // A lone request's answer late inside its wait, or behind the next
+        // request, goes at points of its own.
+        if (!run && (way == Way::LateInsideWait || way == Way::ServesInTurn)) return;
         const bool touchedAnswers =
             way != Way::LatePastWait && way != Way::Silent && way != Way::MeetsAnotherReply &&
             way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::StrayAddressByteThenSilent;
         auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
-        comm.BeforeWrite = [this, &comm, before = comm.BeforeWrite, writes,
-                            touched = GetParam().job->run->before, touchedAnswers] {
+        comm.BeforeWrite = [this, &comm, before = comm.BeforeWrite, writes, touched = run ? run->before : 0,
+                            touchedAnswers] {
             if (before) before();
             if ((*writes)++ == touched && !touchedAnswers) return;
             const size_t heard = trace_.RequestsHeard();
@@ -707,7 +713,7 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies + (pausedPastTheBound ? 1 : 0))
         << "requests written into a reply";
     EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
-        << "said " << ::testing::PrintToString(said);
+        << "said " << ::testing::PrintToString(said) << "\n" << Log() << trace_.Timeline();
     // Its loss said once, and never for what the module answered; another
     // module's loss names that module.
     int lost = 0;
