@@ -203,7 +203,7 @@ public:
     // may still come. The line then waits no more for it either, and one
     // ended at the held-reply bound gives up the reply whose head the
     // window still holds: it is said lost now.
-    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs);
+    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs, std::chrono::steady_clock::time_point countedFrom);
     // A reading said lost as its module fell silent part-way: the bytes
     // without a frame that come before the next frame are its rest, not
     // another loss.
@@ -1150,6 +1150,9 @@ public:
     // Asked within the bound, or still owing answers, and which job asked
     // last; none otherwise.
     const ReadingAsk* RecentAsk(int slot) const;
+    // How long ago an ask (a CounterNow()) was, in milliseconds: as of when
+    // the bytes being handled came, or of now.
+    int64_t AskAgeMs(int64_t askedAt) const;
     bool ReadingOwed(int slot) const;
     int32_t TsbsQueryModule = 0;  // the module it asked last
     std::array<ModuleReading, kModuleCount> ModuleReadings{};

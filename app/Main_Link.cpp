@@ -236,7 +236,8 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
     const uint32_t toldBefore = LostRepliesTold;
-    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10)) return false;
+    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10, write.writtenAt))
+        return false;
     // Its answer began and broke off: the loss said as its head was given
     // up is the request's one result line.
     if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
@@ -375,8 +376,16 @@ void TMainForm::SettleOwedReadings(int slot) {
 const TMainForm::ReadingAsk* TMainForm::RecentAsk(int slot) const {
     if (slot < 0 || slot >= kModuleCount) return nullptr;
     const ReadingAsk& ask = ReadingAsks[static_cast<size_t>(slot)];
-    if (ask.at == 0 || (ask.unanswered == 0 && CounterMsSince(ask.at) > kHandOverMostMs)) return nullptr;
+    if (ask.at == 0 || (ask.unanswered == 0 && AskAgeMs(ask.at) > kHandOverMostMs)) return nullptr;
     return &ask;
+}
+
+int64_t TMainForm::AskAgeMs(int64_t askedAt) const {
+    // Bytes being handled came when the reader took them off the line: a
+    // window held up past the bound gets to a reading that came inside it.
+    const auto cameAt = Comm1 ? Comm1->FiringChunkCameAt() : std::nullopt;
+    if (!cameAt) return CounterMsSince(askedAt);
+    return CounterMsSince(askedAt) - CounterMsSince(PerformanceCountAt(*cameAt));
 }
 
 bool TMainForm::ReadingOwed(int slot) const {
@@ -394,8 +403,9 @@ void TMainForm::AskForReading(int slot, ClockJob job) {
     ++ask.unanswered;
 }
 
-bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs) {
-    if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs)) return false;
+bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs,
+                             std::chrono::steady_clock::time_point countedFrom) {
+    if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs, countedFrom)) return false;
     if (pastLimitMs >= kHandOverMostMs && Scanner && Scanner->UnderwayReplyAddress()) {
         Scanner->DropHeldTail();
         NoteHeldReply();

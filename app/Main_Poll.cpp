@@ -330,7 +330,13 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
     if (ReplyTimeoutTicks > kReplyTimeoutTicks) {
         // An answer under way, or bytes not yet heard, hold the wait.
         const auto past = static_cast<uint32_t>(ReplyTimeoutTicks - kReplyTimeoutTicks - 1) * kTickMs;
-        if (!TickWaitOver(ClockRequestId, past)) return;
+        // It counts from the write it followed last; one made after (it met
+        // a reply and went out again) is followed from the next tick.
+        const TComm::QuietWrite write = Comm1 ? Comm1->WriteState(ClockRequestId) : TComm::QuietWrite{};
+        const auto countedFrom = PerformanceCountAt(write.writtenAt) > ReplyWaitSince
+                                     ? std::chrono::steady_clock::time_point{}
+                                     : write.writtenAt;
+        if (!TickWaitOver(ClockRequestId, past, countedFrom)) return;
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;

@@ -58,6 +58,8 @@ public:
         const TComm::QuietWrite state = comm_->WriteState(id_);
         return state.pending || state.writtenAt != writtenAt_;
     }
+    // The write the wait counts from.
+    std::chrono::steady_clock::time_point WrittenAt() const { return writtenAt_; }
 
 private:
     const TComm* comm_;
@@ -69,8 +71,9 @@ private:
 // asks the line's one rule before it ends (TComm::AnswerMayStillCome): an
 // answer under way, or bytes not yet heard, are heard out up to this bound.
 constexpr uint32_t kHandOverMostMs = 5000;
-inline bool AnswerMayStillCome(const TComm& comm, uint64_t id, uint32_t pastLimitMs) {
-    return comm.AnswerMayStillCome(id, std::chrono::milliseconds(pastLimitMs));
+inline bool AnswerMayStillCome(const TComm& comm, uint64_t id, uint32_t pastLimitMs,
+                               std::chrono::steady_clock::time_point countedFrom) {
+    return comm.AnswerMayStillCome(id, std::chrono::milliseconds(pastLimitMs), countedFrom);
 }
 
 // A wait of `limitMs` for the answer to request `id`, as the waits the
@@ -94,7 +97,8 @@ public:
     uint32_t Elapsed() const { return clock_.Elapsed(); }
     bool Over() const {
         const uint32_t elapsed = clock_.Elapsed();
-        return elapsed >= limitMs_ && !AnswerMayStillCome(*comm_, id_, elapsed - limitMs_);
+        return elapsed >= limitMs_ &&
+               !AnswerMayStillCome(*comm_, id_, elapsed - limitMs_, writes_.WrittenAt());
     }
 
 private:

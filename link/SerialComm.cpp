@@ -49,6 +49,12 @@ std::chrono::steady_clock::time_point TComm::LastByteAt() const {
 
 TComm::ChunkStart TComm::FiringChunkStart() const { return session_ ? session_->firingStart : ChunkStart{}; }
 
+std::optional<std::chrono::steady_clock::time_point> TComm::FiringChunkCameAt() const {
+    // Told while the window still handles the chunk, after it let the line go too.
+    if (!session_ || session_->firingLastAt == std::chrono::steady_clock::time_point{}) return std::nullopt;
+    return session_->firingLastAt;
+}
+
 bool TComm::LineQuiet() const { return !session_ || session_->LineQuiet(); }
 
 void TComm::StartComm() {

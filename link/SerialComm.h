@@ -147,6 +147,13 @@ public:
     // bound from the same write; a write it has given up holds the wait
     // until the window has heard of that loss, so one request gets one
     // result line.
+    // `countedFrom`: the write the wait counts from; one written since, or
+    // waiting to go out again, is still to be answered, and the wait begins
+    // again from that write (up to the bound, a waiter that counts on
+    // regardless is not held for ever).
+    bool AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit,
+                            std::chrono::steady_clock::time_point countedFrom) const;
+    // As of its last write.
     bool AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const;
     QuietWrite WriteState(uint64_t id) const;
     QuietWrite LastQuietWrite() const { return WriteState(LastWriteId()); }
@@ -186,6 +193,10 @@ public:
         size_t bytes = 0;
     };
     ChunkStart FiringChunkStart() const;
+    // While OnReceiveData runs, when the reader read the chunk's last byte:
+    // when what it holds came, however late the window gets to it. None
+    // outside it.
+    std::optional<std::chrono::steady_clock::time_point> FiringChunkCameAt() const;
 
     bool Active() const { return session_ != nullptr; }
     // Bytes that have come on the line and not yet been handed to

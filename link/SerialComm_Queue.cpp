@@ -86,6 +86,11 @@ TComm::QuietWrite TComm::WriteState(uint64_t id) const {
 }
 
 bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit) const {
+    return AnswerMayStillCome(id, pastLimit, WriteState(id).writtenAt);
+}
+
+bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit,
+                               std::chrono::steady_clock::time_point countedFrom) const {
     if (!session_) return false;
     const QuietWrite write = WriteState(id);
     // Its loss is said as soon as the window runs the task that tells of
@@ -93,9 +98,12 @@ bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit)
     if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     if (pastLimit >= kLineBusyMost) return false;
     // Not out yet (written again after it met a reply, or still held by the
-    // line): its answer has not even begun to be due.
-    return write.pending || write.judging || Undelivered() > 0 || session_->firing || unread_ ||
-           replyUnderway_->load() || session_->AnswerHeadHeldFor(id);
+    // line), or out again since the wait began to count: its answer is due
+    // only from that write. The writer may have judged and written it again
+    // between the waiter's look at it and this one.
+    if (write.pending || write.writtenAt != countedFrom) return true;
+    return write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
+           session_->AnswerHeadHeldFor(id);
 }
 
 void TComm::Session::LossTold(uint64_t id) {

@@ -55,6 +55,7 @@ bool TComm::Session::FireOldest(TComm& comm) {
     if (comm.OnReceiveData)
         comm.OnReceiveData(comm, next.bytes.data(), static_cast<uint16_t>(next.bytes.size()), next.arrivedMs);
     firingStart = {};
+    firingLastAt = {};
     firing = false;
     return true;
 }

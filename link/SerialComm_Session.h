@@ -119,7 +119,7 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     uint32_t lastByteTick = 0;
     ChunkStart chunkStart;             // of the chunk being gathered, on the reader thread only
     ChunkStart firingStart;            // of the chunk with OnReceiveData, on the GUI thread only
-    Clock::time_point firingLastAt{};  // when its last byte was read, on the GUI thread only
+    Clock::time_point firingLastAt{};  // when its last byte was read, on the GUI thread only; none outside
     // Bytes read from the driver, and those of them handed to the window.
     std::atomic<uint64_t> taken{0};
     std::atomic<uint64_t> handed{0};

@@ -737,6 +737,31 @@ TEST_F(EightModulesTest, AUsersRequestLeavesThePollsLateReadingAsked) {
     EXPECT_EQ(LogLinesWith("not asked"), 0);
 }
 
+// A reading is judged by when it came off the line, not by when a loaded
+// window gets to it: the module's repeat of its reading came well inside the
+// bound of its request, and the window, held up, takes it only past that
+// bound. It was asked, and is stored.
+TEST_F(EightModulesTest, AReadingThatCameWithinTheBoundIsStoredHoweverLateTheWindowTakesIt) {
+    SetUpModules();
+    TMainForm* form = StartPolling({2});
+    PollSteps(1);
+    ASSERT_EQ(StoredRows().size(), 1u);
+    const auto writtenAt = form->Comm1->LastQuietWrite().writtenAt;
+    Link().Send(ReadingOf(2));
+    ASSERT_TRUE(WaitFor([&] { return form->Comm1->Undelivered() > 0; }));
+    ASSERT_LT(std::chrono::steady_clock::now() - writtenAt, TComm::kLineBusyMost) << "came past the bound";
+    // The window is held past the bound before it runs again.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return std::chrono::steady_clock::now() - writtenAt >
+                   TComm::kLineBusyMost + std::chrono::milliseconds(100);
+        },
+        std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitUntil([&] { return StoredRows().size() == 2 || LogLinesWith("not asked") > 0; }));
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(LogLinesWith("not asked"), 0);
+}
+
 // A request the line stays busy for is dropped unsent: nothing is awaited of
 // it, the line busy is said once, and the module the poll gave up on still
 // owes it its reading.

@@ -781,8 +781,9 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
 
 // The verdict that it met a reply puts the request back in the queue: from
 // then until it is out again, its answer is still to come, whatever the
-// caller read of it a moment before. A wait that asked the line's rule just
-// then would say "No answer!" for a request about to be answered.
+// caller read of it a moment before; once out again, a wait counted from its
+// first write begins again. A wait that asked the line's rule just then
+// would say "No answer!" for a request about to be answered.
 TEST_F(QuietLineWriteTest, ARequestGoingOutAgainHoldsItsCallersWaitUntilItIsOut) {
     std::atomic<int> looks{0};
     std::atomic<bool> writerFree{false};
@@ -796,6 +797,7 @@ TEST_F(QuietLineWriteTest, ARequestGoingOutAgainHoldsItsCallersWaitUntilItIsOut)
     ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
     const uint64_t id = comm_.LastWriteId();
     ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const auto firstWrite = comm_.WriteState(id).writtenAt;
     ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == kNoise.size(); }, 15s));
     ASSERT_TRUE(testing::WaitFor([&] { return looks.load() == 2; }, 15s)) << "never written again";
@@ -804,6 +806,10 @@ TEST_F(QuietLineWriteTest, ARequestGoingOutAgainHoldsItsCallersWaitUntilItIsOut)
     EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its wait ends before it is out again";
     writerFree = true;
     EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms, firstWrite))
+        << "counted from the write it met a reply with";
+    EXPECT_FALSE(comm_.AnswerMayStillCome(id, TComm::kLineBusyMost, firstWrite));
     comm_.BeforeLastLook = nullptr;
 }
 
