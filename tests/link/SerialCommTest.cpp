@@ -790,13 +790,8 @@ TEST_F(QuietLineWriteTest, ARequestGoingOutAgainHoldsItsCallersWaitUntilItIsOut)
     comm_.BeforeLastLook = [&] {
         if (++looks == 2) testing::WaitFor([&] { return writerFree.load(); }, 15s);
     };
-    comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.harmlessTwice = true;
-    terms.replyWithin = 200ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const uint64_t id = StartAndWriteHarmlessTwice(200ms);
+    ASSERT_FALSE(HasFailure());
     const auto firstWrite = comm_.WriteState(id).writtenAt;
     ASSERT_EQ(pty_.WriteAll(kNoise.data(), kNoise.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == kNoise.size(); }, 15s));

@@ -49,6 +49,20 @@ protected:
         probe->log.clear();
     }
 
+    // A manager of the test's own that answers maps as `answers` says, and
+    // a window shown under it, once its show has returned.
+    void ShowUnderAManager(XMapRequests::Answers answers, std::unique_ptr<XMapRequests>& manager,
+                           HWND& shown) {
+        std::string why;
+        manager = XMapRequests::Start(why, answers);
+        ASSERT_TRUE(manager) << why;
+        shown = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
+                              RGB(90, 90, 90), "other");
+        SDL_Window* window = backend->SdlWindowOf(shown);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(XViewable(window));
+    }
+
     static TPoint Center(HWND hwnd) {
         TRect r = WindowRect(hwnd);
         return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -624,14 +638,10 @@ TEST_F(OnX11, AWriteToAPeerThatWentFailsWithoutEndingTheProgram) {
 // window shown then is asked again until it is mapped: the program goes on,
 // where it would wait for the map for ever.
 TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
-    std::string why;
-    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, XMapRequests::Answers::LosesFirst);
-    ASSERT_TRUE(manager) << why;
-    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
-                               RGB(90, 90, 90), "other");
-    SDL_Window* window = backend->SdlWindowOf(other);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(XViewable(window));
+    std::unique_ptr<XMapRequests> manager;
+    HWND other = nullptr;
+    ShowUnderAManager(XMapRequests::Answers::LosesFirst, manager, other);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(manager->Rescued())
         << "mapped only because the manager gave in: the map was never asked again";
     EXPECT_GE(manager->Heard().size(), 2u);
@@ -645,14 +655,10 @@ TEST_F(OnX11, AMapTheWindowManagerLostIsAskedAgain) {
 // take for a restore of a window it chose to keep iconic. The program
 // waits until it is answered.
 TEST_F(OnX11, AWindowManagerThatAnswersLateIsNotAskedTheMapAgain) {
-    std::string why;
-    std::unique_ptr<XMapRequests> manager = XMapRequests::Start(why, XMapRequests::Answers::Late);
-    ASSERT_TRUE(manager) << why;
-    HWND other = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110), nullptr,
-                               RGB(90, 90, 90), "other");
-    SDL_Window* window = backend->SdlWindowOf(other);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(XViewable(window));
+    std::unique_ptr<XMapRequests> manager;
+    HWND other = nullptr;
+    ShowUnderAManager(XMapRequests::Answers::Late, manager, other);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(manager->Heard().size(), 1u) << "the map was asked again of a manager that had not answered";
     DestroyWindow(other);
 }
