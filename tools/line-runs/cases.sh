@@ -47,7 +47,7 @@ start_poll() {
     for ((k = 0; k < n; k++)); do click $((169 + 105 * (k % 8))) $((282 + 30 * (k / 8))) 0.3; done
     click "${CONFIRM[@]}" 1; key Return
     click "${POLL_EXECUTE[@]}" 1.5; key Return
-    await_pixel 1058 231 "srgb(242,249,250)" 8 "!=" || echo "poll not started" >>"$run/notes.txt"
+    await_ticked 1058 231 yes || echo "poll not started" >>"$run/notes.txt"
     note poll started
 }
 stop_poll() { click "${POLL_EXECUTE[@]}" 1; note poll stopped; }
@@ -58,14 +58,24 @@ start_single() {
     click_until "${LOGIN[@]}" 229 185 "srgb(0,128,0)"
     to_engineering
 }
+# A box's face is white, or light blue under the pointer, when unticked.
+ticked() { case "$(pixel "$1" "$2")" in "srgb(255,255,255)" | "srgb(242,249,250)") return 1 ;; esac; }
+await_ticked() {
+    local want=$3 t0=$SECONDS
+    while ((SECONDS - t0 < 8)); do
+        if ticked "$1" "$2"; then [ "$want" = yes ] && return 0; else [ "$want" = no ] && return 0; fi
+        sleep 0.3
+    done
+    return 1
+}
 start_auto_query() {
     click "${TAB_TSBS[@]}" 1; click "${AUTO_QUERY[@]}" 1
-    await_pixel "${AUTO_QUERY[@]}" "srgb(255,255,255)" 8 "!=" || echo "auto query not on" >>"$run/notes.txt"
+    await_ticked "${AUTO_QUERY[@]}" yes || echo "auto query not on" >>"$run/notes.txt"
     note auto query on
 }
 stop_auto_query() {
     click "${TAB_TSBS[@]}" 1; click "${AUTO_QUERY[@]}" 1
-    await_pixel "${AUTO_QUERY[@]}" "srgb(255,255,255)" 8 || echo "auto query not off" >>"$run/notes.txt"
+    await_ticked "${AUTO_QUERY[@]}" no || echo "auto query not off" >>"$run/notes.txt"
     note auto query off
 }
 
@@ -81,6 +91,11 @@ case_poll_late() {
 case_poll_pause() {
     SIM_ARGS=(--parallel 1-4 --fault pause:module=2,cmd=0x03,times=0,at=10,ms=950,upto=1100)
     drive() { start_poll 4; sleep "$POLL_SECONDS"; stop_poll; sleep 7; }
+}
+# The same under strace: where the tool's writes went, and when it made none.
+case_poll_pause_traced() {
+    case_poll_pause
+    TRACE=1
 }
 # Replies beginning at the period's edge: collisions possible.
 case_poll_edge() {
@@ -114,7 +129,8 @@ case_addressing() {
         click_until "${MODULE_SWITCH[@]}" 169 282 "srgb(255,255,255)"
         click "${AUTO_ADDRESS[@]}" 1.5; key Return
         sleep 30; shot addressed
-        # The modules it ticked (a ticked box is filled).
+        key Return; sleep 1; shot addressed
+        # The modules it ticked (a ticked box is filled), the box closed.
         local k x y ticked=""
         for ((k = 0; k < 64; k++)); do
             x=$((169 + 105 * (k % 8))); y=$((282 + 30 * (k / 8)))
@@ -122,7 +138,6 @@ case_addressing() {
                 ticked="$ticked $((k + 1))"
         done
         echo "addressing ticked:$ticked" >>"$run/boxes.txt"
-        key Return
     }
 }
 
@@ -226,4 +241,18 @@ case_erase_stray() {
         for i in 1 2 3; do note erase $i; click "${ERASE[@]}" 0.8; key Return; sleep 8; done
         click "${TAB_MONITOR[@]}"; note version; click "${GET_VERSION[@]}" 8
     }
+}
+
+# A whole reading sent slowly: its first byte, 250 ms, 59 bytes, 250 ms, the rest.
+case_query_slow_reply() {
+    SIM_ARGS=(--fault pause:cmd=0x03,times=0,at=1,ms=250 --fault pause:cmd=0x03,times=0,at=60,ms=250)
+    drive() { start_single; start_auto_query; sleep 30; stop_auto_query; sleep 4; }
+}
+# Three readings broken off after 10 bytes (their rest never comes) in the
+# automatic query: the line is held by each head no longer than the bound,
+# counted from the head.
+case_query_cut_head() {
+    TRACE=1
+    SIM_ARGS=(--fault cut:cmd=0x03,times=3,at=10)
+    drive() { start_single; start_auto_query; sleep 30; stop_auto_query; sleep 4; }
 }
