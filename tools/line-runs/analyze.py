@@ -67,6 +67,7 @@ st = os.path.join(run, "strace.txt")
 if os.path.exists(st):
     fds = set()
     writes = []
+    reads = []
     for line in open(st, errors="replace"):
         m = re.match(r"(\d+)\s+(\S+) openat\(\w+, \"((?:\\x[0-9a-f]{2})*)\".*= (\d+)$", line)
         if m:
@@ -74,11 +75,27 @@ if os.path.exists(st):
             if path.endswith("sim.tty") or path.startswith("/dev/pts/"):
                 fds.add(m.group(4))
             continue
+        m = re.match(r"(\d+)\s+(\S+) read\((\d+),", line)
+        if m and m.group(3) in fds:
+            reads.append(secs(m.group(2)))
+            continue
         m = re.match(r"(\d+)\s+(\S+) write\((\d+), \"((?:\\x[0-9a-f]{2})*)\"", line)
         if m and m.group(3) in fds:
             b = [int(x, 16) for x in m.group(4).split("\\x")[1:]]
             writes.append((secs(m.group(2)), b))
     fig["tool_writes"] = len(writes)
+    # How long after a reply's first byte the tool's reader first read from the
+    # port: a reader that sleeps through a reply holds the line's judgement.
+    import bisect
+    reads.sort()
+    late = []
+    for t, b in replies:
+        start = t - len(b) * BYTE_MS / 1000.0
+        i = bisect.bisect_left(reads, start)
+        if i < len(reads):
+            late.append(reads[i] - start)
+    fig["reader_first_read_max_ms"] = round(max(late) * 1000) if late else None
+    fig["replies_read_over_500ms_late"] = sum(1 for d in late if d > 0.5)
     # Every write the tool made should reach bms-sim, heard or met.
     fig["writes_not_seen_by_sim"] = len(writes) - len(heard) - len(met)
     # Each write's place against the replies on the wire: a reply's span is
