@@ -713,7 +713,8 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies + (pausedPastTheBound ? 1 : 0))
         << "requests written into a reply";
     EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
-        << "said " << ::testing::PrintToString(said) << "\n" << Log() << trace_.Timeline();
+        << "said " << ::testing::PrintToString(said) << "\n"
+        << Log() << trace_.Timeline();
     // Its loss said once, and never for what the module answered; another
     // module's loss names that module.
     int lost = 0;
