@@ -190,11 +190,13 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     // The wait of the request before runs on beside this one's.
     if (AwaitedCommand != 0)
-        EarlierAwaited.push_back({AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince});
+        EarlierAwaited.push_back(
+            {AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedToldAt});
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
     AwaitedRequestId = Comm1->LastWriteId();
+    AwaitedToldAt = LostRepliesTold;
     return true;
 }
 
@@ -203,7 +205,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     if (OnAwaitedReplyLook) OnAwaitedReplyLook();
     std::erase_if(EarlierAwaited, [&](AwaitedReply& wait) { return AwaitedReplyOver(wait, ticks); });
     if (AwaitedCommand == 0) return;
-    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince};
+    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedToldAt};
     const bool over = AwaitedReplyOver(newest, ticks);
     AwaitedTicks = newest.ticks;
     AwaitedSince = newest.since;
@@ -235,12 +237,16 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     if (wait.ticks < kNoAnswerTicks) return false;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
-    const uint32_t toldBefore = LostRepliesTold;
     if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10, write.writtenAt))
         return false;
     // Its answer began and broke off: the loss said as its head was given
-    // up is the request's one result line.
-    if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
+    // up (by this wait, or by the line for a request after it) is the
+    // request's one result line.
+    if (LostRepliesTold > std::max(LostRepliesClaimed, wait.toldAt) &&
+        Answers(LastLostReplyCode, wait.command)) {
+        LostRepliesClaimed = std::max(LostRepliesClaimed, wait.toldAt) + 1;
+        return true;
+    }
     const String text = RequestResultText(wait.command, "...  No answer!");
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
@@ -406,7 +412,11 @@ void TMainForm::AskForReading(int slot, ClockJob job) {
 bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs,
                              std::chrono::steady_clock::time_point countedFrom) {
     if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs, countedFrom)) return false;
-    if (pastLimitMs >= kHandOverMostMs && Scanner && Scanner->UnderwayReplyAddress()) {
+    // A head held for the bound is given up here when no request of the
+    // writer's does it; a head that came after this request's own, held
+    // less, is another request's to wait for.
+    if (pastLimitMs >= kHandOverMostMs && Scanner && Scanner->UnderwayReplyAddress() && Comm1 &&
+        std::chrono::steady_clock::now() - Comm1->ReplyHeadSince() >= TComm::kLineBusyMost) {
         Scanner->DropHeldTail();
         NoteHeldReply();
     }
