@@ -164,7 +164,6 @@ public:
     int32_t AwaitedTicks = 0;
     int64_t AwaitedSince = 0;       // CounterNow() when it went out
     uint64_t AwaitedRequestId = 0;  // its number with the line, which may hold it
-    uint32_t AwaitedToldAt = 0;     // LostRepliesTold as it was sent
     // The waits of requests sent before it that still ran when it was sent,
     // oldest first: each runs to its own end and says its own "No answer!".
     struct AwaitedReply {
@@ -172,7 +171,6 @@ public:
         uint64_t id = 0;
         int32_t ticks = 0;
         int64_t since = 0;
-        uint32_t toldAt = 0;
     };
     std::vector<AwaitedReply> EarlierAwaited;
     // Ends the oldest wait whose command `ends` picks, the newest last;
@@ -212,10 +210,11 @@ public:
     bool LostReplyRestDue = false;
     // The readings said lost as their module fell silent part-way, and the
     // code of the last: a wait that gives up such a head has said its line.
-    // Each such line is the one line of one wait, the oldest that ends after
-    // it was said and was sent before it: those claimed so far.
+    // Such a line is the one line of the oldest wait for such an answer,
+    // which ends with it: the waits are counted on meanwhile (the wait that
+    // gave the head up ends by itself).
     uint32_t LostRepliesTold = 0;
-    uint32_t LostRepliesClaimed = 0;
+    bool CountingAwaited = false;
     uint8_t LastLostReplyCode = 0;
     // Says the reading of `slot` that bytes without a frame spoiled, if it
     // is suspected of them: its loss is said once.

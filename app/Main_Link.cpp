@@ -190,22 +190,26 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     // The wait of the request before runs on beside this one's.
     if (AwaitedCommand != 0)
-        EarlierAwaited.push_back(
-            {AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedToldAt});
+        EarlierAwaited.push_back({AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince});
     AwaitedCommand = LastCommand;
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
     AwaitedRequestId = Comm1->LastWriteId();
-    AwaitedToldAt = LostRepliesTold;
     return true;
 }
 
 void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     if (AwaitedCommand == 0 && EarlierAwaited.empty()) return;
     if (OnAwaitedReplyLook) OnAwaitedReplyLook();
+    // A head a wait gives up is that wait's line alone.
+    struct Counting {
+        bool& on;
+        explicit Counting(bool& flag) : on(flag) { on = true; }
+        ~Counting() { on = false; }
+    } counting(CountingAwaited);
     std::erase_if(EarlierAwaited, [&](AwaitedReply& wait) { return AwaitedReplyOver(wait, ticks); });
     if (AwaitedCommand == 0) return;
-    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedToldAt};
+    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince};
     const bool over = AwaitedReplyOver(newest, ticks);
     AwaitedTicks = newest.ticks;
     AwaitedSince = newest.since;
@@ -237,16 +241,12 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     if (wait.ticks < kNoAnswerTicks) return false;
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
+    const uint32_t toldBefore = LostRepliesTold;
     if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10, write.writtenAt))
         return false;
-    // Its answer began and broke off: the loss said as its head was given
-    // up (by this wait, or by the line for a request after it) is the
-    // request's one result line.
-    if (LostRepliesTold > std::max(LostRepliesClaimed, wait.toldAt) &&
-        Answers(LastLostReplyCode, wait.command)) {
-        LostRepliesClaimed = std::max(LostRepliesClaimed, wait.toldAt) + 1;
-        return true;
-    }
+    // Its answer began and broke off: the loss said as this wait gave its
+    // head up is the request's one result line.
+    if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
     const String text = RequestResultText(wait.command, "...  No answer!");
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
@@ -464,6 +464,10 @@ void TMainForm::TellLostReply(ByteSpan head) {
     LostReplyTold = true;
     ++LostRepliesTold;
     LastLostReplyCode = head[frame::kCommand];
+    // Given up by the line for a request after it: the oldest wait for such
+    // an answer has its line, as an answer would end it.
+    if (!CountingAwaited)
+        EndAwaitedReply([code = head[frame::kCommand]](uint8_t awaited) { return Answers(code, awaited); });
     // Given up for the line's silence, not for what came after it: its rest may still come.
     LostReplyRestDue = !ScanningChunk;
     ReplyResultLine result = MakeReplyResult(head, ReplyOk);

@@ -265,16 +265,18 @@ TEST_F(AcknowledgementPauseTest, NoRequestOfAnotherJobGoesIntoAnAcknowledgements
     }
 }
 
-// Three queries in a row, the first two answered with a head that breaks
+// Five queries in a row, the first two answered with a head that breaks
 // off: each head holds the line for the bound, counted from that head. The
 // first query's own wait, ending a bound past its second, gives up no head
-// that came later: the third query waits for the second head's bound.
+// that came later: the third query waits for the second head's bound. Each
+// query has one line: a head's loss is the line of the query it answered,
+// and the answers after it are the later queries'.
 TEST_F(AcknowledgementPauseTest, AWaitAtItsBoundGivesUpNoHeadThatCameAfterItsOwn) {
     StartLinked();
     OpenLoggedIn();
     AddFault("cut:cmd=0x03,times=2,at=10");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdQuerySbs));
-    ASSERT_TRUE(WaitUntil([&] { return Heard(CmdQuerySbs) == 3; }, 30s));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdQuerySbs));
+    ASSERT_TRUE(WaitUntil([&] { return Heard(CmdQuerySbs) == 5; }, 30s));
     std::vector<std::chrono::steady_clock::time_point> asked, answered;
     for (const sim::LineEvent& e : trace_.Events())
         if (e.bytes.size() > frame::kCommand && (e.bytes[frame::kCommand] & 0x7F) == CmdQuerySbs)
@@ -284,10 +286,10 @@ TEST_F(AcknowledgementPauseTest, AWaitAtItsBoundGivesUpNoHeadThatCameAfterItsOwn
     EXPECT_GE(asked[2] - answered[1], TComm::kLineBusyMost) << "the second head was given up early\n"
                                                             << trace_.Timeline();
     // One line each: the heads' losses, and the answer.
-    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Succeed!") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query SBS data...  Succeed!") == 3; }));
     ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->EarlierAwaited.empty(); }, 30s));
     EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 0: reply incomplete)"), 2);
-    EXPECT_EQ(LogLinesWith("Query SBS data..."), 3);
+    EXPECT_EQ(LogLinesWith("Query SBS data..."), 5);
 }
 
 TEST_F(SharedPairLineVerdictTest,
