@@ -210,12 +210,12 @@ public:
     bool LostReplyRestDue = false;
     // The readings said lost as their module fell silent part-way, and the
     // code of the last: a wait that gives up such a head has said its line.
-    // Such a line is the one line of the oldest wait for such an answer,
-    // which ends with it: the waits are counted on meanwhile (the wait that
-    // gave the head up ends by itself).
     uint32_t LostRepliesTold = 0;
-    bool CountingAwaited = false;
     uint8_t LastLostReplyCode = 0;
+    // While the waits are counted on: a head one of them gives up is that
+    // wait's line. Outside it, a head the line gave up for a later request
+    // ends the oldest wait for such an answer, as its answer would.
+    bool CountingAwaited = false;
     // Says the reading of `slot` that bytes without a frame spoiled, if it
     // is suspected of them: its loss is said once.
     void TellSpoiledReply(int slot);
