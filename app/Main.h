@@ -202,8 +202,10 @@ public:
     // one-module query's 400 ms): over once the line's rule says no answer
     // may still come. The line then waits no more for it either, and one
     // ended at the held-reply bound gives up the reply whose head the
-    // window still holds: it is said lost now.
-    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs, std::chrono::steady_clock::time_point countedFrom);
+    // window still holds: it is said lost now. `saysLine`: the wait says
+    // the request's result line as it ends (the clock's only count theirs).
+    bool TickWaitOver(uint64_t id, uint32_t pastLimitMs, std::chrono::steady_clock::time_point countedFrom,
+                      bool saysLine);
     // A reading said lost as its module fell silent part-way: the bytes
     // without a frame that come before the next frame are its rest, not
     // another loss.
@@ -352,6 +354,8 @@ public:
     // A request that did not go out whole is awaited no more; the user
     // hears why, by the ending given.
     void TellRequestNotOut(ByteSpan request, const char* ending);
+    // A request's failure line, on the info line and in the log.
+    void SayRequestFailed(uint8_t command, const char* ending);
     // Tells the line whether a reply's head is held, which keeps it busy.
     void NoteHeldReply();
     // "Execute" asks its question: polling starts only with its Yes.

@@ -182,7 +182,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
                 wait.BeginAgain();
             }
         }
-        if (!answer) Comm1->EndReplyWait(written);
+        if (!answer) Comm1->EndReplyWait(written, true);
         askPreviousAgain(written);
         askAgainIfNotOut(written, module);
         previous = module;

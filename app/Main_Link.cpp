@@ -242,14 +242,13 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     // Replies that come back to back (a download's batches) reach the loop
     // only once the line falls quiet: an answer on its way is no silence.
     const uint32_t toldBefore = LostRepliesTold;
-    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10, write.writtenAt))
+    if (!TickWaitOver(wait.id, static_cast<uint32_t>(wait.ticks - kNoAnswerTicks) * 10, write.writtenAt,
+                      true))
         return false;
     // Its answer began and broke off: the loss said as this wait gave its
     // head up is the request's one result line.
     if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
-    const String text = RequestResultText(wait.command, "...  No answer!");
-    ShowInfo(text, kFailureColor);
-    AddInfoLogLine(text, kFailureColor);
+    SayRequestFailed(wait.command, "...  No answer!");
     return true;
 }
 
@@ -337,24 +336,22 @@ void TMainForm::SuspectSpoiledReply() {
     }
     // Bytes that began once the awaited request was out can be its answer:
     // a module given up is no suspect then. Before, they can only be the
-    // late reading of one given up.
+    // late reading of one given up, or a reply the request met: never its
+    // answer.
     if (awaitedSilent && BeganAfterClockRequest()) {
         SpoiledSuspects.set(static_cast<size_t>(awaited));
         return;
     }
-    bool givenUp = false;
-    for (int slot = 0; slot < kModuleCount; ++slot) {
-        if (slot == awaited || !ReadingOwed(slot)) continue;
-        givenUp = true;
-        if (!WholeFramesFrom.count(slot + 1)) SpoiledSuspects.set(static_cast<size_t>(slot));
-    }
-    if (!givenUp && awaitedSilent) SpoiledSuspects.set(static_cast<size_t>(awaited));
+    for (int slot = 0; slot < kModuleCount; ++slot)
+        if (slot != awaited && ReadingOwed(slot) && !WholeFramesFrom.count(slot + 1))
+            SpoiledSuspects.set(static_cast<size_t>(slot));
 }
 
 bool TMainForm::BeganAfterClockRequest() const {
     if (!Comm1) return true;
     const TComm::QuietWrite write = Comm1->WriteState(ClockRequestId);
-    if (write.pending || write.dropped) return false;
+    // Bytes its write met are the reply it met, not its answer.
+    if (write.pending || write.dropped || write.lost) return false;
     const TComm::ChunkStart start = Comm1->FiringChunkStart();
     // Handed on by no reader (a test's own chunk): it came now.
     if (start.bytes == 0) return true;
@@ -410,7 +407,7 @@ void TMainForm::AskForReading(int slot, ClockJob job) {
 }
 
 bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs,
-                             std::chrono::steady_clock::time_point countedFrom) {
+                             std::chrono::steady_clock::time_point countedFrom, bool saysLine) {
     if (Comm1 && AnswerMayStillCome(*Comm1, id, pastLimitMs, countedFrom)) return false;
     // A head held for the bound is given up here when no request of the
     // writer's does it; a head that came after this request's own, held
@@ -420,7 +417,7 @@ bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs,
         Scanner->DropHeldTail();
         NoteHeldReply();
     }
-    if (Comm1) Comm1->EndReplyWait(id);
+    if (Comm1) Comm1->EndReplyWait(id, saysLine);
     return true;
 }
 
@@ -446,17 +443,36 @@ void TMainForm::TellRequestNotOut(ByteSpan request, const char* ending) {
     if (!command) return;
     EndAwaitedReply([&](uint8_t awaited) { return awaited == *command; });
     if (LastCommand == *command) LastCommand = 0;
-    const String text = RequestResultText(*command, ending);
+    SayRequestFailed(*command, ending);
+}
+
+void TMainForm::SayRequestFailed(uint8_t command, const char* ending) {
+    const String text = RequestResultText(command, ending);
     ShowInfo(text, kFailureColor);
     AddInfoLogLine(text, kFailureColor);
 }
 
 void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
-    // The clock's own requests are queries, written again; their time-out
-    // tells of a second loss.
     const std::optional<uint8_t> module = RequestModule(request);
-    if (id == ClockRequestId || id == ClockRequestIdBefore || !module) return;
-    TellRequestNotOut(request, MetReplyEnding(*module).c_str());
+    if (!module) return;
+    if (id != ClockRequestId && id != ClockRequestIdBefore) {
+        TellRequestNotOut(request, MetReplyEnding(*module).c_str());
+        return;
+    }
+    // A clock's query lost a second time, or found lost only as its wait
+    // ended: its time-out counts it, and this says which module it asked.
+    // Its module never had it, so owes no answer to it; no wait of the
+    // user's ends with it. Bytes that made no frame once it was out may be
+    // its answer spoiled: its time-out says that, as the one line.
+    const int slot = *module - 1;
+    if (slot >= 0 && slot < kModuleCount) {
+        if (SpoiledSuspects.test(static_cast<size_t>(slot))) return;
+        if (ReadingAsks[static_cast<size_t>(slot)].unanswered > 0)
+            --ReadingAsks[static_cast<size_t>(slot)].unanswered;
+    }
+    const std::optional<uint8_t> command = RequestCommand(request);
+    if (!command) return;
+    SayRequestFailed(*command, MetReplyEnding(*module).c_str());
 }
 
 void TMainForm::TellLostReply(ByteSpan head) {

@@ -263,11 +263,7 @@ bool TMainForm::LineFreeForRequest() {
     return false;
 }
 
-void TMainForm::SayLineBusy() {
-    const String text = RequestResultText(CmdQuerySbs, kLineBusyEnding);
-    ShowInfo(text, kFailureColor);
-    AddInfoLogLine(text, kFailureColor);
-}
+void TMainForm::SayLineBusy() { SayRequestFailed(CmdQuerySbs, kLineBusyEnding); }
 
 void TMainForm::FollowRequestOnItsWay() {
     if (RequestOnItsWay == ClockJob::None) return;
@@ -336,7 +332,7 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         const auto countedFrom = PerformanceCountAt(write.writtenAt) > ReplyWaitSince
                                      ? std::chrono::steady_clock::time_point{}
                                      : write.writtenAt;
-        if (!TickWaitOver(ClockRequestId, past, countedFrom)) return;
+        if (!TickWaitOver(ClockRequestId, past, countedFrom, false)) return;
         ++ReplyTimeoutCount;
         ReplyTimeoutTicks = 0;
         if (RequestBusy == 1) RequestBusy = 0;

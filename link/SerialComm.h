@@ -135,8 +135,10 @@ public:
     // a recent one by its number.
     uint64_t LastWriteId() const;
     // The window waits no more for the answer to frame `id` (and those
-    // before it): its wait is over for its verdict too.
-    void EndReplyWait(uint64_t id);
+    // before it): its wait is over for its verdict too. A wait that said a
+    // line of its own (`lineSaid`) has the request's one result line: its
+    // write, found at the bound to have met a reply, is not said lost too.
+    void EndReplyWait(uint64_t id, bool lineSaid);
     // The one rule every wait for an answer asks before it ends, its own
     // limit (counted from frame `id`'s last write) past by `pastLimit`: true,
     // up to kLineBusyMost past the limit, while bytes came that the window

@@ -111,11 +111,19 @@ void TComm::Session::LossTold(uint64_t id) {
     if (QuietWrite* state = StateOf(id)) state->lossTold = true;
 }
 
-void TComm::EndReplyWait(uint64_t id) {
-    if (!session_) return;
-    uint64_t ended = session_->waitEnded.load();
-    while (ended < id && !session_->waitEnded.compare_exchange_weak(ended, id)) {
+namespace {
+void RaiseTo(std::atomic<uint64_t>& last, uint64_t id) {
+    uint64_t seen = last.load();
+    while (seen < id && !last.compare_exchange_weak(seen, id)) {
     }
+}
+}  // namespace
+
+void TComm::EndReplyWait(uint64_t id, bool lineSaid) {
+    if (!session_) return;
+    // Said before the wait counts as ended: the writer reads them in that order.
+    if (lineSaid) RaiseTo(session_->waitLineSaid, id);
+    RaiseTo(session_->waitEnded, id);
 }
 
 }  // namespace tarvel

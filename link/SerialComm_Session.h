@@ -165,8 +165,10 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::chrono::milliseconds watchedHeldMost{kLineBusyMost};  // under watchMutex
     // The frame whose write is being judged.
     std::atomic<uint64_t> judgedId{0};
-    // The last frame whose answer the window no longer waits for.
+    // The last frame whose answer the window no longer waits for, and the
+    // last whose wait said its own line as it ended.
     std::atomic<uint64_t> waitEnded{0};
+    std::atomic<uint64_t> waitLineSaid{0};
 
     enum class Look { Free, Busy, OnlyHeadHeld, Stopped };
 

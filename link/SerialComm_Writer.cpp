@@ -228,8 +228,9 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             giveUp = Clock::now() + block.terms.heldMost;
             continue;
         }
-        // A caller whose wait ended at the bound has said its own line.
-        const bool told = atBound && waitEnded.load() >= block.id;
+        // A caller whose wait ended at the bound with a line of its own has
+        // said the request's one line; a job that only counts it has not.
+        const bool told = atBound && waitLineSaid.load() >= block.id;
         Settle(block.id, [this, told](QuietWrite& state) {
             state.verdict = WriteVerdict::MetReply;
             state.lost = true;

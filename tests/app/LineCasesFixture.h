@@ -84,6 +84,8 @@ enum class Way {
     NoiseBefore,
     MeetsAnotherReply,
     MeetsAnotherReplyOpeningSpoiled,
+    // Its write and its write again each meet another module's reply.
+    MeetsAnotherReplyTwice,
     StrayAddressByteThenSilent,
     AnotherReplyUnderwayAsQueued,
     // Each answer comes behind the next request, the period being shorter
@@ -275,6 +277,9 @@ public:
             case Way::MeetsAnotherReply:
                 MeetWrite(ReadingOf(kNeighbourModule), frame::kHandshake2 + 3);
                 break;
+            case Way::MeetsAnotherReplyTwice:
+                MeetWrite(ReadingOf(kNeighbourModule), frame::kHandshake2 + 3, 2);
+                break;
             case Way::MeetsAnotherReplyOpeningSpoiled: {
                 // Its opening lost in the meeting: no head of it is read,
                 // and its body holds the asked module's address.
@@ -319,16 +324,18 @@ public:
     }
 
     // The write of the request the cell touches (a run's writes before it go
-    // out as they come) meets `frame`, another module's: the far end begins
-    // it once the writer has looked at the line, and keeps the line after its
-    // first `at` bytes until it hears the write, however late the writer runs.
-    void MeetWrite(Bytes frame, size_t at) {
+    // out as they come), and the `times` - 1 writes after it, meet `frame`,
+    // another module's: the far end begins it once the writer has looked at
+    // the line, and keeps the line after its first `at` bytes until it hears
+    // the write, however late the writer runs.
+    void MeetWrite(Bytes frame, size_t at, int times = 1) {
         const JobRun* run = GetParam().job->run;
         auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
         comm.BeforeWrite = [this, &comm, writes, touched = run ? run->before : 0, frame = std::move(frame),
-                            at] {
-            if ((*writes)++ != touched) return;
+                            at, times] {
+            const int write = (*writes)++;
+            if (write < touched || write >= touched + times) return;
             const auto before = comm.LastByteAt();
             Link().Send(frame, at);
             WaitFor([&] { return comm.LastByteAt() != before; });
@@ -349,13 +356,17 @@ public:
         if (!run && (way == Way::LateInsideWait || way == Way::ServesInTurn)) return;
         const bool touchedAnswers =
             way != Way::LatePastWait && way != Way::Silent && way != Way::MeetsAnotherReply &&
-            way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::StrayAddressByteThenSilent;
+            way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::MeetsAnotherReplyTwice &&
+            way != Way::StrayAddressByteThenSilent;
+        // Met twice, its write again is no answer's either.
+        const int unanswered = touchedAnswers ? 0 : way == Way::MeetsAnotherReplyTwice ? 2 : 1;
         auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
         comm.BeforeWrite = [this, &comm, before = comm.BeforeWrite, writes, touched = run ? run->before : 0,
-                            touchedAnswers] {
+                            unanswered] {
             if (before) before();
-            if ((*writes)++ == touched && !touchedAnswers) return;
+            const int write = (*writes)++;
+            if (write >= touched && write < touched + unanswered) return;
             const size_t heard = trace_.RequestsHeard();
             PostGuiTask([this, &comm, heard] {
                 const std::vector<uint8_t> onLine = ModuleAddresses();
@@ -553,6 +564,7 @@ inline const char* WayName(Way way) {
         case Way::Repeating: return "Repeating";
         case Way::NoiseBefore: return "NoiseBefore";
         case Way::MeetsAnotherReply: return "MeetsAnotherReply";
+        case Way::MeetsAnotherReplyTwice: return "MeetsAnotherReplyTwice";
         case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
@@ -608,6 +620,10 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::MeetsAnotherReply:
         case Way::MeetsAnotherReplyOpeningSpoiled:
             return job.harmlessTwice ? Outcome{2, 1, {job.succeeded}} : Outcome{1, 1, {metReply}};
+        // Written again once at the most: its loss said once, naming its
+        // module, by every job, the clock's too (their time-out counts it).
+        case Way::MeetsAnotherReplyTwice:
+            return job.harmlessTwice ? Outcome{2, 2, {metReply}, {}, job.reading} : Outcome{1, 1, {metReply}};
         // One byte that may begin its answer, then nothing: unanswered, or
         // taken for a reply met and written again (then answered), once.
         case Way::StrayAddressByteThenSilent:
@@ -706,9 +722,12 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
     // answers then.
     const bool pausedPastTheBound = run.takesLate && GetParam().way == Way::PauseLongerThanTheBound;
     const bool answered = Answered(run, GetParam().way) || againAnswered || pausedPastTheBound;
+    // A request the line lost to the replies it met, its loss said, is
+    // asked once more, and answered.
+    const bool lostAndAskedAgain = GetParam().way == Way::MeetsAnotherReplyTwice;
     // A job ends at a request with no answer: it asks no more.
     EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0) +
-                          (pausedPastTheBound ? 1 : 0))
+                          (pausedPastTheBound || lostAndAskedAgain ? 1 : 0))
         << "writes of the request";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies + (pausedPastTheBound ? 1 : 0))
         << "requests written into a reply";
@@ -723,7 +742,7 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
         lost += line.starts_with(GetParam().job->named) &&
                 (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos) &&
                 (line.find("(module ") == std::string::npos || line.find(mine) != std::string::npos);
-    EXPECT_LE(lost, answered ? 0 : 1) << "said " << ::testing::PrintToString(said);
+    EXPECT_LE(lost, answered && !lostAndAskedAgain ? 0 : 1) << "said " << ::testing::PrintToString(said);
 }
 
 // A module can serve requests in turn behind a period only where a job asks

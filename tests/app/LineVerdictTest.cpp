@@ -392,8 +392,8 @@ TEST_F(LineVerdictTest, ARequestGivenUpForAReplyItMetIsSaidOnceNamingItsModule) 
 }
 
 // The verdict on a clock request's write may come once the clock has
-// queued its next request: a loss of the clock's is said by the clock (as
-// the reading spoiled), never as a request of the user's.
+// queued its next request: a loss of the clock's names its module and ends
+// no wait of the user's, though the user asked the same command.
 TEST_F(LineVerdictTest, TheVerdictOnTheClocksRequestBeforeTheOneOutIsTheClocks) {
     StartLinked();
     OpenLoggedIn();
@@ -402,12 +402,16 @@ TEST_F(LineVerdictTest, TheVerdictOnTheClocksRequestBeforeTheOneOutIsTheClocks) 
     const uint64_t before = form_->ClockRequestId;
     form_->SendPollQuery(1);
     ASSERT_NE(form_->ClockRequestId, before);
+    form_->AwaitedCommand = CmdQuerySbs;
     const FrameBytes request = BuildRequest(1, CmdQuerySbs);
+    const String said = "Query SBS data...  Failed! (module 1: met a reply on the line)";
     form_->RequestLost(before, request);
-    EXPECT_EQ(LogLinesWith("met a reply"), 0);
-    // A request of the user's is said.
+    EXPECT_EQ(LogLinesWith(said), 1);
+    EXPECT_EQ(form_->AwaitedCommand, CmdQuerySbs) << "the user's wait ended by the clock's loss";
+    // A request of the user's is said, and its wait is over.
     form_->RequestLost(form_->ClockRequestId + 1, request);
-    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 1: met a reply on the line)"), 1);
+    EXPECT_EQ(LogLinesWith(said), 2);
+    EXPECT_EQ(form_->AwaitedCommand, 0);
 }
 
 // The short frame's first byte is the handshake's 0x55: a loss of it names

@@ -221,7 +221,7 @@ protected:
         for (uint8_t& b : rest) b = static_cast<uint8_t>(~b);
         ASSERT_EQ(pty_.WriteAll(rest.data(), rest.size()), WaitResult::Ready);
         ASSERT_TRUE(gui_.RunUntil([&] { return Received() == late.size(); }, 15s));
-        comm_.EndReplyWait(id);
+        comm_.EndReplyWait(id, true);
         EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request) << "taken for its answer";
         ASSERT_TRUE(testing::WaitFor([&] { return !comm_.WriteState(id).pending; }, 15s));
         EXPECT_TRUE(comm_.WriteState(id).repeated);
@@ -682,6 +682,47 @@ TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnans
     EXPECT_FALSE(comm_.AnswerMayStillCome(id, TComm::kLineBusyMost));
 }
 
+// A write that met a reply and was judged only at the bound (a byte that
+// may begin its answer held the verdict) is not written again: its caller's
+// wait is over. Its loss is said, unless that wait said the request's one
+// line itself; a job that only counts its time-outs has said nothing.
+TEST_F(QuietLineWriteTest, AWriteFoundAtTheBoundToHaveMetAReplyIsSaidLostUnlessItsWaitSaidItsLine) {
+    for (const bool waitSaidLine : {false, true}) {
+        SCOPED_TRACE(waitSaidLine ? "its wait said its line" : "its wait only counted");
+        std::vector<uint64_t> lost;
+        comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
+        comm_.StartComm();
+        TComm::WriteTerms terms;
+        terms.harmlessTwice = true;
+        terms.replyWithin = 300ms;
+        terms.heldMost = 1000ms;
+        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+        const uint64_t id = comm_.LastWriteId();
+        ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        // Bytes of no frame and of no module, then one equal to the address asked.
+        const Bytes met{0xFF, 0xFE, 0xFF, 0x02};
+        ASSERT_EQ(pty_.WriteAll(met.data(), met.size()), WaitResult::Ready);
+        ASSERT_TRUE(gui_.RunUntil([&] { return Received() == met.size() && comm_.LineQuiet(); }, 15s));
+        comm_.EndReplyWait(id, waitSaidLine);
+        ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+        const TComm::QuietWrite write = comm_.WriteState(id);
+        EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
+        EXPECT_FALSE(write.repeated);
+        EXPECT_TRUE(write.lost);
+        if (waitSaidLine) {
+            EXPECT_TRUE(write.lossTold) << "to be said lost besides its wait's own line";
+            gui_.RunUntil([] { return false; }, 50ms);
+            EXPECT_TRUE(lost.empty());
+        } else {
+            ASSERT_TRUE(gui_.RunUntil([&] { return !lost.empty(); }, 15s)) << "its loss never said";
+            EXPECT_EQ(lost, std::vector<uint64_t>{id});
+        }
+        EXPECT_TRUE(ReadFromMaster(pty_, 1, 300ms).empty()) << "written again";
+        comm_.StopComm();
+        chunks_.clear();
+    }
+}
+
 // A reply's head the window has held for longer than the bound holds a
 // frame queued now no longer: the bound counts from the head, once, not
 // from each frame that comes to wait on it.
@@ -772,7 +813,7 @@ TEST_F(QuietLineWriteTest, BytesAroundAWriteAreJudgedUntilItsWaitIsOver) {
     EXPECT_TRUE(write.judging);
     EXPECT_EQ(write.verdict, WriteVerdict::Open);
     // The window waits no more: the verdict is in.
-    comm_.EndReplyWait(id);
+    comm_.EndReplyWait(id, true);
     ASSERT_TRUE(testing::WaitFor([&] { return comm_.WriteState(id).lost; }, 15s));
     write = comm_.WriteState(id);
     EXPECT_FALSE(write.judging);
