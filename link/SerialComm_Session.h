@@ -169,6 +169,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // last whose wait said its own line as it ended.
     std::atomic<uint64_t> waitEnded{0};
     std::atomic<uint64_t> waitLineSaid{0};
+    // Heads the writer gave up that the window has not yet been told of:
+    // their loss is some wait's result line, so no wait ends meanwhile.
+    std::atomic<int> headsGivenUpUntold{0};
 
     enum class Look { Free, Busy, OnlyHeadHeld, Stopped };
 

@@ -172,9 +172,11 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         if (look == Look::OnlyHeadHeld) {
             // The rest of that reply never came: the window gives it up.
             NoteReplyGivenUp();
+            ++headsGivenUpUntold;
             replyUnderway->store(false);
-            Post([](TComm& comm) {
+            Post([this](TComm& comm) {
                 if (comm.OnReplyGivenUp) comm.OnReplyGivenUp(comm);
+                --headsGivenUpUntold;
             });
         }
         if (block.beforeWrite) block.beforeWrite();

@@ -290,6 +290,10 @@ TEST_F(AcknowledgementPauseTest, AWaitAtItsBoundGivesUpNoHeadThatCameAfterItsOwn
     ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->EarlierAwaited.empty(); }, 30s));
     EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 0: reply incomplete)"), 2);
     EXPECT_EQ(LogLinesWith("Query SBS data..."), 5);
+    if (HasFailure()) {
+        std::cout << trace_.Timeline();
+        for (int i = 0; i < LogLines(); ++i) std::cout << form_->RE_Info->Lines()->Get(i) << "\n";
+    }
 }
 
 TEST_F(SharedPairLineVerdictTest,

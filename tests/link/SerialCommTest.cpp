@@ -740,6 +740,29 @@ TEST_F(QuietLineWriteTest, AHeadHeldLongerThanTheBoundHoldsTheNextFrameNoLonger)
     ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
 }
 
+// The writer gives up a head held for the bound and tells the window in a
+// task of its own: until that task runs, no wait ends, since the head's
+// loss may be its request's one result line.
+TEST_F(QuietLineWriteTest, NoWaitEndsBeforeTheWindowIsToldOfAHeadTheWriterGaveUp) {
+    int givenUp = 0;
+    comm_.OnReplyGivenUp = [&](TComm&) { ++givenUp; };
+    comm_.StartComm();
+    TComm::WriteTerms terms;
+    terms.replyWithin = 200ms;
+    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
+    const uint64_t id = comm_.LastWriteId();
+    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    ASSERT_TRUE(testing::WaitFor([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
+    // The head of its answer, held by the window; its rest never comes.
+    comm_.SetReplyUnderway(true);
+    const Bytes next{0x03, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
+    ASSERT_TRUE(comm_.WriteOnQuietLine(next.data(), static_cast<uint16_t>(next.size()), 300ms));
+    ASSERT_EQ(ReadFromMaster(pty_, next.size(), 15s), next);
+    EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its wait ended before the head's loss was told";
+    ASSERT_TRUE(gui_.RunUntil([&] { return givenUp == 1; }, 15s));
+    EXPECT_FALSE(comm_.AnswerMayStillCome(id, 100ms));
+}
+
 // The answer's first two bytes come once the request's wait is over and
 // its write judged without an answer, then it pauses: they may still
 // become its head, and the next frame waits until they do; it is not
