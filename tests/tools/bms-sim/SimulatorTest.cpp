@@ -600,6 +600,39 @@ TEST(Simulator, HaltStopsARecordDownloadPartWay) {
     }
 }
 
+TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) {
+    const struct {
+        const char* spec;
+        size_t from, to;  // the bytes spoiled
+    } cases[] = {
+        {"foreign:cmd=0x1A,addr=5,by=3", 0, 3},  // its opening: no head of it is read
+        {"foreign:cmd=0x1A,addr=5,by=0", 0, 0},  // whole
+        {"foreign:cmd=0x1A,addr=5,at=10,by=8", 10, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        Simulator sim(SimConfig{});
+        Login(sim, 0);
+        std::string error;
+        const auto fault = ParseFault(c.spec, error);
+        ASSERT_TRUE(fault) << error;
+        sim.AddFault(*fault);
+        const Bytes erase = Request(0, CmdClearHisAlarm);
+        const auto plans = sim.OnBytes(erase, 0);
+        ASSERT_EQ(plans.size(), 1u);
+        EXPECT_EQ(plans[0].metRequest, erase);
+        ASSERT_EQ(plans[0].sends.size(), 1u);
+        // Module 5's reading, as module 0 would lay it out.
+        Simulator copy(SimConfig{});
+        Bytes reading = Ask(copy, Request(0, CmdQuerySbs));
+        reading[0] = 5;
+        for (size_t i = c.from; i < c.to; ++i) reading[i] = static_cast<uint8_t>(~reading[i]);
+        EXPECT_EQ(plans[0].sends[0].bytes, reading);
+        // The fault is used up: the next erase is answered.
+        EXPECT_NE(Ask(sim, erase), Bytes{});
+    }
+}
+
 TEST(ParseFault, SpecsAndTheirErrors) {
     std::string error;
     auto f = ParseFault("late:cmd=0x03,ms=600,times=0", error);
@@ -642,7 +675,7 @@ TEST(ParseFault, SpecsAndTheirErrors) {
 
     const std::string kinds =
         "silent, late, bad-sum, other-address, split, pause, noise, text, auto, drop, oversize, undersize, "
-        "cut, wrong-code, duplicate, status, flood, halt";
+        "cut, wrong-code, duplicate, status, flood, halt, foreign";
     const std::pair<const char*, std::string> bad[] = {
         {"explode", "unknown fault 'explode' (kinds: " + kinds + ")"},
         {"", "unknown fault '' (kinds: " + kinds + ")"},
