@@ -35,7 +35,9 @@ enum class FaultKind : uint8_t {
     Halt,       // a record download stops after `at` of its replies (0 = half of them, at least one)
     // Another module's reading (from `addr`) met at the request's write, as on
     // a shared line: the request is lost, the reading goes on with `by` of its
-    // bytes from `at` spoiled.
+    // bytes from `at` spoiled. With `ms`, the request is answered and the
+    // reading begins `ms` after that answer: a request the tool writes then
+    // meets it on the line, or comes before it.
     Foreign,
 };
 

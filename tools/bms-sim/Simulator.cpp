@@ -132,27 +132,30 @@ std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address, bool for
     return taken;
 }
 
-Plan Simulator::MeetForeign(const Fault& fault, const Request& request) {
-    Plan plan;
-    plan.metRequest = request.frame;
-    if (modules_.empty()) return plan;
-    // A reading laid out by a copy, so the lost request changes no module.
+Bytes Simulator::ForeignReading(const Fault& fault) const {
+    if (modules_.empty()) return {};
+    // Laid out by a copy, so that it changes no module.
     ModuleState other = modules_.begin()->second;
     Request read;
     read.address = other.address;
     read.code = 0x03;
     const SimReply reply = Answer(other, read);
-    if (reply.silent) return plan;
+    if (reply.silent) return {};
     Bytes frame = MakeReply(fault.address, reply.code, reply.status, reply.data);
     for (size_t i = fault.at; i < frame.size() && i < fault.at + fault.by; ++i)
         frame[i] = static_cast<uint8_t>(~frame[i]);
-    plan.sends.push_back(Transmission{0, std::move(frame)});
-    return plan;
+    return frame;
 }
 
 Plan Simulator::Handle(const Request& request) {
     const std::vector<Fault> foreign = TakeFaults(request.code, request.address, true);
-    if (!foreign.empty()) return MeetForeign(foreign.front(), request);
+    if (!foreign.empty() && foreign.front().ms == 0) {
+        Plan plan;
+        plan.metRequest = request.frame;
+        Bytes reading = ForeignReading(foreign.front());
+        if (!reading.empty()) plan.sends.push_back(Transmission{0, std::move(reading)});
+        return plan;
+    }
     // Which module answers: the addressed one; a query by serial number goes
     // to whichever module carries that number.
     SimReply reply = Silence();
@@ -206,6 +209,10 @@ Plan Simulator::Handle(const Request& request) {
         following = std::max<size_t>(1, CutPoint(halt->at, following + 1)) - 1;
     for (size_t i = 0; i < following; ++i)
         plan.sends.push_back(Transmission{0, MakeReply(from, reply.code, 0, reply.following[i])});
+    if (!foreign.empty()) {
+        Bytes reading = ForeignReading(foreign.front());
+        if (!reading.empty()) plan.sends.push_back(Transmission{foreign.front().ms, std::move(reading)});
+    }
     return plan;
 }
 

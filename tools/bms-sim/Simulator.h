@@ -78,7 +78,8 @@ private:
     Plan Handle(const Request& request);
     // The faults waiting for this request; the foreign ones only when `foreign`.
     std::vector<Fault> TakeFaults(uint8_t code, uint8_t address, bool foreign = false);
-    Plan MeetForeign(const Fault& fault, const Request& request);
+    // Another module's reading, spoiled as the fault says.
+    Bytes ForeignReading(const Fault& fault) const;
 
     mutable std::mutex mutex_;
     SimConfig config_;

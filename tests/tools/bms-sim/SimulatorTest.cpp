@@ -604,10 +604,12 @@ TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) 
     const struct {
         const char* spec;
         size_t from, to;  // the bytes spoiled
+        uint32_t ms;      // 0: the request lost; else answered, the reading this long after
     } cases[] = {
-        {"foreign:cmd=0x1A,addr=5,by=3", 0, 3},  // its opening: no head of it is read
-        {"foreign:cmd=0x1A,addr=5,by=0", 0, 0},  // whole
-        {"foreign:cmd=0x1A,addr=5,at=10,by=8", 10, 18},
+        {"foreign:cmd=0x1A,addr=5,by=3", 0, 3, 0},  // its opening: no head of it is read
+        {"foreign:cmd=0x1A,addr=5,by=0", 0, 0, 0},  // whole
+        {"foreign:cmd=0x1A,addr=5,at=10,by=8", 10, 18, 0},
+        {"foreign:cmd=0x1A,addr=5,by=0,ms=120", 0, 0, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
@@ -616,20 +618,29 @@ TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) 
         std::string error;
         const auto fault = ParseFault(c.spec, error);
         ASSERT_TRUE(fault) << error;
-        sim.AddFault(*fault);
         const Bytes erase = Request(0, CmdClearHisAlarm);
+        const Bytes answer = Ask(sim, erase);
+        ASSERT_FALSE(answer.empty());
+        sim.AddFault(*fault);
         const auto plans = sim.OnBytes(erase, 0);
         ASSERT_EQ(plans.size(), 1u);
-        EXPECT_EQ(plans[0].metRequest, erase);
-        ASSERT_EQ(plans[0].sends.size(), 1u);
         // Module 5's reading, as module 0 would lay it out.
         Simulator copy(SimConfig{});
         Bytes reading = Ask(copy, Request(0, CmdQuerySbs));
         reading[0] = 5;
         for (size_t i = c.from; i < c.to; ++i) reading[i] = static_cast<uint8_t>(~reading[i]);
-        EXPECT_EQ(plans[0].sends[0].bytes, reading);
-        // The fault is used up: the next erase is answered.
-        EXPECT_NE(Ask(sim, erase), Bytes{});
+        if (c.ms == 0) {
+            EXPECT_EQ(plans[0].metRequest, erase);
+            ASSERT_EQ(plans[0].sends.size(), 1u);
+        } else {
+            EXPECT_TRUE(plans[0].metRequest.empty());
+            ASSERT_EQ(plans[0].sends.size(), 2u);
+            EXPECT_EQ(plans[0].sends[0].bytes, answer);
+        }
+        EXPECT_EQ(plans[0].sends.back().bytes, reading);
+        EXPECT_EQ(plans[0].sends.back().pauseMs, c.ms);
+        // The fault is used up: the next erase is answered alone.
+        EXPECT_EQ(sim.OnBytes(erase, 0)[0].sends.size(), 1u);
     }
 }
 
