@@ -124,10 +124,12 @@ std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address, bool for
         ++it->used;
         if (it->times == 1) {
             it = faults_.erase(it);
-            continue;
+        } else {
+            if (it->times > 1) --it->times;
+            ++it;
         }
-        if (it->times > 1) --it->times;
-        ++it;
+        // One other module's reading at a time: the next such fault waits its turn.
+        if (foreign) break;
     }
     return taken;
 }

@@ -644,6 +644,20 @@ TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) 
     }
 }
 
+TEST(Simulator, ForeignReadingsWaitTheirTurn) {
+    Simulator sim(SimConfig{});
+    std::string error;
+    for (const char* spec : {"foreign:cmd=0x03,times=2,addr=5,by=0", "foreign:cmd=0x03,addr=6,by=0"})
+        sim.AddFault(*ParseFault(spec, error));
+    std::vector<uint8_t> from;
+    for (int i = 0; i < 4; ++i) {
+        const auto plans = sim.OnBytes(Request(0, CmdQuerySbs), 0);
+        ASSERT_EQ(plans.size(), 1u);
+        from.push_back(plans[0].sends.at(0).bytes.at(0));
+    }
+    EXPECT_EQ(from, (std::vector<uint8_t>{5, 5, 6, 0}));
+}
+
 TEST(ParseFault, SpecsAndTheirErrors) {
     std::string error;
     auto f = ParseFault("late:cmd=0x03,ms=600,times=0", error);
