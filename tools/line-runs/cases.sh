@@ -412,3 +412,10 @@ case_query_foreign_edge() {
     SIM_ARGS=(--fault foreign:cmd=0x03,times=0,addr=5,by=0,ms=860,upto=940)
     drive() { start_single; start_auto_query; sleep 30; stop_auto_query; sleep 6; }
 }
+# The same with module 6 acknowledging 310-325 ms late: about when the tool,
+# its 300 ms wait over, writes module 7's request.
+case_allwrite_meet() {
+    case_allwrite_late
+    SIM_ARGS=(--parallel 1-8 --fault late:module=3,cmd=0x09,times=0,ms=300,upto=450
+        --fault late:module=6,cmd=0x09,times=0,ms=310,upto=325)
+}
