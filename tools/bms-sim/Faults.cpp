@@ -21,6 +21,7 @@ constexpr KindName kKinds[] = {
     {"cut", FaultKind::CutShort},          {"wrong-code", FaultKind::WrongCode},
     {"duplicate", FaultKind::Duplicate},   {"status", FaultKind::Status},
     {"flood", FaultKind::Flood},           {"halt", FaultKind::Halt},
+    {"foreign", FaultKind::Foreign},
 };
 
 // The numeric keys with their ranges; "bytes" is numeric only for a flood.

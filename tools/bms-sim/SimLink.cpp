@@ -1,5 +1,6 @@
 #include "tools/bms-sim/SimLink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -149,8 +150,18 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
     const std::vector<Plan> plans = sim_.OnBytes({bytes, count}, tick);
     if (onRequest) {
         const std::vector<Bytes> all = sim_.Requests();
-        for (size_t i = before; i < all.size(); ++i) onRequest(all[i]);
+        for (size_t i = before; i < all.size(); ++i) {
+            const bool lost =
+                std::ranges::any_of(plans, [&](const Plan& p) { return p.metRequest == all[i]; });
+            if (!lost) onRequest(all[i]);
+        }
     }
+    // A request that met another module's reply is traced as met.
+    for (const Plan& plan : plans)
+        if (!plan.metRequest.empty() && onLine) {
+            const auto now = Clock::now();
+            onLine(LineEvent{false, plan.metRequest, now, now, true});
+        }
     for (const Plan& plan : plans)
         if (!Execute(plan)) return false;
     if (onAnswered) onAnswered();

@@ -56,7 +56,8 @@ void ApplyFault(const Fault& fault, uint8_t address, Plan& plan, Bytes& reply, T
         case FaultKind::WrongCode:
         case FaultKind::Duplicate:
         case FaultKind::Status:
-        case FaultKind::Halt: break;
+        case FaultKind::Halt:
+        case FaultKind::Foreign: break;
     }
 }
 
@@ -104,15 +105,17 @@ std::vector<Plan> Simulator::OnBytes(std::span<const uint8_t> bytes, uint32_t no
     for (const Request& request : reader_.Feed(bytes, nowMs)) {
         requests_.push_back(request.frame);
         Plan plan = Handle(request);
-        if (!plan.sends.empty() || plan.dropLine) plans.push_back(std::move(plan));
+        if (!plan.sends.empty() || plan.dropLine || !plan.metRequest.empty())
+            plans.push_back(std::move(plan));
     }
     return plans;
 }
 
-std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address) {
+std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address, bool foreign) {
     std::vector<Fault> taken;
     for (auto it = faults_.begin(); it != faults_.end();) {
-        if ((it->command >= 0 && it->command != code) || (it->module >= 0 && it->module != address)) {
+        if ((it->command >= 0 && it->command != code) || (it->module >= 0 && it->module != address) ||
+            (it->kind == FaultKind::Foreign) != foreign) {
             ++it;
             continue;
         }
@@ -121,15 +124,40 @@ std::vector<Fault> Simulator::TakeFaults(uint8_t code, uint8_t address) {
         ++it->used;
         if (it->times == 1) {
             it = faults_.erase(it);
-            continue;
+        } else {
+            if (it->times > 1) --it->times;
+            ++it;
         }
-        if (it->times > 1) --it->times;
-        ++it;
+        // One other module's reading at a time: the next such fault waits its turn.
+        if (foreign) break;
     }
     return taken;
 }
 
+Bytes Simulator::ForeignReading(const Fault& fault) const {
+    if (modules_.empty()) return {};
+    // Laid out by a copy, so that it changes no module.
+    ModuleState other = modules_.begin()->second;
+    Request read;
+    read.address = other.address;
+    read.code = 0x03;
+    const SimReply reply = Answer(other, read);
+    if (reply.silent) return {};
+    Bytes frame = MakeReply(fault.address, reply.code, reply.status, reply.data);
+    for (size_t i = fault.at; i < frame.size() && i < fault.at + fault.by; ++i)
+        frame[i] = static_cast<uint8_t>(~frame[i]);
+    return frame;
+}
+
 Plan Simulator::Handle(const Request& request) {
+    const std::vector<Fault> foreign = TakeFaults(request.code, request.address, true);
+    if (!foreign.empty() && foreign.front().ms == 0) {
+        Plan plan;
+        plan.metRequest = request.frame;
+        Bytes reading = ForeignReading(foreign.front());
+        if (!reading.empty()) plan.sends.push_back(Transmission{0, std::move(reading)});
+        return plan;
+    }
     // Which module answers: the addressed one; a query by serial number goes
     // to whichever module carries that number.
     SimReply reply = Silence();
@@ -183,6 +211,10 @@ Plan Simulator::Handle(const Request& request) {
         following = std::max<size_t>(1, CutPoint(halt->at, following + 1)) - 1;
     for (size_t i = 0; i < following; ++i)
         plan.sends.push_back(Transmission{0, MakeReply(from, reply.code, 0, reply.following[i])});
+    if (!foreign.empty()) {
+        Bytes reading = ForeignReading(foreign.front());
+        if (!reading.empty()) plan.sends.push_back(Transmission{foreign.front().ms, std::move(reading)});
+    }
     return plan;
 }
 

@@ -46,6 +46,8 @@ struct Transmission {
 struct Plan {
     std::vector<Transmission> sends;
     bool dropLine = false;
+    // The request met another module's reply: lost on the line, never answered.
+    Bytes metRequest{};
 };
 
 class Simulator {
@@ -74,7 +76,10 @@ public:
 
 private:
     Plan Handle(const Request& request);
-    std::vector<Fault> TakeFaults(uint8_t code, uint8_t address);
+    // The faults waiting for this request; the foreign ones only when `foreign`.
+    std::vector<Fault> TakeFaults(uint8_t code, uint8_t address, bool foreign = false);
+    // Another module's reading, spoiled as the fault says.
+    Bytes ForeignReading(const Fault& fault) const;
 
     mutable std::mutex mutex_;
     SimConfig config_;

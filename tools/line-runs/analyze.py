@@ -45,11 +45,14 @@ fig = {"run": os.path.basename(run)}
 fig["requests_heard"] = len(heard)
 fig["requests_met"] = len(met)
 fig["met_codes"] = ["%02X@%d" % (b[4], b[0]) if len(b) > 4 else "short" for _, b in met]
-# A request the module heard right after the same request met a reply: written again.
+# A request the module heard right after the same request met a reply, within
+# AGAIN_S (a period's next request or a user's next click is no write again):
+# written again.
+AGAIN_S = 0.9
 events = sorted([(t, "h", b) for t, b in heard] + [(t, "x", b) for t, b in met])
 again = 0
 for (t0, k0, b0), (t1, k1, b1) in zip(events, events[1:]):
-    if k0 == "x" and b0 == b1:
+    if k0 == "x" and b0 == b1 and t1 - t0 < AGAIN_S:
         again += 1
 fig["written_again_after_met"] = again
 whole = collections.Counter()
@@ -159,7 +162,7 @@ for path in sorted(glob.glob(os.path.join(run, "Info", "*.txt"))):
             loss_by_module[mm.group(1)] += 1
 fig["said"] = dict(said.most_common())
 fig["loss_lines_by_module"] = dict(loss_by_module)
-fig["not_asked"] = sum(v for k, v in said.items() if "not asked" in k)
+fig["not_asked"] = sum(v for k, v in said.items() if "not asked" in k or "from another module" in k)
 box = os.path.join(run, "boxes.txt")
 if os.path.exists(box):
     fig["boxes"] = open(box).read().split("\n")

@@ -25,6 +25,13 @@ CAP_GET=(444 549)
 CAP_SET=(534 549)
 ERASE=(808 794)
 GET_ALL_DATA=(228 293)
+TAB_CALIBRATE=(361 230)
+READ_KB=(188 684)
+WRITE_KB=(297 684)
+# Parallel mode's engineering view: the parameter tab, one module read, all written.
+TAB_TBMS=(260 230)
+SINGLE_MODULE_GET=(596 803)
+ALL_MODULE_SET=(896 800)
 
 # The engineering edition: its pages hold the version, capacity and calibration.
 to_engineering() {
@@ -255,4 +262,160 @@ case_query_cut_head() {
     TRACE=1
     SIM_ARGS=(--fault cut:cmd=0x03,times=3,at=10)
     drive() { start_single; start_auto_query; sleep 30; stop_auto_query; sleep 4; }
+}
+
+# The user's version query answered by one stray byte equal to the module's
+# address, then nothing.
+case_version_stray() {
+    TRACE=1
+    SIM_ARGS=(--fault noise:cmd=0x06,times=0,bytes=00 --fault cut:cmd=0x06,times=0,at=1)
+    drive() {
+        start_single; click "${TAB_MONITOR[@]}"
+        local i
+        for i in 1 2 3; do note version $i; click "${GET_VERSION[@]}" 8; done
+    }
+}
+
+# A modal box of the tool (the About box) standing 8 s, three times, while
+# the poll's readings keep coming; module 2 answers 200-380 ms late.
+case_poll_box() {
+    TRACE=1
+    SIM_ARGS=(--parallel 1-4 --fault late:module=2,cmd=0x03,times=0,ms=200,upto=380)
+    drive() {
+        start_poll 4
+        local i
+        for i in 1 2 3; do
+            sleep 5
+            # Parallel mode's About menu holds the About item alone.
+            note box $i up; click "${ABOUT_MENU[@]}" 1; click 510 183 1
+            shot "box$i"; sleep 7
+            # Its Confirm button; the poll's Execute box takes no click while it stands.
+            click 640 578 1; note box $i closed
+        done
+        sleep 5; stop_poll; sleep 7
+    }
+}
+
+# Another module's reading met at the write (bms-sim's foreign fault: the
+# request lost, the reading's opening spoiled so no head of it is read, its
+# body full of 0x00, the asked module's address) on a shared line in
+# single-module mode.
+# The export's first telemetry read.
+case_foreign_export() {
+    TRACE=1
+    SIM_ARGS=(--fault foreign:cmd=0x03,times=1,addr=5,at=0,by=3)
+    drive() {
+        start_single; click "${TAB_EXPORT[@]}"
+        note export; click "${GET_ALL_DATA[@]}" 1
+        sleep 25
+        shot exported
+        echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
+        key Return
+    }
+}
+# The user's capacity read (asked twice does no harm), calibration write and
+# erase (never twice), each met the first time.
+case_foreign_user() {
+    TRACE=1
+    SIM_ARGS=(--fault foreign:cmd=0x33,times=1,addr=5,at=0,by=3 --fault foreign:cmd=0x08,times=1,addr=5,at=0,by=3
+        --fault foreign:cmd=0x1A,times=1,addr=5,at=0,by=3)
+    drive() {
+        start_single; click "${TAB_MONITOR[@]}"
+        local i
+        for i in 1 2; do note get capacity $i; click "${CAP_GET[@]}" 4; done
+        click "${TAB_CALIBRATE[@]}"; note read kb; click "${READ_KB[@]}" 3
+        for i in 1 2; do note write kb $i; click "${WRITE_KB[@]}" 6; done
+        click "${TAB_ALARM[@]}"
+        for i in 1 2; do note erase $i; click "${ERASE[@]}" 0.8; key Return; sleep 6; done
+    }
+}
+
+# The one-module automatic query meeting another module's reading: twice a
+# whole reading of module 5 at the write, then twice one whose head is whole
+# and whose middle the write spoiled.
+case_query_foreign() {
+    TRACE=1
+    SIM_ARGS=(--fault foreign:cmd=0x03,times=2,addr=5,at=0,by=0 --fault foreign:cmd=0x03,times=2,addr=5,at=10,by=8)
+    drive() { start_single; start_auto_query; sleep 25; stop_auto_query; sleep 6; }
+}
+
+# 64 modules polled for $SOAK_SECONDS (default 930), six of them 300-900 ms
+# late, the X server held about 1 s every 60 s (hold-server.c, built to
+# $HOLD_SERVER) meanwhile.
+case_poll_soak64() {
+    TRACE=0
+    SIM_ARGS=(--parallel 1-64)
+    local m
+    for m in 7 19 28 37 46 58; do SIM_ARGS+=(--fault "late:module=$m,cmd=0x03,times=0,ms=300,upto=900"); done
+    drive() {
+        start_poll 64
+        local soak=${SOAK_SECONDS:-930}
+        taskset -c "$cores" "${HOLD_SERVER:-/tmp/hold-server}" $(((soak - 30) / 60)) 60 1000 >"$run/holds.txt" 2>&1 &
+        local holder=$!
+        sleep "$soak"
+        kill "$holder" 2>/dev/null
+        stop_poll; sleep 10
+    }
+}
+
+# The all-module parameter write (parallel mode, engineering view) to the eight
+# modules addressing found: module 3 acknowledging 300-450 ms late, past its
+# 300 ms wait; module 6 at 298-306 ms, meeting module 7's request.
+case_allwrite_late() {
+    TRACE=1
+    SIM_ARGS=(--parallel 1-8 --fault late:module=3,cmd=0x09,times=0,ms=300,upto=450
+        --fault late:module=6,cmd=0x09,times=0,ms=298,upto=306)
+    drive() {
+        click_until "${OPEN_PORT[@]}" 165 190 "srgb(0,255,0)"
+        click_until "${MODULE_SWITCH[@]}" 169 282 "srgb(255,255,255)"
+        # Addressing logs the modules in and ticks them; Confirm saves the set-up.
+        note addressing; click "${AUTO_ADDRESS[@]}" 1.5; key Return
+        sleep 30; key Return; sleep 1
+        click "${CONFIRM[@]}" 1; key Return
+        xdotool key ctrl+alt+c; sleep 1; xdotool type 7309; sleep 0.3; key Return; sleep 1
+        click "${TAB_TBMS[@]}" 1
+        note read module 1; click "${SINGLE_MODULE_GET[@]}" 2
+        shot tbms
+        local i
+        for i in 1 2 3; do
+            note all-module write $i; click "${ALL_MODULE_SET[@]}" 1; key Return
+            sleep 9; shot "allwrite$i"; key Return; sleep 1
+        done
+    }
+}
+
+# The export with another module's reading after each of its first four
+# answers, 98-110 ms later (stepping with the run's index): the tool writes its
+# next step about 100 ms after an answer, so some readings begin just before
+# that write and meet it, spoiled from there on (bms-sim's half-duplex line).
+case_foreign_export_edge() {
+    TRACE=1
+    local base=$((97 + ${index%%[!0-9]*}))
+    SIM_ARGS=(--fault "foreign:cmd=0x10,times=1,addr=5,by=0,ms=$base"
+        --fault "foreign:cmd=0x33,times=1,addr=5,by=0,ms=$((base + 3))"
+        --fault "foreign:cmd=0x06,times=1,addr=5,by=0,ms=$((base + 6))"
+        --fault "foreign:cmd=0x0E,times=1,addr=5,by=0,ms=$((base + 9))")
+    drive() {
+        start_single; click "${TAB_EXPORT[@]}"
+        note export; click "${GET_ALL_DATA[@]}" 1
+        sleep 25
+        shot exported
+        echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
+        key Return
+    }
+}
+# The one-module automatic query (1 s) with another module's reading after
+# each answer, 860-940 ms later: some begin just before the next request and
+# meet it.
+case_query_foreign_edge() {
+    TRACE=1
+    SIM_ARGS=(--fault foreign:cmd=0x03,times=0,addr=5,by=0,ms=860,upto=940)
+    drive() { start_single; start_auto_query; sleep 30; stop_auto_query; sleep 6; }
+}
+# The same with module 6 acknowledging 310-325 ms late: about when the tool,
+# its 300 ms wait over, writes module 7's request.
+case_allwrite_meet() {
+    case_allwrite_late
+    SIM_ARGS=(--parallel 1-8 --fault late:module=3,cmd=0x09,times=0,ms=300,upto=450
+        --fault late:module=6,cmd=0x09,times=0,ms=310,upto=325)
 }

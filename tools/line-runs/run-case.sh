@@ -8,7 +8,8 @@
 #
 # The X server on DISPLAY must be running (run-series.sh starts one).
 # quiet: tool and bms-sim pinned to $QUIET_CORES (default 6,7), nothing else
-# started there. loaded: pinned to 0,1; the caller keeps two busy loops there.
+# started there. loaded: pinned to $LOADED_CORES (default 0,1); the caller keeps
+# two busy loops there.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
@@ -18,7 +19,7 @@ out="${LINE_RUNS_OUT:-/tmp/line-runs}"
 case_name="$1" mode="$2" index="$3" display="$4"
 case "$mode" in
 quiet) cores="${QUIET_CORES:-6,7}" ;;
-loaded) cores="0,1" ;;
+loaded) cores="${LOADED_CORES:-0,1}" ;;
 *) echo "mode: quiet or loaded" >&2; exit 2 ;;
 esac
 

@@ -4,8 +4,9 @@
 #
 #   run-series.sh quiet|loaded DISPLAY ROUNDS CASE...
 #
-# loaded: two busy loops on cores 0 and 1 for the whole series, the tool and
-# bms-sim pinned there too. quiet: pinned to $QUIET_CORES (default 6,7).
+# loaded: two busy loops on $LOADED_CORES (default 0,1) for the whole series,
+# the tool and bms-sim pinned there too. quiet: pinned to $QUIET_CORES (default
+# 6,7). A run is ended after $RUN_TIMEOUT s (default 300).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mode="$1" display="$2" rounds="$3"
@@ -22,15 +23,16 @@ stop() {
 trap stop EXIT
 sleep 1
 if [ "$mode" = loaded ]; then
-    taskset -c 0 bash -c 'while :; do :; done' &
-    busy+=($!)
-    taskset -c 1 bash -c 'while :; do :; done' &
-    busy+=($!)
+    export LOADED_CORES=${LOADED_CORES:-0,1}
+    for _ in 1 2; do
+        taskset -c "$LOADED_CORES" sh -c 'while :; do :; done' &
+        busy+=($!)
+    done
 fi
 for ((r = 1; r <= rounds; r++)); do
     for c in "$@"; do
         index="$r${INDEX_SUFFIX:-}"
-        timeout 300 "$here/run-case.sh" "$c" "$mode" "$index" "$display" >>"$out/$mode.jsonl" 2>>"$out/$mode.err" ||
+        timeout "${RUN_TIMEOUT:-300}" "$here/run-case.sh" "$c" "$mode" "$index" "$display" >>"$out/$mode.jsonl" 2>>"$out/$mode.err" ||
             echo "{\"run\": \"$c-$mode-$index\", \"failed\": true}" >>"$out/$mode.jsonl"
     done
 done

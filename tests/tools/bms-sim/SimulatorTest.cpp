@@ -600,6 +600,64 @@ TEST(Simulator, HaltStopsARecordDownloadPartWay) {
     }
 }
 
+TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) {
+    const struct {
+        const char* spec;
+        size_t from, to;  // the bytes spoiled
+        uint32_t ms;      // 0: the request lost; else answered, the reading this long after
+    } cases[] = {
+        {"foreign:cmd=0x1A,addr=5,by=3", 0, 3, 0},  // its opening: no head of it is read
+        {"foreign:cmd=0x1A,addr=5,by=0", 0, 0, 0},  // whole
+        {"foreign:cmd=0x1A,addr=5,at=10,by=8", 10, 18, 0},
+        {"foreign:cmd=0x1A,addr=5,by=0,ms=120", 0, 0, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        Simulator sim(SimConfig{});
+        Login(sim, 0);
+        std::string error;
+        const auto fault = ParseFault(c.spec, error);
+        ASSERT_TRUE(fault) << error;
+        const Bytes erase = Request(0, CmdClearHisAlarm);
+        const Bytes answer = Ask(sim, erase);
+        ASSERT_FALSE(answer.empty());
+        sim.AddFault(*fault);
+        const auto plans = sim.OnBytes(erase, 0);
+        ASSERT_EQ(plans.size(), 1u);
+        // Module 5's reading, as module 0 would lay it out.
+        Simulator copy(SimConfig{});
+        Bytes reading = Ask(copy, Request(0, CmdQuerySbs));
+        reading[0] = 5;
+        for (size_t i = c.from; i < c.to; ++i) reading[i] = static_cast<uint8_t>(~reading[i]);
+        if (c.ms == 0) {
+            EXPECT_EQ(plans[0].metRequest, erase);
+            ASSERT_EQ(plans[0].sends.size(), 1u);
+        } else {
+            EXPECT_TRUE(plans[0].metRequest.empty());
+            ASSERT_EQ(plans[0].sends.size(), 2u);
+            EXPECT_EQ(plans[0].sends[0].bytes, answer);
+        }
+        EXPECT_EQ(plans[0].sends.back().bytes, reading);
+        EXPECT_EQ(plans[0].sends.back().pauseMs, c.ms);
+        // The fault is used up: the next erase is answered alone.
+        EXPECT_EQ(sim.OnBytes(erase, 0)[0].sends.size(), 1u);
+    }
+}
+
+TEST(Simulator, ForeignReadingsWaitTheirTurn) {
+    Simulator sim(SimConfig{});
+    std::string error;
+    for (const char* spec : {"foreign:cmd=0x03,times=2,addr=5,by=0", "foreign:cmd=0x03,addr=6,by=0"})
+        sim.AddFault(*ParseFault(spec, error));
+    std::vector<uint8_t> from;
+    for (int i = 0; i < 4; ++i) {
+        const auto plans = sim.OnBytes(Request(0, CmdQuerySbs), 0);
+        ASSERT_EQ(plans.size(), 1u);
+        from.push_back(plans[0].sends.at(0).bytes.at(0));
+    }
+    EXPECT_EQ(from, (std::vector<uint8_t>{5, 5, 6, 0}));
+}
+
 TEST(ParseFault, SpecsAndTheirErrors) {
     std::string error;
     auto f = ParseFault("late:cmd=0x03,ms=600,times=0", error);
@@ -642,7 +700,7 @@ TEST(ParseFault, SpecsAndTheirErrors) {
 
     const std::string kinds =
         "silent, late, bad-sum, other-address, split, pause, noise, text, auto, drop, oversize, undersize, "
-        "cut, wrong-code, duplicate, status, flood, halt";
+        "cut, wrong-code, duplicate, status, flood, halt, foreign";
     const std::pair<const char*, std::string> bad[] = {
         {"explode", "unknown fault 'explode' (kinds: " + kinds + ")"},
         {"", "unknown fault '' (kinds: " + kinds + ")"},
