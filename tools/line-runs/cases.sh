@@ -340,7 +340,7 @@ case_query_foreign() {
 }
 
 # 64 modules polled for $SOAK_SECONDS (default 930), six of them 300-900 ms
-# late, the X server held about 1 s every 60 s (hold-server.c, built to
+# late, the X server held about 1 s every 60 s (hold-server.py, or
 # $HOLD_SERVER) meanwhile.
 case_poll_soak64() {
     TRACE=0
@@ -350,7 +350,7 @@ case_poll_soak64() {
     drive() {
         start_poll 64
         local soak=${SOAK_SECONDS:-930}
-        taskset -c "$cores" "${HOLD_SERVER:-/tmp/hold-server}" $(((soak - 30) / 60)) 60 1000 >"$run/holds.txt" 2>&1 &
+        taskset -c "$cores" "${HOLD_SERVER:-$here/hold-server.py}" $(((soak - 30) / 60)) 60 1000 >"$run/holds.txt" 2>&1 &
         local holder=$!
         sleep "$soak"
         kill "$holder" 2>/dev/null
