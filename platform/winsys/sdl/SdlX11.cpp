@@ -150,7 +150,7 @@ unsigned long X11UserInputTime() {
             !XGetEventData(gQueries, &ev.xcookie))
             continue;
         if (ev.xcookie.evtype == XI_RawKeyPress || ev.xcookie.evtype == XI_RawButtonPress)
-            gUserInputAt = static_cast<const XIRawEvent*>(ev.xcookie.data)->time;
+            gUserInputAt = X11LaterTime(gUserInputAt, static_cast<const XIRawEvent*>(ev.xcookie.data)->time);
         XFreeEventData(gQueries, &ev.xcookie);
     }
     return gUserInputAt;
@@ -734,6 +734,11 @@ bool X11SetUserTime(SDL_Window* window, unsigned long time) {
     return true;
 }
 
+unsigned long X11LaterTime(unsigned long a, unsigned long b) {
+    if (!a || !b) return a ? a : b;
+    return static_cast<int32_t>(b - a) > 0 ? b : a;
+}
+
 unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress) {
     press = keyPress = false;
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
@@ -1069,7 +1074,7 @@ extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, 
         std::lock_guard<std::mutex> held(tarvel::gAskedLock);
         unsigned long& own = tarvel::AskedOn(display).keyboardAt;
         if (const unsigned long user = tarvel::tKeyboardRequestsTime; time == CurrentTime && user)
-            time = static_cast<int32_t>(own - user) > 0 ? own : user;  // the later, across a wrap
+            time = tarvel::X11LaterTime(own, user);
         if (time != CurrentTime) own = time;
     }
     return xlibs(display, focus, revertTo, time);

@@ -141,6 +141,8 @@ bool X11SetUserTime(SDL_Window* window, unsigned long time);
 // a system event (SDL_SYSWMEVENT), and whether it is a button's press or a
 // key's; 0 for any other event.
 unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress);
+// The later of two server times, across the clock's wrap; 0 is no time.
+unsigned long X11LaterTime(unsigned long a, unsigned long b);
 // The system event (SDL_SYSWMEVENT) tells a window that the keyboard,
 // following the pointer, is no longer on it (FocusOut, NotifyPointer): the
 // pointer left, or the keyboard was given to a window, which SDL does not

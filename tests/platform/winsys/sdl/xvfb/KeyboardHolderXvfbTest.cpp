@@ -351,6 +351,48 @@ TEST_P(BoxShown, LateLeavesTheKeyboardToTheProgramTheUserWentTo) {
     }
 }
 
+// A manager that gives the keyboard on a click holds the press till it has
+// done so: keys typed right after the click reach the window before it,
+// and the press comes after them with its earlier time. The user's last
+// action here is still the keys: a box shown once a manager gave the
+// keyboard on to another program, as our window went, answers them (their
+// time its user time) and takes the user for having stayed.
+TEST_F(KeyboardHolderOnX11, ABoxAnswersTheKeysTypedWhileAManagerHeldThePressBeforeThem) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    const HWND first = probe->Create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Bounds(300, 200, 200, 100),
+                                     nullptr, RGB(200, 200, 160), "first box");
+    SDL_Window* firstWindow = backend->SdlWindowOf(first);
+    ASSERT_TRUE(PumpUntil([&] { return XViewable(firstWindow); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XGiveFocus(firstWindow));
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == firstWindow; }));
+    const std::unique_ptr<XPressHold> hold = XPressHold::Start(firstWindow, why);
+    ASSERT_TRUE(hold) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(first, TPoint{100, 50})));
+    unsigned long pressed = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (pressed = hold->Held()) != 0; }));
+    ASSERT_TRUE(XServerClockMovesOn());
+    ASSERT_TRUE(XKeyStroke({"Return"}));
+    ASSERT_TRUE(PumpUntil([&] { return Got(first, WM_KEYUP); }));
+    ASSERT_TRUE(hold->Replay());
+    ASSERT_TRUE(PumpUntil([&] { return Got(first, WM_LBUTTONUP); }));
+    DestroyWindow(first);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(other->TakeKeyboard());
+    const HWND second = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 200, 200, 100), nullptr,
+                                      RGB(200, 160, 200), "second box");
+    ShowWindow(second, SW_SHOW);
+    SDL_Window* window = backend->SdlWindowOf(second);
+    ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
+    const long userTime = XUserTime(window);
+    EXPECT_TRUE(userTime > 0 && static_cast<int32_t>(userTime - pressed) > 0)
+        << "the box's user time " << userTime << ", the held press's " << pressed;
+    DestroyWindow(second);
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {
 protected:
     // The tree shown, under the case's manager, beside another program, and
