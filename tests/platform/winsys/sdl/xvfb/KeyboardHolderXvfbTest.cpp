@@ -481,37 +481,50 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(PumpUntilSettled());
 }
 
-// Another program grabs the keyboard after the click that opens the menu,
-// and lets go again and again, as a program does between its own holds,
-// the tool pumping each time before it grabs again: that grab is newer than
-// the click, so the menu's, asked as of the click, is refused for good, and
-// the program keeps its keyboard at every let-go. The menu holds the
-// pointer all the same.
-TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhenItLetsGo) {
-    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
-    ASSERT_TRUE(PumpUntilSettled());
-    ASSERT_TRUE(other->GrabKeyboard(true));
-    HoldMenuInput(tree.button);
-    SetCapture(tree.button);
-    ASSERT_TRUE(PumpUntilSettled());
-    for (int letGo = 1; letGo <= 20; ++letGo) {
+// Another program holds the keyboard as of the click that opens the menu,
+// grabbed before it or since, and lets go again and again, as a program
+// does between its own holds, the tool pumping each time before it grabs
+// again: as of the click the keyboard was that program's, so the menu's
+// grab, refused as of the click, is never had, and the program keeps its
+// keyboard at every let-go. The menu holds the pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLetsGo) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    for (const bool grabbedBefore : {true, false}) {
+        SCOPED_TRACE(grabbedBefore ? "grabbed before the click" : "grabbed since the click");
+        std::string why;
+        const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+        ASSERT_TRUE(other) << why;
+        if (grabbedBefore) {
+            ASSERT_TRUE(other->GrabKeyboard(true));
+            // A hand's click comes later than the program's grab.
+            ASSERT_TRUE(XServerClockMovesOn());
+        }
+        ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+        ASSERT_TRUE(PumpUntilSettled());
+        if (!grabbedBefore) ASSERT_TRUE(other->GrabKeyboard(true));
+        HoldMenuInput(tree.button);
+        SetCapture(tree.button);
+        ASSERT_TRUE(PumpUntilSettled());
+        for (int letGo = 1; letGo <= 20; ++letGo) {
+            ASSERT_TRUE(other->GrabKeyboard(false));
+            ASSERT_TRUE(PumpUntilSettled());
+            ASSERT_TRUE(other->GrabKeyboard(true))
+                << "the menu took the keyboard at the program's let-go " << letGo;
+        }
         ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
-        ASSERT_TRUE(other->GrabKeyboard(true))
-            << "the menu took the keyboard at the program's let-go " << letGo;
+        EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
+        probe->log.clear();
+        ASSERT_TRUE(ClickOn(OtherPoint()));
+        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+            << "the press over the other program did not come to the menu";
+        ReleaseMenuInput();
+        ReleaseCapture();
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
     }
-    ASSERT_TRUE(other->GrabKeyboard(false));
-    ASSERT_TRUE(PumpUntilSettled());
-    EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
-    probe->log.clear();
-    ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-        << "the press over the other program did not come to the menu";
-    ReleaseMenuInput();
-    ReleaseCapture();
-    ASSERT_TRUE(PumpUntilSettled());
 }
 
 // SDL captures the click's press as it reads it, as of then: read after
