@@ -870,16 +870,21 @@ void SdlBackend::HoldMenuInput(HWND window, bool on) {
 
 void SdlBackend::TakeMenuGrab() {
     const bool pointerGrabbed = X11PointerGrabsAsOfNow(sdlDisplay_) != pointerGrabsAtPress_;
-    menuGrabHeldElsewhere_ = X11GrabInput(menuGrab_, inputTime_, pointerGrabbed) == X11Grab::Held;
+    // A device refused as of the user's event stays refused as of it, for
+    // every menu that event opens.
+    if (menuGrabsAsOf_ != inputTime_) menuGrabs_ = {};
+    menuGrabsAsOf_ = inputTime_;
+    menuGrabs_ = X11GrabInput(menuGrab_, inputTime_, pointerGrabbed, menuGrabs_);
+    menuGrabHeldElsewhere_ = menuGrabs_.pointer == X11Grab::Held || menuGrabs_.keyboard == X11Grab::Held;
 }
 
 // Taken again as of the user's last event, a few times for each: a press's
 // release ends both the server's own grab and SDL's, and a grab that ends
 // again each time it is taken must not be taken for ever. One another
-// client holds (or the window not yet on the screen) is asked for as of the
-// same event until the server answers otherwise: it is had, or, taken by
-// that client since the event, refused for good; the menu then holds what
-// it has, and the asking ends.
+// client froze (or the window not yet on the screen) is asked for as of the
+// same event until the server answers otherwise; one another client held
+// as of the event, or took since, is refused for good, and is asked for no
+// more: the menu holds what it has, and the asking ends.
 void SdlBackend::KeepMenuGrab() {
     constexpr int kRetakesPerEvent = 3;
     if (menuGrabToRelease_ && !buttonsHeld_) X11UngrabInput(std::exchange(menuGrabToRelease_, nullptr));

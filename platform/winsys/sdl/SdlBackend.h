@@ -312,7 +312,9 @@ private:
     unsigned long menuGrabTime_ = 0;      // the user's event they were last taken as of
     int menuGrabRetakes_ = 0;             // ... and how often since
     bool menuGrabAfterRelease_ = false;   // ... taken once the buttons held are let go
-    bool menuGrabHeldElsewhere_ = false;  // ... held by another client when last asked for
+    bool menuGrabHeldElsewhere_ = false;  // ... frozen by another client, or not shown, when last asked for
+    X11Grabs menuGrabs_;                  // the server's last answers for each device, as of
+    unsigned long menuGrabsAsOf_ = 0;     // ... this user's event
     // A menu that ended with a button down (the press that closed it) holds
     // the pointer for this window of ours until the buttons are let go.
     SDL_Window* menuGrabToRelease_ = nullptr;

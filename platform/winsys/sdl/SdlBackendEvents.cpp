@@ -450,7 +450,9 @@ int SdlBackend::NoteInputTime(void* backend, SDL_Event* event) {
     if (self->menuGrab_ && X11GrabEnded(*event)) self->menuGrabEnded_ = true;
     bool press = false, keyPress = false;
     if (const unsigned long time = X11InputTime(*event, press, keyPress)) {
-        self->inputTime_ = time;
+        // A press that a window manager held till it gave the keyboard comes
+        // after the keys typed since: the user's last input is the latest.
+        self->inputTime_ = X11LaterTime(self->inputTime_, time);
         if (press) self->pressTime_ = time;
         // Before SDL's capture of the press, which follows this event.
         if (press || keyPress) self->pointerGrabsAtPress_ = X11PointerGrabsAsOfNow(self->sdlDisplay_);

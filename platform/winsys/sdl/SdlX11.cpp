@@ -150,7 +150,7 @@ unsigned long X11UserInputTime() {
             !XGetEventData(gQueries, &ev.xcookie))
             continue;
         if (ev.xcookie.evtype == XI_RawKeyPress || ev.xcookie.evtype == XI_RawButtonPress)
-            gUserInputAt = static_cast<const XIRawEvent*>(ev.xcookie.data)->time;
+            gUserInputAt = X11LaterTime(gUserInputAt, static_cast<const XIRawEvent*>(ev.xcookie.data)->time);
         XFreeEventData(gQueries, &ev.xcookie);
     }
     return gUserInputAt;
@@ -551,15 +551,15 @@ unsigned X11PointerGrabsAsOfNow(::Display* display) {
     return AskedOn(display).pointerGrabsAsOfNow;
 }
 
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince) {
+X11Grabs X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince, X11Grabs before) {
     XHandles x;
-    if (!time || !HandlesOf(window, x) || X11DisplayLost()) return X11Grab::Unasked;
+    if (!time || !HandlesOf(window, x) || X11DisplayLost()) return {};
     struct Grab {
         XHandles x;
         unsigned long time;
         bool pointerGrabbedSince;
-        X11Grab result = X11Grab::Refused;
-    } grab{x, time, pointerGrabbedSince};
+        X11Grabs answers;
+    } grab{x, time, pointerGrabbedSince, before};
     CallAwaitingX11(
         x.display,
         [](void* context) {
@@ -573,21 +573,25 @@ X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbed
             const auto keyboard = [&](unsigned long at) {
                 return XGrabKeyboard(g.x.display, g.x.window, True, GrabModeAsync, GrabModeAsync, at);
             };
-            // The server says "already grabbed" before it looks at the time:
-            // a time refused is older than a grab made since, by whoever.
-            int p = pointer(g.time);
-            const int k = keyboard(g.time);
-            if (p == GrabInvalidTime && g.pointerGrabbedSince) p = pointer(CurrentTime);
-            const auto later = [](int status) {
-                return status == AlreadyGrabbed || status == GrabFrozen || status == GrabNotViewable;
+            // The server says "already grabbed" before it looks at the time,
+            // and "invalid time" for a grab made since, by whoever.
+            const auto answer = [](int status) {
+                switch (status) {
+                    case GrabSuccess: return X11Grab::Taken;
+                    case GrabFrozen:
+                    case GrabNotViewable: return X11Grab::Held;
+                    default: return X11Grab::Refused;
+                }
             };
-            if (p == GrabSuccess && k == GrabSuccess)
-                g.result = X11Grab::Taken;
-            else if (later(p) || later(k))
-                g.result = X11Grab::Held;
+            if (g.answers.pointer != X11Grab::Refused) {
+                int p = pointer(g.time);
+                if (p == GrabInvalidTime && g.pointerGrabbedSince) p = pointer(CurrentTime);
+                g.answers.pointer = answer(p);
+            }
+            if (g.answers.keyboard != X11Grab::Refused) g.answers.keyboard = answer(keyboard(g.time));
         },
         &grab);
-    return grab.result;
+    return grab.answers;
 }
 
 bool X11GrabEnded(const SDL_Event& event) {
@@ -732,6 +736,11 @@ bool X11SetUserTime(SDL_Window* window, unsigned long time) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
     XFlush(x.display);
     return true;
+}
+
+unsigned long X11LaterTime(unsigned long a, unsigned long b) {
+    if (!a || !b) return a ? a : b;
+    return static_cast<int32_t>(b - a) > 0 ? b : a;
 }
 
 unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress) {
@@ -1069,7 +1078,7 @@ extern "C" int XSetInputFocus(::Display* display, ::Window focus, int revertTo, 
         std::lock_guard<std::mutex> held(tarvel::gAskedLock);
         unsigned long& own = tarvel::AskedOn(display).keyboardAt;
         if (const unsigned long user = tarvel::tKeyboardRequestsTime; time == CurrentTime && user)
-            time = static_cast<int32_t>(own - user) > 0 ? own : user;  // the later, across a wrap
+            time = tarvel::X11LaterTime(own, user);
         if (time != CurrentTime) own = time;
     }
     return xlibs(display, focus, revertTo, time);

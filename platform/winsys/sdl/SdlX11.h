@@ -98,18 +98,24 @@ bool X11HoldsKeyboard(SDL_Window* window);
 // Holds the pointer and the keyboard for the window's client (active grabs
 // as of the server time `time`, that of the user's event that led to it):
 // what happens over the client's own windows is told to them as ever, the
-// rest to this window. A grab made since that time wins (ICCCM), though let
-// go again: the server refuses ours for good, and it is never asked for as
-// of now, which would take another program's input the moment it lets go.
-// Only the pointer's refusal that our own grab of it caused is asked again
-// as of now: `pointerGrabbedSince` tells the process grabbed the pointer as
-// of now since the user's last press (SDL's capture of the click that opens
-// a menu, read with its release, is later than the release's time). Held
-// when another client holds either device or froze it, or the window is
-// not on the screen yet: it may be had later as of the same time. Refused
-// when it never can be. Unasked without a time, a window or the display.
+// rest to this window. Each device is answered apart. One another client
+// held as of that time, or grabbed since (ICCCM: the later grab wins), is
+// refused for good, though that client lets go again: as of that time it
+// was that client's, and had at its let-go, or asked for as of now, it
+// would take that program's input. A device `before` says refused is not
+// asked again. Only the pointer's refusal that our own grab of it caused
+// is asked again as of now: `pointerGrabbedSince` tells the process
+// grabbed the pointer as of now since the user's last press (SDL's capture
+// of the click that opens a menu, read with its release, is later than the
+// release's time). Held when another client froze the device, or the
+// window is not on the screen yet: it may be had later as of the same
+// time. Unasked without a time, a window or the display.
 enum class X11Grab { Taken, Held, Refused, Unasked };
-X11Grab X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince);
+struct X11Grabs {
+    X11Grab pointer = X11Grab::Unasked;
+    X11Grab keyboard = X11Grab::Unasked;
+};
+X11Grabs X11GrabInput(SDL_Window* window, unsigned long time, bool pointerGrabbedSince, X11Grabs before);
 // How many grabs of the pointer as of now (CurrentTime) the process has
 // asked for on the display, SDL's among them.
 unsigned X11PointerGrabsAsOfNow(::_XDisplay* display);
@@ -141,6 +147,8 @@ bool X11SetUserTime(SDL_Window* window, unsigned long time);
 // a system event (SDL_SYSWMEVENT), and whether it is a button's press or a
 // key's; 0 for any other event.
 unsigned long X11InputTime(const SDL_Event& event, bool& press, bool& keyPress);
+// The later of two server times, across the clock's wrap; 0 is no time.
+unsigned long X11LaterTime(unsigned long a, unsigned long b);
 // The system event (SDL_SYSWMEVENT) tells a window that the keyboard,
 // following the pointer, is no longer on it (FocusOut, NotifyPointer): the
 // pointer left, or the keyboard was given to a window, which SDL does not

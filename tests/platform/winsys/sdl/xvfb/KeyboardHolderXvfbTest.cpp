@@ -351,6 +351,48 @@ TEST_P(BoxShown, LateLeavesTheKeyboardToTheProgramTheUserWentTo) {
     }
 }
 
+// A manager that gives the keyboard on a click holds the press till it has
+// done so: keys typed right after the click reach the window before it,
+// and the press comes after them with its earlier time. The user's last
+// action here is still the keys: a box shown once a manager gave the
+// keyboard on to another program, as our window went, answers them (their
+// time its user time) and takes the user for having stayed.
+TEST_F(KeyboardHolderOnX11, ABoxAnswersTheKeysTypedWhileAManagerHeldThePressBeforeThem) {
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    const HWND first = probe->Create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, Bounds(300, 200, 200, 100),
+                                     nullptr, RGB(200, 200, 160), "first box");
+    SDL_Window* firstWindow = backend->SdlWindowOf(first);
+    ASSERT_TRUE(PumpUntil([&] { return XViewable(firstWindow); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XGiveFocus(firstWindow));
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == firstWindow; }));
+    const std::unique_ptr<XPressHold> hold = XPressHold::Start(firstWindow, why);
+    ASSERT_TRUE(hold) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(first, TPoint{100, 50})));
+    unsigned long pressed = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (pressed = hold->Held()) != 0; }));
+    ASSERT_TRUE(XServerClockMovesOn());
+    ASSERT_TRUE(XKeyStroke({"Return"}));
+    ASSERT_TRUE(PumpUntil([&] { return Got(first, WM_KEYUP); }));
+    ASSERT_TRUE(hold->Replay());
+    ASSERT_TRUE(PumpUntil([&] { return Got(first, WM_LBUTTONUP); }));
+    DestroyWindow(first);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(other->TakeKeyboard());
+    const HWND second = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 200, 200, 100), nullptr,
+                                      RGB(200, 160, 200), "second box");
+    ShowWindow(second, SW_SHOW);
+    SDL_Window* window = backend->SdlWindowOf(second);
+    ASSERT_TRUE(PumpUntil([&] { return XViewable(window); }));
+    const long userTime = XUserTime(window);
+    EXPECT_TRUE(userTime > 0 && static_cast<int32_t>(userTime - pressed) > 0)
+        << "the box's user time " << userTime << ", the held press's " << pressed;
+    DestroyWindow(second);
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {
 protected:
     // The tree shown, under the case's manager, beside another program, and
@@ -439,37 +481,50 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(PumpUntilSettled());
 }
 
-// Another program grabs the keyboard after the click that opens the menu,
-// and lets go again and again, as a program does between its own holds,
-// the tool pumping each time before it grabs again: that grab is newer than
-// the click, so the menu's, asked as of the click, is refused for good, and
-// the program keeps its keyboard at every let-go. The menu holds the
-// pointer all the same.
-TEST_P(MenuHoldsInput, AKeyboardAnotherProgramGrabbedSinceTheClickIsNotTakenWhenItLetsGo) {
-    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
-    ASSERT_TRUE(PumpUntilSettled());
-    ASSERT_TRUE(other->GrabKeyboard(true));
-    HoldMenuInput(tree.button);
-    SetCapture(tree.button);
-    ASSERT_TRUE(PumpUntilSettled());
-    for (int letGo = 1; letGo <= 20; ++letGo) {
+// Another program holds the keyboard as of the click that opens the menu,
+// grabbed before it or since, and lets go again and again, as a program
+// does between its own holds, the tool pumping each time before it grabs
+// again: as of the click the keyboard was that program's, so the menu's
+// grab, refused as of the click, is never had, and the program keeps its
+// keyboard at every let-go. The menu holds the pointer all the same.
+TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLetsGo) {
+    ShowTree();
+    if (GetParam() == Manager::Openbox) StartManager();
+    for (const bool grabbedBefore : {true, false}) {
+        SCOPED_TRACE(grabbedBefore ? "grabbed before the click" : "grabbed since the click");
+        std::string why;
+        const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+        ASSERT_TRUE(other) << why;
+        if (grabbedBefore) {
+            ASSERT_TRUE(other->GrabKeyboard(true));
+            // A hand's click comes later than the program's grab.
+            ASSERT_TRUE(XServerClockMovesOn());
+        }
+        ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+        ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+        ASSERT_TRUE(PumpUntilSettled());
+        if (!grabbedBefore) ASSERT_TRUE(other->GrabKeyboard(true));
+        HoldMenuInput(tree.button);
+        SetCapture(tree.button);
+        ASSERT_TRUE(PumpUntilSettled());
+        for (int letGo = 1; letGo <= 20; ++letGo) {
+            ASSERT_TRUE(other->GrabKeyboard(false));
+            ASSERT_TRUE(PumpUntilSettled());
+            ASSERT_TRUE(other->GrabKeyboard(true))
+                << "the menu took the keyboard at the program's let-go " << letGo;
+        }
         ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
-        ASSERT_TRUE(other->GrabKeyboard(true))
-            << "the menu took the keyboard at the program's let-go " << letGo;
+        EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
+        probe->log.clear();
+        ASSERT_TRUE(ClickOn(OtherPoint()));
+        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
+            << "the press over the other program did not come to the menu";
+        ReleaseMenuInput();
+        ReleaseCapture();
+        ASSERT_TRUE(PumpUntilSettled());
+        probe->log.clear();
     }
-    ASSERT_TRUE(other->GrabKeyboard(false));
-    ASSERT_TRUE(PumpUntilSettled());
-    EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
-    probe->log.clear();
-    ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-        << "the press over the other program did not come to the menu";
-    ReleaseMenuInput();
-    ReleaseCapture();
-    ASSERT_TRUE(PumpUntilSettled());
 }
 
 // SDL captures the click's press as it reads it, as of then: read after

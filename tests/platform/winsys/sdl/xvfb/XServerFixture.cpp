@@ -473,6 +473,53 @@ std::vector<std::string> XOtherClient::TakeKeys() {
     return keys;
 }
 
+std::unique_ptr<XPressHold> XPressHold::Start(SDL_Window* window, std::string& why) {
+    const ::Window w = XWindowOf(window);
+    ::Display* d = w ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) {
+        why = w ? "the server takes no client" : "no window to hold the press of";
+        return nullptr;
+    }
+    std::unique_ptr<XPressHold> hold(new XPressHold);
+    hold->display_ = d;
+    hold->window_ = w;
+    // Another client's grab of the button there is an error (BadAccess).
+    static bool refused;
+    refused = false;
+    auto* previous = XSetErrorHandler([](::Display*, XErrorEvent*) {
+        refused = true;
+        return 0;
+    });
+    XGrabButton(d, Button1, AnyModifier, w, False, ButtonPressMask | ButtonReleaseMask, GrabModeSync,
+                GrabModeAsync, None, None);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    if (refused) {
+        why = "the server refused the grab of the button";
+        return nullptr;
+    }
+    return hold;
+}
+
+XPressHold::~XPressHold() {
+    if (display_) XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+unsigned long XPressHold::Held() {
+    auto* d = static_cast<::Display*>(display_);
+    XSync(d, False);
+    XEvent ev;
+    if (!pressTime_ && XCheckTypedWindowEvent(d, window_, ButtonPress, &ev)) pressTime_ = ev.xbutton.time;
+    return pressTime_;
+}
+
+bool XPressHold::Replay() {
+    auto* d = static_cast<::Display*>(display_);
+    XUngrabButton(d, Button1, AnyModifier, window_);
+    XAllowEvents(d, ReplayPointer, CurrentTime);
+    return Done(d);
+}
+
 namespace {
 ::Window gOtherWindow = 0;
 }  // namespace

@@ -165,6 +165,30 @@ private:
     void* display_ = nullptr;  // ::Display*
     unsigned long window_ = 0;
 };
+// A window manager's hold of a press on a window it gives the keyboard to
+// on a click: a passive grab of the left button on the window that freezes
+// the pointer at the press (GrabModeSync), on a connection of its own,
+// until Replay hands the press on to the window as though never grabbed.
+// The keyboard is not frozen: keys typed meanwhile reach the window before
+// the press.
+class XPressHold {
+public:
+    // Null, with the reason, when the server takes no client or refuses the grab.
+    static std::unique_ptr<XPressHold> Start(SDL_Window* window, std::string& why);
+    ~XPressHold();
+    XPressHold(const XPressHold&) = delete;
+    XPressHold& operator=(const XPressHold&) = delete;
+    // The press has come to the hold: its server time, or 0 before it.
+    unsigned long Held();
+    // Hands the held press on, and holds no later one.
+    bool Replay();
+
+private:
+    XPressHold() = default;
+    void* display_ = nullptr;  // ::Display*
+    unsigned long window_ = 0;
+    unsigned long pressTime_ = 0;
+};
 // Another program's window at `place` (screen coordinates), mapped on top
 // and given the keyboard, as a click on another program does; hidden again
 // by XHideOtherWindow (the test's next windows would be behind it).
