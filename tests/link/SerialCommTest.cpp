@@ -229,12 +229,15 @@ protected:
     }
 
     // Opens the line and writes the request, harmless twice, its answer
-    // awaited `replyWithin`; its number, once the far end has read it.
-    uint64_t StartAndWriteHarmlessTwice(std::chrono::milliseconds replyWithin) {
+    // awaited `replyWithin` (the line held for it at most `heldMost`); its
+    // number, once the far end has read it.
+    uint64_t StartAndWriteHarmlessTwice(std::chrono::milliseconds replyWithin,
+                                        std::chrono::milliseconds heldMost = TComm::kLineBusyMost) {
         comm_.StartComm();
         TComm::WriteTerms terms;
         terms.harmlessTwice = true;
         terms.replyWithin = replyWithin;
+        terms.heldMost = heldMost;
         EXPECT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
         const uint64_t id = comm_.LastWriteId();
         EXPECT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
@@ -661,14 +664,8 @@ TEST_F(QuietLineWriteTest, AReplyMetWhoseBodyHoldsTheAddressAskedHoldsNoVerdict)
 TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnansweredAtTheBound) {
     std::vector<uint64_t> lost;
     comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
-    comm_.StartComm();
-    TComm::WriteTerms terms;
-    terms.harmlessTwice = true;
-    terms.replyWithin = 300ms;
-    terms.heldMost = 1000ms;
-    ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-    const uint64_t id = comm_.LastWriteId();
-    ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+    const uint64_t id = StartAndWriteHarmlessTwice(300ms, 1000ms);
+    ASSERT_FALSE(HasFailure());
     const Bytes stray{0x02};
     ASSERT_EQ(pty_.WriteAll(stray.data(), stray.size()), WaitResult::Ready);
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 1 && comm_.LineQuiet(); }, 15s));
@@ -691,14 +688,8 @@ TEST_F(QuietLineWriteTest, AWriteFoundAtTheBoundToHaveMetAReplyIsSaidLostUnlessI
         SCOPED_TRACE(waitSaidLine ? "its wait said its line" : "its wait only counted");
         std::vector<uint64_t> lost;
         comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
-        comm_.StartComm();
-        TComm::WriteTerms terms;
-        terms.harmlessTwice = true;
-        terms.replyWithin = 300ms;
-        terms.heldMost = 1000ms;
-        ASSERT_TRUE(comm_.WriteCommData(request.data(), static_cast<uint16_t>(request.size()), terms));
-        const uint64_t id = comm_.LastWriteId();
-        ASSERT_EQ(ReadFromMaster(pty_, request.size(), 15s), request);
+        const uint64_t id = StartAndWriteHarmlessTwice(300ms, 1000ms);
+        ASSERT_FALSE(HasFailure());
         // Bytes of no frame and of no module, then one equal to the address asked.
         const Bytes met{0xFF, 0xFE, 0xFF, 0x02};
         ASSERT_EQ(pty_.WriteAll(met.data(), met.size()), WaitResult::Ready);

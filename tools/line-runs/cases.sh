@@ -196,18 +196,21 @@ case_version_pause() {
         sleep 3
     }
 }
+# The full export on one module: its end shot, and its own line's colour
+# (green "Get ALL Data Success !", else a failure) beside the boxes.
+run_export() {
+    start_single; click "${TAB_EXPORT[@]}"
+    note export; click "${GET_ALL_DATA[@]}" 1
+    sleep 25
+    shot exported
+    echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
+    key Return
+}
+
 # The full export of a module pausing 450-700 ms inside each reply.
 case_export_pause() {
     SIM_ARGS=(--fault pause:times=0,at=10,ms=450,upto=700)
-    drive() {
-        start_single; click "${TAB_EXPORT[@]}"
-        note export; click "${GET_ALL_DATA[@]}" 1
-        sleep 25
-        shot exported
-        # The export's own line: green "Get ALL Data Success !", else a failure.
-        echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
-        key Return
-    }
+    drive() { run_export; }
 }
 
 # The user's own request (Query Once on the parallel TSBS page, the module in
@@ -304,14 +307,7 @@ case_poll_box() {
 case_foreign_export() {
     TRACE=1
     SIM_ARGS=(--fault foreign:cmd=0x03,times=1,addr=5,at=0,by=3)
-    drive() {
-        start_single; click "${TAB_EXPORT[@]}"
-        note export; click "${GET_ALL_DATA[@]}" 1
-        sleep 25
-        shot exported
-        echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
-        key Return
-    }
+    drive() { run_export; }
 }
 # The user's capacity read (asked twice does no harm), calibration write and
 # erase (never twice), each met the first time.
@@ -395,14 +391,7 @@ case_foreign_export_edge() {
         --fault "foreign:cmd=0x33,times=1,addr=5,by=0,ms=$((base + 3))"
         --fault "foreign:cmd=0x06,times=1,addr=5,by=0,ms=$((base + 6))"
         --fault "foreign:cmd=0x0E,times=1,addr=5,by=0,ms=$((base + 9))")
-    drive() {
-        start_single; click "${TAB_EXPORT[@]}"
-        note export; click "${GET_ALL_DATA[@]}" 1
-        sleep 25
-        shot exported
-        echo "export label $(convert "$run/exported.png" -format '%[pixel:p{700,340}]' info:)" >>"$run/boxes.txt"
-        key Return
-    }
+    drive() { run_export; }
 }
 # The one-module automatic query (1 s) with another module's reading after
 # each answer, 860-940 ms later: some begin just before the next request and
