@@ -503,7 +503,9 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
         ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
         ASSERT_TRUE(PumpUntilSettled());
-        if (!grabbedBefore) ASSERT_TRUE(other->GrabKeyboard(true));
+        if (!grabbedBefore) {
+            ASSERT_TRUE(other->GrabKeyboard(true));
+        }
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         ASSERT_TRUE(PumpUntilSettled());
