@@ -355,11 +355,10 @@ bool TMainForm::BeganAfterClockRequest() const {
     const TComm::ChunkStart start = Comm1->FiringChunkStart();
     // Handed on by no reader (a test's own chunk): it came now.
     if (start.bytes == 0) return true;
-    // Ten bits a byte on the wire; no answer begins before its request has gone out.
-    const auto byteTime =
-        std::chrono::nanoseconds(10'000'000'000LL / std::max<uint32_t>(Comm1->BaudRate(), 1));
-    const auto began = start.readAt - byteTime * static_cast<int64_t>(start.bytes - 1);
-    return began >= write.writtenAt + byteTime * static_cast<int64_t>(frame::kPlainLength + frame::kOverhead);
+    // No answer begins before its request has gone out whole.
+    const auto byteTime = Comm1->ByteTime();
+    return FirstByteCameBy(start.readAt, start.bytes, byteTime) >=
+           OutWholeAt(write.writtenAt, frame::kPlainLength + frame::kOverhead, byteTime);
 }
 
 void TMainForm::TellSpoiledReply(int slot) {

@@ -82,6 +82,7 @@ void TComm::StartComm() {
     if (!refused.empty()) throw ECommsError("Cannot set comm state (" + commName_ + ": " + refused + ")");
     session->readInterval = timeouts_.readInterval;
     session->ignoreNull = settings_.ignoreNullChar;
+    session->byteTime = ByteTime();
 
     if (!session->stop.Valid()) throw ECommsError("Unable to create event");
     if (!StartThread(session->reader, [s = session.get()] { s->ReadLoop(); }))
@@ -131,6 +132,11 @@ void TComm::SetReplyUnderway(bool underway) {
     if (session_) session_->firing = false;
 }
 
+std::chrono::nanoseconds TComm::ByteTime() const {
+    return ByteTimeOnWire(settings_.baudRate, settings_.dataBits, settings_.parity != SerialParity::None,
+                          settings_.stopBits == SerialStopBits::Two);
+}
+
 void TComm::SetBaudRate(uint32_t rate) {
     SerialLineSettings settings = settings_;
     settings.baudRate = rate;
@@ -142,6 +148,7 @@ void TComm::SetLineSettings(const SerialLineSettings& settings) {
     settings_ = settings;
     if (session_) {
         session_->ignoreNull = settings_.ignoreNullChar;
+        session_->byteTime = ByteTime();
         ApplyOrClose();
     }
 }

@@ -218,6 +218,8 @@ public:
     const std::string& CommName() const { return commName_; }
     void SetCommName(std::string name) { commName_ = std::move(name); }
     uint32_t BaudRate() const { return settings_.baudRate; }
+    // A byte's time on the wire at the line's settings.
+    std::chrono::nanoseconds ByteTime() const;
     void SetBaudRate(uint32_t rate);
     const SerialLineSettings& LineSettings() const { return settings_; }
     // Stores the settings; while open, applies them at once (a refusal raises

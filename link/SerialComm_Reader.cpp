@@ -91,8 +91,10 @@ std::optional<size_t> TComm::Session::ReadMore() {
     for (size_t i = 0; i < *n; ++i)
         if (buffer[i] != 0 || !ignoreNull) chunk.push_back(buffer[i]);
     {
+        // When the read was done: no byte of it came later.
+        const Clock::time_point hadAt = Clock::now();
         std::lock_guard<std::mutex> lock(watchMutex);
-        watch.Take(ByteSpan(chunk).subspan(before), newRun, readAt);
+        watch.Take(ByteSpan(chunk).subspan(before), newRun, hadAt);
     }
     taken += chunk.size() - before;
     reading = false;

@@ -48,6 +48,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::atomic<bool> failed{false};
     std::atomic<uint32_t> readInterval{100};
     std::atomic<bool> ignoreNull{false};
+    // A byte's time on the wire at the port's settings.
+    std::atomic<std::chrono::nanoseconds> byteTime{std::chrono::nanoseconds{}};
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
     std::shared_ptr<std::atomic<bool>> replyUnderway;
     // When the head the window holds came (set as it is first held).
@@ -197,8 +199,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     // Bytes in the driver's input queue, or taken by the reader and not yet
     // with the window: a reply that began since the line was found quiet.
     bool InputWaiting() const;
-    // The write begins: what is in the driver now came before it.
-    void NoteWriteBegins();
+    // The write begins now, at the time returned: what is in the driver
+    // now came before it.
+    Clock::time_point NoteWriteBegins();
     // Waits for the verdict on the frame written at `writtenAt` (the time
     // its caller's wait counts from, so the bound is one clock); Open when
     // stopped. `atBound`: reached only at the held-reply bound.

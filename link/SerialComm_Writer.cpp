@@ -74,7 +74,7 @@ bool TComm::Session::InputWaiting() const {
     return port.Pending() > 0 || reading || taken.load() != handed.load();
 }
 
-void TComm::Session::NoteWriteBegins() {
+TComm::Session::Clock::time_point TComm::Session::NoteWriteBegins() {
     // Bytes the reader has out of the driver but not yet watched are in
     // neither count: asked again once it has them. It cannot finish a read
     // without the watch's lock, so one not under way at the end of the
@@ -85,8 +85,9 @@ void TComm::Session::NoteWriteBegins() {
             const bool before = reading;
             const size_t inDriver = port.Pending();
             if (!before && !reading) {
-                watch.WriteBegins(inDriver);
-                return;
+                const Clock::time_point at = Clock::now();
+                watch.WriteBegins(inDriver, at);
+                return at;
             }
         }
         std::this_thread::yield();
@@ -152,7 +153,7 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             {
                 // What comes from the last look on is this frame's to judge.
                 std::lock_guard<std::mutex> lock(watchMutex);
-                watch.Begin(block.bytes);
+                watch.Begin(block.bytes, byteTime.load());
                 watchedId = block.id;
                 watchedHeldMost = block.terms.heldMost;
             }
@@ -187,9 +188,8 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
             std::lock_guard<std::mutex> lock(watchMutex);
             watch.WrittenIntoGivenUpReply();
         }
-        NoteWriteBegins();
-        // Written from now on, for the caller's wait.
-        const Clock::time_point writtenAt = Clock::now();
+        // Written from now on, for the caller's wait and the verdict alike.
+        const Clock::time_point writtenAt = NoteWriteBegins();
         Settle(block.id, [writtenAt](QuietWrite& state) {
             state.writtenAt = writtenAt;
             state.verdict = WriteVerdict::Open;

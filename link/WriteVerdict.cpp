@@ -106,6 +106,22 @@ bool MakesNoFrame(ByteSpan came) {
 
 }  // namespace
 
+std::chrono::nanoseconds ByteTimeOnWire(uint32_t baudRate, uint8_t dataBits, bool parity, bool twoStopBits) {
+    if (baudRate == 0) return {};
+    const int64_t bits = 1 + dataBits + (parity ? 1 : 0) + (twoStopBits ? 2 : 1);
+    return std::chrono::nanoseconds(bits * 1'000'000'000LL / baudRate);
+}
+
+std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt, size_t count,
+                                                      std::chrono::nanoseconds byteTime) {
+    return hadAt - byteTime * static_cast<int64_t>(std::max<size_t>(count, 1) - 1);
+}
+
+std::chrono::steady_clock::time_point OutWholeAt(std::chrono::steady_clock::time_point writtenAt,
+                                                 size_t requestBytes, std::chrono::nanoseconds byteTime) {
+    return writtenAt + byteTime * static_cast<int64_t>(requestBytes);
+}
+
 WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage, size_t answerFrom) {
     const std::optional<Asked> asked = AskedBy(request);
     const size_t after = std::min(before, came.size());
@@ -133,8 +149,10 @@ std::optional<size_t> HeadMayBeginAt(ByteSpan request, ByteSpan came, size_t fro
     return at;
 }
 
-void WriteWatch::Begin(ByteSpan request) {
+void WriteWatch::Begin(ByteSpan request, std::chrono::nanoseconds byteTime) {
     watching_ = true;
+    byteTime_ = byteTime;
+    writtenAt_ = {};
     request_.assign(request.begin(), request.end());
     came_.clear();
     cut_ = false;
@@ -157,20 +175,25 @@ void WriteWatch::Take(ByteSpan bytes, bool newRun, Clock::time_point readAt) {
     cut_ = cut_ || bytes.size() > room;
     if (room == 0) return;
     // A run that goes on from before the last look began before the write.
-    if (newRun || runs_.empty()) runs_.push_back(came_.size());
+    if (newRun || runs_.empty()) runs_.push_back(Run{came_.size(), Clock::time_point::max()});
+    Run& run = runs_.back();
+    run.began = std::min(run.began, FirstByteCameBy(readAt, came_.size() + bytes.size() - run.from, byteTime_));
     takes_.emplace_back(came_.size(), readAt);
     came_.insert(came_.end(), bytes.begin(),
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
 size_t WriteWatch::AnswerFrom() const {
-    for (const size_t from : runs_)
-        if (from >= before_) return from;
+    const Clock::time_point outWhole = OutWholeAt(writtenAt_, request_.size(), byteTime_);
+    for (const Run& run : runs_)
+        if (run.from >= before_ && run.began >= outWhole) return run.from;
     return SIZE_MAX;
 }
 
-void WriteWatch::WriteBegins(size_t inDriver) {
-    if (watching_) before_ = came_.size() + inDriver;
+void WriteWatch::WriteBegins(size_t inDriver, Clock::time_point at) {
+    if (!watching_) return;
+    before_ = came_.size() + inDriver;
+    writtenAt_ = at;
 }
 
 WriteVerdict WriteWatch::Verdict(WaitStage stage) const {

@@ -20,12 +20,16 @@
 // late reply of its module to an earlier request is told apart by when it
 // began, or by its code. (Where the last byte left is no mark: a writer held
 // after its write finds the answer in the driver.)
-// An answer begins after its request has gone out: bytes of a run (bytes no
-// longer pause than the read interval apart) that was on its way as the
-// write began are the reply the write met, never the first bytes of its
-// answer, and hold nothing. (The run is told by what was there as the write
-// began, never by a mark taken after it: a writer held after its drain
-// would find its own answer's first bytes before that mark.)
+// An answer begins after its request has gone out whole: bytes of a run
+// (bytes no longer pause than the read interval apart) that was on its way
+// as the write began, or that began before the request could have gone out
+// whole at the line's pace, are the reply the write met, never the first
+// bytes of its answer, and hold nothing. (The run is told by what was there
+// as the write began, never by a mark taken after it: a writer held after
+// its drain would find its own answer's first bytes before that mark. When
+// it began is told from when its first read was had, less the bytes of that
+// read at the line's pace: never earlier than its first byte truly came, so
+// a reader held late never makes an answer look early.)
 // At the bound, bytes that held the verdict and never became a head are its
 // module's answer broken off, not a reply it met: what came before them
 // gives the verdict.
@@ -48,6 +52,20 @@ enum class WaitStage : uint8_t {
     Bound,    // and the line held it as long as a reply is heard out
 };
 
+// The time one byte takes on the wire: its start bit, data, parity and
+// stop bits (one and a half counted as one: never longer than it is). Zero
+// for no rate.
+std::chrono::nanoseconds ByteTimeOnWire(uint32_t baudRate, uint8_t dataBits = 8, bool parity = false,
+                                        bool twoStopBits = false);
+// The first of `count` bytes a read had at `hadAt` came by this time: bytes
+// come no faster than `byteTime` apart.
+std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt, size_t count,
+                                                      std::chrono::nanoseconds byteTime);
+// A request of `requestBytes` written at `writtenAt` is out whole no
+// earlier than this: no answer begins before it.
+std::chrono::steady_clock::time_point OutWholeAt(std::chrono::steady_clock::time_point writtenAt,
+                                                 size_t requestBytes, std::chrono::nanoseconds byteTime);
+
 enum class WriteVerdict : uint8_t {
     Open,         // its wait runs and nothing told yet
     CameThrough,  // the head of its answer came
@@ -57,9 +75,9 @@ enum class WriteVerdict : uint8_t {
 
 // `came`: every byte taken from the line since the writer's last look before
 // the write, in order; the first `before` of them were on their way when the
-// write began; those from `answerFrom` on came in runs that began after it
-// (SIZE_MAX: none did), and only they may be the first bytes of its answer.
-// Without it, every byte after the write began may be.
+// write began; those from `answerFrom` on came in runs that began once it
+// had gone out whole (SIZE_MAX: none did), and only they may be the first
+// bytes of its answer. Without it, every byte after the write began may be.
 WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage, size_t answerFrom);
 inline WriteVerdict JudgeWrite(ByteSpan request, ByteSpan came, size_t before, WaitStage stage) {
     return JudgeWrite(request, came, before, stage, before);
@@ -77,17 +95,19 @@ public:
     // The most kept: a frame's size.
     static constexpr size_t kCameMost = 5000;
 
-    // The writer's last look before writing `request`: what came before it
-    // is none of this request's.
-    void Begin(ByteSpan request);
+    // The writer's last look before writing `request`, on a line whose
+    // bytes take `byteTime` each: what came before it is none of this
+    // request's.
+    void Begin(ByteSpan request, std::chrono::nanoseconds byteTime = {});
     void End();
     bool Watching() const { return watching_; }
-    // The reader took these bytes off the line at `readAt`; `newRun`: the
-    // line had been quiet for longer than the read interval before them.
+    // The reader had these bytes off the line at `readAt` (its read done);
+    // `newRun`: the line had been quiet for longer than the read interval
+    // before them.
     void Take(ByteSpan bytes, bool newRun = false, Clock::time_point readAt = Clock::now());
-    // The request's first byte goes out now; `inDriver` bytes had come by
-    // then and were not taken yet.
-    void WriteBegins(size_t inDriver);
+    // The request's first byte goes out at `at`; `inDriver` bytes had come
+    // by then and were not taken yet.
+    void WriteBegins(size_t inDriver, Clock::time_point at = Clock::now());
     // It went out on a quiet line whose reply's head was given up at the
     // bound: that reply may only have paused, and its rest may still come
     // and meet the write. Until something comes, it is not unanswered.
@@ -109,12 +129,20 @@ private:
     bool cut_ = false;
     bool intoGivenUp_ = false;
     size_t before_ = SIZE_MAX;  // until the write begins, all that came was before it
-    // Where each run began in `came_`; where each take began and when it
-    // was read, for the time a held head came.
-    std::vector<size_t> runs_;
+    std::chrono::nanoseconds byteTime_{};
+    Clock::time_point writtenAt_{};
+    // Where each run began in `came_`, and when its first byte came by (each
+    // take of it tells, the latest read least blurred by a reader held);
+    // where each take began and when it was read, for the time a held head
+    // came.
+    struct Run {
+        size_t from;
+        Clock::time_point began;
+    };
+    std::vector<Run> runs_;
     std::vector<std::pair<size_t, Clock::time_point>> takes_;
 
-    // The first byte of a run that began after the write began; SIZE_MAX: none.
+    // The first byte of a run that began once the request was out whole; SIZE_MAX: none.
     size_t AnswerFrom() const;
 };
 

@@ -20,6 +20,10 @@ using namespace std::chrono_literals;
 
 class LineVerdictTest : public LinkTest {
 protected:
+    // At the line's pace: a verdict tells an answer by when it began, and
+    // no answer begins before its request has gone out whole.
+    uint32_t Baud() const override { return 9600; }
+
     // The frames the module heard with command `code`.
     int Heard(uint8_t code) {
         int heard = 0;
@@ -179,7 +183,6 @@ TEST_F(LineVerdictTest, AStrayByteEqualToTheAddressAskedGivesTheRequestOneResult
 // and the read interval, not at the held-reply bound.
 class SharedPairLineVerdictTest : public LineVerdictTest {
 protected:
-    uint32_t Baud() const override { return 9600; }
     bool HalfDuplex() const override { return true; }
 
     // Module 5's reply whose last bytes, turned over by the meeting, read

@@ -244,6 +244,15 @@ protected:
         return id;
     }
 
+    // The far end sends `bytes` as a module answering write `id` would: not
+    // before the request is out whole, and at the line's pace (all at once,
+    // so once they would all be out had they begun then).
+    void SendAfterTheRequest(uint64_t id, const Bytes& bytes) {
+        const auto by = OutWholeAt(comm_.WriteState(id).writtenAt, request.size() + bytes.size(), comm_.ByteTime());
+        ASSERT_TRUE(testing::WaitFor([&] { return std::chrono::steady_clock::now() >= by; }, 15s));
+        ASSERT_EQ(pty_.WriteAll(bytes.data(), bytes.size()), WaitResult::Ready);
+    }
+
     const Bytes request{0x02, 0x00, 0x04, 0x01, 0x03, 0x55, 0xAA, 0x07};
     const Bytes replyHead = Bytes(10, 0x42);
 
@@ -666,8 +675,7 @@ TEST_F(QuietLineWriteTest, AStrayByteEqualToTheAddressAskedLeavesTheRequestUnans
     comm_.OnWriteLost = [&](TComm&, uint64_t id, const uint8_t*, uint16_t) { lost.push_back(id); };
     const uint64_t id = StartAndWriteHarmlessTwice(300ms, 1000ms);
     ASSERT_FALSE(HasFailure());
-    const Bytes stray{0x02};
-    ASSERT_EQ(pty_.WriteAll(stray.data(), stray.size()), WaitResult::Ready);
+    ASSERT_NO_FATAL_FAILURE(SendAfterTheRequest(id, Bytes{0x02}));
     ASSERT_TRUE(gui_.RunUntil([&] { return Received() == 1 && comm_.LineQuiet(); }, 15s));
     EXPECT_TRUE(comm_.AnswerMayStillCome(id, 100ms)) << "its answer's first byte may have come";
     ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));
@@ -692,7 +700,7 @@ TEST_F(QuietLineWriteTest, AWriteFoundAtTheBoundToHaveMetAReplyIsSaidLostUnlessI
         ASSERT_FALSE(HasFailure());
         // Bytes of no frame and of no module, then one equal to the address asked.
         const Bytes met{0xFF, 0xFE, 0xFF, 0x02};
-        ASSERT_EQ(pty_.WriteAll(met.data(), met.size()), WaitResult::Ready);
+        ASSERT_NO_FATAL_FAILURE(SendAfterTheRequest(id, met));
         ASSERT_TRUE(gui_.RunUntil([&] { return Received() == met.size() && comm_.LineQuiet(); }, 15s));
         comm_.EndReplyWait(id, waitSaidLine);
         ASSERT_TRUE(gui_.RunUntil([&] { return comm_.WriteState(id).verdict != WriteVerdict::Open; }, 15s));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
@@ -283,6 +286,62 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ItsModulesAnswerAfterTheReplyItMet", kAsk0, Part(kSpoiledOpening, 0, 1),
                 Part(kSpoiledOpening, 1, 99), Reading(0), V::CameThrough, V::CameThrough}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// No answer begins before its request has gone out whole, at the line's
+// pace. When a run of bytes began is told from the reads that had it, less
+// their bytes at that pace: never earlier than its first byte came, so a
+// reader held late makes a run look later, never earlier.
+struct PaceCase {
+    const char* name;
+    // Each read of the run after the write: its bytes, and when it was had,
+    // in byte times from the write's first byte (the request takes 8).
+    std::vector<std::pair<size_t, int>> reads;
+    WriteVerdict over;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteVerdictPaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(WriteVerdictPaceTest, ARunBegunBeforeTheRequestWasOutWholeHoldsNothing) {
+    const PaceCase& c = GetParam();
+    constexpr std::chrono::milliseconds kByte{1};
+    const WriteWatch::Clock::time_point t0{};
+    WriteWatch watch;
+    watch.Begin(kAsk0, kByte);
+    watch.WriteBegins(0, t0);
+    size_t taken = 0;
+    for (const auto& [bytes, at] : c.reads) {
+        watch.Take(Part(kSpoiledOpening, taken, taken + bytes), taken == 0, t0 + at * kByte);
+        taken += bytes;
+    }
+    ASSERT_EQ(taken, kSpoiledOpening.size());
+    EXPECT_EQ(watch.Verdict(WaitStage::Over), c.over) << "once its wait is over";
+    EXPECT_EQ(watch.HeadHeldSince().has_value(), c.over == V::Open);
+    EXPECT_EQ(watch.Verdict(WaitStage::Bound), V::MetReply) << "at the bound";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pace, WriteVerdictPaceTest,
+    ::testing::Values(
+        // Its first byte came by byte time 2: it was under way as the request went.
+        PaceCase{"BegunAsTheRequestWentOut", {{16, 17}}, V::MetReply},
+        PaceCase{"TheSameInThreeReads", {{3, 4}, {5, 9}, {8, 17}}, V::MetReply},
+        PaceCase{"BegunJustBeforeItWasOutWhole", {{16, 22}}, V::MetReply},
+        // It may be its answer, spoiled at its opening: its module's address
+        // and a Length at its end hold the verdict.
+        PaceCase{"BegunOnceItWasOutWhole", {{16, 23}}, V::Open},
+        PaceCase{"BegunLater", {{2, 40}, {14, 54}}, V::Open},
+        // Had all at once by a reader held: later than it came, never earlier.
+        PaceCase{"BegunAsItWentOutAndReadLate", {{16, 60}}, V::Open}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ByteTimeOnWire, CountsTheStartDataParityAndStopBits) {
+    EXPECT_EQ(ByteTimeOnWire(9600), std::chrono::nanoseconds(1'041'666));
+    EXPECT_EQ(ByteTimeOnWire(9600, 7, true, true), std::chrono::nanoseconds(1'145'833));
+    EXPECT_EQ(ByteTimeOnWire(115200, 8, true), std::chrono::nanoseconds(95'486));
+    EXPECT_EQ(ByteTimeOnWire(0), std::chrono::nanoseconds(0)) << "no rate: no pace to tell by";
+}
 
 // Bytes after a judged write that may still become the head of its
 // module's answer hold the line from when their first byte came.

@@ -112,6 +112,10 @@ bool SimLink::Hear(bool replying, bool& met) {
         if (!n) return false;
         if (*n == 0) return true;
         const auto now = Clock::now();
+        // The tool wrote these at once into the terminal; on a wire they go
+        // at the line's pace, and nobody answers before they are out whole.
+        if (sim_.Baud() != 0)
+            requestOutWhole_ = std::max(requestOutWhole_, now + ByteTime() * static_cast<int64_t>(*n));
         const LineEvent event{false, Bytes(buffer, buffer + *n), now, now, replying};
         met = met || replying;
         if (!replying || !sim_.HalfDuplex()) heard_.push_back(Heard{event.bytes, GetTickCount()});
@@ -169,8 +173,10 @@ bool SimLink::Answer(const uint8_t* bytes, size_t count, uint32_t tick) {
 }
 
 bool SimLink::Execute(const Plan& plan) {
+    // A reply met at the request's write began while the request was going out.
+    const bool meetsRequest = !plan.metRequest.empty();
     for (const Transmission& t : plan.sends) {
-        if (!Pause(t.pauseMs) || !WritePaced(t.bytes, t.stops)) return false;
+        if (!Pause(t.pauseMs) || !WritePaced(t.bytes, t.stops, 0, !meetsRequest)) return false;
         if (onReply) onReply(t.bytes);
     }
     if (plan.dropLine) {
@@ -219,7 +225,13 @@ bool SimLink::HoldLine(uint32_t ms, bool& met, bool untilMet) {
     return true;
 }
 
-bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops, size_t meetAt) {
+std::chrono::nanoseconds SimLink::ByteTime() const {
+    // Ten bits a byte on the wire: start, eight data, stop.
+    return std::chrono::nanoseconds(10'000'000'000LL / std::max<uint32_t>(sim_.Baud(), 1));
+}
+
+bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops, size_t meetAt,
+                         bool afterRequest) {
     const uint32_t baud = sim_.Baud();
     // The stops inside the bytes, in order; two at one place are one longer stop.
     std::vector<PausePoint> inside;
@@ -247,8 +259,12 @@ bool SimLink::WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stop
     // What came before the reply begins was asked before it, and is answered after it.
     bool before = false;
     if (!Hear(false, before)) return false;
-    // Ten bits a byte on the wire: start, eight data, stop.
-    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    // A request heard last is still going out on the wire: the line is its.
+    for (auto now = Clock::now(); afterRequest && now < requestOutWhole_; now = Clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(requestOutWhole_ - now);
+        if (!Pause(static_cast<uint32_t>(left.count()))) return false;
+    }
+    const auto byteTime = ByteTime();
     auto next = Clock::now();
     size_t nextStop = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -85,7 +85,11 @@ private:
     bool Pause(uint32_t ms);
     // Keeps the line `ms`, or until a write is heard (`untilMet`).
     bool HoldLine(uint32_t ms, bool& met, bool untilMet = false);
-    bool WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops = {}, size_t meetAt = 0);
+    // `afterRequest`: it waits for the request heard last to be out whole
+    // (a reply met at a request's write does not).
+    bool WritePaced(const Bytes& bytes, const std::vector<PausePoint>& stops = {}, size_t meetAt = 0,
+                    bool afterRequest = true);
+    std::chrono::nanoseconds ByteTime() const;
     bool Stopping() const;
 
     Simulator sim_;
@@ -104,6 +108,8 @@ private:
         uint32_t tick;
     };
     std::deque<Heard> heard_;
+    // When the request heard last is out whole on a paced wire (serving thread only).
+    std::chrono::steady_clock::time_point requestOutWhole_{};
     std::thread thread_;
 };
 

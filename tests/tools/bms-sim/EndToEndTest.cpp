@@ -162,6 +162,34 @@ TEST(EndToEnd, LoginTelemetryAndParameterWriteAt9600Baud) {
     tool.comm.StopComm();
 }
 
+// The tool's request reaches the far end at once through the terminal; on
+// a wire it takes its bytes' time, and no module answers before it is out
+// whole. A paced far end begins its answer no earlier.
+TEST(EndToEnd, AnAnswerBeginsOnceItsRequestIsOutWholeAtTheLinesPace) {
+    SimLink link(Config(1, 9600));
+    LineLog line(link);
+    ASSERT_TRUE(link.Start()) << link.Error();
+    testing::GuiQueue gui;
+    ToolLink tool(gui, link.DevicePath(), 1);
+    tool.comm.StartComm();
+    const Bytes requests[] = {BuildRequest(1, CmdLogin), BuildFrame(1, CmdWriteBms, Bytes(140, 0x11))};
+    for (size_t i = 0; i < std::size(requests); ++i) {
+        SCOPED_TRACE(requests[i].size());
+        tool.Send(requests[i]);
+        ASSERT_TRUE(tool.WaitFrames(i + 1));
+        const std::vector<LineEvent> events = line.Events();
+        ASSERT_EQ(events.size(), 2 * (i + 1));
+        const LineEvent& request = events[2 * i];
+        const LineEvent& answer = events[2 * i + 1];
+        ASSERT_FALSE(request.reply);
+        ASSERT_TRUE(answer.reply);
+        // Ten bits a byte at 9600 baud.
+        EXPECT_GE(answer.first - request.first,
+                  std::chrono::nanoseconds(1'041'666) * static_cast<int64_t>(requests[i].size()));
+    }
+    tool.comm.StopComm();
+}
+
 TEST(EndToEnd, ReplySplitByAPauseIsJoinedAcrossChunks) {
     SimLink link(Config(0, 0));
     Fault split;
