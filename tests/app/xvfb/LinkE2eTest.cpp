@@ -11,7 +11,16 @@
 namespace tarvel {
 namespace {
 
-class LinkE2e : public ToolOnX11 {};
+// At the line's pace, as on a wire: the tool tells its answer's first bytes
+// from a reply it met by when they began.
+class LinkE2e : public ToolOnX11 {
+protected:
+    sim::SimConfig Modules() const override {
+        sim::SimConfig config;
+        config.baud = 9600;
+        return config;
+    }
+};
 
 TEST_F(LinkE2e, OpenLoginQueryLogoutClose) {
     StartTool();
