@@ -112,8 +112,8 @@ std::chrono::nanoseconds ByteTimeOnWire(uint32_t baudRate, uint8_t dataBits, boo
     return std::chrono::nanoseconds(bits * 1'000'000'000LL / baudRate);
 }
 
-std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt, size_t count,
-                                                      std::chrono::nanoseconds byteTime) {
+std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt,
+                                                      size_t count, std::chrono::nanoseconds byteTime) {
     return hadAt - byteTime * static_cast<int64_t>(std::max<size_t>(count, 1) - 1);
 }
 
@@ -177,7 +177,8 @@ void WriteWatch::Take(ByteSpan bytes, bool newRun, Clock::time_point readAt) {
     // A run that goes on from before the last look began before the write.
     if (newRun || runs_.empty()) runs_.push_back(Run{came_.size(), Clock::time_point::max()});
     Run& run = runs_.back();
-    run.began = std::min(run.began, FirstByteCameBy(readAt, came_.size() + bytes.size() - run.from, byteTime_));
+    run.began =
+        std::min(run.began, FirstByteCameBy(readAt, came_.size() + bytes.size() - run.from, byteTime_));
     takes_.emplace_back(came_.size(), readAt);
     came_.insert(came_.end(), bytes.begin(),
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));

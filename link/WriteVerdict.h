@@ -59,8 +59,8 @@ std::chrono::nanoseconds ByteTimeOnWire(uint32_t baudRate, uint8_t dataBits = 8,
                                         bool twoStopBits = false);
 // The first of `count` bytes a read had at `hadAt` came by this time: bytes
 // come no faster than `byteTime` apart.
-std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt, size_t count,
-                                                      std::chrono::nanoseconds byteTime);
+std::chrono::steady_clock::time_point FirstByteCameBy(std::chrono::steady_clock::time_point hadAt,
+                                                      size_t count, std::chrono::nanoseconds byteTime);
 // A request of `requestBytes` written at `writtenAt` is out whole no
 // earlier than this: no answer begins before it.
 std::chrono::steady_clock::time_point OutWholeAt(std::chrono::steady_clock::time_point writtenAt,

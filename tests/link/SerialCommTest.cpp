@@ -248,7 +248,8 @@ protected:
     // before the request is out whole, and at the line's pace (all at once,
     // so once they would all be out had they begun then).
     void SendAfterTheRequest(uint64_t id, const Bytes& bytes) {
-        const auto by = OutWholeAt(comm_.WriteState(id).writtenAt, request.size() + bytes.size(), comm_.ByteTime());
+        const auto by =
+            OutWholeAt(comm_.WriteState(id).writtenAt, request.size() + bytes.size(), comm_.ByteTime());
         ASSERT_TRUE(testing::WaitFor([&] { return std::chrono::steady_clock::now() >= by; }, 15s));
         ASSERT_EQ(pty_.WriteAll(bytes.data(), bytes.size()), WaitResult::Ready);
     }

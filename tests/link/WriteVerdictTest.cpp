@@ -321,20 +321,19 @@ TEST_P(WriteVerdictPaceTest, ARunBegunBeforeTheRequestWasOutWholeHoldsNothing) {
     EXPECT_EQ(watch.Verdict(WaitStage::Bound), V::MetReply) << "at the bound";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pace, WriteVerdictPaceTest,
-    ::testing::Values(
-        // Its first byte came by byte time 2: it was under way as the request went.
-        PaceCase{"BegunAsTheRequestWentOut", {{16, 17}}, V::MetReply},
-        PaceCase{"TheSameInThreeReads", {{3, 4}, {5, 9}, {8, 17}}, V::MetReply},
-        PaceCase{"BegunJustBeforeItWasOutWhole", {{16, 22}}, V::MetReply},
-        // It may be its answer, spoiled at its opening: its module's address
-        // and a Length at its end hold the verdict.
-        PaceCase{"BegunOnceItWasOutWhole", {{16, 23}}, V::Open},
-        PaceCase{"BegunLater", {{2, 40}, {14, 54}}, V::Open},
-        // Had all at once by a reader held: later than it came, never earlier.
-        PaceCase{"BegunAsItWentOutAndReadLate", {{16, 60}}, V::Open}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pace, WriteVerdictPaceTest,
+                         ::testing::Values(
+                             // Its first byte came by byte time 2: it was under way as the request went.
+                             PaceCase{"BegunAsTheRequestWentOut", {{16, 17}}, V::MetReply},
+                             PaceCase{"TheSameInThreeReads", {{3, 4}, {5, 9}, {8, 17}}, V::MetReply},
+                             PaceCase{"BegunJustBeforeItWasOutWhole", {{16, 22}}, V::MetReply},
+                             // It may be its answer, spoiled at its opening: its module's address
+                             // and a Length at its end hold the verdict.
+                             PaceCase{"BegunOnceItWasOutWhole", {{16, 23}}, V::Open},
+                             PaceCase{"BegunLater", {{2, 40}, {14, 54}}, V::Open},
+                             // Had all at once by a reader held: later than it came, never earlier.
+                             PaceCase{"BegunAsItWentOutAndReadLate", {{16, 60}}, V::Open}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ByteTimeOnWire, CountsTheStartDataParityAndStopBits) {
     EXPECT_EQ(ByteTimeOnWire(9600), std::chrono::nanoseconds(1'041'666));
