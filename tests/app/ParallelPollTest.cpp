@@ -610,9 +610,9 @@ protected:
             write = form->Comm1->WriteState(request);
             return !write.pending && write.repeated == again;
         }));
-        const auto requestTime = std::chrono::nanoseconds(10'000'000'000LL / form->Comm1->BaudRate()) * 8;
-        ASSERT_TRUE(
-            WaitUntil([&] { return std::chrono::steady_clock::now() > write.writtenAt + requestTime; }));
+        const auto outWhole =
+            OutWholeAt(write.writtenAt, frame::kPlainLength + frame::kOverhead, form->Comm1->ByteTime());
+        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() > outWhole; }));
     }
     // Sends bytes as a module would and waits until the scanner has them.
     void SendAndAwaitScanned(TMainForm* form, const Bytes& bytes) {
