@@ -98,6 +98,7 @@ bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit,
     if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     // So too a head the writer gave up: its loss may be this wait's line.
     if (session_->headsGivenUpUntold.load() > 0) return pastLimit < 2 * kLineBusyMost;
+    if (BetweenHeadLooks) BetweenHeadLooks();
     if (pastLimit >= kLineBusyMost) return false;
     // Not out yet (written again after it met a reply, or still held by the
     // line), or out again since the wait began to count: its answer is due
