@@ -187,8 +187,8 @@ public:
     // reads them: a test holds them in the driver.
     void SetBeforeRead(std::function<void()> hook);
     // Runs on the window's thread inside AnswerMayStillCome, between its
-    // look at the heads the writer gave up and its look at the head the
-    // window holds: a test has the writer give that head up there.
+    // look at the head the window holds and its look at the heads the
+    // writer gave up: a test has the writer give that head up there.
     std::function<void()> BetweenHeadLooks;
 
     // While OnReceiveData runs: when the reader first read bytes of the
