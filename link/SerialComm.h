@@ -186,6 +186,10 @@ public:
     // Runs on the reader thread when bytes are there to read, before it
     // reads them: a test holds them in the driver.
     void SetBeforeRead(std::function<void()> hook);
+    // Runs on the window's thread inside AnswerMayStillCome, between its
+    // look at the head the window holds and its look at the heads the
+    // writer gave up: a test has the writer give that head up there.
+    std::function<void()> BetweenHeadLooks;
 
     // While OnReceiveData runs: when the reader first read bytes of the
     // chunk it hands on, and how many it read then, which were on the wire

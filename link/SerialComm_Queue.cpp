@@ -93,18 +93,24 @@ bool TComm::AnswerMayStillCome(uint64_t id, std::chrono::milliseconds pastLimit,
                                std::chrono::steady_clock::time_point countedFrom) const {
     if (!session_) return false;
     const QuietWrite write = WriteState(id);
+    // The writer gives up a head the window holds by counting it untold and
+    // then letting the hold go: looked at in the other order, a head given
+    // up between the two looks would be seen in neither.
+    const bool headHeld = replyUnderway_->load();
+    if (BetweenHeadLooks) BetweenHeadLooks();
+    const bool headUntold = session_->headsGivenUpUntold.load() > 0;
     // Its loss is said as soon as the window runs the task that tells of
     // it: the wait gives no second line for it meanwhile, past the bound too.
     if (write.lost && !write.lossTold) return pastLimit < 2 * kLineBusyMost;
     // So too a head the writer gave up: its loss may be this wait's line.
-    if (session_->headsGivenUpUntold.load() > 0) return pastLimit < 2 * kLineBusyMost;
+    if (headUntold) return pastLimit < 2 * kLineBusyMost;
     if (pastLimit >= kLineBusyMost) return false;
     // Not out yet (written again after it met a reply, or still held by the
     // line), or out again since the wait began to count: its answer is due
     // only from that write. The writer may have judged and written it again
     // between the waiter's look at it and this one.
     if (write.pending || write.writtenAt != countedFrom) return true;
-    return write.judging || Undelivered() > 0 || session_->firing || unread_ || replyUnderway_->load() ||
+    return write.judging || Undelivered() > 0 || session_->firing || unread_ || headHeld ||
            session_->AnswerHeadHeldFor(id);
 }
 

@@ -172,6 +172,8 @@ bool TComm::Session::WriteWhenQuiet(const Block& block) {
         }
         if (look == Look::OnlyHeadHeld) {
             // The rest of that reply never came: the window gives it up.
+            // Counted untold before the hold is let go: the waits' rule
+            // looks at the hold first, so it sees the head in one or the other.
             NoteReplyGivenUp();
             ++headsGivenUpUntold;
             replyUnderway->store(false);

@@ -299,6 +299,49 @@ TEST_F(AcknowledgementPauseTest, AWaitAtItsBoundGivesUpNoHeadThatCameAfterItsOwn
     }
 }
 
+// Two queries, the first answered with a head that breaks off. The writer
+// gives that head up at the bound to write the second while the window's
+// wait for the first looks at the line: held by the window or given up and
+// not yet told, the head holds that wait. Its loss is the first query's one
+// line, and the answer after it the second's.
+TEST_F(LineVerdictTest, AHeadGivenUpWhileTheWaitLooksAtTheLineIsThatWaitsLine) {
+    StartLinked();
+    OpenLoggedIn();
+    AddFault("cut:cmd=0x03,times=1,at=10");
+    struct GiveUp {
+        std::atomic<int> writes{0};
+        std::atomic<bool> givenUp{false};
+        std::atomic<bool> lookedSince{false};
+        bool met = false;  // the window's thread only
+    };
+    auto giveUp = std::make_shared<GiveUp>();
+    TComm* comm = form_->Comm1.get();
+    // The second query goes out once the head is given up for it, after the
+    // window's next look.
+    comm->BeforeWrite = [giveUp] {
+        if (++giveUp->writes != 2) return;
+        giveUp->givenUp = true;
+        WaitFor([&] { return giveUp->lookedSince.load(); });
+    };
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(form_->SendCommand(kModuleAddress, CmdQuerySbs));
+    // The first look at the first's wait past its second with the head held:
+    // the writer gives it up in the middle of that look.
+    comm->BetweenHeadLooks = [this, giveUp] {
+        if (giveUp->met || !form_->Scanner->UnderwayReplyAddress()) return;
+        giveUp->met = true;
+        WaitFor([&] { return giveUp->givenUp.load(); }, 30s);
+    };
+    form_->OnAwaitedReplyLook = [giveUp] {
+        if (giveUp->givenUp) giveUp->lookedSince = true;
+    };
+    ASSERT_TRUE(Reported("Query SBS data...  Succeed!"));
+    ASSERT_TRUE(WaitUntil([&] { return form_->AwaitedCommand == 0 && form_->EarlierAwaited.empty(); }));
+    EXPECT_TRUE(giveUp->met);
+    EXPECT_EQ(LogLinesWith("Query SBS data...  Failed! (module 0: reply incomplete)"), 1);
+    EXPECT_EQ(LogLinesWith("No answer!"), 0) << "the first's wait ended while its head was handed on";
+    EXPECT_EQ(LogLinesWith("Query SBS data..."), 2) << "one line each";
+}
+
 TEST_F(SharedPairLineVerdictTest,
        ARequestThatMetAReplyWhoseBodyHoldsItsAddressIsWrittenAgainWithinItsSecond) {
     StartLinked();
