@@ -698,7 +698,10 @@ TEST_F(OnX11, TheFormsIconIsTheWindowsIconOnTheServer) {
     HICON icon = CreateIconIndirect(&info);
     DeleteObject(color);
     SendMessage(tree.form, WM_SETICON, 1, static_cast<LPARAM>(icon.Value()));
-    std::vector<unsigned long> shown = XWindowIcon(backend->SdlWindowOf(tree.form));
+    // Read on a connection of the test's own: the server may serve it before
+    // the program's, so the icon is waited for.
+    std::vector<unsigned long> shown;
+    EXPECT_TRUE(PumpUntil([&] { return !(shown = XWindowIcon(backend->SdlWindowOf(tree.form))).empty(); }));
     ASSERT_EQ(shown.size(), 2u + 4 * 3);
     EXPECT_EQ(shown[0], 4u);
     EXPECT_EQ(shown[1], 3u);
