@@ -595,8 +595,9 @@ TEST_F(OnX11, AFramedDialogIsSizableOnlyWithAThickFrame) {
     EXPECT_EQ(least, (TSize{r.Width(), r.Height()}));
     EXPECT_EQ(most, least);
     SetWindowLongPtr(dialog, GWL_STYLE, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    ASSERT_TRUE(XSizeLimits(window, least, most));
-    EXPECT_NE(most, least);
+    // Asked on the test's own connection, which the server may serve first.
+    EXPECT_TRUE(PumpUntil([&] { return XSizeLimits(window, least, most) && most != least; }))
+        << "still told a fixed size";
 }
 
 // A window manager reads the owner of a window when it is asked to map it,
