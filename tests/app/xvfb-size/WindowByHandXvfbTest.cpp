@@ -654,12 +654,15 @@ TEST_F(WindowByHandOnX11, AnIconifyFromOutsideAsksTheFrameWhichMayRefuseIt) {
     ASSERT_TRUE(XAskIconify(Window()));
     ASSERT_TRUE(Await([&] { return asked == 2 && frame->WindowState() == kwsMinimized; }));
     EXPECT_TRUE(IsIconic(h));
+    // The manager's own state is read on a connection of the test's: waited
+    // for, then looked at again after a moment, as it must stay.
+    EXPECT_TRUE(Await([&] { return XIconic(Window()); }));
     Run(kSettleMs);
     EXPECT_TRUE(XIconic(Window()));
 
     ASSERT_TRUE(XAskActivate(Window()));
     ASSERT_TRUE(Await([&] { return frame->WindowState() == kwsNormal && !IsIconic(h); }));
-    EXPECT_FALSE(XIconic(Window()));
+    EXPECT_TRUE(Await([&] { return !XIconic(Window()); }));
     EXPECT_TRUE(Reaches(start));
     EXPECT_EQ(asked, 2);
     frame->OnMinimize = nullptr;
