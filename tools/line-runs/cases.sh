@@ -213,16 +213,28 @@ case_export_pause() {
     drive() { run_export; }
 }
 
-# The user's own request (Query Once on the parallel TSBS page, the module in
-# the address box) while the poll runs and module 2 answers 1.2 s late.
+# The user's own request (one module's parameters read on the parameter page)
+# while the poll runs and module 2 answers 1.2 s late.
 case_poll_user_click() {
     TRACE=1
     SIM_ARGS=(--parallel 1-4 --fault late:module=2,cmd=0x03,times=0,ms=1200)
     drive() {
-        start_poll 4
-        click 235 230 1
+        # The parameter page's one-module read stays open to the user while
+        # the poll runs: a request of the user's that the poll's late reply
+        # can meet. Its engineering view is asked for before the poll starts.
+        click_until "${OPEN_PORT[@]}" 165 190 "srgb(0,255,0)"
+        click_until "${MODULE_SWITCH[@]}" 169 282 "srgb(255,255,255)"
+        local k
+        for k in 0 1 2 3; do click $((169 + 105 * k)) 282 0.3; done
+        click "${CONFIRM[@]}" 1; key Return
+        xdotool key ctrl+alt+c; sleep 1; xdotool type 7309; sleep 0.3; key Return; sleep 1
+        click "${POLL_EXECUTE[@]}" 1.5; key Return
+        await_ticked "${POLL_EXECUTE[@]}" yes || echo "poll not started" >>"$run/notes.txt"
+        note poll started
+        click "${TAB_TBMS[@]}" 1
+        shot tbms
         local i
-        for i in $(seq 12); do note query once $i; click 263 729 3; done
+        for i in $(seq 12); do note read module 1, $i; click "${SINGLE_MODULE_GET[@]}" 3; done
         stop_poll; sleep 7
     }
 }
