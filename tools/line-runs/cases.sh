@@ -420,3 +420,20 @@ case_allwrite_meet() {
     SIM_ARGS=(--parallel 1-8 --fault late:module=3,cmd=0x09,times=0,ms=300,upto=450
         --fault late:module=6,cmd=0x09,times=0,ms=310,upto=325)
 }
+
+# The module's own answers to the user's requests spoiled (a wrong sum): the
+# version query, the capacity write and the erase each say the answer spoiled,
+# naming the module, once.
+case_user_spoiled() {
+    TRACE=1
+    SIM_ARGS=(--fault bad-sum:cmd=0x06,times=0 --fault bad-sum:cmd=0x32,times=0 --fault bad-sum:cmd=0x1A,times=0)
+    drive() {
+        start_single; click "${TAB_MONITOR[@]}"
+        local i
+        for i in 1 2 3; do note version $i; click "${GET_VERSION[@]}" 3; done
+        click "${CAP_GET[@]}" 1.5
+        for i in 1 2 3; do note set capacity $i; click "${CAP_SET[@]}" 3; done
+        click "${TAB_ALARM[@]}"
+        for i in 1 2 3; do note erase $i; click "${ERASE[@]}" 0.8; key Return; sleep 3; done
+    }
+}
