@@ -176,8 +176,10 @@ bool TMainForm::QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t repl
     terms.replyWithin = std::chrono::milliseconds(replyWithinMs);
     terms.harmlessTwice = HarmlessTwice(*command);
     if (!Comm1->WriteCommData(bytes, count, terms)) return false;
-    // Kept while its wait may still ask about it: a few requests back.
-    constexpr size_t kAskedKept = 16;
+    // Kept while its wait may still ask about it: a wait is over within
+    // its limit and the bound (6 s), and requests go out on a line quiet
+    // for the read interval (100 ms) at least: fewer than these in it.
+    constexpr size_t kAskedKept = 64;
     AskedRequests[Comm1->LastWriteId()] = {RequestModule(ByteSpan(bytes, count)).value_or(0), *command};
     while (AskedRequests.size() > kAskedKept) AskedRequests.erase(AskedRequests.begin());
     // Every request that checks the login goes out logged in: one that goes
