@@ -140,6 +140,15 @@ public:
     // the next one until its answer has begun or `replyWithinMs` passed,
     // and is written again when its write met a reply and that does no harm.
     bool QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs);
+    // The recent requests by their number with the line: the module asked
+    // and the command, and whether bytes that made no frame came where its
+    // answer was due (SuspectSpoiledReply), until its wait says so.
+    struct AskedRequest {
+        uint8_t module = 0;
+        uint8_t command = 0;
+        bool answerSpoiled = false;
+    };
+    std::map<uint64_t, AskedRequest> AskedRequests;
     void TB_LOGClick(TObject* sender);
     void Comm1ReceiveData(const uint8_t* buffer, uint16_t count);
     // The line hung up: every automatic sender stops and unticks its box,
@@ -188,15 +197,27 @@ public:
     // whole is said, with its module.
     void TellLostReply(ByteSpan head);
     // Bytes from the line that made no frame, while a module given up or
-    // awaited could have sent them, may be its reading spoiled by a
-    // collision: the one awaited when they began after its request, else
-    // the modules given up, else the one awaited, is suspected.
-    // A whole frame from it clears it; its reading no longer due (asked
-    // again, or the one-module query's time-out) says it, once.
+    // awaited could have sent them, may be its reply spoiled by a collision
+    // or noise. When they began after the request whose answer is due went
+    // out whole (the newest request out whose wait runs, whichever job
+    // waits) and its module sent no whole frame with them, they are that
+    // answer, spoiled, unless they begin with another module owing a
+    // reading: its wait ends saying so (TellSpoiledAnswer). Otherwise the
+    // module owing a reading they begin with, else the modules given up,
+    // are suspected: a whole frame from one clears it; its reading no
+    // longer due (asked again, or the one-module query's time-out) says it,
+    // once.
     void SuspectSpoiledReply();
-    // Whether the chunk being handed on began after the clock's request
-    // went out whole: only then can it be that request's answer.
-    bool BeganAfterClockRequest() const;
+    // The request whose answer is due now: the newest that went out of
+    // those whose wait runs (the clock's, the user's, a run's); 0 for none.
+    uint64_t AnswerDueId() const;
+    // Whether the chunk being handed on began after request `id` went out
+    // whole: only then can it be that request's answer.
+    bool BeganAfterRequest(uint64_t id) const;
+    // Every wait that ends with no answer asks this first: an answer of its
+    // request found spoiled is said, naming its module, as the request's
+    // one result line. Whether it was.
+    bool TellSpoiledAnswer(uint64_t id);
     // A wait on the clock's ticks for the answer to request `id`, past its
     // limit by `pastLimitMs` (the user's second, the poll's and the
     // one-module query's 400 ms): over once the line's rule says no answer
@@ -662,6 +683,8 @@ public:
     // run is over is that module's, come too late.
     std::map<uint8_t, int64_t> RunAskedAt;
     bool IsLateRunAcknowledgement(ByteSpan frame) const;
+    // The request of the module a run awaits now; 0 between its waits.
+    uint64_t RunRequestId = 0;
     TMemo* M_send = nullptr;
     TMemo* M_Receive = nullptr;
 

@@ -90,6 +90,7 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             form.ModuleRunActive = 0;
             form.RunAcknowledgements.clear();
             form.RunAskedModules.clear();
+            form.RunRequestId = 0;
             LastCommand = 0;
         }
     } restore{*this, ModuleIndex()};
@@ -154,12 +155,14 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
             return std::nullopt;
         }
         const uint64_t written = Comm1->LastWriteId();
+        RunRequestId = written;
         if (sending) sending(module);
         // The line holds the request while a reply is on it: the wait counts
         // from when it went out.
         if (!AwaitRequestOut(written)) {
             if (Application->Terminated()) return std::nullopt;
             // The line said so; nothing went out whole to answer.
+            RunRequestId = 0;
             askPreviousAgain(written);
             askAgainIfNotOut(written, module);
             previous = module;
@@ -182,7 +185,11 @@ std::optional<std::set<uint8_t>> TMainForm::SendToEachModule(
                 wait.BeginAgain();
             }
         }
-        if (!answer) Comm1->EndReplyWait(written, true);
+        if (!answer) {
+            Comm1->EndReplyWait(written, true);
+            TellSpoiledAnswer(written);
+        }
+        RunRequestId = 0;
         askPreviousAgain(written);
         askAgainIfNotOut(written, module);
         previous = module;

@@ -138,7 +138,9 @@ std::optional<String> RunSteps(TMainForm& f, std::optional<ExportFile>& file) {
             f.*role.done = 0;
             if (!AskStep(f, step, f.*role.done)) {
                 // The step's failure is what is told of its request: no
-                // "No answer!" comes over it later.
+                // "No answer!" comes over it later. Its answer spoiled is
+                // said, naming its module.
+                f.TellSpoiledAnswer(f.AwaitedRequestId);
                 f.AwaitedCommand = 0;
                 return String(step.failure);
             }

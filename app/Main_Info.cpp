@@ -183,6 +183,7 @@ std::vector<String> InfoLineTexts() {
         if (!rows[i].englishName) {
             texts.push_back("Request " + HexText(&rows[i].code, 1) + "...  No answer!");
             texts.push_back("Request " + HexText(&rows[i].code, 1) + kLineBusyEnding);
+            texts.push_back("Request " + HexText(&rows[i].code, 1) + FailureEnding(SpoiledText(64)));
             continue;
         }
         for (const String& ending : endings) texts.push_back(rows[i].englishName + ending);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/Main_ReplyWait.h"
@@ -174,6 +176,12 @@ bool TMainForm::QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t repl
     terms.replyWithin = std::chrono::milliseconds(replyWithinMs);
     terms.harmlessTwice = HarmlessTwice(*command);
     if (!Comm1->WriteCommData(bytes, count, terms)) return false;
+    // Kept while its wait may still ask about it: a wait is over within
+    // its limit and the bound (6 s), and requests go out on a line quiet
+    // for the read interval (100 ms) at least: fewer than these in it.
+    constexpr size_t kAskedKept = 64;
+    AskedRequests[Comm1->LastWriteId()] = {RequestModule(ByteSpan(bytes, count)).value_or(0), *command};
+    while (AskedRequests.size() > kAskedKept) AskedRequests.erase(AskedRequests.begin());
     // Every request that checks the login goes out logged in: one that goes
     // out without is taken or refused by the module's own login (the
     // capacity and charge-circuit writes, the all-module write), and its
@@ -248,6 +256,7 @@ bool TMainForm::AwaitedReplyOver(AwaitedReply& wait, const TickRun& ticks) {
     // Its answer began and broke off: the loss said as this wait gave its
     // head up is the request's one result line.
     if (LostRepliesTold != toldBefore && Answers(LastLostReplyCode, wait.command)) return true;
+    if (TellSpoiledAnswer(wait.id)) return true;
     SayRequestFailed(wait.command, "...  No answer!");
     return true;
 }
@@ -326,20 +335,25 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
 void TMainForm::SuspectSpoiledReply() {
     if (UnframedBytes == 0 || LostReplyTold) return;
     const int awaited = PollInProgress ? PollIndex : TsbsQueryInProgress ? ModuleIndex() - 1 : -1;
-    const bool awaitedSilent = awaited >= 0 && awaited < kModuleCount && !WholeFramesFrom.count(awaited + 1);
-    // Spoiled bytes that begin with the address of a module owing a reading
-    // are that module's reply, whoever is awaited now.
+    // Bytes that began once the request whose answer is due was out can be
+    // that answer, its module sending nothing whole with them. Before, they
+    // can only be the late reading of one given up, or a reply the request
+    // met: never its answer.
+    const uint64_t due = AnswerDueId();
+    const auto asked = AskedRequests.find(due);
+    const bool answerSpoiled = asked != AskedRequests.end() && !WholeFramesFrom.count(asked->second.module) &&
+                               BeganAfterRequest(due);
+    // Spoiled bytes that begin with the address of another module owing a
+    // reading are that module's reply, whoever is awaited now.
     if (UnframedFirst && *UnframedFirst >= 1 && *UnframedFirst <= kModuleCount &&
-        !WholeFramesFrom.count(*UnframedFirst) && ReadingOwed(*UnframedFirst - 1)) {
+        !WholeFramesFrom.count(*UnframedFirst) && ReadingOwed(*UnframedFirst - 1) &&
+        !(answerSpoiled && *UnframedFirst == asked->second.module)) {
         SpoiledSuspects.set(static_cast<size_t>(*UnframedFirst - 1));
         return;
     }
-    // Bytes that began once the awaited request was out can be its answer:
-    // a module given up is no suspect then. Before, they can only be the
-    // late reading of one given up, or a reply the request met: never its
-    // answer.
-    if (awaitedSilent && BeganAfterClockRequest()) {
-        SpoiledSuspects.set(static_cast<size_t>(awaited));
+    // A module given up is no suspect then.
+    if (answerSpoiled) {
+        asked->second.answerSpoiled = true;
         return;
     }
     for (int slot = 0; slot < kModuleCount; ++slot)
@@ -347,9 +361,22 @@ void TMainForm::SuspectSpoiledReply() {
             SpoiledSuspects.set(static_cast<size_t>(slot));
 }
 
-bool TMainForm::BeganAfterClockRequest() const {
+uint64_t TMainForm::AnswerDueId() const {
+    std::vector<uint64_t> waiting;
+    if (PollInProgress || TsbsQueryInProgress) waiting.push_back(ClockRequestId);
+    if (AwaitedCommand != 0) waiting.push_back(AwaitedRequestId);
+    for (const AwaitedReply& wait : EarlierAwaited) waiting.push_back(wait.id);
+    if (ModuleRunActive && RunRequestId != 0) waiting.push_back(RunRequestId);
+    std::sort(waiting.begin(), waiting.end(), std::greater<>());
+    // One still waiting to go out is answered after the one before it.
+    for (const uint64_t id : waiting)
+        if (!Comm1 || !Comm1->WriteState(id).pending) return id;
+    return 0;
+}
+
+bool TMainForm::BeganAfterRequest(uint64_t id) const {
     if (!Comm1) return true;
-    const TComm::QuietWrite write = Comm1->WriteState(ClockRequestId);
+    const TComm::QuietWrite write = Comm1->WriteState(id);
     // Bytes its write met are the reply it met, not its answer.
     if (write.pending || write.dropped || write.lost) return false;
     const TComm::ChunkStart start = Comm1->FiringChunkStart();
@@ -359,6 +386,14 @@ bool TMainForm::BeganAfterClockRequest() const {
     const auto byteTime = Comm1->ByteTime();
     return FirstByteCameBy(start.readAt, start.bytes, byteTime) >=
            OutWholeAt(write.writtenAt, frame::kPlainLength + frame::kOverhead, byteTime);
+}
+
+bool TMainForm::TellSpoiledAnswer(uint64_t id) {
+    const auto asked = AskedRequests.find(id);
+    if (asked == AskedRequests.end() || !asked->second.answerSpoiled) return false;
+    asked->second.answerSpoiled = false;
+    ShowReplyResult(SpoiledReplyResult(asked->second.command, asked->second.module));
+    return true;
 }
 
 void TMainForm::TellSpoiledReply(int slot) {
@@ -464,6 +499,8 @@ void TMainForm::RequestLost(uint64_t id, ByteSpan request) {
     // user's ends with it. Bytes that made no frame once it was out may be
     // its answer spoiled: its time-out says that, as the one line.
     const int slot = *module - 1;
+    const auto asked = AskedRequests.find(id);
+    if (asked != AskedRequests.end() && asked->second.answerSpoiled) return;
     if (slot >= 0 && slot < kModuleCount) {
         if (SpoiledSuspects.test(static_cast<size_t>(slot))) return;
         if (ReadingAsks[static_cast<size_t>(slot)].unanswered > 0)

@@ -339,8 +339,13 @@ void TMainForm::CountReplyTimeout(const TickRun& ticks) {
         // A late reading is still taken when it comes, within the
         // held-reply bound of its request (ReadingAsks).
         if (PollInProgress) SettleStoppedPoll();
-        // The one-module query's late reading is not waited for.
-        if (TsbsQueryInProgress) TellSpoiledReply(ModuleIndex() - 1);
+        // Its answer came spoiled: said now, and its reading is due no more.
+        // The one-module query's late reading is not waited for either.
+        const int slot = PollInProgress ? PollIndex : ModuleIndex() - 1;
+        if (TellSpoiledAnswer(ClockRequestId))
+            SettleOwedReadings(slot);
+        else if (TsbsQueryInProgress)
+            TellSpoiledReply(slot);
         PollInProgress = 0;
         TsbsQueryInProgress = 0;
     }

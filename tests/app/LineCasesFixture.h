@@ -91,6 +91,8 @@ enum class Way {
     // Each answer comes behind the next request, the period being shorter
     // than the module's pace: only a job that asks on a period meets it.
     ServesInTurn,
+    // Its answer comes whole, its sum wrong (noise, a bad termination).
+    OwnReplySpoiled,
 };
 
 struct Cell {
@@ -302,6 +304,7 @@ public:
             }
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
+            case Way::OwnReplySpoiled: AddFault("bad-sum:" + at); break;
         }
         HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
@@ -501,14 +504,15 @@ public:
         for (const sim::LineEvent& e : trace_.Events()) met += !e.reply && e.met;
         return met;
     }
-    // Whole readings the asked module wrote, noise before them or not.
+    // Whole readings the asked module wrote, noise before them or not, their sum right.
     int ReadingsSent() {
         const size_t whole = ReadingOf(Asked()).size();
         int sent = 0;
         for (const sim::LineEvent& e : trace_.Events()) {
             if (!e.reply || e.met || e.bytes.size() < whole) continue;
             const uint8_t* reading = e.bytes.data() + e.bytes.size() - whole;
-            sent += reading[frame::kAddress] == Asked() && reading[frame::kCommand] == 0x83;
+            sent += reading[frame::kAddress] == Asked() && reading[frame::kCommand] == 0x83 &&
+                    Checksum8(reading + 1, whole - 2) == reading[whole - 1];
         }
         return sent;
     }
@@ -569,6 +573,7 @@ inline const char* WayName(Way way) {
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
         case Way::ServesInTurn: return "ServesInTurn";
+        case Way::OwnReplySpoiled: return "OwnReplySpoiled";
     }
     return "?";
 }
@@ -589,6 +594,8 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
                                  ": met a reply on the line)";
     const std::string incomplete =
         "Query SBS data...  Failed! (module " + std::to_string(module) + ": reply incomplete)";
+    const std::string spoiled = std::string(job.named) + "...  Failed! (module " + std::to_string(module) +
+                                ": reply spoiled on the line)";
     const std::vector<std::string> none;
     const std::vector<std::string> unanswered =
         job.unanswered ? std::vector<std::string>{job.unanswered} : none;
@@ -638,6 +645,10 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
                     std::vector<std::string>(LineCases::kInTurnRequests, job.succeeded),
                     {},
                     1};
+        // Its answer came, spoiled: no reply met, so never written again;
+        // said spoiled, naming its module, as the request's one line, and
+        // counted as a time-out by the clock's jobs.
+        case Way::OwnReplySpoiled: return {1, 0, {spoiled}, {}, job.reading};
     }
     return {};
 }
@@ -652,7 +663,8 @@ inline bool Answered(const JobRun& run, Way way) {
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
         case Way::Silent:
-        case Way::StrayAddressByteThenSilent: return false;
+        case Way::StrayAddressByteThenSilent:
+        case Way::OwnReplySpoiled: return false;
         default: return true;
     }
 }
@@ -736,13 +748,19 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
         << Log() << trace_.Timeline();
     // Its loss said once, and never for what the module answered; another
     // module's loss names that module.
-    int lost = 0;
+    std::vector<std::string> lost;
     const std::string mine = "(module " + std::to_string(Asked()) + ":";
     for (const std::string& line : said)
-        lost += line.starts_with(GetParam().job->named) &&
-                (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos) &&
-                (line.find("(module ") == std::string::npos || line.find(mine) != std::string::npos);
-    EXPECT_LE(lost, answered && !lostAndAskedAgain ? 0 : 1) << "said " << ::testing::PrintToString(said);
+        if (line.starts_with(GetParam().job->named) &&
+            (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos) &&
+            (line.find("(module ") == std::string::npos || line.find(mine) != std::string::npos))
+            lost.push_back(line);
+    EXPECT_LE(lost.size(), answered && !lostAndAskedAgain ? 0u : 1u)
+        << "said " << ::testing::PrintToString(said);
+    // A spoiled answer is said so, naming its module, whatever the job says of it.
+    if (GetParam().way == Way::OwnReplySpoiled) {
+        EXPECT_TRUE(LinesAre(lost, expected.lines)) << "said " << ::testing::PrintToString(said);
+    }
 }
 
 // A module can serve requests in turn behind a period only where a job asks
@@ -753,7 +771,7 @@ inline bool AsksOnAPeriod(const Job& job) {
 
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
-    for (int way = 0; way <= static_cast<int>(Way::ServesInTurn); ++way)
+    for (int way = 0; way <= static_cast<int>(Way::OwnReplySpoiled); ++way)
         if (static_cast<Way>(way) != Way::ServesInTurn || AsksOnAPeriod(job))
             cells.push_back({&job, static_cast<Way>(way)});
     return cells;
