@@ -173,6 +173,7 @@ public:
     int32_t AwaitedTicks = 0;
     int64_t AwaitedSince = 0;       // CounterNow() when it went out
     uint64_t AwaitedRequestId = 0;  // its number with the line, which may hold it
+    uint8_t AwaitedModule = 0;      // the module it asked
     // The waits of requests sent before it that still ran when it was sent,
     // oldest first: each runs to its own end and says its own "No answer!".
     struct AwaitedReply {
@@ -180,6 +181,7 @@ public:
         uint64_t id = 0;
         int32_t ticks = 0;
         int64_t since = 0;
+        uint8_t module = 0;
     };
     std::vector<AwaitedReply> EarlierAwaited;
     // Ends the oldest wait whose command `ends` picks, the newest last;
@@ -192,6 +194,13 @@ public:
     uint8_t ModuleAddress() const;
     // The scanner's frame handler: check, report and dispatch one frame.
     void HandleFrame(ByteSpan frame);
+    // The module a reply is checked as coming from: its own address when a
+    // request asked that module for it (a wait of the user's for it, the
+    // poll's late reading, a run's acknowledgement), else the module in the
+    // address box.
+    int ReplyModule(ByteSpan frame) const;
+    // A wait of the user's runs for this reply from the module it came from.
+    bool AwaitsReplyFrom(ByteSpan frame) const;
     uint16_t RxFrameLength = 0;  // the bytes of RxFrame that hold its frame
     // The scanner's lost-reply handler: a reading that began and never came
     // whole is said, with its module.

@@ -198,8 +198,10 @@ bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
     }
     // The wait of the request before runs on beside this one's.
     if (AwaitedCommand != 0)
-        EarlierAwaited.push_back({AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince});
+        EarlierAwaited.push_back(
+            {AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedModule});
     AwaitedCommand = LastCommand;
+    AwaitedModule = bytes[frame::kAddress];
     AwaitedTicks = 0;
     AwaitedSince = CounterNow();
     AwaitedRequestId = Comm1->LastWriteId();
@@ -217,7 +219,7 @@ void TMainForm::CountAwaitedReply(const TickRun& ticks) {
     } counting(CountingAwaited);
     std::erase_if(EarlierAwaited, [&](AwaitedReply& wait) { return AwaitedReplyOver(wait, ticks); });
     if (AwaitedCommand == 0) return;
-    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince};
+    AwaitedReply newest{AwaitedCommand, AwaitedRequestId, AwaitedTicks, AwaitedSince, AwaitedModule};
     const bool over = AwaitedReplyOver(newest, ticks);
     AwaitedTicks = newest.ticks;
     AwaitedSince = newest.since;
@@ -542,13 +544,8 @@ void TMainForm::HandleFrame(ByteSpan frame) {
         SpoiledSuspects.reset(static_cast<size_t>(held[frame::kAddress] - 1));
 
     ReplyContext context;
-    context.moduleAddress = ModuleIndex();
-    // The late reading of a module the poll gave up on comes from that module,
-    // not from the one asked since; so does the late acknowledgement of a
-    // module a run to each module asked before the one it asks now.
+    context.moduleAddress = ReplyModule(held);
     const bool tooLate = IsLateRunAcknowledgement(held);
-    if (GivenUpReadingSlot(held) >= 0 || IsRunAcknowledgement(held) || tooLate)
-        context.moduleAddress = held[frame::kAddress];
     context.loggedIn = LoggedIn != 0 || AskedWithoutLogin[CommandBits(held[frame::kCommand])];
     ReplyLayouts layouts{KbLayout, HistoryLayout};
     const uint8_t verdict = ValidateReply(held, context, layouts);
@@ -583,6 +580,27 @@ void TMainForm::HandleFrame(ByteSpan frame) {
     DispatchReply();
     if (ReadingNotAsked) MarkNotAsked(result);
     ShowReplyResult(result, InfoLineShows == shows);
+}
+
+int TMainForm::ReplyModule(ByteSpan frame) const {
+    // The answer to a request of the user's comes from the module it asked,
+    // whichever module the poll has asked since; so does the late reading of
+    // a module the poll gave up on, and the late acknowledgement of a module
+    // a run to each module asked before the one it asks now.
+    if (AwaitsReplyFrom(frame) || GivenUpReadingSlot(frame) >= 0 || IsRunAcknowledgement(frame) ||
+        IsLateRunAcknowledgement(frame))
+        return frame[frame::kAddress];
+    return ModuleIndex();
+}
+
+bool TMainForm::AwaitsReplyFrom(ByteSpan frame) const {
+    if (frame.size() <= frame::kCommand) return false;
+    const auto awaits = [&](uint8_t command, uint8_t module) {
+        return module == frame[frame::kAddress] && Answers(frame[frame::kCommand], command);
+    };
+    if (awaits(AwaitedCommand, AwaitedModule)) return true;
+    return std::any_of(EarlierAwaited.begin(), EarlierAwaited.end(),
+                       [&](const AwaitedReply& wait) { return awaits(wait.command, wait.module); });
 }
 
 void TMainForm::DispatchReply() {

@@ -737,6 +737,53 @@ TEST_F(EightModulesTest, AUsersRequestLeavesThePollsLateReadingAsked) {
     EXPECT_EQ(LogLinesWith("not asked"), 0);
 }
 
+// The user reads module 1's parameters while the poll has given module 2 up;
+// before module 1 answers, the poll asks module 3 (its request waits for the
+// line behind the user's) and module 2's late reading comes. Module 1's
+// answer is the user's request's own, whichever module the poll asked since:
+// one "Succeed!", nothing refused, and module 2's reading stored under it.
+TEST_F(EightModulesTest, AUsersReadOfOneModuleIsAnsweredWhileThePollAsksAnotherAndALateReadingComes) {
+    SetUpModules();
+    for (uint8_t k = 1; k <= 8; ++k) Module().UpdateModule(k, [](sim::ModuleState& m) { m.loggedIn = true; });
+    AddFault("silent:module=2,times=1");
+    // Module 1 answers only once the poll has asked module 3, behind
+    // module 2's late reading.
+    std::atomic<bool> userHeard{false}, pollAsked{false};
+    HoldAnswers([&](const Bytes& request) {
+        if (request.size() <= frame::kCommand || request[frame::kCommand] != CmdReadBms) return;
+        userHeard = true;
+        WaitFor([&] { return pollAsked || answersFreed_; }, std::chrono::seconds(60));
+        Link().Send(ReadingOf(2));
+    });
+    TMainForm* form = StartPolling({1, 2, 3});
+    straggleMs_ = 0;
+    PollSteps(2, [](int module) { return module != 2; });
+    ASSERT_TRUE(form->ReadingOwed(1));
+    const uint32_t polled = form->PollRequestCount;
+
+    ShowParameterTab();
+    form->TBMS_SerilNum->SetText("1");
+    ui_.Click(form, "SingleModule_Get");
+    ASSERT_TRUE(WaitUntil([&] { return userHeard.load(); })) << "the user's request never went out";
+    form->PollDue = 1;
+    form->PollTick();
+    ui_.RunUntilIdle();
+    ASSERT_EQ(form->PollRequestCount, polled + 1) << "the poll did not ask module 3";
+    ASSERT_EQ(form->PollIndex, 2);
+    pollAsked = true;
+    ASSERT_TRUE(WaitUntil([&] { return LogLinesWith("Query BMS...") == 1 && StoredRows().size() == 3; }))
+        << LogLinesWith("Query BMS...") << " lines of the user's request";
+    ui_.RunUntilIdle();
+
+    EXPECT_EQ(LogLinesWith("Query BMS...  Succeed!"), 1);
+    EXPECT_EQ(LogLinesWith("Failed!"), 0);
+    EXPECT_EQ(LogLinesWith("No answer!"), 0);
+    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(form->AwaitedCommand, 0) << "the user's wait still runs";
+    if (HasFailure())
+        for (int i = 0; i < LogLines(); ++i) std::cout << form->RE_Info->Lines()->Get(i) << "\n";
+}
+
 // A reading is judged by when it came off the line, not by when a loaded
 // window gets to it: the module's repeat of its reading came well inside the
 // bound of its request, and the window, held up, takes it only past that
