@@ -282,22 +282,28 @@ public:
             }
             if (before) before();
         };
+        // In one step, as a window held up finds its timers due once, not
+        // once for each period it missed.
         auto followed = steady_clock::now();
         const auto followClock = [&] {
             const auto ms = duration_cast<milliseconds>(steady_clock::now() - followed);
             if (ms.count() <= 0) return;
-            ui_.AdvanceClock(static_cast<uint32_t>(ms.count()), 10);
+            ui_.AdvanceClock(static_cast<uint32_t>(ms.count()), static_cast<uint32_t>(ms.count()));
             followed += ms;
         };
         ASSERT_TRUE(WaitUntil(
             [&] {
                 followClock();
                 mostWaiting_ = std::max(mostWaiting_, RequestsWaiting());
+                // Stopped between two requests, the last one answered: the
+                // ADC reading logs only what comes while it runs.
                 const auto wrote = WroteAt();
-                return !wrote.empty() && steady_clock::now() >= wrote.front() + TComm::kLineBusyMost + 3500ms;
+                return !wrote.empty() &&
+                       steady_clock::now() >= wrote.front() + TComm::kLineBusyMost + 3500ms && WaitOver() &&
+                       !comm.LastQuietWrite().pending;
             },
             60s))
-            << "the job never wrote";
+            << "the job never wrote, or never stood between two requests";
         ui_.Click(PeriodicBox());
         ASSERT_TRUE(WaitUntil(
             [&] {
