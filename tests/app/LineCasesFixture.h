@@ -99,7 +99,15 @@ enum class Way {
     // to the bound while the job's ticks fall due: only a job that asks on a
     // period meets it (CheckTicksWhileHeld).
     TicksWhileHeld,
+    // Its first answer pausing after its head for a period and a half: the
+    // next request goes out late, between two ticks.
+    TicksWhilePaused,
 };
+
+// The ways only a job that asks on a period meets, judged as a whole.
+inline bool OnAPeriodAfterAHold(Way way) {
+    return way == Way::TicksWhileHeld || way == Way::TicksWhilePaused;
+}
 
 struct Cell {
     const Job* job;
@@ -267,7 +275,7 @@ public:
     // ---- the periodic jobs after a hold ----
 
     // The job (every second) runs on while its first answer, broken off
-    // after its head, holds the line up to the bound, and for three periods
+    // after its head or pausing, holds the line, and for three periods
     // after. The test's clock follows the real one, so the window's timers
     // tick through the hold as they would.
     void RunTicksWhileHeld() {
@@ -298,8 +306,8 @@ public:
                 // Stopped between two requests, the last one answered: the
                 // ADC reading logs only what comes while it runs.
                 const auto wrote = WroteAt();
-                return !wrote.empty() &&
-                       steady_clock::now() >= wrote.front() + TComm::kLineBusyMost + 3500ms && WaitOver() &&
+                const auto held = GetParam().way == Way::TicksWhileHeld ? TComm::kLineBusyMost : 1500ms;
+                return !wrote.empty() && steady_clock::now() >= wrote.front() + held + 3500ms && WaitOver() &&
                        !comm.LastQuietWrite().pending;
             },
             60s))
@@ -418,6 +426,7 @@ public:
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
             case Way::TicksWhileHeld: AddFault("cut:" + at + ",at=10"); break;
+            case Way::TicksWhilePaused: AddFault("pause:" + at + ",at=10,ms=1500"); break;
         }
         HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
@@ -497,7 +506,7 @@ public:
     // A job that runs on is stopped once its first request is out: the
     // cell is that request's; a module serving in turn gets three.
     void StopOnceWritten(TTeCheckBox* box) {
-        if (GetParam().way == Way::TicksWhileHeld) return;  // it runs on: RunTicksWhileHeld
+        if (OnAPeriodAfterAHold(GetParam().way)) return;  // it runs on: RunTicksWhileHeld
         const uint64_t last = firstId_ + (GetParam().way == Way::ServesInTurn ? kInTurnRequests - 1 : 0);
         ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastWriteId() >= last; }));
         ui_.Click(box);
@@ -688,6 +697,7 @@ inline const char* WayName(Way way) {
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
         case Way::ServesInTurn: return "ServesInTurn";
         case Way::TicksWhileHeld: return "TicksWhileHeld";
+        case Way::TicksWhilePaused: return "TicksWhilePaused";
     }
     return "?";
 }
@@ -758,7 +768,8 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
                     {},
                     1};
         // Judged by CheckTicksWhileHeld.
-        case Way::TicksWhileHeld: return {};
+        case Way::TicksWhileHeld:
+        case Way::TicksWhilePaused: return {};
     }
     return {};
 }
@@ -786,7 +797,7 @@ inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std
 }
 
 inline void LineCases::RunCell() {
-    if (GetParam().way == Way::TicksWhileHeld) return CheckTicksWhileHeld();
+    if (OnAPeriodAfterAHold(GetParam().way)) return CheckTicksWhileHeld();
     const Job& job = *GetParam().job;
     const Outcome expected = Expected(job, GetParam().way, Asked());
     job.start(*this);
@@ -913,9 +924,9 @@ inline bool AsksOnAPeriod(const Job& job) {
 
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
-    for (int way = 0; way <= static_cast<int>(Way::TicksWhileHeld); ++way) {
+    for (int way = 0; way <= static_cast<int>(Way::TicksWhilePaused); ++way) {
         const bool onAPeriod =
-            static_cast<Way>(way) == Way::ServesInTurn || static_cast<Way>(way) == Way::TicksWhileHeld;
+            static_cast<Way>(way) == Way::ServesInTurn || OnAPeriodAfterAHold(static_cast<Way>(way));
         if (!onAPeriod || AsksOnAPeriod(job)) cells.push_back({&job, static_cast<Way>(way)});
     }
     return cells;

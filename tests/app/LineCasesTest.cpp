@@ -69,8 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), C
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
 INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
-                         ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld}), CellName);
-INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases, ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld}),
+                         ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
+                                           Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused}),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases,
+                         ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld},
+                                           Cell{&kAdcReading, Way::TicksWhilePaused}),
                          CellName);
 
 }  // namespace
