@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "adjust/ProtectionParameters.h"
+#include "app/TimerJobPace.h"
 #include "link/ReplyScanner.h"
 #include "link/SerialComm.h"
 #include "platform/base/Paths.h"
@@ -583,6 +584,10 @@ public:
     // used: other features make some of them in their own bind steps.
     enum class PeriodicJob { AutoQuery, Adc };
     void LockForPeriodicJob(PeriodicJob job, bool locked);
+    // One tick of a job on a window timer: `send` hands the line the job's
+    // request when its pace lets it (TimerJobPace), and `timer` ticks next
+    // as the pace says.
+    void PacedTick(TimerJobPace& pace, TTimer& timer, uint32_t periodMs, const std::function<bool()>& send);
 
     // ---- remote control, device clock, automatic check (Main_Control.cpp, Main_Clock.cpp,
     //      Main_AutoCheck.cpp) ----
@@ -1244,6 +1249,8 @@ public:
     // Main_Adc.cpp, Main_AutoQuery.cpp); the bind step makes these.
     TTimer* Timer1 = nullptr;  // automatic query: 500 ms until its first tick sets the period
     TTimer* Timer2 = nullptr;  // periodic ADC reading
+    uint32_t AdcPeriodMs = 0;  // the periodic ADC reading's, as started
+    TimerJobPace AutoQueryPace, AdcPace;
     TTeButton* B_GetVer = nullptr;
     uint8_t AutoSaveClearOn = 1;
     // The automatic-query grid keeps this many of the latest readings.
@@ -1277,6 +1284,7 @@ public:
     TTimer* Timer6 = nullptr;  // the schedule's clock, 1 s
     TTimer* Timer7 = nullptr;  // the scheduled query: 500 ms until the window opens, then the period
     TTimer* Timer8 = nullptr;  // the schedule's window check, 5 s
+    TimerJobPace SerialPollPace, SchedulePace;
     TTeEdit* E_SerialNumScan = nullptr;
     TTeEdit* E_SerialNumOld = nullptr;
     TTeEdit* E_SerialNumNew = nullptr;

@@ -28,7 +28,9 @@ void TMainForm::BindAdcHandlers() {
 
 void TMainForm::B_ReadADCClick(TObject*) { SendCommand(ModuleAddress(), CmdReadAdc); }
 
-void TMainForm::Timer2Timer(TObject*) { SendCommand(ModuleAddress(), CmdReadAdc); }
+void TMainForm::Timer2Timer(TObject*) {
+    PacedTick(AdcPace, *Timer2, AdcPeriodMs, [this] { return SendCommand(ModuleAddress(), CmdReadAdc); });
+}
 
 void TMainForm::ShowAdc() {
     const std::optional<AdcReading> reading = DecodeAdcReply(ByteSpan(RxFrame.data(), RxFrameLength));
@@ -63,6 +65,7 @@ void TMainForm::CB_AutoReadADCClick(TObject*) {
             return;
         }
         LockForPeriodicJob(PeriodicJob::Adc, true);
+        AdcPeriodMs = *period;
         Timer2->SetInterval(*period);
         Timer2->SetEnabled(true);
         AutoAdcOn = 1;

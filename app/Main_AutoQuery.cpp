@@ -11,6 +11,7 @@
 #include "app/WindowKit.h"
 #include "link/CommandTable.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Ticks.h"
 #include "platform/winsys/MessageApi.h"
 #include "telemetry/AdcReading.h"
 #include "telemetry/TelemetryRecord.h"
@@ -137,8 +138,19 @@ void TMainForm::CB_AutoQueryClick(TObject*) {
         return;
     }
     Timer1->SetEnabled(false);
+    // Stopped while it ticks early after a late request: the next start
+    // waits the period.
+    if (AutoQueryPace.PeriodMs() != 0) Timer1->SetInterval(AutoQueryPace.PeriodMs());
     AutoQueryOn = 0;
     LockForPeriodicJob(PeriodicJob::AutoQuery, false);
+}
+
+void TMainForm::PacedTick(TimerJobPace& pace, TTimer& timer, uint32_t periodMs,
+                          const std::function<bool()>& send) {
+    if (!Comm1) return;
+    const TimerJobPace::Tick tick = pace.OnTick(*Comm1, periodMs, GetTickCount());
+    timer.SetInterval(tick.nextMs);
+    if (tick.send && send()) pace.Sent(*Comm1, GetTickCount());
 }
 
 void TMainForm::Timer1Timer(TObject*) {
@@ -147,8 +159,7 @@ void TMainForm::Timer1Timer(TObject*) {
         CB_AutoQuery->SetChecked(false);
         return;
     }
-    Timer1->SetInterval(*period);
-    SendCommand(ModuleAddress(), CmdQuerySbs);
+    PacedTick(AutoQueryPace, *Timer1, *period, [this] { return SendCommand(ModuleAddress(), CmdQuerySbs); });
 }
 
 void TMainForm::AppendAutoQueryColumn() {

@@ -163,8 +163,8 @@ void TMainForm::Timer7Timer(TObject*) {
         Timer7->SetEnabled(false);
         return;
     }
-    Timer7->SetInterval(CyclePeriodMs(CycleTimeEdit));
-    SendCommand(ModuleAddress(), CmdQuerySbs);
+    PacedTick(SchedulePace, *Timer7, CyclePeriodMs(CycleTimeEdit),
+              [this] { return SendCommand(ModuleAddress(), CmdQuerySbs); });
 }
 
 void TMainForm::Auto_QueryClick(TObject*) {

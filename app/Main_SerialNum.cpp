@@ -28,6 +28,7 @@ constexpr int kLastSerialIndex = kModuleCount - 1;
 constexpr size_t kSerialChars = 20;
 constexpr int kSerialPanel = 5;
 constexpr TColor kGreyedColor = 0x808080;
+constexpr uint32_t kSerialPollMs = 1000;  // a module of the list each second
 
 constexpr const char* kSerialNumFilter = "Serial Number(*.txt)|*.txt";
 constexpr const char* kSerialNumLoadFilter = "Serial Number (*.txt)|*.txt";
@@ -139,7 +140,7 @@ void TMainForm::BindSerialNumHandlers() {
         Timer3 = new TTimer(this);
         Timer3->SetName("Timer3");
         Timer3->SetEnabled(false);
-        Timer3->SetInterval(1000);
+        Timer3->SetInterval(kSerialPollMs);
         Timer3->OnTimer = [this](TObject* sender) { Timer3Timer(sender); };
     }
     if (TWinControl* page = ScrolledPanels[kSerialPanel]; page && !E_SerialNumScan) {
@@ -336,6 +337,7 @@ void TMainForm::GetSerialNumClick(TObject*) {
 
 void TMainForm::CB_SerailQueryClick(TObject*) {
     const bool on = CB_SerailQuery->Checked();
+    Timer3->SetInterval(kSerialPollMs);
     Timer3->SetEnabled(on);
     SerialPollOn = on ? 1 : 0;
     for (const char* name : {"B_QuerySerialNum", "B_ScanSerialNum", "B_ReplaceSerialNum"})
@@ -369,22 +371,28 @@ void TMainForm::CB_SerailQueryClick(TObject*) {
 
 void TMainForm::Timer3Timer(TObject*) {
     LoggedIn = 1;
-    if (SerialPollIndex < SerialPollCount) {
-        for (int row = 0; SG_TSBS && row < SG_TSBS->RowCount(); ++row) {
-            SG_TSBS->SetCells(1, row, "");
-            SG_TSBS->SetCells(4, row, "");
+    // A tick that sends nothing (the line still holds the last request)
+    // leaves the list where it was.
+    PacedTick(SerialPollPace, *Timer3, kSerialPollMs, [this] {
+        bool sent = false;
+        if (SerialPollIndex < SerialPollCount) {
+            for (int row = 0; SG_TSBS && row < SG_TSBS->RowCount(); ++row) {
+                SG_TSBS->SetCells(1, row, "");
+                SG_TSBS->SetCells(4, row, "");
+            }
+            if (L_Info) {
+                L_Info->SetCaption("");
+                L_Info->SetColor(kGreyedColor);
+                L_Info->SetVisible(false);
+            }
+            if (CB_SerialNumBox) CB_SerialNumBox->SetItemIndex(SerialPollIndex);
+            const auto& entry = SerialPollTable[SerialPollIndex];
+            sent = SendOwnFrame(
+                tarvel::BuildFrame(ModuleAddress(), CmdQuerySbs, ByteSpan(entry.data(), entry.size())), true);
         }
-        if (L_Info) {
-            L_Info->SetCaption("");
-            L_Info->SetColor(kGreyedColor);
-            L_Info->SetVisible(false);
-        }
-        if (CB_SerialNumBox) CB_SerialNumBox->SetItemIndex(SerialPollIndex);
-        const auto& entry = SerialPollTable[SerialPollIndex];
-        SendOwnFrame(tarvel::BuildFrame(ModuleAddress(), CmdQuerySbs, ByteSpan(entry.data(), entry.size())),
-                     true);
-    }
-    if (++SerialPollIndex >= SerialPollCount) SerialPollIndex = 0;
+        if (++SerialPollIndex >= SerialPollCount) SerialPollIndex = 0;
+        return sent;
+    });
 }
 
 void TMainForm::B_QuerySerialNumClick(TObject*) {

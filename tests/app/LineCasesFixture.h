@@ -12,11 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "link/CommandTable.h"
 #include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
@@ -93,7 +97,19 @@ enum class Way {
     ServesInTurn,
     // Its answer comes whole, its sum wrong (noise, a bad termination).
     OwnReplySpoiled,
+    // Its first answer broken off after its head, which holds the line up
+    // to the bound while the job's ticks fall due: only a job that asks on a
+    // period meets it (CheckTicksWhileHeld).
+    TicksWhileHeld,
+    // Its first answer pausing after its head for a period and a half: the
+    // next request goes out late, between two ticks.
+    TicksWhilePaused,
 };
+
+// The ways only a job that asks on a period meets, judged as a whole.
+inline bool OnAPeriodAfterAHold(Way way) {
+    return way == Way::TicksWhileHeld || way == Way::TicksWhilePaused;
+}
 
 struct Cell {
     const Job* job;
@@ -237,6 +253,113 @@ public:
         t.StopOnceWritten(t.form_->TSBS_CycQuery);
     }
 
+    // The single-module automatic query and the periodic ADC reading, which
+    // tick on the window's timers, every second.
+    static void SingleAutomaticQuery(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
+        t.StartSingle();
+        t.form_->BindMonitoringHandlers();
+        t.form_->CB_AutoQueryInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
+        t.Prepare();
+        t.ui_.Click(t.form_->CB_AutoQuery);
+    }
+    static void AdcReading(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "ADC");
+        t.StartSingle();
+        t.form_->BindMonitoringHandlers();
+        t.form_->CB_AutoReadADCInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TADC);
+        t.Prepare();
+        t.ui_.Click(t.form_->CB_AutoReadADC);
+    }
+
+    // ---- the periodic jobs after a hold ----
+
+    // The job (every second) runs on while its first answer, broken off
+    // after its head or pausing, holds the line, and for three periods
+    // after. The test's clock follows the real one, so the window's timers
+    // tick through the hold as they would.
+    void RunTicksWhileHeld() {
+        using namespace std::chrono;
+        GetParam().job->start(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        TComm& comm = *form_->Comm1;
+        comm.BeforeWrite = [this, before = comm.BeforeWrite] {
+            {
+                std::lock_guard<std::mutex> lock(wroteMutex_);
+                wrote_.push_back(steady_clock::now());
+            }
+            if (before) before();
+        };
+        // In one step, as a window held up finds its timers due once, not
+        // once for each period it missed.
+        auto followed = steady_clock::now();
+        const auto followClock = [&] {
+            const auto ms = duration_cast<milliseconds>(steady_clock::now() - followed);
+            if (ms.count() <= 0) return;
+            ui_.AdvanceClock(static_cast<uint32_t>(ms.count()), static_cast<uint32_t>(ms.count()));
+            followed += ms;
+        };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                followClock();
+                mostWaiting_ = std::max(mostWaiting_, RequestsWaiting());
+                // Stopped between two requests, the last one answered: the
+                // ADC reading logs only what comes while it runs.
+                const auto wrote = WroteAt();
+                const auto held = GetParam().way == Way::TicksWhileHeld ? TComm::kLineBusyMost : 1500ms;
+                return !wrote.empty() && steady_clock::now() >= wrote.front() + held + 3500ms && WaitOver() &&
+                       !comm.LastQuietWrite().pending;
+            },
+            60s))
+            << "the job never wrote, or never stood between two requests";
+        ui_.Click(PeriodicBox());
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                followClock();
+                const TComm::QuietWrite last = comm.LastQuietWrite();
+                return !last.pending && Settled();
+            },
+            120s))
+            << GetParam().job->name << " never settled; said " << ::testing::PrintToString(ResultLines());
+        ui_.RunUntilIdle();
+    }
+    TTeCheckBox* PeriodicBox() {
+        const auto start = GetParam().job->start;
+        if (start == &Poll) return form_->PC_All_Query;
+        if (start == &AutomaticQuery) return form_->TSBS_CycQuery;
+        if (start == &SingleAutomaticQuery) return form_->CB_AutoQuery;
+        return form_->CB_AutoReadADC;
+    }
+    // The job's requests queued and not yet written.
+    int RequestsWaiting() {
+        int waiting = 0;
+        for (uint64_t id = firstId_; id <= form_->Comm1->LastWriteId(); ++id)
+            waiting += form_->Comm1->WriteState(id).pending ? 1 : 0;
+        return waiting;
+    }
+    // When the writer wrote each request, as it wrote it.
+    std::vector<std::chrono::steady_clock::time_point> WroteAt() {
+        std::lock_guard<std::mutex> lock(wroteMutex_);
+        return wrote_;
+    }
+    // Whole answers the asked module sent to the job's request.
+    int AnswersSentWhole() {
+        const size_t whole = AnswerOf(Asked(), GetParam().job->command).size();
+        int sent = 0;
+        for (const sim::LineEvent& e : trace_.Events()) {
+            if (!e.reply || e.met || e.bytes.size() < whole) continue;
+            const uint8_t* answer = e.bytes.data() + e.bytes.size() - whole;
+            sent += answer[frame::kAddress] == Asked() &&
+                    answer[frame::kCommand] == ReplyCode(GetParam().job->command);
+        }
+        return sent;
+    }
+    std::mutex wroteMutex_;
+    std::vector<std::chrono::steady_clock::time_point> wrote_;
+    int mostWaiting_ = 0;
+
     // ---- running a cell ----
 
     // The module's way for the request about to be written, and the clock.
@@ -305,6 +428,8 @@ public:
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
             case Way::OwnReplySpoiled: AddFault("bad-sum:" + at); break;
+            case Way::TicksWhileHeld: AddFault("cut:" + at + ",at=10"); break;
+            case Way::TicksWhilePaused: AddFault("pause:" + at + ",at=10,ms=1500"); break;
         }
         HoldWindowUntilAnswered();
         if (!form_->PollTimerId) form_->StartPollTimer();
@@ -384,6 +509,7 @@ public:
     // A job that runs on is stopped once its first request is out: the
     // cell is that request's; a module serving in turn gets three.
     void StopOnceWritten(TTeCheckBox* box) {
+        if (OnAPeriodAfterAHold(GetParam().way)) return;  // it runs on: RunTicksWhileHeld
         const uint64_t last = firstId_ + (GetParam().way == Way::ServesInTurn ? kInTurnRequests - 1 : 0);
         ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastWriteId() >= last; }));
         ui_.Click(box);
@@ -550,6 +676,7 @@ public:
     bool sentPastTheWait_ = false;
     // Runs the cell's job and checks what the rules make of it.
     void RunCell();
+    void CheckTicksWhileHeld();
     void CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes);
 };
 
@@ -574,6 +701,8 @@ inline const char* WayName(Way way) {
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
         case Way::ServesInTurn: return "ServesInTurn";
         case Way::OwnReplySpoiled: return "OwnReplySpoiled";
+        case Way::TicksWhileHeld: return "TicksWhileHeld";
+        case Way::TicksWhilePaused: return "TicksWhilePaused";
     }
     return "?";
 }
@@ -649,6 +778,9 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // said spoiled, naming its module, as the request's one line, and
         // counted as a time-out by the clock's jobs.
         case Way::OwnReplySpoiled: return {1, 0, {spoiled}, {}, job.reading};
+        // Judged by CheckTicksWhileHeld.
+        case Way::TicksWhileHeld:
+        case Way::TicksWhilePaused: return {};
     }
     return {};
 }
@@ -677,6 +809,7 @@ inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std
 }
 
 inline void LineCases::RunCell() {
+    if (OnAPeriodAfterAHold(GetParam().way)) return CheckTicksWhileHeld();
     const Job& job = *GetParam().job;
     const Outcome expected = Expected(job, GetParam().way, Asked());
     job.start(*this);
@@ -719,6 +852,44 @@ inline void LineCases::RunCell() {
                   ReadingsSent());
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timeOuts) << "time-outs counted";
     }
+}
+
+// A job that asks on a period, after a hold: at most one request of its own
+// waits to go out at any time, no two go out less than a period apart (a
+// tenth of it left for the machine, as a writer held back writes late), and
+// every answer the module sent whole is stored once, the readings in the
+// database, the ADC counts in the day's log.
+inline void LineCases::CheckTicksWhileHeld() {
+    using namespace std::chrono;
+    RunTicksWhileHeld();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr auto kPeriod = 1000ms;
+    const auto wrote = WroteAt();
+    EXPECT_LE(mostWaiting_, 1) << "requests of the job waiting to go out at once";
+    EXPECT_GE(wrote.size(), 3u) << "the job asked again after the hold";
+    std::string gaps;
+    for (size_t i = 1; i < wrote.size(); ++i) {
+        gaps += " " + std::to_string(duration_cast<milliseconds>(wrote[i] - wrote[i - 1]).count());
+        EXPECT_GE(wrote[i] - wrote[i - 1], kPeriod * 9 / 10) << "request " << i << " after the one before";
+    }
+    const int sent = AnswersSentWhole();
+    if (GetParam().job->command == CmdReadAdc) {
+        DrainReadings();
+        // A line of counts begins with its time, "hh:nn:ss,".
+        int logged = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() / "ADC")) {
+            std::istringstream text(ReadFileText(entry.path().string()));
+            for (std::string line; std::getline(text, line);)
+                logged += line.size() > 8 && line[2] == ':' && line[5] == ':' && line[8] == ',';
+        }
+        EXPECT_EQ(logged, sent) << "ADC counts logged";
+    } else {
+        // In single-module mode, a reading has a table of its own.
+        const size_t stored = StoredRows(ReadingTable::NoModule).size() +
+                              StoredRows(ReadingTable::SingleModule).size() + StoredRows().size();
+        EXPECT_EQ(static_cast<int>(stored), sent) << "readings stored";
+    }
+    if (HasFailure()) std::cout << "[  writes  ] ms apart:" << gaps << "\n" << Log() << trace_.Timeline();
 }
 
 inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes) {
@@ -771,9 +942,11 @@ inline bool AsksOnAPeriod(const Job& job) {
 
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
-    for (int way = 0; way <= static_cast<int>(Way::OwnReplySpoiled); ++way)
-        if (static_cast<Way>(way) != Way::ServesInTurn || AsksOnAPeriod(job))
-            cells.push_back({&job, static_cast<Way>(way)});
+    for (int way = 0; way <= static_cast<int>(Way::TicksWhilePaused); ++way) {
+        const bool onAPeriod =
+            static_cast<Way>(way) == Way::ServesInTurn || OnAPeriodAfterAHold(static_cast<Way>(way));
+        if (!onAPeriod || AsksOnAPeriod(job)) cells.push_back({&job, static_cast<Way>(way)});
+    }
     return cells;
 }
 

@@ -45,6 +45,13 @@ const Job kQueryOnce    {"QueryOnce",         true,  CmdQuerySbs,       400,  tr
 const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  true,  true,
                          "Query SBS data", "Query SBS data...  Succeed!", nullptr,
                          &LineCases::AutomaticQuery};
+// The jobs on the window's timers, in single-module mode, after a hold.
+const Job kSingleAutomaticQuery{"SingleAutomaticQuery", false, CmdQuerySbs, 1000, true, true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleAutomaticQuery};
+const Job kAdcReading   {"AdcReading",        false, CmdReadAdc,        1000, false, true,
+                         "Query ADC", "Query ADC...  Succeed!", "Query ADC...  No answer!",
+                         &LineCases::AdcReading};
 // clang-format on
 
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
@@ -61,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)),
 INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
+INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
+                         ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
+                                           Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused}),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases,
+                         ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld},
+                                           Cell{&kAdcReading, Way::TicksWhilePaused}),
+                         CellName);
 
 }  // namespace
 }  // namespace tarvel::testing

@@ -289,9 +289,17 @@ TEST_F(SerialNumberTest, PollingBySerialNumberWritesTheAnswersToTheDaysFile) {
     for (const char* locked : {"B_QuerySerialNum", "B_ScanSerialNum", "B_ReplaceSerialNum"})
         EXPECT_FALSE(ui_.Find(form, locked)->Enabled()) << locked;
 
+    // A request queued behind the wait for an answer that never came goes
+    // out late, and the next one a second after it: the clock ticks on
+    // until the next is queued.
+    const auto tickUntilQueued = [&] {
+        const uint64_t queued = form->Comm1->LastWriteId();
+        for (uint32_t ms = 0; ms < 2000 && form->Comm1->LastWriteId() == queued; ms += 10)
+            ui_.AdvanceClock(10, 10);
+    };
     // Two rounds of the three numbers.
     for (size_t sent = 1; sent <= 6; ++sent) {
-        ui_.AdvanceClock(1000, 10);
+        tickUntilQueued();
         ASSERT_TRUE(LineCarried(sent));
         // Each tick empties the grid; module 2's answers fill it. The
         // others' answers are given time to come and be refused.
@@ -339,7 +347,7 @@ TEST_F(SerialNumberTest, PollingBySerialNumberWritesTheAnswersToTheDaysFile) {
     // Polling again the same day adds to the file, without a second header.
     SetList({SerialOf(Module(2))});
     ui_.Click(form, "CB_SerailQuery");
-    ui_.AdvanceClock(1000, 10);
+    tickUntilQueued();
     ASSERT_TRUE(LineCarried(7));
     EXPECT_TRUE(WaitUntil([&] { return Lines(DaysFile()).size() == 4; }));
     ui_.Click(form, "CB_SerailQuery");
