@@ -5,7 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 
 #include <dlfcn.h>
@@ -101,26 +101,8 @@ int ReportXError(::Display* display, XErrorEvent* error) {
 }
 
 ::Display* gQueries = nullptr;
-// The input extension's opcode on it, once it hears the user's input; 0 without.
-int gInputOpcode = 0;
-unsigned long gUserInputAt = 0;
-
-// The server's raw presses and keys of every device, whichever program
-// they go to, as the root window's.
-void HearUserInput(::Display* display) {
-    int event = 0, error = 0, major = 2, minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &gInputOpcode, &event, &error) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        gInputOpcode = 0;
-        return;
-    }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawButtonPress);
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-    XFlush(display);
-}
+// The screen saver extension tells how long the user has been idle on it.
+bool gIdleTold = false;
 
 }  // namespace
 
@@ -128,8 +110,8 @@ bool X11OpenQueries() {
     if (!gQueries) {
         gQueries = XOpenDisplay(nullptr);
         KeepX11ConnectionOnLoss(gQueries);
-        gUserInputAt = 0;
-        if (gQueries) HearUserInput(gQueries);
+        int event = 0, error = 0;
+        gIdleTold = gQueries && XScreenSaverQueryExtension(gQueries, &event, &error);
     }
     return gQueries != nullptr;
 }
@@ -137,23 +119,7 @@ bool X11OpenQueries() {
 void X11CloseQueries() {
     if (gQueries && ReleaseX11Connection(gQueries)) XCloseDisplay(gQueries);
     gQueries = nullptr;
-    gInputOpcode = 0;
-}
-
-unsigned long X11UserInputTime() {
-    if (!gQueries || !gInputOpcode || X11DisplayLost()) return gUserInputAt;
-    // Read as they come, so that none waits in the server for long.
-    while (XPending(gQueries)) {
-        XEvent ev;
-        XNextEvent(gQueries, &ev);
-        if (ev.xcookie.type != GenericEvent || ev.xcookie.extension != gInputOpcode ||
-            !XGetEventData(gQueries, &ev.xcookie))
-            continue;
-        if (ev.xcookie.evtype == XI_RawKeyPress || ev.xcookie.evtype == XI_RawButtonPress)
-            gUserInputAt = X11LaterTime(gUserInputAt, static_cast<const XIRawEvent*>(ev.xcookie.data)->time);
-        XFreeEventData(gQueries, &ev.xcookie);
-    }
-    return gUserInputAt;
+    gIdleTold = false;
 }
 
 ::Display* KeepX11ConnectionOf(SDL_Window* window) {
@@ -674,11 +640,14 @@ void X11UngrabInput(SDL_Window* window, bool pointer) {
 namespace {
 
 // The server's time now, as the event of a zero-length append to a property
-// of `window` tells it (the window hears its property changes): the append
-// changes nothing.
-unsigned long TimeOfAppend(::Display* display, ::Window window) {
+// of `window` (the window hears its property changes) tells it: the append
+// changes nothing. What `then` asks goes to the server right after the
+// append, before its event is awaited.
+unsigned long TimeOfAppend(::Display* display, ::Window window, void (*then)(void*) = nullptr,
+                           void* context = nullptr) {
     const Atom mark = XInternAtom(display, "_TARVEL_TIME", False);
     XChangeProperty(display, window, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    if (then) then(context);
     struct Heard {
         ::Window window;
         Atom mark;
@@ -694,6 +663,19 @@ unsigned long TimeOfAppend(::Display* display, ::Window window) {
         },
         reinterpret_cast<XPointer>(&heard));
     return ev.xproperty.time;
+}
+
+// The same on our own connection, of a window of its own.
+unsigned long QueriesTime(void (*then)(void*) = nullptr, void* context = nullptr) {
+    if (!gQueries || X11DisplayLost()) return 0;
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &attrs);
+    const unsigned long time = TimeOfAppend(gQueries, clock, then, context);
+    XDestroyWindow(gQueries, clock);
+    XFlush(gQueries);
+    return time;
 }
 
 }  // namespace
@@ -715,17 +697,28 @@ unsigned long X11ServerTime(SDL_Window* window) {
     return ask.time;
 }
 
-unsigned long X11QueriesTime() {
-    if (!gQueries || X11DisplayLost()) return 0;
-    // A window of its own that hears its property changes.
-    XSetWindowAttributes attrs{};
-    attrs.event_mask = PropertyChangeMask;
-    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
-                                         CopyFromParent, CWEventMask, &attrs);
-    const unsigned long time = TimeOfAppend(gQueries, clock);
-    XDestroyWindow(gQueries, clock);
-    XFlush(gQueries);
-    return time;
+unsigned long X11QueriesTime() { return QueriesTime(); }
+
+unsigned long X11UserInputTime() {
+    if (!gIdleTold) return 0;
+    // The server's time is taken first and the idle time right after it, in
+    // turn: their difference is the last input's time or a moment before
+    // it, never after. An input elsewhere within that moment of the user's
+    // last one here is taken for one here; a later time would take a user
+    // who did nothing since for gone whenever the server's clock ticked
+    // between the two.
+    struct Idle {
+        XScreenSaverInfo info{};
+        Status told = 0;
+    } idle;
+    const unsigned long now = QueriesTime(
+        [](void* context) {
+            auto& i = *static_cast<Idle*>(context);
+            i.told = XScreenSaverQueryInfo(gQueries, DefaultRootWindow(gQueries), &i.info);
+        },
+        &idle);
+    if (!now || !idle.told) return 0;
+    return (now - idle.info.idle) & 0xFFFFFFFFul;  // the server's clock wraps at 32 bits
 }
 
 bool X11SetUserTime(SDL_Window* window, unsigned long time) {

@@ -237,9 +237,10 @@ bool X11DockInTray(SDL_Window* window);
 // with it. The questions below answer false or 0 without it.
 bool X11OpenQueries();
 void X11CloseQueries();
-// The server time of the user's last press or key, in any program (the
-// input extension's raw events, read on our own connection); 0 before any,
-// or without the extension. Read often: what is not read waits in the server.
+// The server time of the user's last input in any program (a key, a button
+// or a move of the pointer), as the screen saver extension tells how long
+// ago it was, asked on our own connection: no other program's input is
+// heard. A moment early at most, never late; 0 without the extension.
 unsigned long X11UserInputTime();
 // A compositing manager owns _NET_WM_CM_S<screen> of the default screen.
 bool X11CompositorRunning();
