@@ -196,9 +196,11 @@ private:
 // While a manager runs, its first answer is its own however late it comes
 // (a second map it takes for a restore of a window it keeps iconic): asked
 // again only once it has gone past the map (it answered a question asked
-// after it) and has neither framed the window nor given it a WM_STATE.
-// One it keeps unmapped so (iconic, say) SDL is told mapped all the same,
-// so that its wait ends. Null, or a window no manager maps: nothing.
+// after it) and has neither framed the window nor given it a WM_STATE or
+// changed its _NET_WM_STATE. One it keeps unmapped so (iconic, say) SDL is
+// told mapped all the same, so that its wait ends. What the manager did is
+// heard as the window's own events, in order; the server is never held.
+// Null, or a window no manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);
