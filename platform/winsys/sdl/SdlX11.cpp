@@ -847,8 +847,9 @@ struct X11MapAskedAgain::Asking {
 
     // What was heard of the window, in the server's order: its parent, its
     // map, a manager's WM_STATE on it, its _NET_WM_STATE changed by another
-    // client (SDL, waiting for the map, changes nothing meanwhile), and a
-    // count of the manager's takings noted, for the pings to go past.
+    // client (SDL, waiting for the map, changes nothing meanwhile); and what
+    // the manager is to go past, noted in turn (SDL's map, each map asked
+    // again, its own WM_STATE), for a ping sent after it to tell.
     struct Heard {
         ::Window window, root = 0, parent = 0;
         Atom wmState, netState;
