@@ -519,8 +519,11 @@ bool SdlBackend::UserWentElsewhere() const {
     for (const auto& entry : tops_)
         if (entry.second.window) ours.push_back(X11WindowId(entry.second.window));
     for (const TopLevel& spare : sparePopups_) ours.push_back(X11WindowId(spare.window));
-    // The keyboard asked first: the server sends the input that moved it before its answer.
-    return X11KeyboardWithAnotherProgram(ours) && static_cast<int32_t>(X11UserInputTime() - inputTime_) > 0;
+    // The keyboard asked first: the input that moved it is then in the
+    // user's last input. A last input not told is none since.
+    if (!X11KeyboardWithAnotherProgram(ours)) return false;
+    const unsigned long last = X11UserInputTime();
+    return last && static_cast<int32_t>(last - inputTime_) > 0;
 }
 
 void SdlBackend::ApplyInfo(TopLevel& t, const TopLevelInfo& info) {

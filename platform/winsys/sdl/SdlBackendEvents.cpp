@@ -149,7 +149,6 @@ void SdlBackend::PumpEvents() {
     KeepMenuGrab();
     TakeKeyboardOnInput();
     FollowKeyboardFromThePointer();
-    if (x11_) X11UserInputTime();  // read, so that none waits in the server
     // An activation just queued changes the window that should hold the
     // keys; asking for them before it is taken would undo it.
     if (!activationQueued_) KeepKeyboard();

@@ -5,15 +5,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/shape.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -101,26 +104,8 @@ int ReportXError(::Display* display, XErrorEvent* error) {
 }
 
 ::Display* gQueries = nullptr;
-// The input extension's opcode on it, once it hears the user's input; 0 without.
-int gInputOpcode = 0;
-unsigned long gUserInputAt = 0;
-
-// The server's raw presses and keys of every device, whichever program
-// they go to, as the root window's.
-void HearUserInput(::Display* display) {
-    int event = 0, error = 0, major = 2, minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &gInputOpcode, &event, &error) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        gInputOpcode = 0;
-        return;
-    }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawButtonPress);
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-    XFlush(display);
-}
+// The screen saver extension tells how long the user has been idle on it.
+bool gIdleTold = false;
 
 }  // namespace
 
@@ -128,8 +113,8 @@ bool X11OpenQueries() {
     if (!gQueries) {
         gQueries = XOpenDisplay(nullptr);
         KeepX11ConnectionOnLoss(gQueries);
-        gUserInputAt = 0;
-        if (gQueries) HearUserInput(gQueries);
+        int event = 0, error = 0;
+        gIdleTold = gQueries && XScreenSaverQueryExtension(gQueries, &event, &error);
     }
     return gQueries != nullptr;
 }
@@ -137,23 +122,7 @@ bool X11OpenQueries() {
 void X11CloseQueries() {
     if (gQueries && ReleaseX11Connection(gQueries)) XCloseDisplay(gQueries);
     gQueries = nullptr;
-    gInputOpcode = 0;
-}
-
-unsigned long X11UserInputTime() {
-    if (!gQueries || !gInputOpcode || X11DisplayLost()) return gUserInputAt;
-    // Read as they come, so that none waits in the server for long.
-    while (XPending(gQueries)) {
-        XEvent ev;
-        XNextEvent(gQueries, &ev);
-        if (ev.xcookie.type != GenericEvent || ev.xcookie.extension != gInputOpcode ||
-            !XGetEventData(gQueries, &ev.xcookie))
-            continue;
-        if (ev.xcookie.evtype == XI_RawKeyPress || ev.xcookie.evtype == XI_RawButtonPress)
-            gUserInputAt = X11LaterTime(gUserInputAt, static_cast<const XIRawEvent*>(ev.xcookie.data)->time);
-        XFreeEventData(gQueries, &ev.xcookie);
-    }
-    return gUserInputAt;
+    gIdleTold = false;
 }
 
 ::Display* KeepX11ConnectionOf(SDL_Window* window) {
@@ -674,11 +643,14 @@ void X11UngrabInput(SDL_Window* window, bool pointer) {
 namespace {
 
 // The server's time now, as the event of a zero-length append to a property
-// of `window` tells it (the window hears its property changes): the append
-// changes nothing.
-unsigned long TimeOfAppend(::Display* display, ::Window window) {
+// of `window` (the window hears its property changes) tells it: the append
+// changes nothing. What `then` asks goes to the server right after the
+// append, before its event is awaited.
+unsigned long TimeOfAppend(::Display* display, ::Window window, void (*then)(void*) = nullptr,
+                           void* context = nullptr) {
     const Atom mark = XInternAtom(display, "_TARVEL_TIME", False);
     XChangeProperty(display, window, mark, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    if (then) then(context);
     struct Heard {
         ::Window window;
         Atom mark;
@@ -694,6 +666,19 @@ unsigned long TimeOfAppend(::Display* display, ::Window window) {
         },
         reinterpret_cast<XPointer>(&heard));
     return ev.xproperty.time;
+}
+
+// The same on our own connection, of a window of its own.
+unsigned long QueriesTime(void (*then)(void*) = nullptr, void* context = nullptr) {
+    if (!gQueries || X11DisplayLost()) return 0;
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &attrs);
+    const unsigned long time = TimeOfAppend(gQueries, clock, then, context);
+    XDestroyWindow(gQueries, clock);
+    XFlush(gQueries);
+    return time;
 }
 
 }  // namespace
@@ -715,17 +700,28 @@ unsigned long X11ServerTime(SDL_Window* window) {
     return ask.time;
 }
 
-unsigned long X11QueriesTime() {
-    if (!gQueries || X11DisplayLost()) return 0;
-    // A window of its own that hears its property changes.
-    XSetWindowAttributes attrs{};
-    attrs.event_mask = PropertyChangeMask;
-    const ::Window clock = XCreateWindow(gQueries, DefaultRootWindow(gQueries), 0, 0, 1, 1, 0, 0, InputOnly,
-                                         CopyFromParent, CWEventMask, &attrs);
-    const unsigned long time = TimeOfAppend(gQueries, clock);
-    XDestroyWindow(gQueries, clock);
-    XFlush(gQueries);
-    return time;
+unsigned long X11QueriesTime() { return QueriesTime(); }
+
+unsigned long X11UserInputTime() {
+    if (!gIdleTold) return 0;
+    // The server's time is taken first and the idle time right after it, in
+    // turn: their difference is the last input's time or a moment before
+    // it, never after. An input elsewhere within that moment of the user's
+    // last one here is taken for one here; a later time would take a user
+    // who did nothing since for gone whenever the server's clock ticked
+    // between the two.
+    struct Idle {
+        XScreenSaverInfo info{};
+        Status told = 0;
+    } idle;
+    const unsigned long now = QueriesTime(
+        [](void* context) {
+            auto& i = *static_cast<Idle*>(context);
+            i.told = XScreenSaverQueryInfo(gQueries, DefaultRootWindow(gQueries), &i.info);
+        },
+        &idle);
+    if (!now || !idle.told) return 0;
+    return (now - idle.info.idle) & 0xFFFFFFFFul;  // the server's clock wraps at 32 bits
 }
 
 bool X11SetUserTime(SDL_Window* window, unsigned long time) {
@@ -791,66 +787,146 @@ X11KeyboardRequestsAsOf::X11KeyboardRequestsAsOf(unsigned long time) : was_(tKey
 }
 X11KeyboardRequestsAsOf::~X11KeyboardRequestsAsOf() { tKeyboardRequestsTime = was_; }
 
+// The server is never held (XGrabServer) here: a program stopped inside a
+// hold freezes every other. The window's own events, heard in order on a
+// connection of our own, tell what the manager did, and each question to
+// it (a ping, below) tells when it has gone past everything asked before.
 struct X11MapAskedAgain::Asking {
+    using Clock = std::chrono::steady_clock;
+    // How long a map may take before it is looked after, and how long
+    // between two maps asked, or two questions to the manager.
+    static constexpr auto kLate = std::chrono::milliseconds(100);
+    static constexpr auto kAskEvery = std::chrono::milliseconds(500);
+
     ::Window window = 0;
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
+    Clock::time_point askedAt;  // SDL's map, then ours
+    int wake[2] = {-1, -1};
+    std::atomic<bool> done{false};
     std::thread thread;
 
-    void Run() {
-        constexpr auto kLook = std::chrono::milliseconds(100);
-        constexpr int kLooksPerAsk = 5;
-        // Opened only once a map is late: most never are.
-        ::Display* own = nullptr;
-        Ping ping;
-        int askedAt = 0;  // the look of the last map asked; SDL's own came before the first
-        std::unique_lock<std::mutex> held(lock);
-        for (int looks = 1; !ended.wait_for(held, kLook, [this] { return done; }); ++looks) {
-            if (X11DisplayLost()) break;
-            if (!own) {
-                own = XOpenDisplay(nullptr);
-                if (!own) break;
-                KeepX11ConnectionOnLoss(own);
-                ping.Open(own);
-            }
-            ping.Hear(own);
-            // The manager takes nothing between the look and the ask.
-            XGrabServer(own);
-            const Taken taken = TakenByManager(own);
-            if (taken == Taken::Unmapped) TellMapped(own);
-            if (taken == Taken::No) {
-                // A manager that runs has the map's first answer, however
-                // slow: asked again only of one that went past it.
-                const bool wentPast = ping.Answered() && ping.sentAt >= askedAt;
-                if (looks - askedAt >= kLooksPerAsk && (!ManagerRuns(own) || wentPast)) {
-                    XMapWindow(own, window);
-                    askedAt = looks;
-                }
-                if (ping.sentAt < askedAt || (!ping.Answered() && looks - ping.sentAt >= kLooksPerAsk))
-                    ping.Send(own, looks);
-            }
-            XUngrabServer(own);
-            XFlush(own);
-            if (taken == Taken::Unmapped || taken == Taken::Mapped) break;
-        }
-        held.unlock();
-        if (own) ping.Close(own);
-        if (own && ReleaseX11Connection(own)) XCloseDisplay(own);
+    ~Asking() {
+        for (int fd : wake)
+            if (fd >= 0) close(fd);
     }
+
+    // Until the owner ends it, the server sends something on `fd` (-1:
+    // none), or `wait` (negative: no limit) has passed; true once ended.
+    bool Wait(int fd, std::chrono::milliseconds wait) {
+        pollfd fds[2] = {{wake[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(wait.count()));
+        return done;
+    }
+
+    void Run() {
+        // Opened only once a map is late: most never are.
+        if (Wait(-1, kLate) || X11DisplayLost()) return;
+        ::Display* own = XOpenDisplay(nullptr);
+        if (!own) return;
+        KeepX11ConnectionOnLoss(own);
+        Heard heard(own, window);
+        Ping ping(own);
+        for (;;) {
+            if (X11DisplayLost()) break;
+            while (XPending(own) > 0) {
+                XEvent ev;
+                XNextEvent(own, &ev);
+                heard.Hear(ev);
+                ping.Hear(ev);
+            }
+            if (done) break;
+            const std::chrono::milliseconds wait = Turn(own, heard, ping);
+            if (wait == kEnded) break;
+            XFlush(own);
+            if (XEventsQueued(own, QueuedAlready) == 0 && Wait(ConnectionNumber(own), wait)) break;
+        }
+        ping.Close(own);
+        if (ReleaseX11Connection(own)) XCloseDisplay(own);
+    }
+
+    static constexpr std::chrono::milliseconds kEnded{-2};
+
+    // What was heard of the window, in the server's order: its parent, its
+    // map, a manager's WM_STATE on it, its _NET_WM_STATE changed by another
+    // client (SDL, waiting for the map, changes nothing meanwhile); and what
+    // the manager is to go past, noted in turn (SDL's map, each map asked
+    // again, its own WM_STATE), for a ping sent after it to tell.
+    struct Heard {
+        ::Window window, root = 0, parent = 0;
+        Atom wmState, netState;
+        bool mapped = false, gone = false, managerState = false, stateChanged = false;
+        int notes = 0;       // SDL's map is note 0
+        int askedNote = 0;   // the last map asked
+        int takenNote = -1;  // the manager's WM_STATE heard; -1 before
+
+        // Asked to hear of it before it is read, so that no change falls between.
+        Heard(::Display* own, ::Window w)
+            : window(w),
+              wmState(XInternAtom(own, "WM_STATE", False)),
+              netState(XInternAtom(own, "_NET_WM_STATE", False)) {
+            XSelectInput(own, window, StructureNotifyMask | PropertyChangeMask);
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            XWindowAttributes attrs;
+            if (!XQueryTree(own, window, &root, &parent, &children, &count) ||
+                !XGetWindowAttributes(own, window, &attrs)) {
+                gone = true;
+                return;
+            }
+            if (children) XFree(children);
+            mapped = attrs.map_state != IsUnmapped;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(own, window, wmState, 0, 1, False, wmState, &type, &format, &items, &after,
+                               &data);
+            if (data) XFree(data);
+            if (type == wmState) TakenByManager();
+        }
+        void Hear(const XEvent& ev) {
+            switch (ev.type) {
+                case ReparentNotify:
+                    if (ev.xreparent.window == window) parent = ev.xreparent.parent;
+                    break;
+                case MapNotify:
+                    if (ev.xmap.window == window) mapped = true;
+                    break;
+                case DestroyNotify:
+                    if (ev.xdestroywindow.window == window) gone = true;
+                    break;
+                case PropertyNotify:
+                    if (ev.xproperty.window != window) break;
+                    if (ev.xproperty.atom == netState) stateChanged = true;
+                    if (ev.xproperty.atom != wmState) break;
+                    if (ev.xproperty.state == PropertyNewValue && !managerState)
+                        TakenByManager();
+                    else if (ev.xproperty.state == PropertyDelete)
+                        managerState = false;
+                    break;
+                default: break;
+            }
+        }
+        void TakenByManager() {
+            managerState = true;
+            takenNote = ++notes;
+        }
+        // No manager has begun to take it: nothing shows one did.
+        bool Untaken() const { return !managerState && parent == root && !stateChanged; }
+    };
 
     // Whether the manager has gone past what was asked before a question of
     // ours: a window of our own, never mapped, asked to change its width. A
     // manager takes that request in turn with the map's, and does it (as
     // every manager does for a window it does not manage); the server tells
-    // us so.
+    // us so. With no manager the server does it at once.
     struct Ping {
         ::Window window = 0;
         int width = 0;  // asked of the last question; 0 before any
         int heard = 0;  // the width last heard done
-        int sentAt = -1;
+        int note = -1;  // the note it was sent after
+        Clock::time_point sentAt;
 
-        void Open(::Display* own) {
+        explicit Ping(::Display* own) {
             XSetWindowAttributes attrs{};
             attrs.event_mask = StructureNotifyMask;
             window = XCreateWindow(own, DefaultRootWindow(own), -10, -10, 1, 1, 0, 0, InputOnly,
@@ -860,52 +936,61 @@ struct X11MapAskedAgain::Asking {
             if (window) XDestroyWindow(own, window);
             XFlush(own);
         }
-        void Send(::Display* own, int look) {
+        void Send(::Display* own, int after) {
             width = width % 8 + 2;  // never the width before, nor the first
             XWindowChanges change{};
             change.width = width;
             XConfigureWindow(own, window, CWWidth, &change);
-            sentAt = look;
+            note = after;
+            sentAt = Clock::now();
         }
-        void Hear(::Display* own) {
-            XEvent ev;
-            while (XCheckTypedWindowEvent(own, window, ConfigureNotify, &ev)) heard = ev.xconfigure.width;
+        void Hear(const XEvent& ev) {
+            if (ev.type == ConfigureNotify && ev.xconfigure.window == window) heard = ev.xconfigure.width;
         }
         bool Answered() const { return width && heard == width; }
+        bool Unanswered() const { return width && heard != width; }
+        // The manager has gone past what was noted as `n`.
+        bool PastNote(int n) const { return Answered() && note >= n; }
     };
 
-    // A window manager runs: some client has the root's maps asked of it
-    // (SubstructureRedirect), which is what turns a map into a request.
-    static bool ManagerRuns(::Display* own) {
-        XWindowAttributes root;
-        return XGetWindowAttributes(own, DefaultRootWindow(own), &root) &&
-               (root.all_event_masks & SubstructureRedirectMask);
+    // Acts on what was heard; how long to wait for more, or kEnded.
+    std::chrono::milliseconds Turn(::Display* own, Heard& heard, Ping& ping) {
+        if (heard.gone || heard.mapped) return kEnded;
+        const Clock::time_point now = Clock::now();
+        if (heard.managerState) {
+            // A manager took it and, once past taking it, has not mapped
+            // it: it keeps it unmapped (iconic, say), and SDL is told.
+            if (ping.PastNote(heard.takenNote)) {
+                TellMapped(own);
+                return kEnded;
+            }
+            if (ping.note < heard.takenNote) ping.Send(own, heard.notes);
+        } else if (heard.Untaken()) {
+            // A manager that runs has the map's first answer, however slow:
+            // asked again only of one that went past it and took nothing.
+            // Nothing can take it meanwhile: a manager takes a window only
+            // in answer to its map, and it has answered every map asked; a
+            // manager that starts takes only windows mapped or iconic. So
+            // the map asked is a first map still, never a restore.
+            if (now - askedAt >= kAskEvery && ping.PastNote(heard.askedNote)) {
+                XMapWindow(own, window);
+                askedAt = now;
+                heard.askedNote = ++heard.notes;
+            }
+            if (ping.note < heard.askedNote) ping.Send(own, heard.notes);
+        }
+        // A manager still starting may lose the question too.
+        if (ping.Unanswered() && now - ping.sentAt >= kAskEvery) ping.Send(own, heard.notes);
+        auto wait = std::chrono::milliseconds(-1);
+        const auto until = [&](Clock::time_point due) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+            if (left.count() > 0 && (wait.count() < 0 || left < wait)) wait = left;
+        };
+        if (heard.Untaken()) until(askedAt + kAskEvery);
+        if (ping.Unanswered()) until(ping.sentAt + kAskEvery);
+        return wait;
     }
 
-    // No manager has the window, which is unmapped; one has begun to take
-    // it (in its frame, no WM_STATE yet); it keeps it unmapped; the window
-    // is mapped (or gone).
-    enum class Taken { No, Framing, Unmapped, Mapped };
-    Taken TakenByManager(::Display* own) const {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XWindowAttributes attrs;
-        if (!XQueryTree(own, window, &root, &parent, &children, &count) ||
-            !XGetWindowAttributes(own, window, &attrs))
-            return Taken::Mapped;  // gone: nothing to ask
-        if (children) XFree(children);
-        const Atom wmState = XInternAtom(own, "WM_STATE", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(own, window, wmState, 0, 1, False, wmState, &type, &format, &items, &after, &data);
-        if (data) XFree(data);
-        const bool unmapped = attrs.map_state == IsUnmapped;
-        if (type == wmState) return unmapped ? Taken::Unmapped : Taken::Mapped;
-        if (parent != root) return Taken::Framing;
-        return unmapped ? Taken::No : Taken::Mapped;
-    }
     // The map SDL waits for, sent to SDL's connection alone (the window's
     // maker): nothing is mapped, and nobody else hears of it.
     void TellMapped(::Display* own) const {
@@ -922,18 +1007,18 @@ X11MapAskedAgain::X11MapAskedAgain(SDL_Window* window) {
     if (!HandlesOf(window, x) || X11DisplayLost()) return;
     auto asking = std::make_unique<Asking>();
     asking->window = x.window;
+    asking->askedAt = Asking::Clock::now();
     Asking* a = asking.get();
     // With no thread to give, SDL's wait is as it was.
-    if (StartThread(a->thread, [a] { a->Run(); })) asking_ = std::move(asking);
+    if (pipe2(a->wake, O_CLOEXEC | O_NONBLOCK) == 0 && StartThread(a->thread, [a] { a->Run(); }))
+        asking_ = std::move(asking);
 }
 
 X11MapAskedAgain::~X11MapAskedAgain() {
     if (!asking_) return;
-    {
-        std::lock_guard<std::mutex> held(asking_->lock);
-        asking_->done = true;
-    }
-    asking_->ended.notify_one();
+    asking_->done = true;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(asking_->wake[1], &byte, 1);
     asking_->thread.join();
 }
 

@@ -196,9 +196,11 @@ private:
 // While a manager runs, its first answer is its own however late it comes
 // (a second map it takes for a restore of a window it keeps iconic): asked
 // again only once it has gone past the map (it answered a question asked
-// after it) and has neither framed the window nor given it a WM_STATE.
-// One it keeps unmapped so (iconic, say) SDL is told mapped all the same,
-// so that its wait ends. Null, or a window no manager maps: nothing.
+// after it) and has neither framed the window nor given it a WM_STATE or
+// changed its _NET_WM_STATE. One it keeps unmapped so (iconic, say) SDL is
+// told mapped all the same, so that its wait ends. What the manager did is
+// heard as the window's own events, in order; the server is never held.
+// Null, or a window no manager maps: nothing.
 class X11MapAskedAgain {
 public:
     explicit X11MapAskedAgain(SDL_Window* window);
@@ -237,9 +239,10 @@ bool X11DockInTray(SDL_Window* window);
 // with it. The questions below answer false or 0 without it.
 bool X11OpenQueries();
 void X11CloseQueries();
-// The server time of the user's last press or key, in any program (the
-// input extension's raw events, read on our own connection); 0 before any,
-// or without the extension. Read often: what is not read waits in the server.
+// The server time of the user's last input in any program (a key, a button
+// or a move of the pointer), as the screen saver extension tells how long
+// ago it was, asked on our own connection: no other program's input is
+// heard. A moment early at most, never late; 0 without the extension.
 unsigned long X11UserInputTime();
 // A compositing manager owns _NET_WM_CM_S<screen> of the default screen.
 bool X11CompositorRunning();

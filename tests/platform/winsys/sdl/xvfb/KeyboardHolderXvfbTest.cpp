@@ -393,6 +393,48 @@ TEST_F(KeyboardHolderOnX11, ABoxAnswersTheKeysTypedWhileAManagerHeldThePressBefo
     ASSERT_TRUE(PumpUntilSettled());
 }
 
+// The program with the server's record of what each client asks kept from
+// before its start.
+class KeyboardHolderRecorded : public KeyboardHolderOnX11 {
+protected:
+    void SetUp() override {
+        std::string why;
+        record = XProtocolRecord::Start(why);
+        ASSERT_TRUE(record) << why;
+        KeyboardHolderOnX11::SetUp();
+    }
+    std::unique_ptr<XProtocolRecord> record;
+};
+
+// The program learns when the user last acted anywhere (a box shown late
+// must not take the keyboard of a program the user went to since) without
+// hearing the keys typed in other programs: from its start on, through a
+// key typed in another program and a box shown after it, it never asks to
+// be sent key events on the root window, raw or otherwise, as every key of
+// every program is.
+TEST_F(KeyboardHolderRecorded, TheProgramAsksToHearNoOtherProgramsKeys) {
+    ShowTree();
+    const std::unique_ptr<XOtherClient> other = OtherHoldingTheKeyboard();
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(XKeyStroke({"b"}));
+    std::vector<std::string> got;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const std::string& k : other->TakeKeys()) got.push_back(k);
+        return !got.empty();
+    })) << "the key went elsewhere: "
+        << XInputFocusName();
+    ASSERT_TRUE(XServerClockPasses(600));
+    const HWND box = probe->Create(WS_OVERLAPPED | WS_CAPTION, Bounds(300, 200, 200, 100), tree.form,
+                                   RGB(200, 160, 200), "box");
+    ShowWindow(box, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return XViewable(backend->SdlWindowOf(box)); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    std::vector<unsigned long> asked;
+    ASSERT_TRUE(record->KeysAskedOnTheRoot(asked)) << "the record did not catch up";
+    EXPECT_EQ(asked.size(), 0u) << "a client asked to hear every key";
+    DestroyWindow(box);
+}
+
 class MenuHoldsInput : public KeyboardHolderOnX11, public ::testing::WithParamInterface<Manager> {
 protected:
     // The tree shown, under the case's manager, beside another program, and

@@ -5,6 +5,8 @@
 // Before X's headers, whose macros would break it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -15,9 +17,12 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/record.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -1609,6 +1614,167 @@ bool XTakeClipboard() {
 }
 
 unsigned long XWindowId(SDL_Window* window) { return XWindowOf(window); }
+
+std::unique_ptr<XProtocolRecord> XProtocolRecord::Start(std::string& why) {
+    std::unique_ptr<XProtocolRecord> record(new XProtocolRecord());
+    auto* control = XOpenDisplay(nullptr);
+    record->control_ = control;
+    auto* data = control ? XOpenDisplay(nullptr) : nullptr;
+    record->data_ = data;
+    int major = 0, minor = 0;
+    if (!data) {
+        why = "the server takes no client";
+        return nullptr;
+    }
+    if (!XRecordQueryVersion(control, &major, &minor)) {
+        why = "the server has no RECORD extension";
+        return nullptr;
+    }
+    record->controlClient_ = record->ClientOf(XAllocID(control));
+    record->root_ = DefaultRootWindow(control);
+    int event = 0, error = 0;
+    if (!XQueryExtension(control, "XInputExtension", &record->inputOpcode_, &event, &error))
+        record->inputOpcode_ = -1;
+    // The grabs; the markers that tell how far the record has come (a
+    // request no client makes otherwise); the event masks asked for.
+    XRecordRange* ranges[4] = {};
+    for (XRecordRange*& range : ranges)
+        if (!(range = XRecordAllocRange())) {
+            why = "no memory";
+            return nullptr;
+        }
+    ranges[0]->core_requests = {X_GrabServer, X_GrabServer};
+    ranges[1]->core_requests = {X_NoOperation, X_NoOperation};
+    ranges[2]->core_requests = {X_ChangeWindowAttributes, X_ChangeWindowAttributes};
+    const auto input = static_cast<unsigned char>(std::max(record->inputOpcode_, 0));
+    ranges[3]->ext_requests.ext_major = {input, input};
+    ranges[3]->ext_requests.ext_minor = {X_XISelectEvents, X_XISelectEvents};
+    XRecordClientSpec clients = XRecordAllClients;
+    record->context_ =
+        XRecordCreateContext(control, 0, &clients, 1, ranges, record->inputOpcode_ > 0 ? 4 : 3);
+    for (XRecordRange* range : ranges) XFree(range);
+    XSync(control, False);
+    const auto intercept = [](XPointer self, XRecordInterceptData* d) {
+        XProtocolRecord::Intercept(self, d);
+    };
+    if (!record->context_ || !XRecordEnableContextAsync(data, record->context_, intercept,
+                                                        reinterpret_cast<XPointer>(record.get()))) {
+        why = "the server records nothing";
+        return nullptr;
+    }
+    // Whatever the server takes after it starts is recorded.
+    if (!PollUntil([&] {
+            XRecordProcessReplies(data);
+            return record->started_;
+        })) {
+        why = "the record did not start";
+        return nullptr;
+    }
+    return record;
+}
+
+XProtocolRecord::~XProtocolRecord() {
+    auto* control = static_cast<::Display*>(control_);
+    auto* data = static_cast<::Display*>(data_);
+    if (context_) {
+        XRecordDisableContext(control, context_);
+        XRecordFreeContext(control, context_);
+        XSync(control, False);
+    }
+    if (data) XCloseDisplay(data);
+    if (control) XCloseDisplay(control);
+}
+
+void XProtocolRecord::Intercept(char* self, void* recorded) {
+    auto* d = static_cast<XRecordInterceptData*>(recorded);
+    auto& r = *reinterpret_cast<XProtocolRecord*>(self);
+    if (d->category == XRecordStartOfData) r.started_ = true;
+    if (d->category == XRecordFromClient)
+        r.Heard(d->data, static_cast<size_t>(d->data_len) * 4, static_cast<unsigned long>(d->id_base));
+    XRecordFreeData(d);
+}
+
+namespace {
+
+uint32_t Card32At(const unsigned char* bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+uint16_t Card16At(const unsigned char* bytes, size_t at) {
+    uint16_t value = 0;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+// A request of the client's, in the byte order of this machine, as every
+// client of the test server is.
+void XProtocolRecord::Heard(const unsigned char* request, size_t length, unsigned long client) {
+    if (length < 4) return;
+    if (request[0] == X_GrabServer) grabs_.push_back(client);
+    if (request[0] == X_NoOperation && client == controlClient_) ++markersSeen_;
+    // ChangeWindowAttributes: the window, which values are given, then each in turn.
+    if (request[0] == X_ChangeWindowAttributes && length >= 12 && Card32At(request, 4) == root_) {
+        const uint32_t given = Card32At(request, 8);
+        const size_t at =
+            12 + 4 * static_cast<size_t>(std::popcount(given & static_cast<uint32_t>(CWEventMask - 1)));
+        if ((given & static_cast<uint32_t>(CWEventMask)) && length >= at + 4 &&
+            (Card32At(request, at) & (KeyPressMask | KeyReleaseMask)))
+            keysAsked_.push_back(client);
+    }
+    // XISelectEvents: the window and the number of masks, then each device's
+    // mask with its length in words.
+    if (static_cast<int>(request[0]) == inputOpcode_ && request[1] == X_XISelectEvents && length >= 12 &&
+        Card32At(request, 4) == root_) {
+        bool keys = false;
+        size_t at = 12;
+        for (unsigned masks = Card16At(request, 8); masks > 0 && length >= at + 4; --masks) {
+            const size_t bytes = 4 * static_cast<size_t>(Card16At(request, at + 2));
+            at += 4;
+            for (const int type : {XI_KeyPress, XI_KeyRelease, XI_RawKeyPress, XI_RawKeyRelease})
+                if (static_cast<size_t>(type / 8) < bytes && length > at + type / 8)
+                    keys |= (request[at + type / 8] >> (type % 8)) & 1;
+            at += bytes;
+        }
+        if (keys) keysAsked_.push_back(client);
+    }
+}
+
+bool XProtocolRecord::CaughtUp() {
+    auto* control = static_cast<::Display*>(control_);
+    auto* data = static_cast<::Display*>(data_);
+    XNoOp(control);
+    XSync(control, False);
+    const unsigned sent = ++markersSent_;
+    return PollUntil([&] {
+        XRecordProcessReplies(data);
+        return markersSeen_ >= sent;
+    });
+}
+
+bool XProtocolRecord::ServerGrabs(std::vector<unsigned long>& clients) {
+    if (!CaughtUp()) return false;
+    clients = grabs_;
+    return true;
+}
+
+bool XProtocolRecord::KeysAskedOnTheRoot(std::vector<unsigned long>& clients) {
+    if (!CaughtUp()) return false;
+    clients = keysAsked_;
+    return true;
+}
+
+unsigned long XProtocolRecord::ClientOf(unsigned long resource) const {
+    return resource & XRecordIdBaseMask(static_cast<::Display*>(control_));
+}
+
+unsigned long XProtocolRecord::ManagerClient() const {
+    auto* control = static_cast<::Display*>(control_);
+    const ::Window owner = XGetSelectionOwner(control, XInternAtom(control, kWindowManagerSelection, False));
+    return owner == None ? 0 : ClientOf(owner);
+}
 
 std::unique_ptr<XMapRequests> XMapRequests::Start(std::string& why, Answers answers) {
     ::Display* d = XOpenDisplay(nullptr);

@@ -377,6 +377,48 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+// What every client asks of the server, as the server itself records it
+// (its RECORD extension) from the start on, on connections of its own: each
+// grab of the server (XGrabServer), and each request to be sent key events
+// on the root window, as every key of every program is (core ones, or the
+// input extension's, raw ones too). Each is told by its client: the base of
+// that client's ids.
+class XProtocolRecord {
+public:
+    // Null, with the reason, when the server takes no client or records nothing.
+    static std::unique_ptr<XProtocolRecord> Start(std::string& why);
+    ~XProtocolRecord();
+    XProtocolRecord(const XProtocolRecord&) = delete;
+    XProtocolRecord& operator=(const XProtocolRecord&) = delete;
+    // The clients that grabbed the server, one for each grab, oldest first:
+    // every request the server took before the call is in. False when the
+    // record does not catch up within the server's time.
+    bool ServerGrabs(std::vector<unsigned long>& clients);
+    // The clients that asked for key events on the root window, one for each
+    // request, as ServerGrabs.
+    bool KeysAskedOnTheRoot(std::vector<unsigned long>& clients);
+    // The client that made the window (or any resource).
+    unsigned long ClientOf(unsigned long resource) const;
+    // The window manager's client (the owner of WM_S0); 0 without one.
+    unsigned long ManagerClient() const;
+
+private:
+    XProtocolRecord() = default;
+    static void Intercept(char* self, void* data);
+    void Heard(const unsigned char* request, size_t length, unsigned long client);
+    bool CaughtUp();
+
+    void* control_ = nullptr;  // ::Display*
+    void* data_ = nullptr;     // ::Display*: the record's own
+    unsigned long context_ = 0;
+    unsigned long controlClient_ = 0;  // the markers' sender
+    unsigned long root_ = 0;
+    int inputOpcode_ = -1;
+    bool started_ = false;
+    unsigned markersSent_ = 0, markersSeen_ = 0;
+    std::vector<unsigned long> grabs_, keysAsked_;
+};
+
 // The server's id of the window (0 without one).
 unsigned long XWindowId(SDL_Window* window);
 

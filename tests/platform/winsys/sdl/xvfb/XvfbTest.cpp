@@ -684,6 +684,50 @@ TEST_F(OnX11, AWindowTheManagerStartsIconicStaysIconic) {
     DestroyWindow(other);
 }
 
+// The program never holds the server (XGrabServer): while one client
+// holds it every other program stands still, and a program stopped inside
+// a hold (a debugger, Ctrl+Z, a starved machine) freezes the whole display.
+// A map that waits for a window manager, which loses it, answers it late or
+// keeps the window iconic, is looked after without a hold, as one made at
+// once is. The manager's own holds, as it takes a window, are its own.
+TEST_F(OnX11, TheServerIsNeverHeldWhileAMapWaits) {
+    enum class Manager { None, AtOnce, LosesFirst, Late, OpenboxIconic };
+    const struct {
+        const char* what;
+        Manager manager;
+    } cases[] = {{"no window manager", Manager::None},
+                 {"a manager that maps at once", Manager::AtOnce},
+                 {"a manager that loses the first map", Manager::LosesFirst},
+                 {"a manager that answers late", Manager::Late},
+                 {"openbox starting the window iconic", Manager::OpenboxIconic}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const std::unique_ptr<XProtocolRecord> record = XProtocolRecord::Start(why);
+        ASSERT_TRUE(record) << why;
+        std::unique_ptr<XMapRequests> manager;
+        WindowManagerStopper stopper;
+        if (c.manager == Manager::OpenboxIconic) {
+            ASSERT_TRUE(StartWindowManagerStartingIconic(why, "map waits")) << why;
+        } else if (c.manager != Manager::None) {
+            const auto answers = c.manager == Manager::AtOnce       ? XMapRequests::Answers::AtOnce
+                                 : c.manager == Manager::LosesFirst ? XMapRequests::Answers::LosesFirst
+                                                                    : XMapRequests::Answers::Late;
+            ASSERT_TRUE(manager = XMapRequests::Start(why, answers)) << why;
+        }
+        // Shown once the server has mapped it, or the manager has taken it.
+        const HWND shown = probe->Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(420, 260, 160, 110),
+                                         nullptr, RGB(90, 90, 90), "map waits");
+        EXPECT_TRUE(IsWindowVisible(shown));
+        std::vector<unsigned long> grabs;
+        ASSERT_TRUE(record->ServerGrabs(grabs)) << "the record did not catch up";
+        std::erase(grabs, record->ManagerClient());
+        EXPECT_EQ(grabs.size(), 0u) << "the server was held while the map waited";
+        DestroyWindow(shown);
+        ASSERT_TRUE(PumpUntilSettled());
+    }
+}
+
 // A window shown before any event of the user's here tells a window
 // manager the program's start as the user's time: the user asked for the
 // program, and nothing since.
