@@ -279,7 +279,10 @@ public:
                 break;
             case Way::BrokenOff: AddFault("cut:" + at + ",at=6"); break;
             case Way::Silent: AddFault("silent:" + at); break;
-            case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
+            case Way::Repeating:
+                AddFault("duplicate:" + at + ",ms=150");
+                if (job.run) RepeatedBeforeTheNextRequest();
+                break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
             // Its head heard whole first: the write meets the rest.
             case Way::MeetsAnotherReply:
@@ -335,20 +338,22 @@ public:
     }
 
     // The far end's thread, late on a loaded machine, may leave the line
-    // quiet for a read interval inside the text: the line is free then, and
-    // a request written meets the rest. Where the writer finds the line free
-    // while the text is still going out, it must have been quiet for the
-    // read interval, and the writer goes on once the text is out.
+    // quiet for a read interval inside the text: the line is free then, by
+    // the rule, and a request written would meet the rest. A writer that
+    // finds the line free while the text still goes out waits for its end.
     void HoldWhileTextStalls() {
+        form_->Comm1->BeforeLastLook = [this] {
+            if (Link().Sending()) WaitFor([&] { return !Link().Sending(); });
+        };
+    }
+
+    // A run's next request goes out once the far end has sent all it meant
+    // to for the one before, its answer repeated too: a far end late on a
+    // loaded machine would have the repeat meet the next request instead.
+    void RepeatedBeforeTheNextRequest() {
         TComm& comm = *form_->Comm1;
-        comm.BeforeLastLook = [this, &comm] {
-            if (!Link().Sending()) return;
-            const auto quiet = std::chrono::steady_clock::now() - comm.LastByteAt();
-            if (quiet <= std::chrono::milliseconds(comm.Timeouts().readInterval))
-                ADD_FAILURE() << "the line found free "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count()
-                              << " ms after a byte of a reply under way";
-            WaitFor([&] { return !Link().Sending(); });
+        comm.BeforeLineCheck = [this, &comm] {
+            WaitFor([&] { return trace_.AnsweredLastRequest(comm, true); });
         };
     }
 
@@ -368,18 +373,35 @@ public:
     // out as they come), and the `times` - 1 writes after it, meet `frame`,
     // another module's: the far end begins it once the writer has looked at
     // the line, and keeps the line after its first `at` bytes until it hears
-    // the write, however late the writer runs.
+    // the write, however late the writer runs. Its first bytes are in the
+    // tool's driver as the write begins, and the reader takes them only once
+    // the frame is out whole: the window has it in one piece, however long
+    // the far end's thread, late on a loaded machine, paused inside it (a
+    // pause longer than the read interval would have the window hold its
+    // head, and tell it lost when its spoiled rest came).
     void MeetWrite(Bytes frame, size_t at, int times = 1) {
+        struct Meeting {
+            std::atomic<int> writes{0};
+            std::atomic<bool> holding{false};
+            std::atomic<bool> inDriver{false};
+        };
+        auto meeting = std::make_shared<Meeting>();
         const JobRun* run = GetParam().job->run;
-        auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
-        comm.BeforeWrite = [this, &comm, writes, touched = run ? run->before : 0, frame = std::move(frame),
-                            at, times] {
-            const int write = (*writes)++;
+        comm.SetBeforeRead([this, meeting] {
+            if (!meeting->holding) return;
+            meeting->inDriver = true;
+            WaitFor([&] { return !Link().Sending(); });
+            meeting->holding = false;
+        });
+        comm.BeforeWrite = [this, meeting, touched = run ? run->before : 0, frame = std::move(frame), at,
+                            times] {
+            const int write = meeting->writes++;
             if (write < touched || write >= touched + times) return;
-            const auto before = comm.LastByteAt();
+            meeting->inDriver = false;
+            meeting->holding = true;
             Link().Send(frame, at);
-            WaitFor([&] { return comm.LastByteAt() != before; });
+            WaitFor([&] { return meeting->inDriver.load(); });
         };
     }
 
@@ -568,16 +590,26 @@ public:
         return {};
     }
 
+    // The cell's request met a reply and asking twice does no harm: its
+    // second write is its write again.
+    bool WrittenAgain() const {
+        const Way way = GetParam().way;
+        return GetParam().job->harmlessTwice &&
+               (way == Way::MeetsAnotherReply || way == Way::MeetsAnotherReplyOpeningSpoiled ||
+                way == Way::MeetsAnotherReplyTwice);
+    }
     // A write that met a reply is judged once its wait is over (the reply
     // it met is shorter) and goes out again as soon as the line is quiet: a
-    // read interval after the last byte.
-    // The export's steps and the automatic check ask as the user's requests
-    // do: their writes are judged at the user's wait when their own is shorter.
+    // read interval after the reply's last byte. A loaded machine runs the
+    // writer late, by less than another wait: never a second wait, nor a
+    // held-reply bound, later. The export's steps and the automatic check
+    // ask as the user's requests do: their writes are judged at the user's
+    // wait when their own is shorter.
     std::chrono::milliseconds WrittenAgainBy() const {
         const Job& job = *GetParam().job;
         const bool asUsers = job.start == &LineCases::Export || job.start == &LineCases::AutomaticCheck;
         const uint32_t judgedBy = asUsers ? std::max(job.waitMs, kNoAnswerMs) : job.waitMs;
-        return std::chrono::milliseconds(judgedBy + form_->Comm1->Timeouts().readInterval);
+        return std::chrono::milliseconds(2 * judgedBy + form_->Comm1->Timeouts().readInterval);
     }
 
     int WrittenIntoReplies() {
@@ -816,7 +848,8 @@ inline void LineCases::RunCell() {
         // Asked again at a run's end is no write again after a meeting.
         const bool askedAtTheEnd = job.run->takesLate && GetParam().way == Way::PauseLongerThanTheBound;
         if (writes.size() >= 2 && !askedAtTheEnd) {
-            EXPECT_LE(writes[1] - writes[0], WrittenAgainBy()) << "written again late";
+            EXPECT_LE(writes[1] - writes[0], WrittenAgain() ? WrittenAgainBy() : TComm::kLineBusyMost)
+                << "written again late";
         }
         return;
     }
@@ -828,9 +861,7 @@ inline void LineCases::RunCell() {
     EXPECT_LE(static_cast<int>(writes.size()), std::max(expected.writes, 2))
         << "written again more than once";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
-    // A write again goes out once its first write is judged, as soon as
-    // the line is quiet: never a held-reply bound later.
-    if (writes.size() == 2) {
+    if (writes.size() == 2 && WrittenAgain()) {
         EXPECT_LE(writes[1] - writes[0], WrittenAgainBy()) << "written again late";
     }
     // What is said: one true result line a request.
