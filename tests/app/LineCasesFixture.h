@@ -535,7 +535,8 @@ public:
         }
         if (way == Way::QueuedBehindAnotherRequest) {
             // Its reading again, once the bound past its asking is over.
-            if (ReadingsSent() == 0 || askedAt_ == 0 ||
+            if (ReadingsSent() == 0 || askedAt_ == 0) return false;
+            if (queuedBehind_ &&
                 std::chrono::milliseconds(form_->AskAgeMs(askedAt_)) <= TComm::kLineBusyMost + kPastTheAsk)
                 return false;
             sentPastTheWait_ = true;
@@ -550,13 +551,19 @@ public:
     }
 
     // When the job asked for its reading (CounterNow()), as the window noted
-    // it while its request waited to go out.
+    // it at the first look after it was queued, and whether its request was
+    // still waiting to go out then. A machine loaded enough may run the job
+    // only once the neighbour's request is judged: it then waits for nothing,
+    // and its reading comes again at once.
     void NoteAsk() {
         if (askedAt_ != 0 || GetParam().way != Way::QueuedBehindAnotherRequest ||
-            form_->Comm1->LastWriteId() < firstId_ || !form_->Comm1->WriteState(firstId_).pending)
+            form_->Comm1->LastWriteId() < firstId_)
             return;
         askedAt_ = form_->ReadingAsks[static_cast<size_t>(Asked() - 1)].at;
+        queuedBehind_ = form_->Comm1->WriteState(firstId_).pending;
+        if (!queuedBehind_) std::cout << "[  cell    ] its request was written as it was queued\n";
     }
+    bool queuedBehind_ = false;
     // Clearly past the bound of the asking, not at its edge.
     static constexpr std::chrono::milliseconds kPastTheAsk{300};
 
