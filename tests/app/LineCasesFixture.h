@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "platform/winsys/GuiTasks.h"
 #include "tests/WaitFor.h"
@@ -92,6 +93,12 @@ enum class Way {
     MeetsAnotherReplyTwice,
     StrayAddressByteThenSilent,
     AnotherReplyUnderwayAsQueued,
+    // Queued behind a neighbour's request whose verdict a byte of its
+    // address holds up to the bound: it goes out seconds after it was asked
+    // for, is answered at once, and its reading comes once more when the
+    // bound past its asking is over, inside the bound past its write. Only a
+    // job that asks for a reading meets it.
+    QueuedBehindAnotherRequest,
     // Each answer comes behind the next request, the period being shorter
     // than the module's pace: only a job that asks on a period meets it.
     ServesInTurn,
@@ -396,7 +403,10 @@ public:
                 break;
             case Way::BrokenOff: AddFault("cut:" + at + ",at=6"); break;
             case Way::Silent: AddFault("silent:" + at); break;
-            case Way::Repeating: AddFault("duplicate:" + at + ",ms=150"); break;
+            case Way::Repeating:
+                AddFault("duplicate:" + at + ",ms=150");
+                if (job.run) RepeatedBeforeTheNextRequest();
+                break;
             case Way::NoiseBefore: AddFault("noise:" + at + ",bytes=FFFE"); break;
             // Its head heard whole first: the write meets the rest.
             case Way::MeetsAnotherReply:
@@ -415,17 +425,9 @@ public:
                 MeetWrite(spoiled, 2);
                 break;
             }
-            case Way::StrayAddressByteThenSilent: {
-                AddFault("silent:" + at);
-                auto sent = std::make_shared<std::atomic<bool>>(false);
-                HoldAnswers([this, sent, command = job.command](const Bytes& request) {
-                    if (request.size() > frame::kCommand && request[frame::kCommand] == command &&
-                        request[frame::kAddress] == Asked() && !sent->exchange(true))
-                        Link().Send(Bytes{Asked()});
-                });
-                break;
-            }
+            case Way::StrayAddressByteThenSilent: StrayByteAfter(job.command, Asked()); break;
             case Way::AnotherReplyUnderwayAsQueued: break;
+            case Way::QueuedBehindAnotherRequest: StrayByteAfter(CmdGetVer, kNeighbourModule); break;
             case Way::ServesInTurn: ServeInTurn(at); break;
             case Way::OwnReplySpoiled: AddFault("bad-sum:" + at); break;
             case Way::TicksWhileHeld: AddFault("cut:" + at + ",at=10"); break;
@@ -439,34 +441,94 @@ public:
             return form_->Comm1->SendQueueEmpty() && !last.pending && !last.judging;
         }));
         trace_.Clear();
-        firstId_ = form_->Comm1->LastWriteId() + 1;
-        linesBefore_ = LogLines();
+        cellBegan_ = std::chrono::steady_clock::now();
+        firstId_ = firstWrite_ = form_->Comm1->LastWriteId() + 1;
+        linesBefore_ = linesSeen_ = LogLines();
         if (GetParam().way == Way::AnotherReplyUnderwayAsQueued) {
             // Another module's text, 130 ms on the wire: the request is
             // queued once the tool has its first bytes.
             const auto before = form_->Comm1->LastByteAt();
+            HoldWhileTextStalls();
             Link().Send(sim::Simulator::DeviceTextFrame(kNeighbourModule, std::string(120, 'T')));
             // The window runs meanwhile: a reader that hands a chunk on waits for it.
             ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastByteAt() != before; }));
         }
+        if (GetParam().way == Way::QueuedBehindAnotherRequest) {
+            // A user's request to the neighbour goes first, its verdict held
+            // by the byte its module sends: the job's request queues behind.
+            const auto before = form_->Comm1->LastByteAt();
+            form_->LoggedIn = 1;
+            ASSERT_TRUE(form_->SendCommand(kNeighbourModule, CmdGetVer));
+            ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastByteAt() != before; }));
+            firstId_ = form_->Comm1->LastWriteId() + 1;
+        }
+    }
+
+    // The far end's thread, late on a loaded machine, may leave the line
+    // quiet for a read interval inside the text: the line is free then, by
+    // the rule, and a request written would meet the rest. A writer that
+    // finds the line free while the text still goes out waits for its end.
+    void HoldWhileTextStalls() {
+        form_->Comm1->BeforeLastLook = [this] {
+            if (Link().Sending()) WaitFor([&] { return !Link().Sending(); });
+        };
+    }
+
+    // A run's next request goes out once the far end has sent all it meant
+    // to for the one before, its answer repeated too: a far end late on a
+    // loaded machine would have the repeat meet the next request instead.
+    void RepeatedBeforeTheNextRequest() {
+        TComm& comm = *form_->Comm1;
+        comm.BeforeLineCheck = [this, &comm] {
+            WaitFor([&] { return trace_.AnsweredLastRequest(comm, true); });
+        };
+    }
+
+    // The module at `address` answers the first `command` it hears with the
+    // first byte of a reply, its address, and then nothing.
+    void StrayByteAfter(uint8_t command, uint8_t address) {
+        AddFault("silent:cmd=" + std::to_string(command) + ",module=" + std::to_string(address));
+        auto sent = std::make_shared<std::atomic<bool>>(false);
+        HoldAnswers([this, sent, command, address](const Bytes& request) {
+            if (request.size() > frame::kCommand && request[frame::kCommand] == command &&
+                request[frame::kAddress] == address && !sent->exchange(true))
+                Link().Send(Bytes{address});
+        });
     }
 
     // The write of the request the cell touches (a run's writes before it go
     // out as they come), and the `times` - 1 writes after it, meet `frame`,
     // another module's: the far end begins it once the writer has looked at
     // the line, and keeps the line after its first `at` bytes until it hears
-    // the write, however late the writer runs.
+    // the write, however late the writer runs. Its first bytes are in the
+    // tool's driver as the write begins, and the reader takes them only once
+    // the frame is out whole: the window has it in one piece, however long
+    // the far end's thread, late on a loaded machine, paused inside it (a
+    // pause longer than the read interval would have the window hold its
+    // head, and tell it lost when its spoiled rest came).
     void MeetWrite(Bytes frame, size_t at, int times = 1) {
+        struct Meeting {
+            std::atomic<int> writes{0};
+            std::atomic<bool> holding{false};
+            std::atomic<bool> inDriver{false};
+        };
+        auto meeting = std::make_shared<Meeting>();
         const JobRun* run = GetParam().job->run;
-        auto writes = std::make_shared<std::atomic<int>>(0);
         TComm& comm = *form_->Comm1;
-        comm.BeforeWrite = [this, &comm, writes, touched = run ? run->before : 0, frame = std::move(frame),
-                            at, times] {
-            const int write = (*writes)++;
+        comm.SetBeforeRead([this, meeting] {
+            if (!meeting->holding) return;
+            meeting->inDriver = true;
+            WaitFor([&] { return !Link().Sending(); });
+            meeting->holding = false;
+        });
+        comm.BeforeWrite = [this, meeting, touched = run ? run->before : 0, frame = std::move(frame), at,
+                            times] {
+            const int write = meeting->writes++;
             if (write < touched || write >= touched + times) return;
-            const auto before = comm.LastByteAt();
+            meeting->inDriver = false;
+            meeting->holding = true;
             Link().Send(frame, at);
-            WaitFor([&] { return comm.LastByteAt() != before; });
+            WaitFor([&] { return meeting->inDriver.load(); });
         };
     }
 
@@ -599,6 +661,16 @@ public:
             Link().Send(AnswerOf(Asked(), GetParam().job->command));
             return true;
         }
+        if (way == Way::QueuedBehindAnotherRequest) {
+            // Its reading again, once the bound past its asking is over.
+            if (ReadingsSent() == 0 || askedAt_ == 0) return false;
+            if (queuedBehind_ &&
+                std::chrono::milliseconds(form_->AskAgeMs(askedAt_)) <= TComm::kLineBusyMost + kPastTheAsk)
+                return false;
+            sentPastTheWait_ = true;
+            Link().Send(ReadingOf(Asked()));
+            return true;
+        }
         if (way != Way::PauseLongerThanTheBound) return false;
         sentPastTheWait_ = true;
         const Bytes whole = AnswerOf(Asked(), GetParam().job->command);
@@ -606,23 +678,73 @@ public:
         return true;
     }
 
+    // When the job asked for its reading (CounterNow()), as the window noted
+    // it at the first look after it was queued, and whether its request was
+    // still waiting to go out then. A machine loaded enough may run the job
+    // only once the neighbour's request is judged: it then waits for nothing,
+    // and its reading comes again at once.
+    void NoteAsk() {
+        if (askedAt_ != 0 || GetParam().way != Way::QueuedBehindAnotherRequest ||
+            form_->Comm1->LastWriteId() < firstId_)
+            return;
+        askedAt_ = form_->ReadingAsks[static_cast<size_t>(Asked() - 1)].at;
+        queuedBehind_ = form_->Comm1->WriteState(firstId_).pending;
+        if (!queuedBehind_) std::cout << "[  cell    ] its request was written as it was queued\n";
+    }
+    bool queuedBehind_ = false;
+    // Clearly past the bound of the asking, not at its edge.
+    static constexpr std::chrono::milliseconds kPastTheAsk{300};
+
     // The job's request is settled: written (again, where it met a reply),
     // judged, its wait over, and the far end has sent all it meant to and
     // the window has had it.
-    bool Settled() {
-        if (SendPastTheWait()) return false;
+    bool Settled() { return Unsettled().empty(); }
+    // What is not settled yet; empty once all is.
+    std::string Unsettled() {
+        NoteLines();
+        NoteAsk();
+        if (SendPastTheWait()) return "the far end sent past the wait";
         // A run's requests are each settled before the next goes out.
         const TComm::QuietWrite write =
             form_->Comm1->WriteState(GetParam().job->run ? form_->Comm1->LastWriteId() : firstId_);
-        const bool waitOver = WaitOver();
         const Way way = GetParam().way;
-        const bool sendsPastTheWait = way == Way::ServesInTurn || way == Way::PauseLongerThanTheBound;
-        const bool farEndDone = answerFree_ && (!sendsPastTheWait || GetParam().job->run || sentPastTheWait_);
-        return farEndDone && !Writes().empty() && form_->Comm1->LastWriteId() >= firstId_ && !write.pending &&
-               !write.judging && write.verdict != WriteVerdict::Open && waitOver &&
-               form_->Comm1->Undelivered() == 0 && !Link().Sending() &&
-               trace_.AnsweredLastRequest(*form_->Comm1, true) &&
-               trace_.QuietFor(std::chrono::milliseconds(200)) && form_->Comm1->LineQuiet();
+        const bool sendsPastTheWait = way == Way::ServesInTurn || way == Way::PauseLongerThanTheBound ||
+                                      way == Way::QueuedBehindAnotherRequest;
+        if (!answerFree_ || (sendsPastTheWait && !GetParam().job->run && !sentPastTheWait_))
+            return "the far end holds an answer";
+        if (Writes().empty() || form_->Comm1->LastWriteId() < firstId_) return "not written";
+        if (write.pending) return "its write pending";
+        if (write.judging || write.verdict == WriteVerdict::Open) return "its write not judged";
+        if (!WaitOver()) return "its wait not over";
+        if (form_->Comm1->Undelivered() != 0) return "bytes not handed to the window";
+        if (Link().Sending()) return "the far end sending";
+        if (!trace_.AnsweredLastRequest(*form_->Comm1, true))
+            return "the far end not done with the last request";
+        if (!trace_.QuietFor(std::chrono::milliseconds(200)) || !form_->Comm1->LineQuiet())
+            return "the line not quiet";
+        return {};
+    }
+
+    // The cell's request met a reply and asking twice does no harm: its
+    // second write is its write again.
+    bool WrittenAgain() const {
+        const Way way = GetParam().way;
+        return GetParam().job->harmlessTwice &&
+               (way == Way::MeetsAnotherReply || way == Way::MeetsAnotherReplyOpeningSpoiled ||
+                way == Way::MeetsAnotherReplyTwice);
+    }
+    // A write that met a reply is judged once its wait is over (the reply
+    // it met is shorter) and goes out again as soon as the line is quiet: a
+    // read interval after the reply's last byte. A loaded machine runs the
+    // writer late, by less than another wait: never a second wait, nor a
+    // held-reply bound, later. The export's steps and the automatic check
+    // ask as the user's requests do: their writes are judged at the user's
+    // wait when their own is shorter.
+    std::chrono::milliseconds WrittenAgainBy() const {
+        const Job& job = *GetParam().job;
+        const bool asUsers = job.start == &LineCases::Export || job.start == &LineCases::AutomaticCheck;
+        const uint32_t judgedBy = asUsers ? std::max(job.waitMs, kNoAnswerMs) : job.waitMs;
+        return std::chrono::milliseconds(2 * judgedBy + form_->Comm1->Timeouts().readInterval);
     }
 
     int WrittenIntoReplies() {
@@ -650,7 +772,11 @@ public:
             const size_t stamp = line.find("】  ");
             if (stamp != std::string::npos) line.erase(0, stamp + std::string("】  ").size());
             // A module's text has a line of its own, no result line.
-            if (line.find("...  ") != std::string::npos) lines.push_back(line);
+            if (line.find("...  ") == std::string::npos) continue;
+            // The neighbour's request the job's queued behind says its own.
+            if (GetParam().way == Way::QueuedBehindAnotherRequest && !line.starts_with(GetParam().job->named))
+                continue;
+            lines.push_back(line);
         }
         return lines;
     }
@@ -674,6 +800,44 @@ public:
     int linesBefore_ = 0;
     std::atomic<bool> answerFree_{true};
     bool sentPastTheWait_ = false;
+    int64_t askedAt_ = 0;
+
+    // ---- a failing cell's timeline ----
+
+    // The log's lines as the test first saw them, with when.
+    void NoteLines() {
+        for (; linesSeen_ < LogLines(); ++linesSeen_)
+            linesNoted_.push_back(Since(std::chrono::steady_clock::now()) + " ms line " +
+                                  form_->RE_Info->Lines()->Get(linesSeen_));
+    }
+    std::string Since(std::chrono::steady_clock::time_point at) const {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(at - cellBegan_).count());
+    }
+    // What the cell did, with times from when its job's writes began: the
+    // line as the far end saw it, the tool's writes and their verdicts, and
+    // the lines said.
+    void PrintTimeline() {
+        NoteLines();
+        std::string text = trace_.Timeline(cellBegan_);
+        for (uint64_t id = firstWrite_; id <= form_->Comm1->LastWriteId(); ++id) {
+            const TComm::QuietWrite w = form_->Comm1->WriteState(id);
+            text += "[  write   ] " + std::to_string(id) + ": " +
+                    (w.writtenAt == std::chrono::steady_clock::time_point{}
+                         ? std::string("not written")
+                         : "at " + Since(w.writtenAt) + " ms") +
+                    ", verdict " + std::to_string(static_cast<int>(w.verdict)) +
+                    (w.pending ? ", pending" : "") + (w.held ? ", held" : "") +
+                    (w.repeated ? ", written again" : "") + (w.lost ? ", lost" : "") +
+                    (w.dropped ? ", dropped" : "") + "\n";
+        }
+        for (const std::string& line : linesNoted_) text += "[  said    ] " + line + "\n";
+        std::cout << text;
+    }
+    std::chrono::steady_clock::time_point cellBegan_{};
+    uint64_t firstWrite_ = 0;
+    int linesSeen_ = 0;
+    std::vector<std::string> linesNoted_;
+
     // Runs the cell's job and checks what the rules make of it.
     void RunCell();
     void CheckTicksWhileHeld();
@@ -699,6 +863,7 @@ inline const char* WayName(Way way) {
         case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
+        case Way::QueuedBehindAnotherRequest: return "QueuedBehindAnotherRequest";
         case Way::ServesInTurn: return "ServesInTurn";
         case Way::OwnReplySpoiled: return "OwnReplySpoiled";
         case Way::TicksWhileHeld: return "TicksWhileHeld";
@@ -738,7 +903,9 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::NoiseBefore:
         // It waits for the line: written once that reply is over.
         case Way::AnotherReplyUnderwayAsQueued: return {1, 0, {job.succeeded}};
-        case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
+        case Way::Repeating:
+        // Its wait counts from its write, and its reading's bound too.
+        case Way::QueuedBehindAnotherRequest: return {1, 0, {job.succeeded, job.succeeded}};
         // Its wait ends without it, and its answer is said when it comes; a
         // reading is stored still.
         case Way::LatePastWait: {
@@ -751,7 +918,11 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::PauseLongerThanTheBound:
         case Way::BrokenOff:
             return job.reading ? Outcome{1, 0, {incomplete}, {}, true} : Outcome{1, 0, unanswered};
-        case Way::Silent: return {1, 0, unanswered, {}, job.reading};
+        case Way::Silent:
+        // One byte that may begin its answer, then nothing: it holds the
+        // write's verdict to the bound, and nothing before it met the write:
+        // unanswered, never written again.
+        case Way::StrayAddressByteThenSilent: return {1, 0, unanswered, {}, job.reading};
         // Written again when that does no harm, or said lost, once.
         case Way::MeetsAnotherReply:
         case Way::MeetsAnotherReplyOpeningSpoiled:
@@ -760,11 +931,6 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // module, by every job, the clock's too (their time-out counts it).
         case Way::MeetsAnotherReplyTwice:
             return job.harmlessTwice ? Outcome{2, 2, {metReply}, {}, job.reading} : Outcome{1, 1, {metReply}};
-        // One byte that may begin its answer, then nothing: unanswered, or
-        // taken for a reply met and written again (then answered), once.
-        case Way::StrayAddressByteThenSilent:
-            return job.harmlessTwice ? Outcome{2, 0, {job.succeeded}, unanswered, job.reading}
-                                     : Outcome{1, 0, unanswered, std::vector<std::string>{metReply}};
         // Each request written once; every answer stored and said, the last
         // after the job stopped. Only the first request's wait ends with no
         // answer: each later one ends with the answer to the request before.
@@ -809,6 +975,13 @@ inline bool LinesAre(const std::vector<std::string>& said, const std::vector<std
 }
 
 inline void LineCases::RunCell() {
+    // However the cell ends, a failure shows what it did.
+    struct PrintOnFailure {
+        LineCases& cell;
+        ~PrintOnFailure() {
+            if (cell.HasFailure()) cell.PrintTimeline();
+        }
+    } printOnFailure{*this};
     if (OnAPeriodAfterAHold(GetParam().way)) return CheckTicksWhileHeld();
     const Job& job = *GetParam().job;
     const Outcome expected = Expected(job, GetParam().way, Asked());
@@ -816,7 +989,8 @@ inline void LineCases::RunCell() {
     ASSERT_FALSE(HasFatalFailure());
     // A slow cell on two loaded cores takes a minute.
     ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(120)))
-        << job.name << " never settled; said " << ::testing::PrintToString(ResultLines());
+        << job.name << " never settled (" << Unsettled() << "); said "
+        << ::testing::PrintToString(ResultLines());
     ui_.RunUntilIdle();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();
@@ -825,7 +999,8 @@ inline void LineCases::RunCell() {
         // Asked again at a run's end is no write again after a meeting.
         const bool askedAtTheEnd = job.run->takesLate && GetParam().way == Way::PauseLongerThanTheBound;
         if (writes.size() >= 2 && !askedAtTheEnd) {
-            EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+            EXPECT_LE(writes[1] - writes[0], WrittenAgain() ? WrittenAgainBy() : TComm::kLineBusyMost)
+                << "written again late";
         }
         return;
     }
@@ -837,10 +1012,8 @@ inline void LineCases::RunCell() {
     EXPECT_LE(static_cast<int>(writes.size()), std::max(expected.writes, 2))
         << "written again more than once";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies) << "requests written into a reply";
-    // A write again goes out once its first write is judged: within its
-    // wait and what a reply met takes, never a held-reply bound later.
-    if (writes.size() == 2) {
-        EXPECT_LT(writes[1] - writes[0], TComm::kLineBusyMost);
+    if (writes.size() == 2 && WrittenAgain()) {
+        EXPECT_LE(writes[1] - writes[0], WrittenAgainBy()) << "written again late";
     }
     // What is said: one true result line a request.
     EXPECT_TRUE(LinesAre(said, expected.lines) || (expected.orLines && LinesAre(said, *expected.orLines)))
@@ -894,29 +1067,24 @@ inline void LineCases::CheckTicksWhileHeld() {
 
 inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::string>& said, int writes) {
     const JobRun& run = *GetParam().job->run;
-    // A byte that may begin the answer, then nothing: unanswered, or taken
-    // for a reply met, written again and answered.
-    const bool either = GetParam().way == Way::StrayAddressByteThenSilent;
-    const bool againAnswered = either && writes == expected.writes + run.asked - 1;
     // A run to each module goes on to the next module once the bound gave a
     // longer pause up: that module's request meets the paused reply's end
     // (the line was quiet longer than any reply is heard out), and the
     // module that paused is asked once more at the end of the run, and
     // answers then.
     const bool pausedPastTheBound = run.takesLate && GetParam().way == Way::PauseLongerThanTheBound;
-    const bool answered = Answered(run, GetParam().way) || againAnswered || pausedPastTheBound;
+    const bool answered = Answered(run, GetParam().way) || pausedPastTheBound;
     // A request the line lost to the replies it met, its loss said, is
     // asked once more, and answered.
     const bool lostAndAskedAgain = GetParam().way == Way::MeetsAnotherReplyTwice;
     // A job ends at a request with no answer: it asks no more.
-    EXPECT_EQ(writes, (!either || againAnswered ? expected.writes : 1) + (answered ? run.asked - 1 : 0) +
+    EXPECT_EQ(writes, expected.writes + (answered ? run.asked - 1 : 0) +
                           (pausedPastTheBound || lostAndAskedAgain ? 1 : 0))
         << "writes of the request";
     EXPECT_EQ(WrittenIntoReplies(), expected.intoReplies + (pausedPastTheBound ? 1 : 0))
         << "requests written into a reply";
     EXPECT_EQ(run.shown(*this), answered ? run.done : run.failed)
-        << "said " << ::testing::PrintToString(said) << "\n"
-        << Log() << trace_.Timeline();
+        << "said " << ::testing::PrintToString(said);
     // Its loss said once, and never for what the module answered; another
     // module's loss names that module.
     std::vector<std::string> lost;
@@ -926,8 +1094,12 @@ inline void LineCases::CheckRun(const Outcome& expected, const std::vector<std::
             (line.find("Failed!") != std::string::npos || line.find("No answer!") != std::string::npos) &&
             (line.find("(module ") == std::string::npos || line.find(mine) != std::string::npos))
             lost.push_back(line);
-    EXPECT_LE(lost.size(), answered && !lostAndAskedAgain ? 0u : 1u)
-        << "said " << ::testing::PrintToString(said);
+    // A request lost to the replies it met says so, once.
+    if (lostAndAskedAgain) {
+        EXPECT_EQ(lost.size(), 1u) << "said " << ::testing::PrintToString(said);
+    } else {
+        EXPECT_LE(lost.size(), answered ? 0u : 1u) << "said " << ::testing::PrintToString(said);
+    }
     // A spoiled answer is said so, naming its module, whatever the job says of it.
     if (GetParam().way == Way::OwnReplySpoiled) {
         EXPECT_TRUE(LinesAre(lost, expected.lines)) << "said " << ::testing::PrintToString(said);
@@ -943,9 +1115,11 @@ inline bool AsksOnAPeriod(const Job& job) {
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
     for (int way = 0; way <= static_cast<int>(Way::TicksWhilePaused); ++way) {
-        const bool onAPeriod =
-            static_cast<Way>(way) == Way::ServesInTurn || OnAPeriodAfterAHold(static_cast<Way>(way));
-        if (!onAPeriod || AsksOnAPeriod(job)) cells.push_back({&job, static_cast<Way>(way)});
+        const Way w = static_cast<Way>(way);
+        const bool onAPeriod = w == Way::ServesInTurn || OnAPeriodAfterAHold(w);
+        if (onAPeriod && !AsksOnAPeriod(job)) continue;
+        if (w == Way::QueuedBehindAnotherRequest && (!job.reading || job.run)) continue;
+        cells.push_back({&job, w});
     }
     return cells;
 }

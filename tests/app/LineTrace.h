@@ -207,19 +207,24 @@ public:
         return text.str();
     }
 
-    // Every frame on the line, from the first event on, for a failure's output.
-    std::string Timeline() const {
+    // Every frame on the line, for a failure's output: its times from
+    // `origin` (the first event when none), and its first bytes.
+    std::string Timeline(Clock::time_point origin = {}) const {
         using std::chrono::duration_cast;
         using std::chrono::milliseconds;
         const std::vector<sim::LineEvent> events = Events();
+        if (origin == Clock::time_point{} && !events.empty()) origin = events[0].first;
         std::ostringstream text;
         for (const sim::LineEvent& e : events) {
             const auto at = [&](Clock::time_point t) {
-                return duration_cast<milliseconds>(t - events[0].first).count();
+                return duration_cast<milliseconds>(t - origin).count();
             };
             text << "[  line    ] " << at(e.first) << ".." << at(e.last) << " ms "
                  << (e.reply ? "reply" : "request") << " module " << (e.bytes.empty() ? -1 : int{e.bytes[0]})
-                 << ", " << e.bytes.size() << " bytes" << (e.met ? ", met" : "") << "\n";
+                 << ", " << e.bytes.size() << " bytes" << (e.met ? ", met" : "") << ":" << std::hex;
+            constexpr size_t kShown = 12;
+            for (size_t i = 0; i < std::min(e.bytes.size(), kShown); ++i) text << " " << int{e.bytes[i]};
+            text << std::dec << (e.bytes.size() > kShown ? " ..." : "") << "\n";
         }
         return text.str();
     }
