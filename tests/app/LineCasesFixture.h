@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/winsys/GuiTasks.h"
+#include "records/RecordBatch.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/ParallelPollFixture.h"
@@ -88,6 +89,10 @@ enum class Way {
     MeetsAnotherReplyTwice,
     StrayAddressByteThenSilent,
     AnotherReplyUnderwayAsQueued,
+    // The request is made while a record download owes its module's last
+    // batch, the module pausing before it: only a job of single-module mode
+    // meets it, where the downloads are.
+    DownloadOwesBatches,
     // Each answer comes behind the next request, the period being shorter
     // than the module's pace: only a job that asks on a period meets it.
     ServesInTurn,
@@ -105,7 +110,10 @@ public:
     }
     uint32_t Baud() const override { return 9600; }
     bool HalfDuplex() const override { return true; }
-    void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
+    void WatchLine(sim::SimLink& link) override {
+        trace_.Watch(link);
+        link.onReply = [this](const sim::Bytes& written) { PauseBetweenBatches(written); };
+    }
 
     uint8_t Asked() const { return GetParam().job->parallel ? kAskedModule : kAloneModule; }
 
@@ -300,7 +308,8 @@ public:
                 });
                 break;
             }
-            case Way::AnotherReplyUnderwayAsQueued: break;
+            case Way::AnotherReplyUnderwayAsQueued:
+            case Way::DownloadOwesBatches: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
         }
         HoldWindowUntilAnswered();
@@ -321,7 +330,76 @@ public:
             // The window runs meanwhile: a reader that hands a chunk on waits for it.
             ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastByteAt() != before; }));
         }
+        if (GetParam().way == Way::DownloadOwesBatches) OweBatches();
     }
+
+    // ---- a download that owes batches ----
+
+    static constexpr int kOwedAlarms = 10;  // two batches of five
+
+    // All history alarms of the asked module, which pauses after the first
+    // batch: the job's request is made once the tool has that batch and the
+    // line is quiet.
+    void OweBatches() {
+        form_->BindHisAlarmHandlers();
+        Module().UpdateModule(Asked(), [](sim::ModuleState& m) { m.records.alarms = kOwedAlarms; });
+        AddFault("gap:cmd=" + std::to_string(CmdGetHisAlarm) + ",module=" + std::to_string(Asked()) +
+                 ",ms=300");
+        ASSERT_TRUE(form_->RequestAllHisAlarms());
+        ASSERT_TRUE(WaitUntil([&] { return form_->HisAlarmRowsHeld == 5 && form_->Comm1->LineQuiet(); }));
+        firstId_ = form_->Comm1->LastWriteId() + 1;
+        linesBefore_ = LogLines();
+        owedFirstId_ = firstId_;
+    }
+
+    // On the far end's thread, as it has written a reply: after a batch that
+    // leaves more to come it goes on only once the job's request has gone
+    // out or the writer holds it, however late either thread runs.
+    void PauseBetweenBatches(const sim::Bytes& written) {
+        if (GetParam().way != Way::DownloadOwesBatches || written.size() < frame::kReplyData + 6 ||
+            written[frame::kCommand] != ReplyCode(CmdGetHisAlarm) ||
+            DecodeRecordBatchHeader(ByteSpan(written).subspan(frame::kReplyData)).CompletesDownload())
+            return;
+        WaitFor(
+            [&] {
+                const uint64_t id = owedFirstId_;
+                if (answersFreed_) return true;
+                if (id == 0 || form_->Comm1->LastWriteId() < id) return false;
+                const TComm::QuietWrite write = form_->Comm1->WriteState(id);
+                return !write.pending || write.held;
+            },
+            std::chrono::seconds(60));
+    }
+
+    // The download kept the line: its batches came whole, no request went
+    // out from its own to its last batch, and the grid holds every record.
+    void CheckDownloadKeptTheLine() {
+        const std::vector<sim::LineEvent> events = trace_.Events();
+        const auto ofDownload = [](const sim::LineEvent& e, uint8_t code) {
+            return e.bytes.size() > frame::kCommand && e.bytes[frame::kCommand] == code;
+        };
+        const auto asked = std::find_if(events.begin(), events.end(), [&](const sim::LineEvent& e) {
+            return !e.reply && ofDownload(e, CmdGetHisAlarm);
+        });
+        std::vector<sim::LineEvent> batches;
+        for (const sim::LineEvent& e : events)
+            if (e.reply && ofDownload(e, ReplyCode(CmdGetHisAlarm)) && batches.size() < 2)
+                batches.push_back(e);
+        ASSERT_TRUE(asked != events.end() && batches.size() == 2) << trace_.Timeline();
+        for (const sim::LineEvent& batch : batches) EXPECT_FALSE(batch.met) << trace_.Timeline();
+        for (const sim::LineEvent& e : events)
+            EXPECT_FALSE(!e.reply && e.first > asked->first && e.first < batches.back().last)
+                << "a request went out while the download owed a batch\n"
+                << trace_.Timeline();
+        EXPECT_EQ(form_->HisAlarmRowsHeld, kOwedAlarms);
+        EXPECT_FALSE(form_->SG_HisAlarm->Cells(0, kOwedAlarms).empty());
+    }
+    // The download's own result lines are none of the job's.
+    bool OfTheDownload(const std::string& line) const {
+        return GetParam().way == Way::DownloadOwesBatches &&
+               line.starts_with(FindCommand(CmdGetHisAlarm)->englishName);
+    }
+    std::atomic<uint64_t> owedFirstId_{0};
 
     // The write of the request the cell touches (a run's writes before it go
     // out as they come), and the `times` - 1 writes after it, meet `frame`,
@@ -520,7 +598,7 @@ public:
             const size_t stamp = line.find("】  ");
             if (stamp != std::string::npos) line.erase(0, stamp + std::string("】  ").size());
             // A module's text has a line of its own, no result line.
-            if (line.find("...  ") != std::string::npos) lines.push_back(line);
+            if (line.find("...  ") != std::string::npos && !OfTheDownload(line)) lines.push_back(line);
         }
         return lines;
     }
@@ -568,6 +646,7 @@ inline const char* WayName(Way way) {
         case Way::MeetsAnotherReplyOpeningSpoiled: return "MeetsAnotherReplyOpeningSpoiled";
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
+        case Way::DownloadOwesBatches: return "DownloadOwesBatches";
         case Way::ServesInTurn: return "ServesInTurn";
     }
     return "?";
@@ -600,8 +679,10 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::PauseAfterHead:
         case Way::PauseInMiddle:
         case Way::NoiseBefore:
-        // It waits for the line: written once that reply is over.
-        case Way::AnotherReplyUnderwayAsQueued: return {1, 0, {job.succeeded}};
+        // It waits for the line: written once that reply, or the download's
+        // last batch, is over.
+        case Way::AnotherReplyUnderwayAsQueued:
+        case Way::DownloadOwesBatches: return {1, 0, {job.succeeded}};
         case Way::Repeating: return {1, 0, {job.succeeded, job.succeeded}};
         // Its wait ends without it, and its answer is said when it comes; a
         // reading is stored still.
@@ -673,6 +754,7 @@ inline void LineCases::RunCell() {
     ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(120)))
         << job.name << " never settled; said " << ::testing::PrintToString(ResultLines());
     ui_.RunUntilIdle();
+    if (GetParam().way == Way::DownloadOwesBatches) CheckDownloadKeptTheLine();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();
     if (job.run) {
@@ -754,7 +836,8 @@ inline bool AsksOnAPeriod(const Job& job) {
 inline std::vector<Cell> CellsOf(const Job& job) {
     std::vector<Cell> cells;
     for (int way = 0; way <= static_cast<int>(Way::ServesInTurn); ++way)
-        if (static_cast<Way>(way) != Way::ServesInTurn || AsksOnAPeriod(job))
+        if ((static_cast<Way>(way) != Way::ServesInTurn || AsksOnAPeriod(job)) &&
+            (static_cast<Way>(way) != Way::DownloadOwesBatches || !job.parallel))
             cells.push_back({&job, static_cast<Way>(way)});
     return cells;
 }
