@@ -173,6 +173,33 @@ public:
         form_->SetBmsCells(zeros, false);
     }
 
+    // The periodic jobs of single-module mode: started, their clock run to
+    // their first request, and stopped once it is queued.
+    static void AutomaticAdcRead(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "ADC");
+        t.StartSingle();
+        t.form_->CB_AutoReadADCInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TADC);
+        t.Prepare();
+        t.TickOnce(t.form_->CB_AutoReadADC);
+    }
+    static void SingleAutomaticQuery(LineCases& t) {
+        t.StartSingle();
+        t.form_->CB_AutoQueryInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
+        t.Prepare();
+        t.TickOnce(t.form_->CB_AutoQuery);
+    }
+    void TickOnce(TTeCheckBox* box) {
+        ui_.Click(box);
+        ASSERT_TRUE(WaitUntil([&] {
+            if (form_->Comm1->LastWriteId() >= firstId_) return true;
+            ui_.AdvanceClock(10, 10);
+            return false;
+        }));
+        ui_.Click(box);
+    }
+
     // ---- the runs: each returns once it has ended ----
 
     static void Export(LineCases& t) {

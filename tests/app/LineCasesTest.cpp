@@ -45,6 +45,13 @@ const Job kQueryOnce    {"QueryOnce",         true,  CmdQuerySbs,       400,  tr
 const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  true,  true,
                          "Query SBS data", "Query SBS data...  Succeed!", nullptr,
                          &LineCases::AutomaticQuery};
+// The periodic jobs of single-module mode, where a download may owe batches.
+const Job kAdcRead      {"AutomaticAdcRead",  false, CmdReadAdc,        1000, false, true,
+                         "Query ADC", "Query ADC...  Succeed!", "Query ADC...  No answer!",
+                         &LineCases::AutomaticAdcRead};
+const Job kSingleQuery  {"SingleAutomaticQuery", false, CmdQuerySbs,    1000, false, true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleAutomaticQuery};
 // clang-format on
 
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
@@ -61,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)),
 INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
+// Only their request made while a download owes batches, so far.
+INSTANTIATE_TEST_SUITE_P(AutomaticAdcRead, LineCases,
+                         ::testing::Values(Cell{&kAdcRead, Way::DownloadOwesBatches}), CellName);
+INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
+                         ::testing::Values(Cell{&kSingleQuery, Way::DownloadOwesBatches}), CellName);
 
 }  // namespace
 }  // namespace tarvel::testing
