@@ -393,7 +393,7 @@ public:
                 if (answersFreed_) return true;
                 if (id == 0 || form_->Comm1->LastWriteId() < id) return false;
                 const TComm::QuietWrite write = form_->Comm1->WriteState(id);
-                return !write.pending || write.held;
+                return !write.pending || (write.held && !pausePastTheBound_);
             },
             std::chrono::seconds(60));
     }
@@ -427,6 +427,9 @@ public:
                line.starts_with(FindCommand(CmdGetHisAlarm)->englishName);
     }
     std::atomic<uint64_t> owedFirstId_{0};
+    // The module pauses before its last batch until the job's request has
+    // gone out or the line has dropped it.
+    std::atomic<bool> pausePastTheBound_{false};
 
     // The write of the request the cell touches (a run's writes before it go
     // out as they come), and the `times` - 1 writes after it, meet `frame`,

@@ -57,6 +57,33 @@ const Job kSingleQuery  {"SingleAutomaticQuery", false, CmdQuerySbs,    1000, fa
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
+
+// A module pausing before the download's last batch for longer than a
+// request may wait: the user's request is dropped unsent and said so once,
+// and the download still ends with every record.
+class LineCasesOwedPastTheBound : public LineCases {};
+
+TEST_P(LineCasesOwedPastTheBound, TheRequestIsSaidLineBusyOnce) {
+    pausePastTheBound_ = true;
+    GetParam().job->start(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return form_->HisAlarmRowsHeld == kOwedAlarms && !form_->Comm1->WriteState(firstId_).pending &&
+                   !Link().Sending() && trace_.QuietFor(std::chrono::milliseconds(200)) && WaitOver();
+        },
+        std::chrono::seconds(60)))
+        << trace_.Timeline();
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(form_->Comm1->WriteState(firstId_).dropped);
+    EXPECT_TRUE(Writes().empty()) << trace_.Timeline();
+    EXPECT_EQ(ResultLines(),
+              std::vector<std::string>{std::string(GetParam().job->named) + "...  Line busy!"});
+    CheckDownloadKeptTheLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCasesOwedPastTheBound,
+                         ::testing::Values(Cell{&kVersion, Way::DownloadOwesBatches}), CellName);
 INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
 INSTANTIATE_TEST_SUITE_P(CapacityWrite, LineCases, ::testing::ValuesIn(CellsOf(kCapacityWrite)), CellName);
 INSTANTIATE_TEST_SUITE_P(ClockWrite, LineCases, ::testing::ValuesIn(CellsOf(kClockWrite)), CellName);
