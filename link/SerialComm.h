@@ -172,7 +172,6 @@ public:
     // as on a busy line. Told before the chunk that brought the batch frees
     // the line of that chunk.
     void SetBatchesOwed(bool owed) { batchesOwed_->store(owed); }
-    bool BatchesOwed() const { return batchesOwed_->load(); }
     // When the head the window holds came (the chunk it came in was read):
     // a head held counts the bound from then, once, whoever waits on it.
     std::chrono::steady_clock::time_point ReplyHeadSince() const { return replyHeadSince_->load(); }
