@@ -387,8 +387,23 @@ public:
     void TellRequestNotOut(ByteSpan request, const char* ending);
     // A request's failure line, on the info line and in the log.
     void SayRequestFailed(uint8_t command, const char* ending);
-    // Tells the line whether a reply's head is held, which keeps it busy.
+    // Tells the line whether a reply's head is held, or a record download
+    // still owes batches, either of which keeps it busy.
     void NoteHeldReply();
+    // A record batch come whole, before it is handled: one that leaves
+    // records of its download to come keeps the line for them (its module
+    // sends them unasked), until the last or until its silence watch ends.
+    void NoteRecordBatch(ByteSpan frame);
+    // Whether a download still owes batches; forgets one whose watch has
+    // ended, or that no download took.
+    bool SettleBatchesOwed();
+    // The silence watch of the download a record reply belongs to.
+    TTimer* DownloadWatchOf(uint8_t replyCode) const;
+    // The reply code of the download owing batches; 0 while none does.
+    uint8_t BatchesOwedBy = 0;
+    // Set from a batch's coming until the chunk it came in has been handled:
+    // its handler starts the watch.
+    bool RecordBatchUnhandled = false;
     // "Execute" asks its question: polling starts only with its Yes.
     bool PollAwaitsYes = false;
     // Kills the timer should the window go without a close request, so no

@@ -226,6 +226,7 @@ void TMainForm::ShowAutoTsbsRecords() {
 
 void TMainForm::AutoTsbsSilenceTimer(TObject*) {
     AutoTsbsSilence->SetEnabled(false);
+    NoteHeldReply();  // the line owes the download nothing more
     ShowInfo("自动保存TSBS记录查询失败: 10 s 内未收到数据!", kFailureColor);
     EnableAutoTsbsRecordButtons(true);
 }

@@ -94,6 +94,7 @@ void TMainForm::ShowDailyRecords() {
 
 void TMainForm::DailyWatchTimer(TObject*) {
     DailyWatch->SetEnabled(false);
+    NoteHeldReply();  // the line owes the download nothing more
     EnableDailyButtons(true);
     // The export reports its own failure, with the step that failed.
     if (ExportRunning) return;

@@ -168,6 +168,7 @@ void EndExport(TMainForm& f, const HiddenSheets& hidden, bool succeeded) {
     f.TeButton20->SetEnabled(true);
     // A daily download the export gave up on would keep its page locked.
     f.DailyWatch->SetEnabled(false);
+    f.NoteHeldReply();
     f.EnableDailyButtons(true);
 }
 

@@ -115,6 +115,7 @@ void TMainForm::ShowHisAlarmRecords() {
 
 void TMainForm::HisAlarmSilenceTimer(TObject*) {
     HisAlarmSilence->SetEnabled(false);
+    NoteHeldReply();  // the line owes the download nothing more
     EnableHisAlarmButtons(true);
     // The export reports its own failure, with the step that failed.
     if (ExportRunning == 1) return;

@@ -327,6 +327,7 @@ void TMainForm::Comm1ReceiveData(const uint8_t* buffer, uint16_t count) {
         LostReplyTold = false;
         Scanner->ScanFrames(ByteSpan(buffer, count));
         ScanningChunk = false;
+        RecordBatchUnhandled = false;
         SuspectSpoiledReply();
     } else if (copied != 0 && Scanner) {
         Scanner->ScanFrames(ByteSpan(buffer, count));
@@ -460,7 +461,37 @@ bool TMainForm::TickWaitOver(uint64_t id, uint32_t pastLimitMs,
 void TMainForm::NoteHeldReply() {
     if (!Comm1) return;
     Comm1->SetUnreadBytes(Scanner && Scanner->UnscannedBytes() > 0);
+    // Told before the hold goes: that lets go of the chunk too.
+    Comm1->SetBatchesOwed(SettleBatchesOwed());
     Comm1->SetReplyUnderway(Scanner && Scanner->UnderwayReplyAddress());
+}
+
+TTimer* TMainForm::DownloadWatchOf(uint8_t replyCode) const {
+    switch (replyCode) {
+        case ReplyCode(CmdGetHisAlarm):
+        case ReplyCode(CmdGetAnyHisAlarm): return HisAlarmSilence;
+        case ReplyCode(CmdGetAutoTsbsData): return AutoTsbsSilence;
+        case ReplyCode(CmdGetDailyRecords): return DailyWatch;
+        default: return nullptr;
+    }
+}
+
+void TMainForm::NoteRecordBatch(ByteSpan frame) {
+    constexpr size_t kHeaderBytes = 6;
+    if (frame.size() < frame::kReplyData + kHeaderBytes) return;
+    const uint8_t code = frame[frame::kCommand];
+    if (!DownloadWatchOf(code)) return;
+    // Whether the tool takes it or not, its module goes on with the rest.
+    const RecordBatchHeader header = DecodeRecordBatchHeader(frame.subspan(frame::kReplyData));
+    BatchesOwedBy = header.CompletesDownload() ? 0 : code;
+    RecordBatchUnhandled = BatchesOwedBy != 0;
+}
+
+bool TMainForm::SettleBatchesOwed() {
+    if (BatchesOwedBy == 0 || RecordBatchUnhandled) return BatchesOwedBy != 0;
+    const TTimer* watch = DownloadWatchOf(BatchesOwedBy);
+    if (!watch || !watch->Enabled()) BatchesOwedBy = 0;
+    return BatchesOwedBy != 0;
 }
 
 void TMainForm::RequestDropped(uint64_t id, ByteSpan request) {
@@ -531,7 +562,8 @@ void TMainForm::TellLostReply(ByteSpan head) {
 
 void TMainForm::HandleFrame(ByteSpan frame) {
     // What follows this frame is known now: the line need not wait for its
-    // handler (a box may stand for long).
+    // handler (a box may stand for long), unless its download owes more.
+    NoteRecordBatch(frame);
     NoteHeldReply();
     RxFrame.fill(0);
     RxFrameLength = static_cast<uint16_t>(std::min(frame.size(), RxFrame.size()));
@@ -649,6 +681,8 @@ void TMainForm::EndRecordDownloads() {
         DailyWatch->SetEnabled(false);
         EnableDailyButtons(true);
     }
+    BatchesOwedBy = 0;
+    NoteHeldReply();
 }
 
 void TMainForm::Comm1RequestHangup() {

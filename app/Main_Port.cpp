@@ -66,6 +66,8 @@ void TMainForm::StopPort() {
     Comm1->StopComm();
     // Bytes of the old line must not be joined to the first of the next.
     if (Scanner) Scanner->Reset();
+    // Nor do the batches of a download come on it.
+    BatchesOwedBy = 0;
     NoteHeldReply();
     PortOpen = 0;
     // A closed port brings no answer: no "No answer!" after the close, and

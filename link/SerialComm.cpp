@@ -64,9 +64,11 @@ void TComm::StartComm() {
     session->post = post_;
     session->sendQueueEmpty = sendQueueEmpty_;
     session->replyUnderway = replyUnderway_;
+    session->batchesOwed = batchesOwed_;
     session->replyHeadSince = replyHeadSince_;
     session->beforeRead = beforeRead_;
     replyUnderway_->store(false);
+    batchesOwed_->store(false);
     const std::string path = ResolvePortName(commName_);
     switch (session->port.Open(path)) {
         case SerialPort::OpenResult::Ok: break;

@@ -89,8 +89,9 @@ public:
     // The modules share the line, and a frame written while a reply is on
     // it spoils that reply. So every frame waits for a free line: no byte
     // for longer than the read interval, none waiting in the driver or on
-    // its way to OnReceiveData, no reply's head held (SetReplyUnderway), and
-    // no verdict pending on the frame before. A frame the line stays busy
+    // its way to OnReceiveData, no reply's head held (SetReplyUnderway), no
+    // batch of a record download owed (SetBatchesOwed), and no verdict
+    // pending on the frame before. A frame the line stays busy
     // for `kLineBusyMost` is dropped unwritten and OnWriteDropped tells of
     // it; a line that is quiet but for a reply's head held that long gets
     // the frame, and OnReplyGivenUp tells of it.
@@ -164,6 +165,13 @@ public:
     // chunk is with OnReceiveData, it frees the line from that chunk: a
     // handler's box may stand long after.
     void SetReplyUnderway(bool underway);
+    // Whether a record download's module still owes batches: it sends them
+    // unasked, one request bringing them all, so the line is its until the
+    // last has come or the window gives the download up. No frame goes out
+    // meanwhile: one the line stays so busy for `kLineBusyMost` is dropped,
+    // as on a busy line. Told before the chunk that brought the batch frees
+    // the line of that chunk.
+    void SetBatchesOwed(bool owed) { batchesOwed_->store(owed); }
     // When the head the window holds came (the chunk it came in was read):
     // a head held counts the bound from then, once, whoever waits on it.
     std::chrono::steady_clock::time_point ReplyHeadSince() const { return replyHeadSince_->load(); }
@@ -253,6 +261,7 @@ private:
     CommTimeouts timeouts_;
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> replyUnderway_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> batchesOwed_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<std::chrono::steady_clock::time_point>> replyHeadSince_ =
         std::make_shared<std::atomic<std::chrono::steady_clock::time_point>>();
     bool unread_ = false;  // on the GUI thread only

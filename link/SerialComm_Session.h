@@ -52,6 +52,8 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     std::atomic<std::chrono::nanoseconds> byteTime{std::chrono::nanoseconds{}};
     std::shared_ptr<std::atomic<bool>> sendQueueEmpty;
     std::shared_ptr<std::atomic<bool>> replyUnderway;
+    // A record download's module still owes batches: the line is its.
+    std::shared_ptr<std::atomic<bool>> batchesOwed;
     // When the head the window holds came (set as it is first held).
     std::shared_ptr<std::atomic<Clock::time_point>> replyHeadSince;
     std::thread reader;
@@ -183,12 +185,13 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     bool WriteWhenQuiet(const Block& block);
     bool WriteBlock(const std::vector<uint8_t>& block);
     // Holds a frame until the line is free for it: nothing on it, the
-    // window holds no reply's head nor a chunk that may end in one, and no
-    // bytes after the last write may still become the head of its module's
-    // answer. A line busy until `giveUp` drops it; a head held on a quiet
-    // line holds it until `heldMost` after that head came, and is given up.
-    // `headSpoiled`: a reply's head the window holds is of the reply the
-    // frame's first write met.
+    // window holds no reply's head nor a chunk that may end in one, no
+    // record download owes batches, and no bytes after the last write may
+    // still become the head of its module's answer. A line busy until
+    // `giveUp` drops it; a head held on a quiet line holds it until
+    // `heldMost` after that head came, and is given up. `headSpoiled`: a
+    // reply's head the window holds is of the reply the frame's first
+    // write met.
     Look AwaitFreeLine(uint64_t id, Clock::time_point giveUp, std::chrono::milliseconds heldMost,
                        bool markHeld = true, bool headSpoiled = false);
     // When the bytes after the last judged write that may still become the

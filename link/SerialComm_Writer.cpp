@@ -40,11 +40,14 @@ TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_poin
     bool held = !markHeld;
     for (;;) {
         const bool quiet = LineQuiet() && !firing;
+        // The batches a download still owes come unasked, pauses between
+        // them or not: a quiet line is theirs, as a busy one is.
+        const bool owed = batchesOwed->load();
         const bool replyHeld = replyUnderway->load();
         const std::optional<Clock::time_point> answerHead = AnswerHeadHeldSince();
-        if (quiet && !replyHeld && !answerHead) return Look::Free;
+        if (quiet && !owed && !replyHeld && !answerHead) return Look::Free;
         const Clock::time_point now = Clock::now();
-        if (quiet) {
+        if (quiet && !owed) {
             // The head held is of the reply the last write met: its rest will
             // never come whole, so a quiet line is free.
             if (headSpoiled && !answerHead) return Look::OnlyHeadHeld;
@@ -64,7 +67,8 @@ TComm::Session::Look TComm::Session::AwaitFreeLine(uint64_t id, Clock::time_poin
         // The line falls quiet a read interval after its last byte, once
         // the window has what came; until then look again now and then.
         const Clock::time_point quietAt = lastByte.load() + milliseconds(readInterval.load() + 1);
-        const milliseconds wait = std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
+        const milliseconds wait =
+            owed ? milliseconds(10) : std::clamp(Until(quietAt, now), milliseconds(2), milliseconds(10));
         if (stop.Wait(quiet ? wait : std::min(wait, std::max(Until(giveUp, now), milliseconds(1)))))
             return Look::Stopped;
     }

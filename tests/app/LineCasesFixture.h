@@ -23,6 +23,7 @@
 #include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
 #include "platform/winsys/GuiTasks.h"
+#include "records/RecordBatch.h"
 #include "tests/WaitFor.h"
 #include "tests/app/LineTrace.h"
 #include "tests/app/ParallelPollFixture.h"
@@ -99,6 +100,10 @@ enum class Way {
     // bound past its asking is over, inside the bound past its write. Only a
     // job that asks for a reading meets it.
     QueuedBehindAnotherRequest,
+    // The request is made while a record download owes its module's last
+    // batch, the module pausing before it: only a job of single-module mode
+    // meets it, where the downloads are.
+    DownloadOwesBatches,
     // Each answer comes behind the next request, the period being shorter
     // than the module's pace: only a job that asks on a period meets it.
     ServesInTurn,
@@ -130,7 +135,10 @@ public:
     }
     uint32_t Baud() const override { return 9600; }
     bool HalfDuplex() const override { return true; }
-    void WatchLine(sim::SimLink& link) override { trace_.Watch(link); }
+    void WatchLine(sim::SimLink& link) override {
+        trace_.Watch(link);
+        link.onReply = [this](const sim::Bytes& written) { PauseBetweenBatches(written); };
+    }
 
     uint8_t Asked() const { return GetParam().job->parallel ? kAskedModule : kAloneModule; }
 
@@ -188,6 +196,33 @@ public:
         ProtectionTexts zeros;
         zeros.fill("0");
         form_->SetBmsCells(zeros, false);
+    }
+
+    // The periodic jobs of single-module mode: started, their clock run to
+    // their first request, and stopped once it is queued.
+    static void AdcReadingTick(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "ADC");
+        t.StartSingle();
+        t.form_->CB_AutoReadADCInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TADC);
+        t.Prepare();
+        t.TickOnce(t.form_->CB_AutoReadADC);
+    }
+    static void SingleAutomaticQueryTick(LineCases& t) {
+        t.StartSingle();
+        t.form_->CB_AutoQueryInterval->SetText("1");
+        t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
+        t.Prepare();
+        t.TickOnce(t.form_->CB_AutoQuery);
+    }
+    void TickOnce(TTeCheckBox* box) {
+        ui_.Click(box);
+        ASSERT_TRUE(WaitUntil([&] {
+            if (form_->Comm1->LastWriteId() >= firstId_) return true;
+            ui_.AdvanceClock(10, 10);
+            return false;
+        }));
+        ui_.Click(box);
     }
 
     // ---- the runs: each returns once it has ended ----
@@ -428,6 +463,7 @@ public:
             case Way::StrayAddressByteThenSilent: StrayByteAfter(job.command, Asked()); break;
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::QueuedBehindAnotherRequest: StrayByteAfter(CmdGetVer, kNeighbourModule); break;
+            case Way::DownloadOwesBatches: break;
             case Way::ServesInTurn: ServeInTurn(at); break;
             case Way::OwnReplySpoiled: AddFault("bad-sum:" + at); break;
             case Way::TicksWhileHeld: AddFault("cut:" + at + ",at=10"); break;
@@ -462,6 +498,7 @@ public:
             ASSERT_TRUE(WaitUntil([&] { return form_->Comm1->LastByteAt() != before; }));
             firstId_ = form_->Comm1->LastWriteId() + 1;
         }
+        if (GetParam().way == Way::DownloadOwesBatches) OweBatches();
     }
 
     // The far end's thread, late on a loaded machine, may leave the line
@@ -495,6 +532,77 @@ public:
                 Link().Send(Bytes{address});
         });
     }
+
+    // ---- a download that owes batches ----
+
+    static constexpr int kOwedAlarms = 10;  // two batches of five
+
+    // All history alarms of the asked module, which pauses after the first
+    // batch: the job's request is made once the tool has that batch and the
+    // line is quiet.
+    void OweBatches() {
+        form_->BindHisAlarmHandlers();
+        Module().UpdateModule(Asked(), [](sim::ModuleState& m) { m.records.alarms = kOwedAlarms; });
+        AddFault("gap:cmd=" + std::to_string(CmdGetHisAlarm) + ",module=" + std::to_string(Asked()) +
+                 ",ms=300");
+        ASSERT_TRUE(form_->RequestAllHisAlarms());
+        ASSERT_TRUE(WaitUntil([&] { return form_->HisAlarmRowsHeld == 5 && form_->Comm1->LineQuiet(); }));
+        firstId_ = form_->Comm1->LastWriteId() + 1;
+        linesBefore_ = LogLines();
+        owedFirstId_ = firstId_;
+    }
+
+    // On the far end's thread, as it has written a reply: after a batch that
+    // leaves more to come it goes on only once the job's request has gone
+    // out or the writer holds it, however late either thread runs.
+    void PauseBetweenBatches(const sim::Bytes& written) {
+        if (GetParam().way != Way::DownloadOwesBatches || written.size() < frame::kReplyData + 6 ||
+            written[frame::kCommand] != ReplyCode(CmdGetHisAlarm) ||
+            DecodeRecordBatchHeader(ByteSpan(written).subspan(frame::kReplyData)).CompletesDownload())
+            return;
+        WaitFor(
+            [&] {
+                const uint64_t id = owedFirstId_;
+                if (answersFreed_) return true;
+                if (id == 0 || form_->Comm1->LastWriteId() < id) return false;
+                const TComm::QuietWrite write = form_->Comm1->WriteState(id);
+                return !write.pending || (write.held && !pausePastTheBound_);
+            },
+            std::chrono::seconds(60));
+    }
+
+    // The download kept the line: its batches came whole, no request went
+    // out from its own to its last batch, and the grid holds every record.
+    void CheckDownloadKeptTheLine() {
+        const std::vector<sim::LineEvent> events = trace_.Events();
+        const auto ofDownload = [](const sim::LineEvent& e, uint8_t code) {
+            return e.bytes.size() > frame::kCommand && e.bytes[frame::kCommand] == code;
+        };
+        const auto asked = std::find_if(events.begin(), events.end(), [&](const sim::LineEvent& e) {
+            return !e.reply && ofDownload(e, CmdGetHisAlarm);
+        });
+        std::vector<sim::LineEvent> batches;
+        for (const sim::LineEvent& e : events)
+            if (e.reply && ofDownload(e, ReplyCode(CmdGetHisAlarm)) && batches.size() < 2)
+                batches.push_back(e);
+        ASSERT_TRUE(asked != events.end() && batches.size() == 2) << trace_.Timeline();
+        for (const sim::LineEvent& batch : batches) EXPECT_FALSE(batch.met) << trace_.Timeline();
+        for (const sim::LineEvent& e : events)
+            EXPECT_FALSE(!e.reply && e.first > asked->first && e.first < batches.back().last)
+                << "a request went out while the download owed a batch\n"
+                << trace_.Timeline();
+        EXPECT_EQ(form_->HisAlarmRowsHeld, kOwedAlarms);
+        EXPECT_FALSE(form_->SG_HisAlarm->Cells(0, kOwedAlarms).empty());
+    }
+    // The download's own result lines are none of the job's.
+    bool OfTheDownload(const std::string& line) const {
+        return GetParam().way == Way::DownloadOwesBatches &&
+               line.starts_with(FindCommand(CmdGetHisAlarm)->englishName);
+    }
+    std::atomic<uint64_t> owedFirstId_{0};
+    // The module pauses before its last batch until the job's request has
+    // gone out or the line has dropped it.
+    std::atomic<bool> pausePastTheBound_{false};
 
     // The write of the request the cell touches (a run's writes before it go
     // out as they come), and the `times` - 1 writes after it, meet `frame`,
@@ -772,7 +880,7 @@ public:
             const size_t stamp = line.find("】  ");
             if (stamp != std::string::npos) line.erase(0, stamp + std::string("】  ").size());
             // A module's text has a line of its own, no result line.
-            if (line.find("...  ") == std::string::npos) continue;
+            if (line.find("...  ") == std::string::npos || OfTheDownload(line)) continue;
             // The neighbour's request the job's queued behind says its own.
             if (GetParam().way == Way::QueuedBehindAnotherRequest && !line.starts_with(GetParam().job->named))
                 continue;
@@ -864,6 +972,7 @@ inline const char* WayName(Way way) {
         case Way::StrayAddressByteThenSilent: return "StrayAddressByteThenSilent";
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
         case Way::QueuedBehindAnotherRequest: return "QueuedBehindAnotherRequest";
+        case Way::DownloadOwesBatches: return "DownloadOwesBatches";
         case Way::ServesInTurn: return "ServesInTurn";
         case Way::OwnReplySpoiled: return "OwnReplySpoiled";
         case Way::TicksWhileHeld: return "TicksWhileHeld";
@@ -901,8 +1010,10 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         case Way::PauseAfterHead:
         case Way::PauseInMiddle:
         case Way::NoiseBefore:
-        // It waits for the line: written once that reply is over.
-        case Way::AnotherReplyUnderwayAsQueued: return {1, 0, {job.succeeded}};
+        // It waits for the line: written once that reply, or the download's
+        // last batch, is over.
+        case Way::AnotherReplyUnderwayAsQueued:
+        case Way::DownloadOwesBatches: return {1, 0, {job.succeeded}};
         case Way::Repeating:
         // Its wait counts from its write, and its reading's bound too.
         case Way::QueuedBehindAnotherRequest: return {1, 0, {job.succeeded, job.succeeded}};
@@ -992,6 +1103,7 @@ inline void LineCases::RunCell() {
         << job.name << " never settled (" << Unsettled() << "); said "
         << ::testing::PrintToString(ResultLines());
     ui_.RunUntilIdle();
+    if (GetParam().way == Way::DownloadOwesBatches) CheckDownloadKeptTheLine();
     const std::vector<std::string> said = ResultLines();
     const auto writes = Writes();
     if (job.run) {
@@ -1119,6 +1231,7 @@ inline std::vector<Cell> CellsOf(const Job& job) {
         const bool onAPeriod = w == Way::ServesInTurn || OnAPeriodAfterAHold(w);
         if (onAPeriod && !AsksOnAPeriod(job)) continue;
         if (w == Way::QueuedBehindAnotherRequest && (!job.reading || job.run)) continue;
+        if (w == Way::DownloadOwesBatches && job.parallel) continue;
         cells.push_back({&job, w});
     }
     return cells;

@@ -52,11 +52,45 @@ const Job kSingleAutomaticQuery{"SingleAutomaticQuery", false, CmdQuerySbs, 1000
 const Job kAdcReading   {"AdcReading",        false, CmdReadAdc,        1000, false, true,
                          "Query ADC", "Query ADC...  Succeed!", "Query ADC...  No answer!",
                          &LineCases::AdcReading};
+// The same, each on its first tick, while a download owes batches.
+const Job kAdcReadingTick{"AdcReadingTick",   false, CmdReadAdc,        1000, false, true,
+                         "Query ADC", "Query ADC...  Succeed!", "Query ADC...  No answer!",
+                         &LineCases::AdcReadingTick};
+const Job kSingleAutomaticQueryTick{"SingleAutomaticQueryTick", false, CmdQuerySbs, 1000, false, true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleAutomaticQueryTick};
 // clang-format on
 
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
 
 INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCases, ::testing::ValuesIn(CellsOf(kVersion)), CellName);
+
+// A module pausing before the download's last batch for longer than a
+// request may wait: the user's request is dropped unsent and said so once,
+// and the download still ends with every record.
+class LineCasesOwedPastTheBound : public LineCases {};
+
+TEST_P(LineCasesOwedPastTheBound, TheRequestIsSaidLineBusyOnce) {
+    pausePastTheBound_ = true;
+    GetParam().job->start(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return form_->HisAlarmRowsHeld == kOwedAlarms && !form_->Comm1->WriteState(firstId_).pending &&
+                   !Link().Sending() && trace_.QuietFor(std::chrono::milliseconds(200)) && WaitOver();
+        },
+        std::chrono::seconds(60)))
+        << trace_.Timeline();
+    ui_.RunUntilIdle();
+    EXPECT_TRUE(form_->Comm1->WriteState(firstId_).dropped);
+    EXPECT_TRUE(Writes().empty()) << trace_.Timeline();
+    EXPECT_EQ(ResultLines(),
+              std::vector<std::string>{std::string(GetParam().job->named) + "...  Line busy!"});
+    CheckDownloadKeptTheLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersVersionRead, LineCasesOwedPastTheBound,
+                         ::testing::Values(Cell{&kVersion, Way::DownloadOwesBatches}), CellName);
 INSTANTIATE_TEST_SUITE_P(UsersCapacityRead, LineCases, ::testing::ValuesIn(CellsOf(kCapacityRead)), CellName);
 INSTANTIATE_TEST_SUITE_P(CapacityWrite, LineCases, ::testing::ValuesIn(CellsOf(kCapacityWrite)), CellName);
 INSTANTIATE_TEST_SUITE_P(ClockWrite, LineCases, ::testing::ValuesIn(CellsOf(kClockWrite)), CellName);
@@ -70,11 +104,13 @@ INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQuer
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
 INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
                          ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
-                                           Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused}),
+                                           Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused},
+                                           Cell{&kSingleAutomaticQueryTick, Way::DownloadOwesBatches}),
                          CellName);
 INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases,
                          ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld},
-                                           Cell{&kAdcReading, Way::TicksWhilePaused}),
+                                           Cell{&kAdcReading, Way::TicksWhilePaused},
+                                           Cell{&kAdcReadingTick, Way::DownloadOwesBatches}),
                          CellName);
 
 }  // namespace

@@ -33,6 +33,10 @@ enum class FaultKind : uint8_t {
     Status,     // the reply's status byte is `status`, sum made anew
     Flood,      // `floodBytes` of random noise, in writes of kFloodPiece, before the reply
     Halt,       // a record download stops after `at` of its replies (0 = half of them, at least one)
+    // A record download pauses `ms` before each of its further replies (reading
+    // its flash), the line left quiet: a request meanwhile is heard, answered
+    // after the download.
+    Gap,
     // Another module's reading (from `addr`) met at the request's write, as on
     // a shared line: the request is lost, the reading goes on with `by` of its
     // bytes from `at` spoiled. With `ms`, the request is answered and the
@@ -65,7 +69,7 @@ struct Fault {
 
 // "kind[:key=value,...]" with the kinds silent, late, bad-sum, other-address,
 // split, pause, noise, text, auto, drop, oversize, undersize, cut, wrong-code,
-// duplicate, status, flood, halt, foreign and the keys cmd, module, times, ms, upto, at, addr, by,
+// duplicate, status, flood, halt, gap, foreign and the keys cmd, module, times, ms, upto, at, addr, by,
 // code, status, text and bytes (hex digits; for flood a count of bytes). Numbers
 // are decimal or 0x-hex. The error names what is wrong.
 std::optional<Fault> ParseFault(std::string_view spec, std::string& error);

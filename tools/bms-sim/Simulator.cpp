@@ -57,6 +57,7 @@ void ApplyFault(const Fault& fault, uint8_t address, Plan& plan, Bytes& reply, T
         case FaultKind::Duplicate:
         case FaultKind::Status:
         case FaultKind::Halt:
+        case FaultKind::Gap:
         case FaultKind::Foreign: break;
     }
 }
@@ -205,12 +206,15 @@ Plan Simulator::Handle(const Request& request) {
     if (const Fault* twice = Find(faults, FaultKind::Duplicate))
         plan.sends.push_back(Transmission{twice->ms, frame});
     // The further batches of a record download follow back to back, as the
-    // firmware sends them, unless the module stops half-way.
+    // firmware sends them, unless the module stops half-way or pauses
+    // between them.
     size_t following = reply.following.size();
     if (const Fault* halt = Find(faults, FaultKind::Halt))
         following = std::max<size_t>(1, CutPoint(halt->at, following + 1)) - 1;
+    const Fault* gap = Find(faults, FaultKind::Gap);
     for (size_t i = 0; i < following; ++i)
-        plan.sends.push_back(Transmission{0, MakeReply(from, reply.code, 0, reply.following[i])});
+        plan.sends.push_back(
+            Transmission{gap ? gap->ms : 0, MakeReply(from, reply.code, 0, reply.following[i])});
     if (!foreign.empty()) {
         Bytes reading = ForeignReading(foreign.front());
         if (!reading.empty()) plan.sends.push_back(Transmission{foreign.front().ms, std::move(reading)});

@@ -153,16 +153,16 @@ TEST_F(RecordPagesE2e, DailyRecordsDownloadedAndSaved) {
 
 // The module pulled away in the middle of a download: the loss stays on the
 // info line, the rows that came stay, and the page's buttons come back at
-// once rather than after the download's silence watch.
+// once rather than after the download's silence watch. A second download
+// asked meanwhile waits for the line, which the first still holds, and goes
+// with it.
 TEST_F(RecordPagesE2e, AModuleLostDuringADownloadFreesThePageAndStaysNamed) {
     StockRecords(12, 90);
-    for (uint8_t code : {uint8_t{0x19}, uint8_t{0x2E}}) {
-        sim::Fault halt;
-        halt.kind = sim::FaultKind::Halt;
-        halt.command = code;
-        halt.at = 1;
-        line->Sim().AddFault(halt);
-    }
+    sim::Fault halt;
+    halt.kind = sim::FaultKind::Halt;
+    halt.command = 0x2E;
+    halt.at = 1;
+    line->Sim().AddFault(halt);
     StartTool();
     ASSERT_NO_FATAL_FAILURE(OpenAndLogIn());
     ASSERT_TRUE(ShowPage(MainForm->TeTabSheet2));
@@ -172,12 +172,12 @@ TEST_F(RecordPagesE2e, AModuleLostDuringADownloadFreesThePageAndStaysNamed) {
     ASSERT_TRUE(ShowPage(MainForm->TS_HisAlarm));
     AnswerBox("Yes");
     ASSERT_TRUE(Click("GetHisAlarm"));
-    ASSERT_TRUE(Await([] { return MainForm->SG_HisAlarm->Cells(0, 5) == "5"; })) << InfoLine();
-    EXPECT_FALSE(MainForm->GetHisAlarm->Enabled());
+    ASSERT_TRUE(Await([] { return MainForm->HisAlarmSilence->Enabled(); })) << InfoLine();
     EXPECT_FALSE(MainForm->TeButton17->Enabled());
 
     line->Stop();
     ASSERT_TRUE(Await([] { return MainForm->PortOpen == 0; }));
+    EXPECT_FALSE(Sent(line->Sim(), 0x19)) << "written while the daily download owed batches";
     // Both pages free again with the loss, not when their downloads' silence watches end.
     for (const char* name : {"GetHisAlarm", "GetanyHisAlarm", "SaveHisAlarm", "ClearLookData",
                              "ClearHisAlarm", "TeButton18", "TeButton19"})
@@ -186,7 +186,6 @@ TEST_F(RecordPagesE2e, AModuleLostDuringADownloadFreesThePageAndStaysNamed) {
     EXPECT_FALSE(MainForm->DailyWatch->Enabled());
     EXPECT_EQ(InfoLine(), "Serial port lost!");
     EXPECT_TRUE(ShowsColour(MainForm->L_Info, TPoint{2, 2}, kFailureColor));
-    EXPECT_EQ(MainForm->SG_HisAlarm->Cells(1, 5).empty(), false);
     EXPECT_EQ(MainForm->RunState->Cells(1, 40).empty(), false);
     Settle(MainForm->Handle());
     EXPECT_TRUE(Save(MainForm, "e2e-download-lost.png"));

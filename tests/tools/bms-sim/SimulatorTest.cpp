@@ -600,6 +600,26 @@ TEST(Simulator, HaltStopsARecordDownloadPartWay) {
     }
 }
 
+// A module reading its flash between batches: each further batch comes
+// after the pause, the first at once; one download is touched.
+TEST(Simulator, AGapPausesARecordDownloadBetweenItsBatches) {
+    Simulator sim(SimConfig{});
+    Login(sim, 0);
+    sim.UpdateModule(0, [](ModuleState& m) { m.records.alarms = 12; });
+    std::string error;
+    const auto fault = ParseFault("gap:cmd=0x19,ms=300", error);
+    ASSERT_TRUE(fault) << error;
+    sim.AddFault(*fault);
+    const auto pauses = [&sim] {
+        std::vector<uint32_t> before;
+        const std::vector<Plan> plans = sim.OnBytes(Request(0, CmdGetHisAlarm), 0);
+        for (const Transmission& t : plans.at(0).sends) before.push_back(t.pauseMs);
+        return before;
+    };
+    EXPECT_EQ(pauses(), (std::vector<uint32_t>{0, 300, 300}));
+    EXPECT_EQ(pauses(), (std::vector<uint32_t>{0, 0, 0}));
+}
+
 TEST(Simulator, AForeignReadingMetAtTheWriteLosesTheRequestAndSpoilsWhatItSays) {
     const struct {
         const char* spec;
@@ -700,7 +720,7 @@ TEST(ParseFault, SpecsAndTheirErrors) {
 
     const std::string kinds =
         "silent, late, bad-sum, other-address, split, pause, noise, text, auto, drop, oversize, undersize, "
-        "cut, wrong-code, duplicate, status, flood, halt, foreign";
+        "cut, wrong-code, duplicate, status, flood, halt, gap, foreign";
     const std::pair<const char*, std::string> bad[] = {
         {"explode", "unknown fault 'explode' (kinds: " + kinds + ")"},
         {"", "unknown fault '' (kinds: " + kinds + ")"},
