@@ -24,6 +24,7 @@ CAP_EDIT=(308 549)
 CAP_GET=(444 549)
 CAP_SET=(534 549)
 ERASE=(808 794)
+GET_ALL_RECORDS=(208 794)
 GET_ALL_DATA=(228 293)
 TAB_CALIBRATE=(361 230)
 READ_KB=(188 684)
@@ -435,5 +436,26 @@ case_user_spoiled() {
         for i in 1 2 3; do note set capacity $i; click "${CAP_SET[@]}" 3; done
         click "${TAB_ALARM[@]}"
         for i in 1 2 3; do note erase $i; click "${ERASE[@]}" 0.8; key Return; sleep 3; done
+    }
+}
+
+# Ten history alarms in two replies, the module reading its flash 1.5 s
+# before the second, while the automatic query runs; the user asks the
+# version inside that pause. Nothing goes out until the last batch is in.
+case_download_gap() {
+    TRACE=1
+    SIM_ARGS=(--alarms 10 --fault gap:cmd=0x19,times=0,ms=1500)
+    drive() {
+        start_single; start_auto_query
+        local i
+        for i in 1 2 3; do
+            click "${TAB_ALARM[@]}" 1
+            note get all records $i; click "${GET_ALL_RECORDS[@]}" 0.6; key Return
+            click "${TAB_MONITOR[@]}" 0.2
+            note version $i; click "${GET_VERSION[@]}" 4
+            # The download's own box, "Get Alarm Records Success!".
+            key Return; sleep 1
+        done
+        stop_auto_query; sleep 4
     }
 }

@@ -35,7 +35,7 @@ TEST(BmsSimProgram, HelpDocumentsItsOptions) {
     const std::string help = RunProgram("--help", status);
     EXPECT_EQ(status, 0);
     for (const char* option : {"--link", "--address", "--parallel", "--baud", "--half-duplex", "--fault",
-                               "--short-version", "--short-kb"})
+                               "--short-version", "--short-kb", "--alarms"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     // Every fault kind is named, and shown by example.
     const std::string kinds = sim::FaultKindNames();
@@ -48,6 +48,9 @@ TEST(BmsSimProgram, HelpDocumentsItsOptions) {
     for (const char* example : {"--fault status:", "--fault cut:", "--fault oversize:", "--fault flood:"})
         EXPECT_NE(help.find(example), std::string::npos) << example;
     EXPECT_NE(RunProgram("--address 64", status).find("--address needs a number 0..63"), std::string::npos);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(RunProgram("--alarms 65536", status).find("--alarms needs a count 0..65535"),
+              std::string::npos);
     EXPECT_NE(status, 0);
     EXPECT_NE(RunProgram("--fault boom", status).find("unknown fault 'boom'"), std::string::npos);
 }

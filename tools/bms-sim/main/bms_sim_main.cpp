@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,8 @@ const char kHelp[] =
     "                    comes while a reply goes out is lost, and the reply spoiled\n"
     "  --short-version   answer the version query with the short layout (10 data bytes)\n"
     "  --short-kb        keep the calibration block in the short layout (58 bytes)\n"
+    "  --alarms N        history alarms each module keeps (default 5, five to a reply;\n"
+    "                    0..65535): more make a download of several replies\n"
     "  --fault SPEC      misbehave, repeatable; SPEC is kind[:key=value,...]\n"
     "                    kinds: silent, late, bad-sum, other-address, split,\n"
     "                           pause (inside the reply, the line kept; each pause\n"
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     config.baud = 9600;
     std::string linkPath;
     bool quiet = false;
+    std::optional<uint16_t> alarms;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -132,6 +136,12 @@ int main(int argc, char** argv) {
             config.shortVersion = true;
         } else if (arg == "--short-kb") {
             config.shortKb = true;
+        } else if (arg == "--alarms") {
+            const char* v = value();
+            int32_t n = 0;
+            if (!v || !TryStrToInt(v, n) || n < 0 || n > 65535)
+                return Fail("--alarms needs a count 0..65535");
+            alarms = static_cast<uint16_t>(n);
         } else if (arg == "--link") {
             const char* v = value();
             if (!v) return Fail("--link needs a path");
@@ -175,6 +185,9 @@ int main(int argc, char** argv) {
                 if (!e.reply && e.met) PrintFrame("<x", e.bytes);
             };
     }
+    if (alarms)
+        for (uint8_t a : config.addresses)
+            link.Sim().UpdateModule(a, [&](ModuleState& m) { m.records.alarms = *alarms; });
     if (!link.Start(linkPath)) return Fail(link.Error());
     std::string modules;
     for (uint8_t a : config.addresses) modules += (modules.empty() ? "" : ",") + UIntToStr(a);
