@@ -424,6 +424,8 @@ void QueueAppActivation(HWND window, bool active) {
 
 void QueueAltInterrupted() { Enqueue(InputEvent{InputEvent::AltInterrupted, TPoint{}}); }
 
+void QueueMenuInputLost() { Enqueue(InputEvent{InputEvent::MenuInputLost, TPoint{}}); }
+
 void QueueSessionEnd() { Enqueue(InputEvent{InputEvent::SessionEnd, TPoint{}}); }
 
 void QueueDisplayFraming(bool frames) {
@@ -465,6 +467,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
         case InputEvent::Moved:
         case InputEvent::AppActivation:
         case InputEvent::AltInterrupted:
+        case InputEvent::MenuInputLost:
         case InputEvent::DisplayFraming:
         case InputEvent::SessionEnd: return true;
     }
@@ -549,6 +552,11 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             return false;
         case InputEvent::AltInterrupted:
             if (commit) s.altAlone = false;
+            return false;
+        case InputEvent::MenuInputLost:
+            // In its turn after the input before it, which is the menu's;
+            // one told of a menu already closed ends nothing.
+            if (commit && s.menuHeld) s.menuInputLost = true;
             return false;
         case InputEvent::DisplayFraming:
             if (commit) FollowDisplayFraming(ev.value != 0);
@@ -702,12 +710,21 @@ bool ReleaseCapture() {
 
 void HoldMenuInput(HWND hwnd) {
     if (!OnGuiThread() || !FindWindow(hwnd)) return;
-    State().backend->HoldMenuInput(GetAncestor(hwnd, GA_ROOT), true);
+    WinsysState& s = State();
+    s.menuHeld = true;
+    s.menuInputLost = false;
+    s.backend->HoldMenuInput(GetAncestor(hwnd, GA_ROOT), true);
 }
 
 void ReleaseMenuInput() {
-    if (OnGuiThread()) State().backend->HoldMenuInput(nullptr, false);
+    if (!OnGuiThread()) return;
+    WinsysState& s = State();
+    s.menuHeld = false;
+    s.menuInputLost = false;
+    s.backend->HoldMenuInput(nullptr, false);
 }
+
+bool MenuInputLost() { return HasState() && State().menuInputLost; }
 
 // ---- key state ----
 

@@ -28,6 +28,10 @@ bool ReleaseCapture();
 // display's grabs) until it lets them go; `hwnd` is its window.
 void HoldMenuInput(HWND hwnd);
 void ReleaseMenuInput();
+// The menu holding the input cannot hold the keyboard: another program
+// held it as the menu opened, or took it since. Its keys would reach that
+// program, so the menu closes, doing nothing else.
+bool MenuInputLost();
 
 // Key state as of the message last taken from the queue: bit 15 down,
 // bit 0 toggled. The async form is the state right now.

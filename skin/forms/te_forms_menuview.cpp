@@ -580,7 +580,10 @@ bool TTeItemView::MessageLoop() {
     };
 
     try {
-        for (bool firstPass = true; InLoop && !leave_ && GetCapture() == captured; firstPass = false) {
+        // A menu that cannot hold the keyboard ends, every level of it: its
+        // keys would go to another program.
+        for (bool firstPass = true; InLoop && !leave_ && GetCapture() == captured && !MenuInputLost();
+             firstPass = false) {
             if (!firstPass) {
                 if (Application)
                     Application->Idle();
@@ -588,7 +591,7 @@ bool TTeItemView::MessageLoop() {
                     WaitMessage();
             }
             MSG msg;
-            while (InLoop && !leave_ && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            while (InLoop && !leave_ && !MenuInputLost() && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
                 if (!firstLook(msg)) break;
                 // What the look posted is read before queued input, so the
                 // removal names the message looked at.
@@ -596,6 +599,8 @@ bool TTeItemView::MessageLoop() {
                 afterRemoval(msg);
             }
         }
+        // Closed as though never opened: nothing stays lit.
+        if (MenuInputLost()) CloseAll();
     } catch (...) {
         finish();
         throw;

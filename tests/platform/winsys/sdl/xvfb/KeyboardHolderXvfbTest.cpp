@@ -2,7 +2,8 @@
 // (XGetInputFocus): a press on our window takes it from a program that
 // holds it itself, leaves it with the pointer when it follows the pointer,
 // and a window of ours gone takes nothing back; an open menu holds the
-// pointer and the keyboard, with a window manager and without.
+// pointer and the keyboard, with a window manager and without, and one
+// that cannot hold the keyboard ends.
 
 #include <memory>
 #include <string>
@@ -462,8 +463,9 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
 }
 
 // Another client holds the keyboard as the menu opens: the server refuses
-// the menu that grab, and the menu holds the pointer all the same.
-TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
+// the menu that grab, and the window system hears that the menu cannot hold
+// the keyboard, whose keys would go elsewhere: the menu ends.
+TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereEndsTheMenu) {
     const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
@@ -471,22 +473,20 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(XGrabKeyboardElsewhere(true));
     HoldMenuInput(tree.button);
     SetCapture(tree.button);
-    probe->log.clear();
-    ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-        << "the press over the other program did not come to the menu";
+    EXPECT_TRUE(PumpUntil([] { return MenuInputLost(); })) << "the menu was not told it has no keyboard";
     ASSERT_TRUE(XGrabKeyboardElsewhere(false));
     ReleaseMenuInput();
+    EXPECT_FALSE(MenuInputLost());
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
 }
 
 // Another program holds the keyboard as of the click that opens the menu,
 // grabbed before it or since, and lets go again and again, as a program
-// does between its own holds, the tool pumping each time before it grabs
-// again: as of the click the keyboard was that program's, so the menu's
-// grab, refused as of the click, is never had, and the program keeps its
-// keyboard at every let-go. The menu holds the pointer all the same.
+// does between its own holds, the tool pumping each time: as of the click
+// the keyboard was that program's, so the menu's grab, refused as of the
+// click, is never had, and the program keeps its keyboard at every let-go.
+// The menu is told it has none, once, and ends.
 TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLetsGo) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
@@ -509,6 +509,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_TRUE(MenuInputLost()) << "the menu was not told it has no keyboard";
         for (int letGo = 1; letGo <= 20; ++letGo) {
             ASSERT_TRUE(other->GrabKeyboard(false));
             ASSERT_TRUE(PumpUntilSettled());
@@ -518,10 +519,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
         EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
-        probe->log.clear();
-        ASSERT_TRUE(ClickOn(OtherPoint()));
-        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-            << "the press over the other program did not come to the menu";
+        EXPECT_TRUE(MenuInputLost());
         ReleaseMenuInput();
         ReleaseCapture();
         ASSERT_TRUE(PumpUntilSettled());
@@ -557,6 +555,33 @@ TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
     EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
         << "the press over the other program did not come to the menu";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
+// The menu holds the keyboard, and its grab is broken (its window taken off
+// the screen and back from outside, as a manager that ends does); another
+// program grabs the keyboard in that gap, before the tool asks for it
+// again: the menu has lost its keyboard, and ends.
+TEST_F(KeyboardHolderOnX11, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) {
+    ShowTree();
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XKeyboardHeldByAClient()) << "the menu does not hold the keyboard";
+    ASSERT_FALSE(MenuInputLost());
+    ASSERT_TRUE(XUnmapAndMap(backend->SdlWindowOf(tree.form)));
+    ASSERT_TRUE(other->GrabKeyboard(true)) << "the menu's grab was not broken";
+    EXPECT_TRUE(PumpUntil([] { return MenuInputLost(); })) << "the menu was not told it lost the keyboard";
+    EXPECT_TRUE(other->GrabKeyboard(true)) << "the menu took the keyboard back";
+    ASSERT_TRUE(other->GrabKeyboard(false));
     ReleaseMenuInput();
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
