@@ -564,12 +564,9 @@ TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
 // the screen and back from outside, as a manager that ends does); another
 // program grabs the keyboard in that gap, before the tool asks for it
 // again: the menu has lost its keyboard, and ends.
-TEST_F(KeyboardHolderOnX11, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) {
-    ShowTree();
-    std::string why;
-    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
-    ASSERT_TRUE(other) << why;
-    ASSERT_TRUE(ClickOn(OnScreen(tree.button, TPoint{10, 10})));
+TEST_P(MenuHoldsInput, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) {
+    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
     ASSERT_TRUE(PumpUntilSettled());
     HoldMenuInput(tree.button);
