@@ -209,7 +209,8 @@ void QueueAppActivation(HWND window, bool active);
 // see: the release opens no keyboard menu.
 void QueueAltInterrupted();
 // The keyboard an open menu holds was refused it, or taken from it, by
-// another program: the menu's keys would reach that program, and it ends.
+// another program: the menu's keys would reach that program, and its window
+// hears WM_CANCELMODE.
 void QueueMenuInputLost();
 // A window manager began (true) or stopped framing the decorated windows.
 void QueueDisplayFraming(bool frames);

@@ -457,6 +457,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
             return MessageInFilter(WM_KEYFIRST, fmin, fmax) || MessageInFilter(WM_KEYLAST, fmin, fmax) ||
                    (fmin > WM_KEYFIRST && fmin <= WM_KEYLAST);
         case InputEvent::SysCommand: return MessageInFilter(WM_SYSCOMMAND, fmin, fmax);
+        case InputEvent::MenuInputLost: return MessageInFilter(WM_CANCELMODE, fmin, fmax);
         case InputEvent::ImeStart:
         case InputEvent::ImeComposition:
         case InputEvent::ImeEnd:
@@ -467,7 +468,6 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
         case InputEvent::Moved:
         case InputEvent::AppActivation:
         case InputEvent::AltInterrupted:
-        case InputEvent::MenuInputLost:
         case InputEvent::DisplayFraming:
         case InputEvent::SessionEnd: return true;
     }
@@ -554,10 +554,12 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
             if (commit) s.altAlone = false;
             return false;
         case InputEvent::MenuInputLost:
-            // In its turn after the input before it, which is the menu's;
-            // one told of a menu already closed ends nothing.
-            if (commit && s.menuHeld) s.menuInputLost = true;
-            return false;
+            // The menu's window is told to cancel its mode, in its turn
+            // after the input before it, which is the menu's; one told of a
+            // menu already closed ends nothing.
+            if (!FindWindow(s.menuHold)) return false;
+            out = MSG{s.menuHold, WM_CANCELMODE, 0, 0, ev.time, s.cursorPos};
+            return true;
         case InputEvent::DisplayFraming:
             if (commit) FollowDisplayFraming(ev.value != 0);
             return false;
@@ -711,20 +713,15 @@ bool ReleaseCapture() {
 void HoldMenuInput(HWND hwnd) {
     if (!OnGuiThread() || !FindWindow(hwnd)) return;
     WinsysState& s = State();
-    s.menuHeld = true;
-    s.menuInputLost = false;
-    s.backend->HoldMenuInput(GetAncestor(hwnd, GA_ROOT), true);
+    s.menuHold = GetAncestor(hwnd, GA_ROOT);
+    s.backend->HoldMenuInput(s.menuHold, true);
 }
 
 void ReleaseMenuInput() {
     if (!OnGuiThread()) return;
-    WinsysState& s = State();
-    s.menuHeld = false;
-    s.menuInputLost = false;
-    s.backend->HoldMenuInput(nullptr, false);
+    State().menuHold = nullptr;
+    State().backend->HoldMenuInput(nullptr, false);
 }
-
-bool MenuInputLost() { return HasState() && State().menuInputLost; }
 
 // ---- key state ----
 

@@ -25,13 +25,12 @@ HWND SetCapture(HWND hwnd);
 HWND GetCapture();
 bool ReleaseCapture();
 // An open menu takes every press and key of the user's for itself (the
-// display's grabs) until it lets them go; `hwnd` is its window.
+// display's grabs) until it lets them go; `hwnd` is its window. When the
+// display cannot give it the keyboard (another program held it as the menu
+// opened, or took it since), the window it holds for hears WM_CANCELMODE:
+// the menu's keys would reach that program, and it closes.
 void HoldMenuInput(HWND hwnd);
 void ReleaseMenuInput();
-// The menu holding the input cannot hold the keyboard: another program
-// held it as the menu opened, or took it since. Its keys would reach that
-// program, so the menu closes, doing nothing else.
-bool MenuInputLost();
 
 // Key state as of the message last taken from the queue: bit 15 down,
 // bit 0 toggled. The async form is the state right now.

@@ -185,10 +185,7 @@ struct WinsysState {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
-    // An open menu holds the user's input (HoldMenuInput) ...
-    bool menuHeld = false;
-    // ... and the display could not give it the keyboard, or took it back.
-    bool menuInputLost = false;
+    HWND menuHold = nullptr;                   // the window an open menu holds the user's input for
     std::array<uint8_t, 256> keyState{};       // as of the last message taken
     std::array<uint8_t, 256> asyncKeyState{};  // as of the last input queued
     TPoint asyncCursorPos;                     // as of the last input queued

@@ -463,6 +463,12 @@ bool TTeItemView::MessageLoop() {
                 CloseAll();
                 leave_ = true;
                 return false;
+            // The display cannot give the menu the keyboard: its keys would
+            // go to another program. Every level ends, having done nothing.
+            case WM_CANCELMODE:
+                CloseAll();
+                leave_ = true;
+                return true;
             case WM_TIMER: {
                 if (msg.hwnd || msg.wParam != timer) return true;
                 TPoint pos;
@@ -572,6 +578,7 @@ bool TTeItemView::MessageLoop() {
             return;
         }
         if (m == WM_LBUTTONDOWN || (m >= WM_LBUTTONDBLCLK && m <= 0x20A)) return;
+        if (m == WM_CANCELMODE) return;
         if (m == MM_POPUPSUBMENU) {
             Popup();
             return;
@@ -580,10 +587,7 @@ bool TTeItemView::MessageLoop() {
     };
 
     try {
-        // A menu that cannot hold the keyboard ends, every level of it: its
-        // keys would go to another program.
-        for (bool firstPass = true; InLoop && !leave_ && GetCapture() == captured && !MenuInputLost();
-             firstPass = false) {
+        for (bool firstPass = true; InLoop && !leave_ && GetCapture() == captured; firstPass = false) {
             if (!firstPass) {
                 if (Application)
                     Application->Idle();
@@ -591,7 +595,7 @@ bool TTeItemView::MessageLoop() {
                     WaitMessage();
             }
             MSG msg;
-            while (InLoop && !leave_ && !MenuInputLost() && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            while (InLoop && !leave_ && PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
                 if (!firstLook(msg)) break;
                 // What the look posted is read before queued input, so the
                 // removal names the message looked at.
@@ -599,8 +603,6 @@ bool TTeItemView::MessageLoop() {
                 afterRemoval(msg);
             }
         }
-        // Closed as though never opened: nothing stays lit.
-        if (MenuInputLost()) CloseAll();
     } catch (...) {
         finish();
         throw;

@@ -463,8 +463,8 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
 }
 
 // Another client holds the keyboard as the menu opens: the server refuses
-// the menu that grab, and the window system hears that the menu cannot hold
-// the keyboard, whose keys would go elsewhere: the menu ends.
+// the menu that grab, and the menu's window is told to cancel its mode: its
+// keys would go elsewhere.
 TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereEndsTheMenu) {
     const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
     ASSERT_FALSE(HasFailure());
@@ -473,10 +473,10 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereEndsTheMenu) {
     ASSERT_TRUE(XGrabKeyboardElsewhere(true));
     HoldMenuInput(tree.button);
     SetCapture(tree.button);
-    EXPECT_TRUE(PumpUntil([] { return MenuInputLost(); })) << "the menu was not told it has no keyboard";
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.form, WM_CANCELMODE); }))
+        << "the menu was not told it has no keyboard";
     ASSERT_TRUE(XGrabKeyboardElsewhere(false));
     ReleaseMenuInput();
-    EXPECT_FALSE(MenuInputLost());
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
 }
@@ -486,7 +486,7 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereEndsTheMenu) {
 // does between its own holds, the tool pumping each time: as of the click
 // the keyboard was that program's, so the menu's grab, refused as of the
 // click, is never had, and the program keeps its keyboard at every let-go.
-// The menu is told it has none, once, and ends.
+// The menu's window is told to cancel its mode, once.
 TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLetsGo) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
@@ -509,7 +509,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         ASSERT_TRUE(PumpUntilSettled());
-        EXPECT_TRUE(MenuInputLost()) << "the menu was not told it has no keyboard";
+        EXPECT_TRUE(Got(tree.form, WM_CANCELMODE)) << "the menu was not told it has no keyboard";
         for (int letGo = 1; letGo <= 20; ++letGo) {
             ASSERT_TRUE(other->GrabKeyboard(false));
             ASSERT_TRUE(PumpUntilSettled());
@@ -519,7 +519,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
         EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
-        EXPECT_TRUE(MenuInputLost());
+        EXPECT_EQ(probe->log.Messages(tree.form, {WM_CANCELMODE}).size(), 1u);
         ReleaseMenuInput();
         ReleaseCapture();
         ASSERT_TRUE(PumpUntilSettled());
@@ -563,7 +563,8 @@ TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
 // The menu holds the keyboard, and its grab is broken (its window taken off
 // the screen and back from outside, as a manager that ends does); another
 // program grabs the keyboard in that gap, before the tool asks for it
-// again: the menu has lost its keyboard, and ends.
+// again: the menu has lost its keyboard, and its window is told to cancel
+// its mode.
 TEST_P(MenuHoldsInput, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) {
     const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
     ASSERT_FALSE(HasFailure());
@@ -573,10 +574,11 @@ TEST_P(MenuHoldsInput, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) 
     SetCapture(tree.button);
     ASSERT_TRUE(PumpUntilSettled());
     ASSERT_TRUE(XKeyboardHeldByAClient()) << "the menu does not hold the keyboard";
-    ASSERT_FALSE(MenuInputLost());
+    ASSERT_FALSE(Got(tree.form, WM_CANCELMODE));
     ASSERT_TRUE(XUnmapAndMap(backend->SdlWindowOf(tree.form)));
     ASSERT_TRUE(other->GrabKeyboard(true)) << "the menu's grab was not broken";
-    EXPECT_TRUE(PumpUntil([] { return MenuInputLost(); })) << "the menu was not told it lost the keyboard";
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.form, WM_CANCELMODE); }))
+        << "the menu was not told it lost the keyboard";
     EXPECT_TRUE(other->GrabKeyboard(true)) << "the menu took the keyboard back";
     ASSERT_TRUE(other->GrabKeyboard(false));
     ReleaseMenuInput();
