@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/About.h"
@@ -26,16 +28,33 @@ void CreateToolWindows(TApplication& app) {
     app.CreateForm(GetHisSet);
 }
 
-int RunTool() {
+namespace {
+
+// Said where it is always read, then shown where a display is: the box
+// needs the application object, which is gone once it failed to be made.
+int StartFailed(TApplication* app, const Exception& e) {
+    if (e.Message().empty())
+        std::fprintf(stderr, "tarvel-bms: cannot start\n");
+    else
+        std::fprintf(stderr, "tarvel-bms: cannot start: %s\n", e.Message().c_str());
+    if (app) app->ShowException(e);
+    return 1;
+}
+
+}  // namespace
+
+int RunTool(void (*createWindows)(TApplication&)) {
+    // Outlives the handlers, which show the box through it.
+    std::unique_ptr<TApplication> app;
     try {
-        TApplication app(nullptr);
-        app.Initialize();
-        CreateToolWindows(app);
-        app.Run();
+        app = std::make_unique<TApplication>(nullptr);
+        app->Initialize();
+        createWindows(*app);
+        app->Run();
     } catch (const Exception& e) {
-        if (Application) Application->ShowException(e);
+        return StartFailed(app.get(), e);
     } catch (...) {
-        if (Application) Application->ShowException(Exception(""));
+        return StartFailed(app.get(), Exception(""));
     }
     return 0;
 }

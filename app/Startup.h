@@ -10,13 +10,14 @@ class TApplication;
 void InitSkinLibrary();
 void DoneSkinLibrary();
 
-// Runs the tool on the window system already installed: the application
-// object, its title, the five windows in order, the message loop. An escaped
-// exception goes to the standard error box. Answers the exit code.
-int RunTool();
 // The application's title and its five windows, in the order the program
 // makes them: the main window first, so it is the main form.
 void CreateToolWindows(TApplication& app);
+// Runs the tool on the window system already installed: the application
+// object, its title and windows (`createWindows`), the message loop. An
+// escaped exception is written to standard error and shown in the
+// application's standard error box; the exit code is then 1, else 0.
+int RunTool(void (*createWindows)(TApplication&) = CreateToolWindows);
 
 // The port given on the command line for this run ("" for none); it
 // overrides the stored port setting.

@@ -111,9 +111,11 @@ bool EndsHint(UINT message) {
     }
 }
 
-// The next message that is neither a key's nor the mouse's.
+// The next message that is neither a key's nor the mouse's, nor the
+// display's cancel of a menu's hold, which comes in the input's order.
 bool TakeAllButInput(MSG& msg) {
-    return PeekMessage(&msg, nullptr, 0, WM_NCMOUSEMOVE - 1, PM_REMOVE) ||
+    return PeekMessage(&msg, nullptr, 0, WM_CANCELMODE - 1, PM_REMOVE) ||
+           PeekMessage(&msg, nullptr, WM_CANCELMODE + 1, WM_NCMOUSEMOVE - 1, PM_REMOVE) ||
            PeekMessage(&msg, nullptr, WM_NCMBUTTONDBLCLK + 1, WM_KEYFIRST - 1, PM_REMOVE) ||
            PeekMessage(&msg, nullptr, WM_KEYLAST + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
            PeekMessage(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);

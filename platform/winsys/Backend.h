@@ -208,6 +208,10 @@ void QueueAppActivation(HWND window, bool active);
 // pointer for itself (a window manager's Alt-drag), which the windows never
 // see: the release opens no keyboard menu.
 void QueueAltInterrupted();
+// The keyboard an open menu holds was refused it, or taken from it, by
+// another program: the menu's keys would reach that program, and its window
+// hears WM_CANCELMODE.
+void QueueMenuInputLost();
 // A window manager began (true) or stopped framing the decorated windows.
 void QueueDisplayFraming(bool frames);
 

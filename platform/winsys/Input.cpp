@@ -424,6 +424,8 @@ void QueueAppActivation(HWND window, bool active) {
 
 void QueueAltInterrupted() { Enqueue(InputEvent{InputEvent::AltInterrupted, TPoint{}}); }
 
+void QueueMenuInputLost() { Enqueue(InputEvent{InputEvent::MenuInputLost, TPoint{}}); }
+
 void QueueSessionEnd() { Enqueue(InputEvent{InputEvent::SessionEnd, TPoint{}}); }
 
 void QueueDisplayFraming(bool frames) {
@@ -455,6 +457,7 @@ bool InputMayMatch(const InputEvent& ev, UINT fmin, UINT fmax) {
             return MessageInFilter(WM_KEYFIRST, fmin, fmax) || MessageInFilter(WM_KEYLAST, fmin, fmax) ||
                    (fmin > WM_KEYFIRST && fmin <= WM_KEYLAST);
         case InputEvent::SysCommand: return MessageInFilter(WM_SYSCOMMAND, fmin, fmax);
+        case InputEvent::MenuInputLost: return MessageInFilter(WM_CANCELMODE, fmin, fmax);
         case InputEvent::ImeStart:
         case InputEvent::ImeComposition:
         case InputEvent::ImeEnd:
@@ -550,6 +553,13 @@ bool RouteInput(const InputEvent& ev, MSG& out, bool commit) {
         case InputEvent::AltInterrupted:
             if (commit) s.altAlone = false;
             return false;
+        case InputEvent::MenuInputLost:
+            // The menu's window is told to cancel its mode, in its turn
+            // after the input before it, which is the menu's; one told of a
+            // menu already closed ends nothing.
+            if (!FindWindow(s.menuHold)) return false;
+            out = MSG{s.menuHold, WM_CANCELMODE, 0, 0, ev.time, s.cursorPos};
+            return true;
         case InputEvent::DisplayFraming:
             if (commit) FollowDisplayFraming(ev.value != 0);
             return false;
@@ -702,11 +712,15 @@ bool ReleaseCapture() {
 
 void HoldMenuInput(HWND hwnd) {
     if (!OnGuiThread() || !FindWindow(hwnd)) return;
-    State().backend->HoldMenuInput(GetAncestor(hwnd, GA_ROOT), true);
+    WinsysState& s = State();
+    s.menuHold = GetAncestor(hwnd, GA_ROOT);
+    s.backend->HoldMenuInput(s.menuHold, true);
 }
 
 void ReleaseMenuInput() {
-    if (OnGuiThread()) State().backend->HoldMenuInput(nullptr, false);
+    if (!OnGuiThread()) return;
+    State().menuHold = nullptr;
+    State().backend->HoldMenuInput(nullptr, false);
 }
 
 // ---- key state ----

@@ -25,7 +25,10 @@ HWND SetCapture(HWND hwnd);
 HWND GetCapture();
 bool ReleaseCapture();
 // An open menu takes every press and key of the user's for itself (the
-// display's grabs) until it lets them go; `hwnd` is its window.
+// display's grabs) until it lets them go; `hwnd` is its window. When the
+// display cannot give it the keyboard (another program held it as the menu
+// opened, or took it since), the window it holds for hears WM_CANCELMODE:
+// the menu's keys would reach that program, and it closes.
 void HoldMenuInput(HWND hwnd);
 void ReleaseMenuInput();
 

@@ -65,7 +65,7 @@ bool TakeInput(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, bool remove) {
         (MessageInFilter(WM_NCMOUSEMOVE, fmin, fmax) && MessageInFilter(WM_NCMBUTTONDBLCLK, fmin, fmax) &&
          MessageInFilter(WM_KEYFIRST, fmin, fmax) && MessageInFilter(WM_KEYLAST, fmin, fmax) &&
          MessageInFilter(WM_MOUSEFIRST, fmin, fmax) && MessageInFilter(WM_MOUSELAST, fmin, fmax) &&
-         MessageInFilter(WM_SYSCOMMAND, fmin, fmax));
+         MessageInFilter(WM_SYSCOMMAND, fmin, fmax) && MessageInFilter(WM_CANCELMODE, fmin, fmax));
     for (size_t i = 0;;) {
         InputEvent ev;
         {

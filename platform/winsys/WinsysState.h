@@ -101,6 +101,7 @@ struct InputEvent {
         Moved,
         AppActivation,
         AltInterrupted,  // the display took a button or the keyboard while Alt was down
+        MenuInputLost,   // the open menu cannot hold the keyboard
         DisplayFraming,  // value: a window manager frames the windows now
         ImeStart,
         ImeComposition,  // value: the GCS_ flags
@@ -184,6 +185,7 @@ struct WinsysState {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
+    HWND menuHold = nullptr;                   // the window an open menu holds the user's input for
     std::array<uint8_t, 256> keyState{};       // as of the last message taken
     std::array<uint8_t, 256> asyncKeyState{};  // as of the last input queued
     TPoint asyncCursorPos;                     // as of the last input queued

@@ -463,6 +463,12 @@ bool TTeItemView::MessageLoop() {
                 CloseAll();
                 leave_ = true;
                 return false;
+            // The display cannot give the menu the keyboard: its keys would
+            // go to another program. Every level ends, having done nothing.
+            case WM_CANCELMODE:
+                CloseAll();
+                leave_ = true;
+                return true;
             case WM_TIMER: {
                 if (msg.hwnd || msg.wParam != timer) return true;
                 TPoint pos;
@@ -572,6 +578,7 @@ bool TTeItemView::MessageLoop() {
             return;
         }
         if (m == WM_LBUTTONDOWN || (m >= WM_LBUTTONDBLCLK && m <= 0x20A)) return;
+        if (m == WM_CANCELMODE) return;
         if (m == MM_POPUPSUBMENU) {
             Popup();
             return;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Main_ReplyWait.h"
+#include "link/CommandTable.h"
 #include "link/DeviceFrame.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Ticks.h"

@@ -877,8 +877,13 @@ void SdlBackend::TakeMenuGrab() {
     // every menu that event opens.
     if (menuGrabsAsOf_ != inputTime_) menuGrabs_ = {};
     menuGrabsAsOf_ = inputTime_;
+    const bool keyboardRefused = menuGrabs_.keyboard == X11Grab::Refused;
     menuGrabs_ = X11GrabInput(menuGrab_, inputTime_, pointerGrabbed, menuGrabs_);
     menuGrabHeldElsewhere_ = menuGrabs_.pointer == X11Grab::Held || menuGrabs_.keyboard == X11Grab::Held;
+    // Without the keyboard the menu's keys would reach another program, as
+    // it opens or once that program took it in a gap of our hold: the menu
+    // ends, and lets go of what it holds as it does.
+    if (!keyboardRefused && menuGrabs_.keyboard == X11Grab::Refused) QueueMenuInputLost();
 }
 
 // Taken again as of the user's last event, a few times for each: a press's
@@ -887,7 +892,8 @@ void SdlBackend::TakeMenuGrab() {
 // client froze (or the window not yet on the screen) is asked for as of the
 // same event until the server answers otherwise; one another client held
 // as of the event, or took since, is refused for good, and is asked for no
-// more: the menu holds what it has, and the asking ends.
+// more: a keyboard refused ends the menu, a pointer refused leaves it what
+// it has.
 void SdlBackend::KeepMenuGrab() {
     constexpr int kRetakesPerEvent = 3;
     if (menuGrabToRelease_ && !buttonsHeld_) X11UngrabInput(std::exchange(menuGrabToRelease_, nullptr));

@@ -4,8 +4,9 @@
 // Escape; a press on another program closes the open menu, and Escape typed
 // over another program reaches it; a press outside the tool closes the menu
 // and does nothing else, the first click after it acts, and a program that
-// holds the keyboard keeps it through a press on it; a press on the tool
-// takes the keyboard from a program that gave it to itself.
+// holds the keyboard keeps it through a press on it; a menu that cannot
+// have the keyboard closes at once; a press on the tool takes the keyboard
+// from a program that gave it to itself.
 
 #include <functional>
 #include <memory>
@@ -297,6 +298,48 @@ TEST_P(MenuHoldE2e, APressOnAnotherProgramLeavesItTheKeyboardItGaveItself) {
         << XInputFocusName();
     EXPECT_EQ(got, std::vector<std::string>{"a"});
     EXPECT_EQ(XInputFocus(), other->Window()) << XInputFocusName();
+}
+
+// Another program holds the keyboard (a grab of its own, as its open menu
+// or a screen locker holds it) as a click opens the tool's menu: the menu
+// cannot have the keyboard, whose keys would go to that program, and closes
+// at once, doing nothing else: no command, no page turned, the main window
+// where it was. Once the program lets go, the next click opens the menu
+// holding the keyboard, and the keys typed close it.
+TEST_P(MenuHoldE2e, AMenuThatCannotHaveTheKeyboardClosesAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(PutToolAt(kToolPlace.left));
+    std::string why;
+    const std::unique_ptr<XOtherClient> other = XOtherClient::Start(kOtherPlace, why);
+    ASSERT_TRUE(other) << why;
+    SDL_Window* window = sdl->SdlWindowOf(MainForm->Handle());
+    const TRect place = XPlaceOnScreen(window), bounds = WindowRect(MainForm->Handle());
+    TTeTabSheet* page = MainForm->PC_All->GetActivePage();
+    TPoint at;
+    TTeItem* menu = FirstMenu(at);
+    ASSERT_TRUE(menu);
+    int dropped = 0;
+    menu->OnBeforeDropDown = [&](TObject*) { ++dropped; };
+    ASSERT_TRUE(other->GrabKeyboard(true));
+    // A hand's click comes later than the program's grab.
+    ASSERT_TRUE(XServerClockMovesOn());
+    EXPECT_TRUE(PlayAndCloseAll(OpenAt(at)));
+    EXPECT_EQ(dropped, 1) << "the click did not open the menu";
+    EXPECT_EQ(leftOpen, 0) << "the menu stayed open without the keyboard";
+    EXPECT_EQ(MainForm->PC_All->GetActivePage(), page);
+    EXPECT_EQ(XPlaceOnScreen(window), place);
+    EXPECT_EQ(WindowRect(MainForm->Handle()), bounds);
+    EXPECT_TRUE(other->GrabKeyboard(true)) << "the tool holds the keyboard";
+
+    ASSERT_TRUE(other->GrabKeyboard(false));
+    leftOpen = 0;
+    // Shown, the menu holds the keyboard before the Escapes are typed.
+    EXPECT_TRUE(PlayAndCloseAll(
+        OpenAt(at),
+        {{0, "Escape", true, 300}, {0, "Escape", false}, {0, "Escape", true, 300}, {0, "Escape", false}}));
+    EXPECT_EQ(dropped, 2) << "the click after the program let go did not open the menu";
+    EXPECT_EQ(leftOpen, 0) << "the Escapes typed did not close the menu";
+    EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    menu->OnBeforeDropDown = nullptr;
 }
 
 // A program beside the tool that gives itself the keyboard on its own

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/winsys/Backend.h"
 #include "tests/skin/forms/MenuFixture.h"
 
 namespace tarvel::testing {
@@ -186,6 +187,54 @@ TEST_F(MenuLoopTest, TheMenuHoldsTheInputForItsFirstLevelWhileItRuns) {
     EXPECT_EQ(held, (std::vector<HWND>{first, first}));
     EXPECT_EQ(ui_.Backend().MenuInputHeld(), nullptr);
     EXPECT_EQ(ui_.Backend().MenuInputHolds() - before, 1);
+    EXPECT_EQ(StuckMenus(), 0);
+}
+
+// The display tells the menu it cannot hold the keyboard (the window it
+// holds the input for hears WM_CANCELMODE) with a sub-menu open, or behind
+// the key that opens one, which the sub-menu's loop reads in their order
+// once its window shows: every level closes at once, no entry of it
+// clicked, and the hold is let go; a menu opened after it holds the input
+// again.
+TEST_F(MenuLoopTest, AMenuThatLosesTheKeyboardClosesEveryLevelAndDoesNothingElse) {
+    TTeItem* file = Add(root_, "File");
+    TTeItem* save = Add(file, "Save");
+    int clicks = 0, dropped = 0;
+    save->OnClick = [&](TObject*) { ++clicks; };
+    file->OnBeforeDropDown = [&](TObject*) { ++dropped; };
+    for (const bool subMenuShown : {true, false}) {
+        SCOPED_TRACE(subMenuShown ? "a sub-menu open" : "a sub-menu being readied");
+        clicks = dropped = 0;
+        const int stuck = StuckMenus();
+        if (subMenuShown) {
+            Then([&] { Key(VK_RETURN); });
+            WaitUntil([] { return MenuLoopLevel() == 2; });
+            Then([&] { QueueMenuInputLost(); });
+        } else {
+            Then([&] {
+                Key(VK_RETURN);
+                QueueMenuInputLost();
+            });
+        }
+        Open(TPoint{300, 200});
+        ui_.RunUntilIdle();
+        EXPECT_EQ(dropped, 1);
+        EXPECT_EQ(MenuLoopLevel(), 0);
+        EXPECT_EQ(StuckMenus(), stuck) << "the menu stayed open";
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(formPresses_, 0);
+        EXPECT_EQ(ui_.Backend().MenuInputHeld(), nullptr);
+    }
+
+    const int holds = ui_.Backend().MenuInputHolds();
+    int level = 0;
+    Then([&] {
+        level = MenuLoopLevel();
+        Key(VK_ESCAPE);
+    });
+    Open(TPoint{300, 200});
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(ui_.Backend().MenuInputHolds() - holds, 1);
     EXPECT_EQ(StuckMenus(), 0);
 }
 

@@ -2,7 +2,8 @@
 // (XGetInputFocus): a press on our window takes it from a program that
 // holds it itself, leaves it with the pointer when it follows the pointer,
 // and a window of ours gone takes nothing back; an open menu holds the
-// pointer and the keyboard, with a window manager and without.
+// pointer and the keyboard, with a window manager and without, and one
+// that cannot hold the keyboard ends.
 
 #include <memory>
 #include <string>
@@ -504,8 +505,9 @@ TEST_P(MenuHoldsInput, PressesAndKeysOverAnotherProgramComeToTheMenu) {
 }
 
 // Another client holds the keyboard as the menu opens: the server refuses
-// the menu that grab, and the menu holds the pointer all the same.
-TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
+// the menu that grab, and the menu's window is told to cancel its mode: its
+// keys would go elsewhere.
+TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereEndsTheMenu) {
     const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
@@ -513,10 +515,8 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
     ASSERT_TRUE(XGrabKeyboardElsewhere(true));
     HoldMenuInput(tree.button);
     SetCapture(tree.button);
-    probe->log.clear();
-    ASSERT_TRUE(ClickOn(OtherPoint()));
-    EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-        << "the press over the other program did not come to the menu";
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.form, WM_CANCELMODE); }))
+        << "the menu was not told it has no keyboard";
     ASSERT_TRUE(XGrabKeyboardElsewhere(false));
     ReleaseMenuInput();
     ReleaseCapture();
@@ -525,10 +525,10 @@ TEST_P(MenuHoldsInput, AKeyboardHeldElsewhereLeavesTheMenuThePointer) {
 
 // Another program holds the keyboard as of the click that opens the menu,
 // grabbed before it or since, and lets go again and again, as a program
-// does between its own holds, the tool pumping each time before it grabs
-// again: as of the click the keyboard was that program's, so the menu's
-// grab, refused as of the click, is never had, and the program keeps its
-// keyboard at every let-go. The menu holds the pointer all the same.
+// does between its own holds, the tool pumping each time: as of the click
+// the keyboard was that program's, so the menu's grab, refused as of the
+// click, is never had, and the program keeps its keyboard at every let-go.
+// The menu's window is told to cancel its mode, once.
 TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLetsGo) {
     ShowTree();
     if (GetParam() == Manager::Openbox) StartManager();
@@ -551,6 +551,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         HoldMenuInput(tree.button);
         SetCapture(tree.button);
         ASSERT_TRUE(PumpUntilSettled());
+        EXPECT_TRUE(Got(tree.form, WM_CANCELMODE)) << "the menu was not told it has no keyboard";
         for (int letGo = 1; letGo <= 20; ++letGo) {
             ASSERT_TRUE(other->GrabKeyboard(false));
             ASSERT_TRUE(PumpUntilSettled());
@@ -560,10 +561,7 @@ TEST_P(MenuHoldsInput, AKeyboardAnotherProgramHeldAsOfTheClickIsNotTakenWhenItLe
         ASSERT_TRUE(other->GrabKeyboard(false));
         ASSERT_TRUE(PumpUntilSettled());
         EXPECT_FALSE(XKeyboardHeldByAClient()) << "the menu took the keyboard once the program had let go";
-        probe->log.clear();
-        ASSERT_TRUE(ClickOn(OtherPoint()));
-        EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
-            << "the press over the other program did not come to the menu";
+        EXPECT_EQ(probe->log.Messages(tree.form, {WM_CANCELMODE}).size(), 1u);
         ReleaseMenuInput();
         ReleaseCapture();
         ASSERT_TRUE(PumpUntilSettled());
@@ -599,6 +597,32 @@ TEST_P(MenuHoldsInput, APointerRefusedForTheClicksOwnCaptureIsTakenAsOfNow) {
     EXPECT_TRUE(PumpUntil([&] { return PressedOnNothingOfItsOwn(tree.button); }))
         << "the press over the other program did not come to the menu";
     EXPECT_EQ(other->TakeKeys(), std::vector<std::string>{});
+    ReleaseMenuInput();
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntilSettled());
+}
+
+// The menu holds the keyboard, and its grab is broken (its window taken off
+// the screen and back from outside, as a manager that ends does); another
+// program grabs the keyboard in that gap, before the tool asks for it
+// again: the menu has lost its keyboard, and its window is told to cancel
+// its mode.
+TEST_P(MenuHoldsInput, AMenuWhoseKeyboardAnotherProgramTookInAGapOfItsHoldEnds) {
+    const std::unique_ptr<XOtherClient> other = ClickBesideAnotherProgram();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(PumpUntil([&] { return Got(tree.button, WM_LBUTTONUP); }));
+    ASSERT_TRUE(PumpUntilSettled());
+    HoldMenuInput(tree.button);
+    SetCapture(tree.button);
+    ASSERT_TRUE(PumpUntilSettled());
+    ASSERT_TRUE(XKeyboardHeldByAClient()) << "the menu does not hold the keyboard";
+    ASSERT_FALSE(Got(tree.form, WM_CANCELMODE));
+    ASSERT_TRUE(XUnmapAndMap(backend->SdlWindowOf(tree.form)));
+    ASSERT_TRUE(other->GrabKeyboard(true)) << "the menu's grab was not broken";
+    EXPECT_TRUE(PumpUntil([&] { return Got(tree.form, WM_CANCELMODE); }))
+        << "the menu was not told it lost the keyboard";
+    EXPECT_TRUE(other->GrabKeyboard(true)) << "the menu took the keyboard back";
+    ASSERT_TRUE(other->GrabKeyboard(false));
     ReleaseMenuInput();
     ReleaseCapture();
     ASSERT_TRUE(PumpUntilSettled());
