@@ -2,6 +2,7 @@
 // order, feeds the write being judged, and tells of the line's events.
 
 #include <algorithm>
+#include <utility>
 
 #include "link/SerialComm_Session.h"
 #include "platform/base/Ticks.h"
@@ -24,6 +25,18 @@ uint32_t ErrorFlags(const SerialPort::ErrorCounts& was, const SerialPort::ErrorC
     if (now.frame != was.frame) flags |= CommErrorFrame;
     if (now.brk != was.brk) flags |= CommErrorBreak;
     return flags;
+}
+
+// Of two accounts of when a chunk's first byte came, the earlier: its first
+// read's, or a write's that found it in the driver before the reader got to
+// it (a reader running late makes a run look later than it began).
+TComm::ChunkStart EarlierStart(TComm::ChunkStart read, TComm::ChunkStart seen,
+                               std::chrono::nanoseconds byteTime) {
+    if (seen.bytes == 0) return read;
+    return FirstByteCameBy(seen.readAt, seen.bytes, byteTime) <
+                   FirstByteCameBy(read.readAt, read.bytes, byteTime)
+               ? seen
+               : read;
 }
 
 }  // namespace
@@ -90,17 +103,19 @@ std::optional<size_t> TComm::Session::ReadMore() {
     const size_t before = chunk.size();
     for (size_t i = 0; i < *n; ++i)
         if (buffer[i] != 0 || !ignoreNull) chunk.push_back(buffer[i]);
+    ChunkStart seen;
     {
         // When the read was done: no byte of it came later.
         const Clock::time_point hadAt = Clock::now();
         std::lock_guard<std::mutex> lock(watchMutex);
         watch.Take(ByteSpan(chunk).subspan(before), newRun, hadAt);
+        seen = std::exchange(seenInDriver, {});
     }
     taken += chunk.size() - before;
     reading = false;
     lastByte = Clock::now();
     lastByteTick = GetTickCount();
-    if (before == 0) chunkStart = {lastByte.load(), chunk.size()};
+    if (before == 0) chunkStart = EarlierStart({lastByte.load(), chunk.size()}, seen, byteTime.load());
     if (chunk.size() >= kReadChunk) Deliver();
     return n;
 }

@@ -167,6 +167,9 @@ struct TComm::Session : std::enable_shared_from_this<Session> {
     WriteWatch watch;
     uint64_t watchedId = 0;                                    // under watchMutex
     std::chrono::milliseconds watchedHeldMost{kLineBusyMost};  // under watchMutex
+    // Bytes a write found in the driver as it began, and when: the next read
+    // takes them, and its chunk began by then however late it reads them.
+    ChunkStart seenInDriver;  // under watchMutex
     // The frame whose write is being judged.
     std::atomic<uint64_t> judgedId{0};
     // The last frame whose answer the window no longer waits for, and the

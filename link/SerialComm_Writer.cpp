@@ -91,6 +91,7 @@ TComm::Session::Clock::time_point TComm::Session::NoteWriteBegins() {
             if (!before && !reading) {
                 const Clock::time_point at = Clock::now();
                 watch.WriteBegins(inDriver, at);
+                if (inDriver > 0 && seenInDriver.bytes == 0) seenInDriver = {at, inDriver};
                 return at;
             }
         }
