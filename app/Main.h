@@ -133,10 +133,13 @@ public:
 
     // ---- sending, login, reception and dispatch (Main_Link.cpp) ----
     // Sends the plain 8-byte request `command` to `address` behind the login
-    // check; false when it was refused.
+    // check; false when it was refused. The line judges its write by the
+    // user's second, or by `replyWithinMs`, the wait of a job that has one.
     bool SendCommand(uint8_t address, uint8_t command);
+    bool SendCommand(uint8_t address, uint8_t command, uint32_t replyWithinMs);
     bool IsLoggedIn();
     bool WriteFrame(const uint8_t* bytes, uint16_t count);
+    bool WriteFrame(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs);
     // Every request goes to the line here: it waits for a free line, holds
     // the next one until its answer has begun or `replyWithinMs` passed,
     // and is written again when its write met a reply and that does no harm.
@@ -646,12 +649,13 @@ public:
     // queued as `id` went out: from its second write when its first met a
     // reply. None, and false, when it never went out whole.
     bool WaitFromWrite(uint64_t id, uint32_t ms);
-    // Sends `command` to the module in the address box and waits with
-    // `wait` (false: its request never went out whole). A request the line
+    // Sends `command` to the module in the address box, its answer due
+    // within `replyWithinMs`, and waits with `wait` (false: its request
+    // never went out whole). A request the line
     // did not take, dropped unsent or lost to the replies it met (said so),
     // is no silence of the module: it is asked again while the line's bound
     // since the first ask allows. False when nothing was sent.
-    bool AskUntilOut(uint8_t command, const std::function<bool(uint64_t id)>& wait);
+    bool AskUntilOut(uint8_t command, uint32_t replyWithinMs, const std::function<bool(uint64_t id)>& wait);
     // Handles window messages while the line holds the request queued as
     // `id`, so that a wait for its answer counts from when it went out, as
     // the window's "No answer!" second does. False when it never went out

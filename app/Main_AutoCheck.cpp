@@ -92,9 +92,10 @@ bool TMainForm::WaitFromWrite(uint64_t id, uint32_t ms) {
     return false;
 }
 
-bool TMainForm::AskUntilOut(uint8_t command, const std::function<bool(uint64_t id)>& wait) {
+bool TMainForm::AskUntilOut(uint8_t command, uint32_t replyWithinMs,
+                            const std::function<bool(uint64_t id)>& wait) {
     const WaitClock asked;
-    while (SendCommand(ModuleAddress(), command)) {
+    while (SendCommand(ModuleAddress(), command, replyWithinMs)) {
         if (wait(Comm1->LastWriteId()) || !PortOpen || Application->Terminated() ||
             asked.Elapsed() >= kLineBusyMostMs)
             return true;
@@ -180,7 +181,7 @@ void TMainForm::TeButton11Click(TObject*) {
     // Each wait counts from when its request went out: the line may hold
     // it. A request refused unsent (no login) is waited for all the same.
     const auto waitFromWrite = [this](uint64_t id) { return WaitFromWrite(id, kReplyWaitMs); };
-    if (!AskUntilOut(CmdReadSerialNum, waitFromWrite)) WaitMs(kReplyWaitMs);
+    if (!AskUntilOut(CmdReadSerialNum, kReplyWaitMs, waitFromWrite)) WaitMs(kReplyWaitMs);
     // A line lost during the wait ends the check: no module can answer it.
     if (!PortOpen) return;
     const int64_t lowestCurrent = Number(AutoCheckEdits[5] ? AutoCheckEdits[5]->Text() : String());
@@ -189,7 +190,7 @@ void TMainForm::TeButton11Click(TObject*) {
         return;
     }
     DoneTsbs = 0;
-    if (!AskUntilOut(CmdQuerySbs, waitFromWrite)) WaitMs(kReplyWaitMs);
+    if (!AskUntilOut(CmdQuerySbs, kReplyWaitMs, waitFromWrite)) WaitMs(kReplyWaitMs);
     if (!PortOpen) return;
     if (!DoneTsbs) {
         WriteAutoCheckRow(false);

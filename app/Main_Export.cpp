@@ -122,7 +122,9 @@ void AfterStep(TMainForm& f, uint8_t command, std::optional<ExportFile>& file) {
 // Asks for a step's answer; whether it came.
 bool AskStep(TMainForm& f, const ExportStep& step, const uint8_t& done) {
     TMainForm::StepWait wait = TMainForm::StepWait::NoAnswer;
-    f.AskUntilOut(step.command, [&](uint64_t id) {
+    // Its write is judged by its own wait; a download's answer begins
+    // within the user's second, as when the user asks for it.
+    f.AskUntilOut(step.command, std::min(step.limitMs, kNoAnswerMs), [&](uint64_t id) {
         wait = f.WaitExportReply(id, step.limitMs, done);
         return wait != TMainForm::StepWait::NotOut;
     });

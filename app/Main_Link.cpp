@@ -191,8 +191,12 @@ bool TMainForm::QueueRequest(const uint8_t* bytes, uint16_t count, uint32_t repl
 }
 
 bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count) {
+    return WriteFrame(bytes, count, kNoAnswerMs);
+}
+
+bool TMainForm::WriteFrame(const uint8_t* bytes, uint16_t count, uint32_t replyWithinMs) {
     if (count == 0) return false;
-    if (PortOpen == 0 || !QueueRequest(bytes, count, kNoAnswerMs)) {
+    if (PortOpen == 0 || !QueueRequest(bytes, count, replyWithinMs)) {
         ShowInfo("Please open port frist!", kFailureColor);
         return false;
     }
@@ -281,13 +285,17 @@ void TMainForm::ForgetAwaitedReplies() {
 }
 
 bool TMainForm::SendCommand(uint8_t address, uint8_t command) {
+    return SendCommand(address, command, kNoAnswerMs);
+}
+
+bool TMainForm::SendCommand(uint8_t address, uint8_t command, uint32_t replyWithinMs) {
     if (!IsLoggedIn()) return false;
     const uint8_t outstanding = LastCommand;
     LastCommand = command;
     const FrameBytes request = BuildRequest(address, command);
     std::copy(request.begin(), request.end(), TxFrame.begin());
     RxLength = 0;
-    if (WriteFrame(TxFrame.data(), static_cast<uint16_t>(request.size()))) return true;
+    if (WriteFrame(TxFrame.data(), static_cast<uint16_t>(request.size()), replyWithinMs)) return true;
     // Nothing went out, so nothing new is awaited.
     LastCommand = outstanding;
     return false;

@@ -845,14 +845,9 @@ public:
     // it met is shorter) and goes out again as soon as the line is quiet: a
     // read interval after the reply's last byte. A loaded machine runs the
     // writer late, by less than another wait: never a second wait, nor a
-    // held-reply bound, later. The export's steps and the automatic check
-    // ask as the user's requests do: their writes are judged at the user's
-    // wait when their own is shorter.
+    // held-reply bound, later. Every job's write is judged by its own wait.
     std::chrono::milliseconds WrittenAgainBy() const {
-        const Job& job = *GetParam().job;
-        const bool asUsers = job.start == &LineCases::Export || job.start == &LineCases::AutomaticCheck;
-        const uint32_t judgedBy = asUsers ? std::max(job.waitMs, kNoAnswerMs) : job.waitMs;
-        return std::chrono::milliseconds(2 * judgedBy + form_->Comm1->Timeouts().readInterval);
+        return std::chrono::milliseconds(2 * GetParam().job->waitMs + form_->Comm1->Timeouts().readInterval);
     }
 
     int WrittenIntoReplies() {
