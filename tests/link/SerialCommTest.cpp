@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "link/DeviceFrame.h"
@@ -599,6 +600,42 @@ TEST_F(QuietLineWriteTest, AFrameWhoseSecondWriteMetAReplyIsNotWrittenAThirdTime
     EXPECT_TRUE(write.repeated);
     EXPECT_TRUE(write.lost);
     EXPECT_EQ(write.verdict, WriteVerdict::MetReply);
+    comm_.StopComm();
+}
+
+// A reply's first bytes in the driver as a write begins, read only well
+// after the request went out whole (a reader late on a loaded machine): the
+// chunk the window is handed began by the write, not when it was read, so
+// it is never taken for an answer begun after the request.
+TEST_F(QuietLineWriteTest, AChunkAWriteFoundInTheDriverBeganByThen) {
+    const Bytes late = ReadingOfModule2();
+    auto readerFree = std::make_shared<std::atomic<bool>>(false);
+    comm_.SetBeforeRead([readerFree] { testing::WaitFor([&] { return readerFree->load(); }, 15s); });
+    std::optional<std::chrono::steady_clock::time_point> began;
+    comm_.OnReceiveData = [&](TComm&, const uint8_t* b, uint16_t n, uint32_t) {
+        chunks_.emplace_back(b, b + n);
+        const TComm::ChunkStart start = comm_.FiringChunkStart();
+        if (!began) began = FirstByteCameBy(start.readAt, start.bytes, comm_.ByteTime());
+    };
+    std::atomic<int> writes{0};
+    comm_.BeforeWrite = [&] {
+        if (++writes != 1) return;
+        ASSERT_EQ(pty_.WriteAll(late.data(), 10), WaitResult::Ready);
+        testing::WaitFor([&] { return comm_.Undelivered() >= 10u; }, 15s);
+    };
+    const uint64_t id = StartAndWriteHarmlessTwice(5000ms);
+    ASSERT_FALSE(HasFailure());
+    const auto writtenAt = comm_.WriteState(id).writtenAt;
+    // The reader gets to them once twenty more bytes could have gone out.
+    const auto late20 = OutWholeAt(writtenAt, request.size() + 20, comm_.ByteTime());
+    ASSERT_TRUE(testing::WaitFor([&] { return std::chrono::steady_clock::now() >= late20; }, 15s));
+    *readerFree = true;
+    ASSERT_TRUE(gui_.RunUntil([&] { return Received() >= 10; }, 15s));
+    ASSERT_TRUE(began.has_value());
+    EXPECT_LE(*began, writtenAt)
+        << "began " << std::chrono::duration_cast<std::chrono::microseconds>(*began - writtenAt).count()
+        << " us after the write";
+    comm_.EndReplyWait(id, true);
     comm_.StopComm();
 }
 
