@@ -348,7 +348,10 @@ TEST_F(FullExportTest, AStepWhoseRequestTheLineLostAsksAgain) {
 // A module that pauses inside its answer, past the step's limit, has
 // answered: after its first byte (the head of its answer may still come)
 // and after its head (the window holds it). The step waits for the rest.
-class PausingAnswerExport : public FullExportTest, public ::testing::WithParamInterface<const char*> {};
+// The line is paced: a byte that came before the request could have gone
+// out whole is a reply it met, not its answer, once the step's wait is over.
+class PausingAnswerExport : public FullExportOnAPacedLineTest,
+                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PausingAnswerExport, TheStepWaitsForTheRestAndTheExportSucceeds) {
     TMainForm* form = Start();
