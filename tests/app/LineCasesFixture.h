@@ -757,6 +757,7 @@ public:
     // and the answer only at a look of the window's wait half its limit
     // after the write, once the window has had that frame whole.
     void NeighbourBeforeTheAnswer(const std::string& at) {
+        if (GetParam().job->parallel) OweNeighbourReading();
         AddFault("silent:" + at);
         HoldAnswers([this](const Bytes& request) {
             if (request.size() > frame::kCommand && request[frame::kCommand] == GetParam().job->command &&
@@ -771,10 +772,23 @@ public:
         form_->OnClockReplyLook = look;
         form_->OnReplyWaitLook = look;
     }
-    // The far end has sent the neighbour's frame whole and the window has it.
-    bool NeighbourHad() {
-        return neighbourSent_ && !Link().Sending() && form_->Comm1->Undelivered() == 0 &&
-               trace_.AnsweredLastRequest(*form_->Comm1, true);
+    // The one-module query asks the neighbour, which answers only later,
+    // its wait over: its reading owed, that query's time-out counted.
+    void OweNeighbourReading() {
+        AddFault("silent:cmd=" + std::to_string(CmdQuerySbs) + ",module=" + std::to_string(kNeighbourModule));
+        if (!form_->PollTimerId) form_->StartPollTimer();
+        const uint64_t asked = form_->Comm1->LastWriteId() + 1;
+        form_->TSBS_SeqNum->SetText(std::to_string(kNeighbourModule));
+        ui_.Click(form_, "TSBS_OnceQuery");
+        ASSERT_TRUE(WaitUntil([&] {
+            return form_->Comm1->LastWriteId() >= asked && !form_->Comm1->WriteState(asked).pending &&
+                   form_->TsbsQueryInProgress == 0 && form_->ReplyTimeoutCount == 1;
+        }));
+        form_->TSBS_SeqNum->SetText(std::to_string(kAskedModule));
+    }
+    // The far end has sent the neighbour's frame whole and the tool read it.
+    bool NeighbourRead() {
+        return neighbourSent_ && !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true);
     }
     std::atomic<bool> neighbourSent_{false};
     Bytes heldAnswer_;  // written on the far end's thread before neighbourSent_
@@ -823,7 +837,10 @@ public:
             std::chrono::milliseconds(GetParam().job->waitMs / 2))
             return;
         if (way == Way::NeighbourInsideWait) {
-            WaitFor([&] { return NeighbourHad(); });
+            // The far end's thread and the reader may run late: the frame is
+            // waited for; once read, the wait goes on until the window has it.
+            WaitFor([&] { return NeighbourRead(); });
+            if (form_->Comm1->Undelivered() != 0) return;
             const auto before = form_->Comm1->LastByteAt();
             answerFree_ = true;
             Link().Send(heldAnswer_);
@@ -960,7 +977,9 @@ public:
         for (const sim::LineEvent& e : trace_.Events()) {
             if (!e.reply || e.met || e.bytes.size() < whole) continue;
             const uint8_t* reading = e.bytes.data() + e.bytes.size() - whole;
-            sent += reading[frame::kAddress] == Asked() && reading[frame::kCommand] == 0x83 &&
+            const bool owed =
+                GetParam().way == Way::NeighbourInsideWait && reading[frame::kAddress] == kNeighbourModule;
+            sent += (reading[frame::kAddress] == Asked() || owed) && reading[frame::kCommand] == 0x83 &&
                     Checksum8(reading + 1, whole - 2) == reading[whole - 1];
         }
         return sent;
@@ -1116,9 +1135,13 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // Its wait goes on while the window holds its head, up to the bound
         // past its limit.
         case Way::PauseAfterHeadThreeSeconds:
-        case Way::PauseInMiddleThreeSeconds:
-        // The neighbour's frame, from another module, ends no wait of its.
-        case Way::NeighbourInsideWait: return {1, 0, {job.succeeded}};
+        case Way::PauseInMiddleThreeSeconds: return {1, 0, {job.succeeded}};
+        // The neighbour's frame, from another module, ends no wait of its:
+        // its text says a line of its own, its owed reading is stored and
+        // says its own result, that query's time-out counted before.
+        case Way::NeighbourInsideWait:
+            return job.parallel ? Outcome{1, 0, {job.succeeded, job.succeeded}, {}, 1}
+                                : Outcome{1, 0, {job.succeeded}};
         case Way::Repeating:
         // Its wait counts from its write, and its reading's bound too.
         case Way::QueuedBehindAnotherRequest: return {1, 0, {job.succeeded, job.succeeded}};
@@ -1203,6 +1226,7 @@ inline void LineCases::RunCell() {
     const Outcome expected = Expected(job, GetParam().way, Asked());
     job.start(*this);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(form_->Comm1->BaudRate(), Baud()) << "the port's rate";
     // A slow cell on two loaded cores takes a minute.
     ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(120)))
         << job.name << " never settled (" << Unsettled() << "); said "
@@ -1337,7 +1361,7 @@ inline std::vector<Cell> CellsOf(const Job& job) {
         if (onAPeriod && !AsksOnAPeriod(job)) continue;
         if (w == Way::QueuedBehindAnotherRequest && (!job.reading || job.run)) continue;
         if (w == Way::DownloadOwesBatches && job.parallel) continue;
-        if (w == Way::NeighbourInsideWait && (job.run || job.parallel)) continue;
+        if (w == Way::NeighbourInsideWait && job.run) continue;
         cells.push_back({&job, w});
     }
     // At 115200 a request is 0.7 ms on the wire, less than an adapter's
