@@ -107,8 +107,8 @@ enum class Way {
     // meets it, where the downloads are.
     DownloadOwesBatches,
     // Its answer trickles at the line's pace, as from a slow wire or a
-    // module handing out its bytes one by one: a few ms between bytes, never
-    // a read interval, the whole of it several hundred ms.
+    // module handing out its bytes one by one: a few ms between bytes (20 at
+    // the most), never a read interval; a reading takes some 400 ms.
     SlowAtTheLinesPace,
     // Its answer pauses 3 s, between a period and a half and the bound,
     // after its head or half-way.
@@ -744,7 +744,7 @@ public:
         };
     }
 
-    // A pause after each byte of the answer, the whole of it some 400 ms
+    // A pause after each byte of the answer, the whole of it up to 400 ms
     // on the wire, each pause far shorter than a read interval.
     void Trickle(const std::string& at) {
         const size_t size = std::max<size_t>(AnswerOf(Asked(), GetParam().job->command).size(), 8);
