@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Comm.h"
 #include "app/Main_ReplyWait.h"
 #include "link/CommandTable.h"
+#include "platform/system/ProfileFiles.h"
 #include "platform/winsys/GuiTasks.h"
 #include "records/RecordBatch.h"
 #include "tests/WaitFor.h"
@@ -104,6 +106,17 @@ enum class Way {
     // batch, the module pausing before it: only a job of single-module mode
     // meets it, where the downloads are.
     DownloadOwesBatches,
+    // Its answer trickles at the line's pace, as from a slow wire or a
+    // module handing out its bytes one by one: a few ms between bytes (20 at
+    // the most), never a read interval; a reading takes some 400 ms.
+    SlowAtTheLinesPace,
+    // Its answer pauses 3 s, between a period and a half and the bound,
+    // after its head or half-way.
+    PauseAfterHeadThreeSeconds,
+    PauseInMiddleThreeSeconds,
+    // Another module's whole frame comes after the request went out and
+    // before its own answer, which comes inside the wait.
+    NeighbourInsideWait,
     // Each answer comes behind the next request, the period being shorter
     // than the module's pace: only a job that asks on a period meets it.
     ServesInTurn,
@@ -123,9 +136,14 @@ inline bool OnAPeriodAfterAHold(Way way) {
     return way == Way::TicksWhileHeld || way == Way::TicksWhilePaused;
 }
 
+// The line's rate unless a cell names another the port offers.
+constexpr uint32_t kLineBaud = 9600;
+constexpr uint32_t kFastBaud = 115200;
+
 struct Cell {
     const Job* job;
     Way way;
+    uint32_t baud = kLineBaud;
 };
 
 class LineCases : public ParallelPollTest, public ::testing::WithParamInterface<Cell> {
@@ -133,7 +151,14 @@ public:
     std::vector<uint8_t> ModuleAddresses() const override {
         return {kAloneModule, kAskedModule, kNeighbourModule};
     }
-    uint32_t Baud() const override { return 9600; }
+    uint32_t Baud() const override { return GetParam().baud; }
+    // The port opens at the cell's rate, as the user set it.
+    void SetUp() override {
+        ParallelPollTest::SetUp();
+        if (Baud() != kLineBaud)
+            ASSERT_TRUE(WritePrivateProfileString(kPortSection, kBaudRateKey, std::to_string(Baud()),
+                                                  folder_.File(kPortSettingsFile)));
+    }
     bool HalfDuplex() const override { return true; }
     void WatchLine(sim::SimLink& link) override {
         trace_.Watch(link);
@@ -464,6 +489,10 @@ public:
             case Way::AnotherReplyUnderwayAsQueued: break;
             case Way::QueuedBehindAnotherRequest: StrayByteAfter(CmdGetVer, kNeighbourModule); break;
             case Way::DownloadOwesBatches: break;
+            case Way::SlowAtTheLinesPace: Trickle(at); break;
+            case Way::PauseAfterHeadThreeSeconds: AddFault("pause:" + at + ",at=8,ms=3000"); break;
+            case Way::PauseInMiddleThreeSeconds: AddFault("pause:" + at + ",at=0,ms=3000"); break;
+            case Way::NeighbourInsideWait: NeighbourBeforeTheAnswer(at); break;
             case Way::ServesInTurn: ServeInTurn(at); break;
             case Way::OwnReplySpoiled: AddFault("bad-sum:" + at); break;
             case Way::TicksWhileHeld: AddFault("cut:" + at + ",at=10"); break;
@@ -651,7 +680,9 @@ public:
         const JobRun* run = GetParam().job->run;
         // A lone request's answer late inside its wait, or behind the next
         // request, goes at points of its own.
-        if (!run && (way == Way::LateInsideWait || way == Way::ServesInTurn)) return;
+        if (!run &&
+            (way == Way::LateInsideWait || way == Way::ServesInTurn || way == Way::NeighbourInsideWait))
+            return;
         const bool touchedAnswers =
             way != Way::LatePastWait && way != Way::Silent && way != Way::MeetsAnotherReply &&
             way != Way::MeetsAnotherReplyOpeningSpoiled && way != Way::MeetsAnotherReplyTwice &&
@@ -713,6 +744,73 @@ public:
         };
     }
 
+    // A pause after each byte of the answer, the whole of it up to 400 ms
+    // on the wire, each pause far shorter than a read interval.
+    void Trickle(const std::string& at) {
+        const size_t size = std::max<size_t>(AnswerOf(Asked(), GetParam().job->command).size(), 8);
+        const uint32_t ms = std::clamp<uint32_t>(static_cast<uint32_t>(400 / size), 3, 20);
+        for (size_t byte = 1; byte < size; ++byte)
+            AddFault("pause:" + at + ",at=" + std::to_string(byte) + ",ms=" + std::to_string(ms));
+    }
+
+    // The neighbour's frame goes as the far end hears the job's request,
+    // and the answer only at a look of the window's wait half its limit
+    // after the write, once the window has had that frame whole.
+    void NeighbourBeforeTheAnswer(const std::string& at) {
+        if (GetParam().job->parallel) OweNeighbourReading();
+        AddFault("silent:" + at);
+        HoldAnswers([this](const Bytes& request) {
+            if (request.size() > frame::kCommand && request[frame::kCommand] == GetParam().job->command &&
+                request[frame::kAddress] == Asked() && !neighbourSent_.exchange(true)) {
+                heldAnswer_ = AnswerTo(request);
+                Link().Send(NeighbourFrame());
+            }
+        });
+        answerFree_ = false;
+        const auto look = [this] { LookInsideWait(); };
+        form_->OnAwaitedReplyLook = look;
+        form_->OnClockReplyLook = look;
+        form_->OnReplyWaitLook = look;
+    }
+    // The one-module query asks the neighbour, which answers only later,
+    // its wait over: its reading owed, that query's time-out counted.
+    void OweNeighbourReading() {
+        AddFault("silent:cmd=" + std::to_string(CmdQuerySbs) + ",module=" + std::to_string(kNeighbourModule));
+        if (!form_->PollTimerId) form_->StartPollTimer();
+        const uint64_t asked = form_->Comm1->LastWriteId() + 1;
+        form_->TSBS_SeqNum->SetText(std::to_string(kNeighbourModule));
+        ui_.Click(form_, "TSBS_OnceQuery");
+        ASSERT_TRUE(WaitUntil([&] {
+            return form_->Comm1->LastWriteId() >= asked && !form_->Comm1->WriteState(asked).pending &&
+                   form_->TsbsQueryInProgress == 0 && form_->ReplyTimeoutCount == 1;
+        }));
+        form_->TSBS_SeqNum->SetText(std::to_string(kAskedModule));
+    }
+    // The far end has sent the neighbour's frame whole and the tool read it.
+    bool NeighbourRead() {
+        return neighbourSent_ && !Link().Sending() && trace_.AnsweredLastRequest(*form_->Comm1, true);
+    }
+    std::atomic<bool> neighbourSent_{false};
+    Bytes heldAnswer_;  // written on the far end's thread before neighbourSent_
+    // What the asked module answers to `request`, as heard.
+    Bytes AnswerTo(const Bytes& request) const {
+        sim::SimConfig config;
+        config.addresses = {Asked()};
+        sim::Simulator module(config);
+        module.UpdateModule(Asked(), [](sim::ModuleState& m) { m.loggedIn = true; });
+        Bytes answer;
+        for (const sim::Plan& plan : module.OnBytes(request, 0))
+            for (const sim::Transmission& t : plan.sends)
+                answer.insert(answer.end(), t.bytes.begin(), t.bytes.end());
+        return answer;
+    }
+    // In single-module mode another module's text; beside the asked module,
+    // the reading its neighbour owes.
+    Bytes NeighbourFrame() const {
+        return GetParam().job->parallel ? ReadingOf(kNeighbourModule)
+                                        : sim::Simulator::DeviceTextFrame(kNeighbourModule, "neighbour");
+    }
+
     // The far end holds its answer to the job's request until the window
     // lets it go.
     void HoldAnswer() {
@@ -731,12 +829,24 @@ public:
     // write, the answer held for inside it goes, and the window looks on
     // only once the first byte of it is in: its wait cannot end without it.
     void LookInsideWait() {
-        if (answerFree_ || GetParam().way != Way::LateInsideWait) return;
+        const Way way = GetParam().way;
+        if (answerFree_ || (way != Way::LateInsideWait && way != Way::NeighbourInsideWait)) return;
         const TComm::QuietWrite write = form_->Comm1->WriteState(firstId_);
         if (write.pending || write.writtenAt == std::chrono::steady_clock::time_point{}) return;
         if (std::chrono::steady_clock::now() - write.writtenAt <
             std::chrono::milliseconds(GetParam().job->waitMs / 2))
             return;
+        if (way == Way::NeighbourInsideWait) {
+            // The far end's thread and the reader may run late: the frame is
+            // waited for; once read, the wait goes on until the window has it.
+            WaitFor([&] { return NeighbourRead(); });
+            if (form_->Comm1->Undelivered() != 0) return;
+            const auto before = form_->Comm1->LastByteAt();
+            answerFree_ = true;
+            Link().Send(heldAnswer_);
+            WaitFor([&] { return form_->Comm1->LastByteAt() != before; });
+            return;
+        }
         const auto before = form_->Comm1->LastByteAt();
         answerFree_ = true;
         WaitFor([&] { return form_->Comm1->LastByteAt() != before; });
@@ -862,7 +972,9 @@ public:
         for (const sim::LineEvent& e : trace_.Events()) {
             if (!e.reply || e.met || e.bytes.size() < whole) continue;
             const uint8_t* reading = e.bytes.data() + e.bytes.size() - whole;
-            sent += reading[frame::kAddress] == Asked() && reading[frame::kCommand] == 0x83 &&
+            const bool owed =
+                GetParam().way == Way::NeighbourInsideWait && reading[frame::kAddress] == kNeighbourModule;
+            sent += (reading[frame::kAddress] == Asked() || owed) && reading[frame::kCommand] == 0x83 &&
                     Checksum8(reading + 1, whole - 2) == reading[whole - 1];
         }
         return sent;
@@ -968,6 +1080,10 @@ inline const char* WayName(Way way) {
         case Way::AnotherReplyUnderwayAsQueued: return "AnotherReplyUnderwayAsQueued";
         case Way::QueuedBehindAnotherRequest: return "QueuedBehindAnotherRequest";
         case Way::DownloadOwesBatches: return "DownloadOwesBatches";
+        case Way::SlowAtTheLinesPace: return "SlowAtTheLinesPace";
+        case Way::PauseAfterHeadThreeSeconds: return "PauseAfterHeadThreeSeconds";
+        case Way::PauseInMiddleThreeSeconds: return "PauseInMiddleThreeSeconds";
+        case Way::NeighbourInsideWait: return "NeighbourInsideWait";
         case Way::ServesInTurn: return "ServesInTurn";
         case Way::OwnReplySpoiled: return "OwnReplySpoiled";
         case Way::TicksWhileHeld: return "TicksWhileHeld";
@@ -1008,7 +1124,19 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
         // It waits for the line: written once that reply, or the download's
         // last batch, is over.
         case Way::AnotherReplyUnderwayAsQueued:
-        case Way::DownloadOwesBatches: return {1, 0, {job.succeeded}};
+        case Way::DownloadOwesBatches:
+        // Heard out: no byte of it a read interval after the one before.
+        case Way::SlowAtTheLinesPace:
+        // Its wait goes on while the window holds its head, up to the bound
+        // past its limit.
+        case Way::PauseAfterHeadThreeSeconds:
+        case Way::PauseInMiddleThreeSeconds: return {1, 0, {job.succeeded}};
+        // The neighbour's frame, from another module, ends no wait of its:
+        // its text says a line of its own, its owed reading is stored and
+        // says its own result, that query's time-out counted before.
+        case Way::NeighbourInsideWait:
+            return job.parallel ? Outcome{1, 0, {job.succeeded, job.succeeded}, {}, 1}
+                                : Outcome{1, 0, {job.succeeded}};
         case Way::Repeating:
         // Its wait counts from its write, and its reading's bound too.
         case Way::QueuedBehindAnotherRequest: return {1, 0, {job.succeeded, job.succeeded}};
@@ -1093,6 +1221,7 @@ inline void LineCases::RunCell() {
     const Outcome expected = Expected(job, GetParam().way, Asked());
     job.start(*this);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(form_->Comm1->BaudRate(), Baud()) << "the port's rate";
     // A slow cell on two loaded cores takes a minute.
     ASSERT_TRUE(WaitUntil([&] { return Settled(); }, std::chrono::seconds(120)))
         << job.name << " never settled (" << Unsettled() << "); said "
@@ -1227,11 +1356,26 @@ inline std::vector<Cell> CellsOf(const Job& job) {
         if (onAPeriod && !AsksOnAPeriod(job)) continue;
         if (w == Way::QueuedBehindAnotherRequest && (!job.reading || job.run)) continue;
         if (w == Way::DownloadOwesBatches && job.parallel) continue;
+        if (w == Way::NeighbourInsideWait && job.run) continue;
         cells.push_back({&job, w});
     }
+    // At 115200 a request is 0.7 ms on the wire, less than an adapter's
+    // lag: an answer's first bytes may reach the tool before the clock says
+    // the request could be out, and the bytes of a reply the write met come
+    // in the same read as those after it. The rule tells a run's start from
+    // its reads less their bytes' time on the wire, never earlier than its
+    // first byte came: an answer on time or late in the wait began once the
+    // request was out whole, and is its answer; the reply met at the write
+    // began before it, held in the driver as the write began, and is met.
+    if (!job.run)
+        for (const Way w : {Way::OnTime, Way::LateInsideWait, Way::MeetsAnotherReply})
+            cells.push_back({&job, w, kFastBaud});
     return cells;
 }
 
-inline std::string CellName(const ::testing::TestParamInfo<Cell>& info) { return WayName(info.param.way); }
+inline std::string CellName(const ::testing::TestParamInfo<Cell>& info) {
+    return std::string(WayName(info.param.way)) +
+           (info.param.baud == kLineBaud ? "" : "At" + std::to_string(info.param.baud));
+}
 
 }  // namespace tarvel::testing
