@@ -45,6 +45,10 @@ const Job kQueryOnce    {"QueryOnce",         true,  CmdQuerySbs,       400,  tr
 const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  true,  true,
                          "Query SBS data", "Query SBS data...  Succeed!", nullptr,
                          &LineCases::AutomaticQuery};
+// The user's query of the module alone, in single-module mode.
+const Job kSingleQuery  {"SingleQuery",       false, CmdQuerySbs,       1000, true,  true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleQuery};
 // The jobs on the window's timers, in single-module mode, after a hold.
 const Job kSingleAutomaticQuery{"SingleAutomaticQuery", false, CmdQuerySbs, 1000, true, true,
                          "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
@@ -102,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)),
 INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
+INSTANTIATE_TEST_SUITE_P(SingleQuery, LineCases, ::testing::ValuesIn(CellsOf(kSingleQuery)), CellName);
 INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
                          ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
                                            Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused},
