@@ -209,6 +209,7 @@ public:
         t.TickOnce(t.form_->CB_AutoReadADC);
     }
     static void SingleAutomaticQueryTick(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
         t.StartSingle();
         t.form_->CB_AutoQueryInterval->SetText("1");
         t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);

@@ -63,6 +63,11 @@ const Job kAdcReadingTick{"AdcReadingTick",   false, CmdReadAdc,        1000, fa
 const Job kSingleAutomaticQueryTick{"SingleAutomaticQueryTick", false, CmdQuerySbs, 1000, false, true,
                          "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
                          &LineCases::SingleAutomaticQueryTick};
+// The single-module automatic query's request of one tick, judged as the
+// user's query is: the same request on the window's timer.
+const Job kSingleAutomaticQueryRequest{"SingleAutomaticQueryRequest", false, CmdQuerySbs, 1000, true, true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleAutomaticQueryTick};
 // clang-format on
 
 TEST_P(LineCases, WhatGoesOnTheWireWhatIsSaidAndWhatIsStored) { RunCell(); }
@@ -110,7 +115,17 @@ INSTANTIATE_TEST_SUITE_P(SingleQuery, LineCases, ::testing::ValuesIn(CellsOf(kSi
 INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
                          ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
                                            Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused},
-                                           Cell{&kSingleAutomaticQueryTick, Way::DownloadOwesBatches}),
+                                           Cell{&kSingleAutomaticQueryTick, Way::DownloadOwesBatches},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::OnTime},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::LateInsideWait},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::LatePastWait},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::PauseInMiddle},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::BrokenOff},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::Silent},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::Repeating},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::MeetsAnotherReply},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::MeetsAnotherReplyTwice},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::OwnReplySpoiled}),
                          CellName);
 INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases,
                          ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld},
