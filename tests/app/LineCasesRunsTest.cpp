@@ -22,7 +22,9 @@ constexpr char kFirstUnconfirmed[] = "TBMS保护参数修改未全部确认: 1/2
 
 // clang-format off
 //                    writes before, asked, takes late, done, failed, as shown
+const JobRun kSerialStep    {0, 1, false, kExported, "Get Serial Outtime",  &LineCases::LastBox};
 const JobRun kCapacityStep  {1, 1, false, kExported, "Get Cap Outtime",     &LineCases::LastBox};
+const JobRun kRunHistoryStep{3, 1, false, kExported, "Get Run Time Outtime", &LineCases::LastBox};
 const JobRun kVersionStep   {2, 1, false, kExported, "Get Version Outtime", &LineCases::LastBox};
 const JobRun kTelemetryStep {4, 5, false, kExported, "Get SBS Outtime",     &LineCases::LastBox};
 const JobRun kCheckReading  {1, 1, false, "OK",      "no answer",           &LineCases::CheckLogged};
@@ -30,6 +32,12 @@ const JobRun kProbe         {0, 1, true,  kAllFound, kFirstLost,            &Lin
 const JobRun kModuleWrite   {0, 1, true,  kAllWritten, kFirstUnconfirmed,   &LineCases::LastBox};
 
 //          name                      parallel command       wait  reading harmless twice
+const Job kExportSerial   {"ExportSerialNumberStep", false, CmdReadSerialNum, 300, false, true,
+                           "Query Seri number", "Query Seri number...  Succeed!", nullptr, &LineCases::Export,
+                           &kSerialStep};
+const Job kExportRunHistory{"ExportRunHistoryStep", false, CmdGetHistory, 300, false, true,
+                           "Query reason for exit in history", "Query reason for exit in history...  Succeed!",
+                           nullptr, &LineCases::Export, &kRunHistoryStep};
 const Job kExportCapacity {"ExportCapacityStep",  false, CmdGetCap,    300,  false, true,
                            "Get Capacity", "Get Capacity...  Succeed!", nullptr, &LineCases::Export, &kCapacityStep};
 const Job kExportVersion  {"ExportVersionStep",   false, CmdGetVer,    300,  false, true,
@@ -47,7 +55,11 @@ const Job kAllModuleWrite {"AllModuleWrite",      true,  CmdWriteBms,  300,  fal
 
 TEST_P(LineCasesRuns, TheJobEndsAsItsRequestsWereAnswered) { RunCell(); }
 
+INSTANTIATE_TEST_SUITE_P(ExportSerialNumberStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportSerial)),
+                         CellName);
 INSTANTIATE_TEST_SUITE_P(ExportCapacityStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportCapacity)),
+                         CellName);
+INSTANTIATE_TEST_SUITE_P(ExportRunHistoryStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportRunHistory)),
                          CellName);
 INSTANTIATE_TEST_SUITE_P(ExportVersionStep, LineCasesRuns, ::testing::ValuesIn(CellsOf(kExportVersion)),
                          CellName);
