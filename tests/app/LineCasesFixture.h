@@ -234,6 +234,7 @@ public:
         t.TickOnce(t.form_->CB_AutoReadADC);
     }
     static void SingleAutomaticQueryTick(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
         t.StartSingle();
         t.form_->CB_AutoQueryInterval->SetText("1");
         t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
@@ -330,6 +331,14 @@ public:
         t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
         t.Prepare();
         t.ui_.Click(t.form_->CB_AutoQuery);
+    }
+    // The user's query of the module alone: a request of the user's.
+    static void SingleQuery(LineCases& t) {
+        std::filesystem::create_directories(t.folder_.Path() / "DataAccess");
+        t.StartSingle();
+        t.form_->PC_All->SetActivePage(t.form_->TS_TSBS);
+        t.Prepare();
+        t.ui_.Click(t.form_->B_Query);
     }
     static void AdcReading(LineCases& t) {
         std::filesystem::create_directories(t.folder_.Path() / "ADC");
@@ -1113,6 +1122,17 @@ inline Outcome Expected(const Job& job, Way way, uint8_t module) {
     const std::vector<std::string> none;
     const std::vector<std::string> unanswered =
         job.unanswered ? std::vector<std::string>{job.unanswered} : none;
+    // A reading the user asks of the module alone (once, or on the window's
+    // timer) is a request of the user's: it waits the user's second, says
+    // its silence and counts no time-out, and its reading is stored. Only a
+    // head of it given up is said as a reading's, incomplete.
+    if (job.reading && !job.parallel) {
+        Job asUsers = job;
+        asUsers.reading = false;
+        Outcome outcome = Expected(asUsers, way, module);
+        if (way == Way::BrokenOff || way == Way::PauseLongerThanTheBound) outcome.lines = {incomplete};
+        return outcome;
+    }
     switch (way) {
         case Way::OnTime:
         case Way::LateInsideWait:
@@ -1257,7 +1277,8 @@ inline void LineCases::RunCell() {
         << ::testing::PrintToString(expected.lines);
     // What is stored: every reading the module sent whole, once.
     if (job.reading) {
-        EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
+        EXPECT_EQ(static_cast<int>(StoredRows(ReadingTable::NoModule).size() +
+                                   StoredRows(ReadingTable::SingleModule).size() + StoredRows().size()),
                   ReadingsSent());
         EXPECT_EQ(form_->ReplyTimeoutCount, expected.timeOuts) << "time-outs counted";
     }
@@ -1354,7 +1375,8 @@ inline std::vector<Cell> CellsOf(const Job& job) {
         const Way w = static_cast<Way>(way);
         const bool onAPeriod = w == Way::ServesInTurn || OnAPeriodAfterAHold(w);
         if (onAPeriod && !AsksOnAPeriod(job)) continue;
-        if (w == Way::QueuedBehindAnotherRequest && (!job.reading || job.run)) continue;
+        // Only a reading the clock's jobs ask for has a bound of its asking.
+        if (w == Way::QueuedBehindAnotherRequest && (!job.reading || !job.parallel || job.run)) continue;
         if (w == Way::DownloadOwesBatches && job.parallel) continue;
         if (w == Way::NeighbourInsideWait && job.run) continue;
         cells.push_back({&job, w});

@@ -45,6 +45,10 @@ const Job kQueryOnce    {"QueryOnce",         true,  CmdQuerySbs,       400,  tr
 const Job kAutomaticQuery{"AutomaticQuery",   true,  CmdQuerySbs,       400,  true,  true,
                          "Query SBS data", "Query SBS data...  Succeed!", nullptr,
                          &LineCases::AutomaticQuery};
+// The user's query of the module alone, in single-module mode.
+const Job kSingleQuery  {"SingleQuery",       false, CmdQuerySbs,       1000, true,  true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleQuery};
 // The jobs on the window's timers, in single-module mode, after a hold.
 const Job kSingleAutomaticQuery{"SingleAutomaticQuery", false, CmdQuerySbs, 1000, true, true,
                          "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
@@ -57,6 +61,11 @@ const Job kAdcReadingTick{"AdcReadingTick",   false, CmdReadAdc,        1000, fa
                          "Query ADC", "Query ADC...  Succeed!", "Query ADC...  No answer!",
                          &LineCases::AdcReadingTick};
 const Job kSingleAutomaticQueryTick{"SingleAutomaticQueryTick", false, CmdQuerySbs, 1000, false, true,
+                         "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
+                         &LineCases::SingleAutomaticQueryTick};
+// The single-module automatic query's request of one tick, judged as the
+// user's query is: the same request on the window's timer.
+const Job kSingleAutomaticQueryRequest{"SingleAutomaticQueryRequest", false, CmdQuerySbs, 1000, true, true,
                          "Query SBS data", "Query SBS data...  Succeed!", "Query SBS data...  No answer!",
                          &LineCases::SingleAutomaticQueryTick};
 // clang-format on
@@ -102,10 +111,21 @@ INSTANTIATE_TEST_SUITE_P(Erase, LineCases, ::testing::ValuesIn(CellsOf(kErase)),
 INSTANTIATE_TEST_SUITE_P(Poll, LineCases, ::testing::ValuesIn(CellsOf(kPoll)), CellName);
 INSTANTIATE_TEST_SUITE_P(QueryOnce, LineCases, ::testing::ValuesIn(CellsOf(kQueryOnce)), CellName);
 INSTANTIATE_TEST_SUITE_P(AutomaticQuery, LineCases, ::testing::ValuesIn(CellsOf(kAutomaticQuery)), CellName);
+INSTANTIATE_TEST_SUITE_P(SingleQuery, LineCases, ::testing::ValuesIn(CellsOf(kSingleQuery)), CellName);
 INSTANTIATE_TEST_SUITE_P(SingleAutomaticQuery, LineCases,
                          ::testing::Values(Cell{&kSingleAutomaticQuery, Way::TicksWhileHeld},
                                            Cell{&kSingleAutomaticQuery, Way::TicksWhilePaused},
-                                           Cell{&kSingleAutomaticQueryTick, Way::DownloadOwesBatches}),
+                                           Cell{&kSingleAutomaticQueryTick, Way::DownloadOwesBatches},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::OnTime},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::LateInsideWait},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::LatePastWait},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::PauseInMiddle},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::BrokenOff},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::Silent},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::Repeating},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::MeetsAnotherReply},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::MeetsAnotherReplyTwice},
+                                           Cell{&kSingleAutomaticQueryRequest, Way::OwnReplySpoiled}),
                          CellName);
 INSTANTIATE_TEST_SUITE_P(AdcReading, LineCases,
                          ::testing::Values(Cell{&kAdcReading, Way::TicksWhileHeld},
